@@ -1,0 +1,17 @@
+#include "base/error.h"
+
+#include "base/log.h"
+
+namespace qf {
+
+void LogCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& exception) {
+    LogException(exception);
+  } catch (...) {
+    WriteLog(LogLevel::Exception, "Unknown exception");
+  }
+}
+
+}  // namespace qf
