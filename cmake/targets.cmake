@@ -29,6 +29,11 @@ function(quillfens_precompile target set)
   if(set STREQUAL "testing")
     list(APPEND headers <gmock/gmock.h> <gtest/gtest.h>)
   endif()
+  string(REGEX REPLACE "[<>]" "" headerNames "${headers}")
   target_precompile_headers(${target} PRIVATE ${headers})
   target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:SHELL:-Xclang -fno-pch-timestamp>")
+
+  # A precompiled header holds the path of its checkout, so ccache is given this to hash in its place.
+  file(GENERATE OUTPUT CMakeFiles/${target}.dir/cmake_pch.hxx.pch.sum
+       CONTENT "${CMAKE_CXX_COMPILER_VERSION} ${GTest_VERSION} ${set} ${headerNames}\n")
 endfunction()
