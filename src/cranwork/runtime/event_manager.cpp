@@ -1,0 +1,125 @@
+#include "cranwork/runtime/event_manager.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "base/type_name.h"
+#include "cranwork/runtime/event_pools.h"
+#include "cranwork/runtime/type_table.h"
+
+namespace qf::cranwork {
+
+/// The handler lists. While an event is being delivered, an ended handler is only marked, so that no list shrinks
+/// and no handler is destroyed under a call; the outermost delivery sweeps them up.
+class EventManager::Handlers {
+ public:
+  struct Slot {
+    Handler handler;
+    const std::type_info* type;
+    const void* instance;
+    bool live = true;
+  };
+
+  std::weak_ptr<Slot> Add(const std::type_info& type, Handler handler, const void* instance) {
+    Channel& channel = _channels[type];
+    List& list = instance ? channel.instanced[instance] : channel.global;
+    return list.emplace_back(std::make_shared<Slot>(Slot{std::move(handler), &type, instance}));
+  }
+
+  void End(std::shared_ptr<Slot> slot) {
+    if (!std::exchange(slot->live, false)) return;
+    _ended.push_back(std::move(slot));
+    if (_deliveries == 0) Sweep();
+  }
+
+  void EndGlobal() {
+    List slots;
+    _channels.ForEach(
+        [&](Channel& channel) { slots.insert(slots.end(), channel.global.begin(), channel.global.end()); });
+    for (auto& slot : slots) End(std::move(slot));
+  }
+
+  void Deliver(const IEvent& event, const void* instance) {
+    const Delivery delivery(*this);
+    const EventTypes types = event.dispatchAs();
+    for (const std::type_info* type : types) {
+      if (const Channel* channel = _channels.Find(*type)) Call(channel->global, event);
+    }
+    if (!instance) return;
+    for (const std::type_info* type : types) {
+      const Channel* channel = _channels.Find(*type);
+      if (!channel) continue;
+      const auto found = channel->instanced.find(instance);
+      if (found != channel->instanced.end()) Call(found->second, event);
+    }
+  }
+
+ private:
+  using List = std::vector<std::shared_ptr<Slot>>;
+
+  struct Channel {
+    List global;
+    std::unordered_map<const void*, List> instanced;
+  };
+
+  struct Delivery {
+    explicit Delivery(Handlers& owner) : handlers(owner) { ++handlers._deliveries; }
+    ~Delivery() {
+      if (--handlers._deliveries == 0 && !handlers._ended.empty()) handlers.Sweep();
+    }
+    Handlers& handlers;
+  };
+
+  static void Call(const List& list, const IEvent& event) {
+    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+      if (const Slot& slot = *list[i]; slot.live) slot.handler(event);
+    }
+  }
+
+  void Sweep() {
+    // The handlers are destroyed last, with `ended`: what they captured may end further subscriptions.
+    const List ended = std::exchange(_ended, {});
+    for (const auto& slot : ended) {
+      Channel& channel = _channels[*slot->type];
+      List& list = slot->instance ? channel.instanced[slot->instance] : channel.global;
+      std::erase(list, slot);
+      if (list.empty()) channel.instanced.erase(slot->instance);
+    }
+  }
+
+  TypeTable<Channel> _channels;
+  List _ended;
+  int _deliveries = 0;
+};
+
+void IEventManager::ThrowNotRegistered(const std::type_info& type) {
+  throw Error("The event type " + TypeName(type) + " has no pool");
+}
+
+EventManager::EventManager(EventPools& eventPools) : _eventPools(eventPools), _handlers(std::make_shared<Handlers>()) {}
+
+void EventManager::Cleanup() {
+  _eventPools.ResetPools();
+  _handlers->EndGlobal();
+}
+
+Subscription EventManager::AddHandler(const std::type_info& type, Handler handler, Instance instance) {
+  return Subscription([weakHandlers = std::weak_ptr(_handlers),
+                       weakSlot = _handlers->Add(type, std::move(handler), instance.address())] {
+    const auto handlers = weakHandlers.lock();
+    if (auto slot = weakSlot.lock(); handlers && slot) handlers->End(std::move(slot));
+  });
+}
+
+std::unique_ptr<IEvent> EventManager::Take(const std::type_info& type, DefaultFactory) {
+  return _eventPools.GetEventFromPool(type);
+}
+
+void EventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
+  event->Apply();
+  _handlers->Deliver(*event, instance.address());
+  _eventPools.ReturnEventToPool(event);
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+#include "base/subscription.h"
+#include "cranwork/runtime/event.h"
+#include "cranwork/runtime/service.h"
+
+namespace qf::cranwork {
+
+class EventPools;
+
+/// The object that an event concerns, or none. Pointers to any of its interfaces name the same object, once its
+/// constructors have finished.
+class Instance {
+ public:
+  Instance() = default;
+  Instance(std::nullptr_t) {}
+
+  template <class T>
+  Instance(const T* object) {
+    if constexpr (std::is_polymorphic_v<T>) {
+      _address = dynamic_cast<const void*>(object);
+    } else {
+      _address = object;
+    }
+  }
+
+  template <class T>
+  Instance(const std::shared_ptr<T>& object) : Instance(object.get()) {}
+
+  [[nodiscard]] const void* address() const { return _address; }
+
+ private:
+  const void* _address = nullptr;
+};
+
+/// The event bus.
+///
+///     _lifetime += events.Subscribe<CurrencyChangedEvent>([this](const auto& e) { Show(e.newValue); }, currency);
+///     events.Send<SetContentPlayerEvent>(contentId);
+///     events.SendFor<StageInitializedEvent>(this, [&](auto& e) { e.entity = SharedFrom(this); });
+class IEventManager : public IService {
+ public:
+  using Handler = std::function<void(const IEvent&)>;
+
+  /// Calls `handler`, with the event or with nothing, until the subscription ends: for every `E`, or only for
+  /// those sent for `instance`. A handler added while its list is being called waits for the next event.
+  template <std::derived_from<IEvent> E, class Callback>
+  Subscription Subscribe(Callback handler, Instance instance = {}) {
+    auto typed = [handler = std::move(handler)]([[maybe_unused]] const IEvent& event) mutable {
+      if constexpr (std::is_invocable_v<Callback&, const E&>) {
+        handler(static_cast<const E&>(event));
+      } else {
+        handler();
+      }
+    };
+    return AddHandler(typeid(E), std::move(typed), instance);
+  }
+
+  /// Takes an `E` from its pool, fills it and dispatches it for `instance`. The arguments are those of the
+  /// event's `Initialize`, or one function that fills it, or none. Throws when `E` is not registered.
+  template <class E, class... Args>
+  void SendFor(Instance instance, Args&&... args) {
+    std::unique_ptr<IEvent> event = Get<E>();
+    if (!event) ThrowNotRegistered(typeid(E));
+    [[maybe_unused]] E& typed = static_cast<E&>(*event);
+    if constexpr (sizeof...(Args) == 1 && (std::is_invocable_v<Args, E&> && ...)) {
+      (args(typed), ...);
+    } else if constexpr (sizeof...(Args) > 0) {
+      typed.Initialize(std::forward<Args>(args)...);
+    }
+    Deliver(event, instance);
+  }
+
+  /// As `SendFor`, without an instance.
+  template <class E, class... Args>
+  void Send(Args&&... args) {
+    SendFor<E>({}, std::forward<Args>(args)...);
+  }
+
+  /// An event to fill and dispatch; none when `E` is not registered.
+  template <std::derived_from<IEvent> E>
+  [[nodiscard]] std::unique_ptr<E> Get() {
+    return std::unique_ptr<E>(static_cast<E*>(Take(typeid(E), &MakeDefault<E>).release()));
+  }
+
+  /// Applies the event, calls the global handlers of each of its types, then the instance's, and pools it.
+  /// An exception ends the dispatch and reaches the sender.
+  void Dispatch(std::unique_ptr<IEvent> event, Instance instance = {}) { Deliver(event, instance); }
+
+ protected:
+  /// Builds an event without the pools; gives none for one that needs services.
+  using DefaultFactory = std::unique_ptr<IEvent> (*)();
+
+  virtual Subscription AddHandler(const std::type_info& type, Handler handler, Instance instance) = 0;
+  virtual std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) = 0;
+  /// May take the event from the caller.
+  virtual void Deliver(std::unique_ptr<IEvent>& event, Instance instance) = 0;
+
+ private:
+  template <class E>
+  static std::unique_ptr<IEvent> MakeDefault() {
+    if constexpr (std::is_default_constructible_v<E>) return std::make_unique<E>();
+    return nullptr;
+  }
+
+  [[noreturn]] static void ThrowNotRegistered(const std::type_info& type);
+};
+
+class EventManager : public IEventManager {
+ public:
+  explicit EventManager(EventPools& eventPools);
+
+  /// Resets the pools and forgets the global handlers. Those of instances stay with their subscriptions.
+  void Cleanup() override;
+
+ protected:
+  Subscription AddHandler(const std::type_info& type, Handler handler, Instance instance) override;
+  std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) override;
+  void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
+
+ private:
+  class Handlers;
+
+  EventPools& _eventPools;
+  /// Subscriptions watch this, since they may outlive the bus.
+  std::shared_ptr<Handlers> _handlers;
+};
+
+}  // namespace qf::cranwork

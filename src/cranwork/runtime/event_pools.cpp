@@ -1,0 +1,25 @@
+#include "cranwork/runtime/event_pools.h"
+
+#include "base/type_name.h"
+#include "cranwork/runtime/cranwork_log.h"
+
+namespace qf::cranwork {
+
+void EventPools::ResetPools() {
+  _pools.ForEach([this](Pool& pool) { Refill(pool); });
+}
+
+void EventPools::AddBlueprint(const std::type_info& type, Blueprint blueprint) {
+  Pool& pool = _pools[type];
+  if (pool.blueprint) CranworkLog::LogWarning("Replacing blueprint method for event type: {0}", TypeName(type));
+  pool.blueprint = std::move(blueprint);
+  Refill(pool);
+}
+
+void EventPools::Refill(Pool& pool) const {
+  pool.idle.clear();
+  pool.idle.shrink_to_fit();
+  for (int i = 0; i < _poolSize; ++i) pool.idle.push_back(pool.blueprint());
+}
+
+}  // namespace qf::cranwork

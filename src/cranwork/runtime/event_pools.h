@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cranwork/runtime/event.h"
+#include "cranwork/runtime/type_table.h"
+
+namespace qf::cranwork {
+
+/// A factory and a stock of idle events for each event type, so that steady traffic allocates nothing.
+class EventPools {
+ public:
+  static constexpr int DEFAULT_POOL_SIZE = 2;
+
+  explicit EventPools(int poolSize = DEFAULT_POOL_SIZE) : _poolSize(poolSize) {}
+
+  /// Registers `E`, built as a `Made` from the given services, which must outlive the pools' use.
+  /// Registering a type again replaces its factory and its idle events.
+  template <class E, std::derived_from<E> Made = E, class... Services>
+  void AddEventToPool(Services&... services) {
+    AddBlueprint(typeid(E),
+                 [&services...]() -> std::unique_ptr<IEvent> { return std::make_unique<Made>(services...); });
+  }
+
+  /// Registers event types that need no services.
+  template <class... Events>
+  void AddEventsToPool() {
+    (AddEventToPool<Events>(), ...);
+  }
+
+  /// None for a type that is not registered.
+  [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
+    Pool* pool = _pools.Find(type);
+    if (!pool) return nullptr;
+    if (pool->idle.empty()) return pool->blueprint();
+    auto event = std::move(pool->idle.back());
+    pool->idle.pop_back();
+    return event;
+  }
+
+  /// Resets the event and takes it, if its own class has a pool. Otherwise it stays with the caller.
+  bool ReturnEventToPool(std::unique_ptr<IEvent>& event) {
+    IEvent& returned = *event;
+    returned.OnReturnToPool();
+    Pool* pool = _pools.Find(typeid(returned));
+    if (pool) pool->idle.push_back(std::move(event));
+    return pool != nullptr;
+  }
+
+  /// Replaces every pool's idle events by new ones.
+  void ResetPools();
+
+ private:
+  using Blueprint = std::function<std::unique_ptr<IEvent>()>;
+
+  struct Pool {
+    Blueprint blueprint;
+    std::vector<std::unique_ptr<IEvent>> idle;
+  };
+
+  void AddBlueprint(const std::type_info& type, Blueprint blueprint);
+  void Refill(Pool& pool) const;
+
+  int _poolSize;
+  TypeTable<Pool> _pools;
+};
+
+}  // namespace qf::cranwork

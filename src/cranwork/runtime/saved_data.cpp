@@ -1,0 +1,43 @@
+#include "cranwork/runtime/saved_data.h"
+
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/serializer.h"
+#include "cranwork/runtime/timer_service.h"
+
+namespace qf::cranwork {
+
+BaseSavedData::BaseSavedData(std::string savedId, ISerializer& serializer, const ITimerService& timerService)
+    : _savedId(std::move(savedId)), _serializer(serializer), _timerService(timerService) {}
+
+BaseSavedData::BaseSavedData(std::string savedId, const DependencyContainer& container)
+    : BaseSavedData(std::move(savedId), container.Resolve<ISerializer>(), container.Resolve<ITimerService>()) {}
+
+void BaseSavedData::Describe(Fields& f) {
+  f("_timeCreated", _timeCreated);
+  f("_timeModified", _timeModified);
+}
+
+void BaseSavedData::Load() {
+  if (!_serializer.Deserialize(_savedId, *this)) _timeCreated = _timerService.timestamp();
+}
+
+void BaseSavedData::Save() {
+  _timeModified = _timerService.timestamp();
+  _serializer.MarkDirty(_savedId, *this);
+}
+
+void BaseSavedData::Delete() { _serializer.Delete(_savedId); }
+
+void UserSavedData::Describe(Fields& f) {
+  BaseSavedData::Describe(f);
+  f("_isNew", _isNew);
+  f("_contentId", _contentId);
+}
+
+void UserSavedData::Reset() {
+  _isNew = true;
+  _contentId.clear();
+  Save();
+}
+
+}  // namespace qf::cranwork

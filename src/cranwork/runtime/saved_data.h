@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/fields.h"
+#include "base/time.h"
+
+namespace qf::cranwork {
+
+class DependencyContainer;
+class ISerializer;
+class ITimerService;
+
+/// A piece of player state that survives a restart, as one file. Always held by `shared_ptr`.
+class ISavedData : public Record, public std::enable_shared_from_this<ISavedData> {
+ public:
+  [[nodiscard]] virtual Millis timeCreated() const = 0;
+  /// 0 until the first `Save`.
+  [[nodiscard]] virtual Millis timeModified() const = 0;
+
+  /// Reads the file. Without a readable one the record stays fresh, and counts as created now.
+  virtual void Load() = 0;
+  /// Stamps the record and marks it for the next write pass.
+  virtual void Save() = 0;
+  /// Removes the file. The record keeps its values, and is written again if it is marked already or saved later.
+  virtual void Delete() = 0;
+  /// Puts the record's own fields back to their fresh values, and saves.
+  virtual void Reset() = 0;
+};
+
+/// A record adds its fields to `Describe`, after these, and implements `Reset`.
+class BaseSavedData : public ISavedData {
+ public:
+  BaseSavedData(std::string savedId, ISerializer& serializer, const ITimerService& timerService);
+  BaseSavedData(std::string savedId, const DependencyContainer& container);
+
+  [[nodiscard]] const std::string& savedId() const { return _savedId; }
+  [[nodiscard]] Millis timeCreated() const override { return _timeCreated; }
+  [[nodiscard]] Millis timeModified() const override { return _timeModified; }
+
+  void Describe(Fields& f) override;
+  void Load() override;
+  void Save() override;
+  void Delete() override;
+
+ protected:
+  [[nodiscard]] const ITimerService& timerService() const { return _timerService; }
+
+  /// The body of a setter: stores the value and saves.
+  template <class Field, class Value>
+  void SetAndSave(Field& field, Value&& value) {
+    field = std::forward<Value>(value);
+    Save();
+  }
+
+ private:
+  Millis _timeCreated = 0;
+  Millis _timeModified = 0;
+  std::string _savedId;
+  ISerializer& _serializer;
+  const ITimerService& _timerService;
+};
+
+/// Whether the player is new, and which content is being played.
+class UserSavedData final : public BaseSavedData {
+ public:
+  using BaseSavedData::BaseSavedData;
+
+  [[nodiscard]] bool isNew() const { return _isNew; }
+  void SetIsNew(bool isNew) { SetAndSave(_isNew, isNew); }
+
+  /// Empty while no content is loaded.
+  [[nodiscard]] const std::string& contentId() const { return _contentId; }
+  void SetContentId(std::string contentId) { SetAndSave(_contentId, std::move(contentId)); }
+
+  void Describe(Fields& f) override;
+  void Reset() override;
+
+ private:
+  bool _isNew = true;
+  std::string _contentId;
+};
+
+}  // namespace qf::cranwork

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "base/lifetime.h"
+#include "base/time.h"
+#include "cranwork/runtime/service.h"
+#include "cranwork/runtime/slot_map.h"
+#include "cranwork/runtime/timer_subscription.h"
+
+namespace qf::cranwork {
+
+class IVessaEventListener;
+
+/// The game's clock. It stands still between frames and in the background, and is moved by the offline catch-up.
+class ITimerService : public IService {
+ public:
+  [[nodiscard]] virtual Millis timestamp() const = 0;
+  /// In the order in which they are evaluated.
+  [[nodiscard]] virtual std::vector<TimerListenerHandle> timerListeners() const = 0;
+
+  /// Starts the listener's period if it has no start, and evaluates it at once. False when that ended it for good.
+  virtual bool Subscribe(ITimerListener& listener) = 0;
+  /// Says whether it was subscribed. An evaluation of all listeners that is under way still reaches it.
+  virtual bool Unsubscribe(ITimerListener& listener) = 0;
+  [[nodiscard]] virtual bool IsSubscribed(const ITimerListener& listener) const = 0;
+  /// Ends a subscribed listener's period now.
+  virtual void CompleteSubscription(ITimerListener& listener) = 0;
+};
+
+class TimerService : public ITimerService {
+ public:
+  /// Follows `clock` in each of the engine's frames; without an engine it moves only by `SetTime`.
+  explicit TimerService(const Clock& clock, IVessaEventListener* engine = nullptr);
+
+  void Load() override;
+  void Cleanup() override;
+
+  [[nodiscard]] Millis timestamp() const override { return _now; }
+  [[nodiscard]] std::vector<TimerListenerHandle> timerListeners() const override;
+  bool Subscribe(ITimerListener& listener) override;
+  bool Unsubscribe(ITimerListener& listener) override;
+  [[nodiscard]] bool IsSubscribed(const ITimerListener& listener) const override;
+  void CompleteSubscription(ITimerListener& listener) override;
+
+  /// The present, to which the next frame or catch-up moves the clock.
+  [[nodiscard]] virtual Millis CurrentTime() const { return _clock.UtcNow(); }
+
+  /// Moves the clock, also backwards, and evaluates every listener. One that throws is logged; the rest go on.
+  void SetTime(Millis timestamp);
+
+ private:
+  void FollowFrames(bool follow);
+  void EvaluateListeners();
+  /// Says whether the listener is done with: its one period has ended, or it is gone.
+  bool EvaluateSubscriber(const TimerListenerHandle& handle);
+  void EvaluateAndDropIfDone(const TimerListenerHandle& handle);
+
+  const Clock& _clock;
+  IVessaEventListener* _engine;
+  Millis _now;
+  SlotMap<const ITimerListener*, TimerListenerHandle> _listeners;
+  std::vector<TimerListenerHandle> _tempBuffer;
+  Subscription _frames;
+  Lifetime _lifetime;
+};
+
+}  // namespace qf::cranwork
