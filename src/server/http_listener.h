@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qf::server {
+
+using NamedValues = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+  std::string method;
+  /// The path and query as they were sent, still encoded.
+  std::string target;
+  /// Decoded, without the query.
+  std::string path;
+  NamedValues query;
+  NamedValues headers;
+  std::string body;
+
+  // Whatever the case of the name.
+  [[nodiscard]] std::optional<std::string> header(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> parameter(std::string_view name) const;
+};
+
+enum class Delivery {
+  Whole,
+  /// Nothing is sent until `Release`.
+  Stalled,
+  /// Half of the body is sent, and the rest after `Release`.
+  StalledHalfway,
+  /// The connection is closed after half of the body, which must not be empty.
+  CutOff,
+};
+
+struct Response {
+  int status = 200;
+  std::string body;
+  NamedValues headers;
+  Delivery delivery = Delivery::Whole;
+};
+
+/// Serves HTTP on a loopback port for as long as it exists. A body is read with any method.
+class HttpListener {
+ public:
+  /// Runs on the connection's own thread.
+  using Handler = std::function<Response(const Request&)>;
+
+  /// Port 0 picks a free one. Throws `Error` when the port is taken.
+  HttpListener(int port, Handler handler);
+  ~HttpListener();
+
+  /// "http://127.0.0.1:<port>".
+  [[nodiscard]] const std::string& url() const { return m_url; }
+
+  /// Lets stalled answers go on, now and until `Hold`.
+  void Release();
+  void Hold();
+
+ private:
+  struct State;
+
+  std::unique_ptr<State> m_state;
+  std::string m_url;
+};
+
+}  // namespace qf::server
