@@ -72,11 +72,15 @@ class LoaderService final : public ILoaderService {
   void Cleanup() override;
 
  private:
-  [[nodiscard]] IEntityCache& entityCache() const override;
-  [[nodiscard]] IStaticDataManager& staticData() const override;
-  [[nodiscard]] std::shared_ptr<IEntityController> CreateEntity(const IEntityData& data) override;
+  [[nodiscard]] IEntityCache& entityCache() const override { return *_entityCache; }
+  [[nodiscard]] IStaticDataManager& staticData() const override { return *_staticData; }
+  [[nodiscard]] std::shared_ptr<IEntityController> CreateEntity(const IEntityData& data) override {
+    return data.Create(_container);
+  }
 
   DependencyContainer& _container;
+  IStaticDataManager* _staticData = nullptr;
+  IEntityCache* _entityCache = nullptr;
   Lifetime _lifetime;
 };
 

@@ -12,7 +12,7 @@
 
 namespace qf::cranwork {
 
-class IContent;
+class Content;
 
 /// Hands out the saved records, one object for each saved id, and decides when they are written.
 class ISavedDataManager : public IService {
@@ -59,7 +59,7 @@ class SavedDataManager : public ISavedDataManager, public ITimerListener {
   DependencyContainer& _container;
   std::unordered_map<std::string, std::shared_ptr<ISavedData>> _savedDataCollection;
   TimerSubscription _timerSubscription{kWriteInterval, /*loop=*/true};
-  std::shared_ptr<IContent> _content;
+  std::shared_ptr<Content> _content;
   Lifetime _lifetime;
 };
 

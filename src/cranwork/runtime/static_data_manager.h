@@ -54,7 +54,7 @@ class IStaticDataManager : public IService {
 
   void AddData(std::shared_ptr<IStaticData> record) { AddDataCollection({std::move(record)}); }
 
-  /// Sends one `StaticDataAddedEvent` for them all.
+  /// Skips empty slots, and sends one `StaticDataAddedEvent` for the rest.
   virtual void AddDataCollection(std::vector<std::shared_ptr<IStaticData>> records) = 0;
 
   template <class T>

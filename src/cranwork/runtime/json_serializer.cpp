@@ -1,0 +1,81 @@
+#include "cranwork/runtime/json_serializer.h"
+
+#include "base/log.h"
+#include "cranwork/runtime/saved_data.h"
+
+namespace qf::cranwork {
+namespace {
+
+std::string FileName(const std::string& savedId) { return savedId + ".json"; }
+
+bool CheckSavedId(const std::string& savedId) {
+  if (IsSafePathComponent(savedId) && IsSafePathComponent(FileName(savedId))) return true;
+  LogError("The saved id {0} cannot be a file name", Json(savedId).Dump());
+  return false;
+}
+
+/// Throws, leaving the record as it was.
+void ReadRecord(const std::string& text, ISavedData& record) {
+  const Json stored = Json::Parse(text);
+  if (!stored.isObject()) throw JsonError("A saved record must be an object");
+  const Json before = ToJson(record);
+  try {
+    ReadInto(stored, record);
+  } catch (const JsonError&) {
+    ReadInto(before, record);
+    throw;
+  }
+}
+
+}  // namespace
+
+void JsonSerializer::MarkDirty(const std::string& savedId, ISavedData& record) {
+  if (!_dirtyData.contains(savedId) && CheckSavedId(savedId)) _dirtyData.TryAdd(savedId, record.shared_from_this());
+}
+
+void JsonSerializer::SerializeDirty() { WritePass(); }
+
+void JsonSerializer::Serialize(const std::string& savedId, ISavedData& record) {
+  if (CheckSavedId(savedId)) WriteTexts({{savedId, ToJson(record).Dump()}});
+}
+
+bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
+  if (!CheckSavedId(savedId) || _superseded.contains(savedId)) return false;
+  try {
+    const auto text = _folder.Read(FileName(savedId));
+    if (text) ReadRecord(*text, record);
+    return text.has_value();
+  } catch (const Error& error) {
+    LogError("{0}: {1}", FileName(savedId), error.what());
+    _unreadable.insert(savedId);
+    return false;
+  }
+}
+
+void JsonSerializer::Delete(const std::string& savedId) {
+  if (_dirtyData.contains(savedId)) {
+    // Removing the file now would let a kill find it gone while the rest of this change is not yet written.
+    _superseded.insert(savedId);
+  } else if (CheckSavedId(savedId)) {
+    _folder.Remove(FileName(savedId));
+  }
+}
+
+JsonSerializer::Written JsonSerializer::WritePass(Texts texts) {
+  for (const auto& [savedId, record] : _dirtyData) texts[savedId] = ToJson(*record).Dump();
+  WriteTexts(texts);
+  return {std::move(texts), std::exchange(_dirtyData, {})};
+}
+
+void JsonSerializer::WriteTexts(const Texts& texts) {
+  SaveFolder::Files files;
+  for (const auto& [savedId, text] : texts) {
+    if (_unreadable.contains(savedId)) _folder.KeepAside(FileName(savedId));
+    _unreadable.erase(savedId);
+    files.TryAdd(FileName(savedId), text);
+  }
+  _folder.Write(std::move(files));
+  for (const auto& [savedId, text] : texts) _superseded.erase(savedId);
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <set>
+
+#include "base/ordered_map.h"
+#include "cranwork/runtime/save_folder.h"
+#include "cranwork/runtime/serializer.h"
+
+namespace qf::cranwork {
+
+/// Keeps each record as "<saved id>.json" in the save folder. A saved id can come from downloaded data: one that
+/// is not a safe file name is logged and refused, and its record is neither read nor written.
+class JsonSerializer : public ISerializer {
+ public:
+  explicit JsonSerializer(SaveFolder folder) : _folder(std::move(folder)) {}
+
+  [[nodiscard]] std::vector<std::shared_ptr<ISavedData>> dirtyData() const override { return _dirtyData.Values(); }
+  void MarkDirty(const std::string& savedId, ISavedData& record) override;
+  /// The records land together or not at all.
+  void SerializeDirty() override;
+  void Serialize(const std::string& savedId, ISavedData& record) override;
+  /// An unreadable file is logged, and kept aside before it is next replaced.
+  bool Deserialize(const std::string& savedId, ISavedData& record) override;
+  /// The file of a marked record stays until the pass that would bring it back replaces it.
+  void Delete(const std::string& savedId) override;
+
+ protected:
+  /// Both by saved id.
+  using Texts = OrderedMap<std::string, std::string>;
+  using Records = OrderedMap<std::string, std::shared_ptr<ISavedData>>;
+
+  struct Written {
+    Texts texts;
+    Records records;
+  };
+
+  /// Writes `texts` and then the marked records as one pass, unmarks those, and says what it wrote.
+  Written WritePass(Texts texts = {});
+
+ private:
+  void WriteTexts(const Texts& texts);
+
+  SaveFolder _folder;
+  Records _dirtyData;
+  std::set<std::string> _unreadable;
+  /// Deleted while marked.
+  std::set<std::string> _superseded;
+};
+
+}  // namespace qf::cranwork

@@ -1,0 +1,114 @@
+#include "cranwork/runtime/save_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "base/fields.h"
+#include "base/format.h"
+
+namespace qf::cranwork {
+namespace {
+
+constexpr std::string_view kJournalSuffix = ".journal";
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
+
+void CreateFolder(const Path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw FileError("create", folder, error.value());
+}
+
+Path AbsoluteWithoutTrailingSeparator(const Path& folder) {
+  const Path normal = std::filesystem::absolute(folder).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+}  // namespace
+
+void SaveDisk::Write(const Path& file, std::string_view bytes) { WriteFile(file, bytes, _flush); }
+
+void SaveDisk::Remove(const Path& file) {
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (error) throw FileError("remove", file, error.value());
+}
+
+void SaveDisk::Move(const Path& file, const Path& target) {
+  CreateFolder(target.parent_path());
+  std::error_code error;
+  std::filesystem::rename(file, target, error);
+  if (error) throw FileError("move", file, error.value());
+}
+
+void SaveDisk::SyncFolder(const Path& folder) {
+  if (_flush == Flush::Yes) FlushFolder(folder);
+}
+
+SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk)
+    : _folder(AbsoluteWithoutTrailingSeparator(folder)), _disk(std::move(disk)) {
+  CreateFolder(_folder);
+  ReadJournal();
+  // On a disk that is still full the game starts all the same: reads are answered from the journal.
+  RunContained([this] { FinishWrite(); });
+}
+
+std::optional<std::string> SaveFolder::Read(const std::string& name) const {
+  if (const std::string* bytes = _unfinished.Find(name)) return *bytes;
+  return ReadFile(PathOf(name));
+}
+
+void SaveFolder::Write(Files files) {
+  if (files.empty()) return;
+  for (const auto& [name, bytes] : files) std::ignore = PathOf(name);
+  FinishWrite();
+
+  _disk->Write(Beside(kJournalSuffix), ToJson(files).Dump());
+  _disk->SyncFolder(_folder.parent_path());
+  _unfinished = std::move(files);
+  FinishWrite();
+}
+
+void SaveFolder::Remove(const std::string& name) {
+  const Path file = PathOf(name);
+  if (_unfinished.contains(name)) FinishWrite();
+  _disk->Remove(file);
+}
+
+void SaveFolder::KeepAside(const std::string& name) {
+  const Path file = PathOf(name);
+  std::error_code ignored;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) return;
+
+  // The copies of one file go into numbered folders, since its name may already be as long as a name can be.
+  Path target;
+  for (int copy = 1; target.empty() || std::filesystem::exists(target, ignored); ++copy) {
+    target = Beside(kUnreadableSuffix) / ToText(copy) / name;
+  }
+  _disk->Move(file, target);
+}
+
+Path SaveFolder::PathOf(const std::string& name) const {
+  if (!IsSafePathComponent(name)) throw FileError("use the name of", name, EINVAL);
+  return _folder / name;
+}
+
+Path SaveFolder::Beside(std::string_view suffix) const { return Path(_folder) += suffix; }
+
+void SaveFolder::ReadJournal() {
+  // A journal that was cut short does not parse. No file was touched then, and the next write replaces it.
+  const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix)).value_or(""));
+  const auto sound = [](const Json::Member& file) { return IsSafePathComponent(file.first) && file.second.isString(); };
+  if (journal && journal->isObject() && std::ranges::all_of(journal->AsObject(), sound)) {
+    _unfinished = FromJson<Files>(*journal);
+  }
+}
+
+void SaveFolder::FinishWrite() {
+  if (_unfinished.empty()) return;
+  for (const auto& [name, bytes] : _unfinished) _disk->Write(PathOf(name), bytes);
+  _disk->SyncFolder(_folder);
+  _disk->Remove(Beside(kJournalSuffix));
+  _unfinished.clear();
+}
+
+}  // namespace qf::cranwork

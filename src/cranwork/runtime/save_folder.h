@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/files.h"
+#include "base/ordered_map.h"
+
+namespace qf::cranwork {
+
+/// The operations by which a save folder changes the disk. Each throws `FileError`. Tests put faults in here.
+class SaveDisk {
+ public:
+  explicit SaveDisk(Flush flush = Flush::Yes) : _flush(flush) {}
+  virtual ~SaveDisk() = default;
+
+  virtual void Write(const Path& file, std::string_view bytes);
+  /// A missing file is no error.
+  virtual void Remove(const Path& file);
+  /// Makes the target's folder.
+  virtual void Move(const Path& file, const Path& target);
+  virtual void SyncFolder(const Path& folder);
+
+ private:
+  Flush _flush;
+};
+
+/// A folder in which a set of files is replaced whole or not at all.
+///
+/// The set is first written to "<folder>.journal", beside the folder; once that is complete, the write has
+/// happened. The files follow and the journal is removed. Opening the folder finishes a write that was cut short,
+/// so whatever reads or changes the save files opens it first, and only one object is open on it at a time.
+class SaveFolder {
+ public:
+  /// File name to content.
+  using Files = OrderedMap<std::string, std::string>;
+
+  /// Makes the folder when it is missing. Throws `FileError` when it cannot, or cannot read the journal.
+  SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk);
+  SaveFolder(Path folder, Flush flush) : SaveFolder(std::move(folder), std::make_unique<SaveDisk>(flush)) {}
+
+  [[nodiscard]] const Path& path() const { return _folder; }
+
+  // These throw `FileError`, also for a name that is not one safe path component.
+
+  [[nodiscard]] std::optional<std::string> Read(const std::string& name) const;
+  /// After a failure the folder reads as it did before, or as it would have after.
+  void Write(Files files);
+  void Remove(const std::string& name);
+  /// Moves a file into "<folder>.unreadable", beside any that were put there before.
+  void KeepAside(const std::string& name);
+
+ private:
+  [[nodiscard]] Path PathOf(const std::string& name) const;
+  [[nodiscard]] Path Beside(std::string_view suffix) const;
+  void ReadJournal();
+  void FinishWrite();
+
+  Path _folder;
+  std::unique_ptr<SaveDisk> _disk;
+  /// What the journal holds and the folder may not yet.
+  Files _unfinished;
+};
+
+}  // namespace qf::cranwork
