@@ -33,6 +33,12 @@ class Preferences;
 namespace qf::veltrane {
 
 template <class Kind>
+concept ConfidentialKind = Kind::kConfidential;
+
+template <class Kind>
+concept KindWithBody = std::is_member_function_pointer_v<decltype(&Kind::Describe)>;
+
+template <class Kind>
 using CallFor = Call<typename Kind::Response>;
 
 /// What an error's `action` says for a request kind.
@@ -83,45 +89,42 @@ class VeltraneHttp {
   CallFor<Kind> DoRequest(const Lifetime& owner, const Kind& request,
                           std::function<void(const typename Kind::Response&)> keep = {}) {
     const auto completion = std::make_shared<CompletionOf<typename Kind::Response>>(owner, ActionOf<Kind>());
-    Exchange exchange{completion, nullptr, requires {Kind::kConfidential;
+    Exchange exchange{.completion = completion, .confidential = ConfidentialKind<Kind>};
+    if (keep) exchange.keep = [keep = std::move(keep), &response = completion->response] { keep(response); };
+    if constexpr (KindWithBody<Kind>) {
+      Send(request.route(), ToJson(request), std::move(exchange));
+    } else {
+      Send(request.route(), Json::Object{}, std::move(exchange));
+    }
+    return Call(completion);
   }
+
+  /// The latest `kMaxHistory` requests, oldest first.
+  [[nodiscard]] std::vector<RequestData> GetRequestHistory() const { return {m_history.begin(), m_history.end()}; }
+
+  /// Until it is set, every request fails as one that got no answer.
+  std::string baseUrl;
+  std::string apiEnvironment = "live";
+  std::uint32_t buildNumber = 0;
+
+ private:
+  struct Exchange {
+    std::shared_ptr<Completion> completion;
+    std::function<void()> keep;
+    bool confidential = false;
+  };
+
+  void Send(const Route& route, const Json& body, Exchange exchange);
+  [[nodiscard]] std::vector<std::pair<std::string, std::string>> Headers() const;
+  void HasInternet(std::function<void(bool)> onKnown);
+  void OnTransportDone(const HttpCall& attempt, const Exchange& exchange);
+  static void ReadAnswer(int status, const std::string& body, const Exchange& exchange);
+
+  Host m_host;
+  std::string m_probeUrl;
+  std::function<Session()> m_session;
+  std::deque<RequestData> m_history;
+  Lifetime m_lifetime;
 };
-if (keep) exchange.keep = [keep = std::move(keep), &response = completion->response] { keep(response); };
-if constexpr (requires { &Kind::Describe; }) {
-  Send(request.route(), ToJson(request), std::move(exchange));
-} else {
-  Send(request.route(), Json::Object{}, std::move(exchange));
-}
-return Call(completion);
-}  // namespace qf::veltrane
-
-/// The latest `kMaxHistory` requests, oldest first.
-[[nodiscard]] std::vector<RequestData> GetRequestHistory() const { return {m_history.begin(), m_history.end()}; }
-
-/// Until it is set, every request fails as one that got no answer.
-std::string baseUrl;
-std::string apiEnvironment = "live";
-std::uint32_t buildNumber = 0;
-
-private:
-struct Exchange {
-  std::shared_ptr<Completion> completion;
-  std::function<void()> keep;
-  bool confidential = false;
-};
-
-void Send(const Route& route, const Json& body, Exchange exchange);
-[[nodiscard]] std::vector<std::pair<std::string, std::string>> Headers() const;
-void HasInternet(std::function<void(bool)> onKnown);
-void OnTransportDone(const HttpCall& attempt, const Exchange& exchange);
-static void ReadAnswer(int status, const std::string& body, const Exchange& exchange);
-
-Host m_host;
-std::string m_probeUrl;
-std::function<Session()> m_session;
-std::deque<RequestData> m_history;
-Lifetime m_lifetime;
-}
-;
 
 }  // namespace qf::veltrane

@@ -77,6 +77,7 @@ struct HasTimedAttribute {
     f("IsPlayerAtttr", isPlayerAttr);
     f("Name", name);
   }
+
   struct Response {
     bool hasTimedAttribute = false;
     void Describe(Fields& f) { f("HasTimedAttribute", hasTimedAttribute); }
@@ -135,6 +136,7 @@ struct IncrementOtherPlayerAttribute {
     f("Amount", amount);
     f("CreateIfNotExist", createIfNotExist);
   }
+
   struct Response {
     std::optional<AttributeItem> attribute;
     void Describe(Fields& f) { f("Attributes", attribute); }

@@ -74,10 +74,7 @@ struct GetCurrentEvents {
 
 struct GetStaticRange {
   [[nodiscard]] Route route() const { return {Verb::Get, "events/static-range"}; }
-  struct Response {
-:Response getCurrentEvents;
-void Describe(Fields& f) { f("GetCurrentEvents", getCurrentEvents); }
-  };
+  using Response = GetCurrentEvents::Response;
 };
 
 struct GetPlayerEvents {
@@ -85,6 +82,7 @@ struct GetPlayerEvents {
 
   [[nodiscard]] Route route() const;
   void Describe(Fields& f) { f("m_until", until); }
+
   struct Response {
     std::vector<EventDTO> playerEvents;
     std::vector<EventDTO> currentEvents;
@@ -103,6 +101,7 @@ struct IsPlayerInEvent {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "player/eventplayers/{0}/joined", eventId}; }
   void Describe(Fields& f) { f("EventId", eventId); }
+
   struct Response {
     bool isJoin = false;
     void Describe(Fields& f) { f("IsJoin", isJoin); }
@@ -114,6 +113,7 @@ struct GetPlayerDivisionByEvent {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "events/{0}/players/division", eventId}; }
   void Describe(Fields& f) { f("EventId", eventId); }
+
   struct Response {
     std::string divisionKey;
     void Describe(Fields& f) { f("DivisionKey", divisionKey); }
@@ -125,6 +125,7 @@ struct JoinEventAndLeaderboards {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "eventplayers/{0}/players", eventId}; }
   void Describe(Fields& f) { f("EventId", eventId); }
+
   struct Response {
     int eventId = 0;
     std::vector<std::string> leaderboardKeys;

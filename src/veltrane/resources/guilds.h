@@ -23,6 +23,7 @@ struct GetGuildInfo {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "guilds/{0}", guildId}; }
   void Describe(Fields& f) { f("GuildId", guildId); }
+
   struct Response {
     std::string id;
     std::string name;
@@ -66,6 +67,7 @@ struct ListGuildsHub {
     f("Skip", skip);
     f("Take", take);
   }
+
   struct Response {
     std::vector<GuildHubDTO> guilds;
     int total = 0;
@@ -82,6 +84,7 @@ struct CreateGuild {
 
   [[nodiscard]] Route route() const { return {Verb::Post, "guilds"}; }
   void Describe(Fields& f) { f("Guild", guild); }
+
   struct Response {
     std::string guildId;
     void Describe(Fields& f) { f("GuildId", guildId); }
@@ -119,6 +122,7 @@ struct UpdateGuild {
     f("MinLevel", minLevel);
     f("AccessPolicy", accessPolicy);
   }
+
   struct Response {
     std::optional<Guild> guild;
     void Describe(Fields& f) { f("Guild", guild); }
@@ -134,10 +138,7 @@ struct UpdateGuildName {
     f("GuildId", guildId);
     f("Name", name);
   }
-  struct Response {
-:Response updateGuild;
-void Describe(Fields& f) { f("UpdateGuild", updateGuild); }
-  };
+  using Response = UpdateGuild::Response;
 };
 
 struct JoinGuild {
@@ -145,10 +146,7 @@ struct JoinGuild {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "guilds/{0}/members", guildId}; }
   void Describe(Fields& f) { f("GuildId", guildId); }
-  struct Response {
-:Response createGuild;
-void Describe(Fields& f) { f("CreateGuild", createGuild); }
-  };
+  using Response = CreateGuild::Response;
 };
 
 struct LeaveGuild : GuildAndPlayer {
@@ -161,6 +159,7 @@ struct PlayerIsMemberTo {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "guilds/members/{0}", playerId}; }
   void Describe(Fields& f) { f("PlayerId", playerId); }
+
   struct Response {
     std::optional<GuildDTO> guild;
     int guildSize = 0;
@@ -177,6 +176,7 @@ struct GetGuildJoinRequests {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "guilds/{0}/requests", guildId}; }
   void Describe(Fields& f) { f("GuildId", guildId); }
+
   struct Response {
     std::vector<GuildJoinRequest> joinRequests;
     void Describe(Fields& f) { f("JoinRequests", joinRequests); }

@@ -60,6 +60,7 @@ struct GetEventLeaderboards {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "events/{0}/leaderboards", eventId}; }
   void Describe(Fields& f) { f("EventId", eventId); }
+
   struct Response {
     std::vector<Leaderboard> leaderboards;
     void Describe(Fields& f) { f("Leaderboards", leaderboards); }
@@ -71,6 +72,7 @@ struct JoinManyLeaderboardsByEventId {
 
   [[nodiscard]] Route route() const { return {Verb::Post, "events/{0}/leaderboards", eventId}; }
   void Describe(Fields& f) { f("EventId", eventId); }
+
   struct Response {
     std::vector<std::string> keys;
     void Describe(Fields& f) { f("Keys", keys); }
@@ -84,6 +86,7 @@ struct JoinLeaderboardByDefinitionId {
     return {Verb::Post, "leaderboards/definitions/{0}/leaderboards", leaderboardDefinitionId};
   }
   void Describe(Fields& f) { f("LeaderboardDefinitionId", leaderboardDefinitionId); }
+
   struct Response {
     std::string leaderboardKey;
     void Describe(Fields& f) { f("LeaderboardKey", leaderboardKey); }
@@ -100,10 +103,7 @@ struct JoinLeaderboardByEventIdAndName {
     f("EventId", eventId);
     f("LeaderboardName", leaderboardName);
   }
-  struct Response {
-:Response joinLeaderboardByDefinitionId;
-void Describe(Fields& f) { f("JoinLeaderboardByDefinitionId", joinLeaderboardByDefinitionId); }
-  };
+  using Response = JoinLeaderboardByDefinitionId::Response;
 };
 
 struct GetLeaderboardByEventIdAndName {
@@ -115,6 +115,7 @@ struct GetLeaderboardByEventIdAndName {
     f("EventId", eventId);
     f("LeaderboardName", leaderboardName);
   }
+
   struct Response {
     std::optional<Leaderboard> leaderboard;
     void Describe(Fields& f) { f("Type", leaderboard); }

@@ -53,6 +53,7 @@ struct SavePlayerPersistence {
     f("m_playerPersistences", playerPersistences);
     f("m_forceSave", forceSave);
   }
+
   struct Response {
     DateTime lastSaveGame;
     void Describe(Fields& f) { f("m_lastSaveGame", lastSaveGame); }
@@ -64,6 +65,7 @@ struct DeletePlayerPersistence {
 
   [[nodiscard]] Route route() const { return {Verb::Delete, "playerpersistence"}; }
   void Describe(Fields& f) { f("m_playerPersistences", playerPersistences); }
+
   struct Response {
     bool isDelete = false;
     void Describe(Fields& f) { f("m_isDelete", isDelete); }
@@ -75,6 +77,7 @@ struct CreateSnapshot {
 
   [[nodiscard]] Route route() const { return {Verb::Post, "snapshots"}; }
   void Describe(Fields& f) { f("m_description", description); }
+
   struct Response {
     /// A whole number, as text.
     std::string snapshotKey;
@@ -92,6 +95,7 @@ struct GetSnapshotPersistence {
     f("SnapshotKey", snapshotKey);
     f("SnapshotEnvironment", snapshotEnvironment);
   }
+
   struct Response {
     std::vector<PersistenceItem> items;
     void Describe(Fields& f) { f("Items", items); }
@@ -107,6 +111,7 @@ struct LoadSnapshot {
     f("m_snapshotKey", snapshotKey);
     f("m_snapshotEnvironment", snapshotEnvironment);
   }
+
   struct Response {
     bool isLoaded = false;
     void Describe(Fields& f) { f("m_isLoaded", isLoaded); }

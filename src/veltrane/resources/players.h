@@ -39,6 +39,7 @@ struct LoginPlayer {
     f("m_language", language);
     f("m_deviceModel", deviceModel);
   }
+
   struct Response {
     std::optional<Player> player;
     void Describe(Fields& f) { f("m_player", player); }
@@ -64,10 +65,7 @@ struct UpdatePlayer {
     f("m_deviceCacheInvalid", deviceCacheInvalid);
     f("m_isFTUE", isFtue);
   }
-  struct Response {
-:Response loginPlayer;
-void Describe(Fields& f) { f("LoginPlayer", loginPlayer); }
-  };
+  using Response = LoginPlayer::Response;
 };
 
 struct UpdateNickname {
@@ -75,10 +73,7 @@ struct UpdateNickname {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "players/nickname"}; }
   void Describe(Fields& f) { f("m_nickname", nickname); }
-  struct Response {
-:Response loginPlayer;
-void Describe(Fields& f) { f("LoginPlayer", loginPlayer); }
-  };
+  using Response = LoginPlayer::Response;
 };
 
 struct GetPlayersNickname {
@@ -86,6 +81,7 @@ struct GetPlayersNickname {
 
   [[nodiscard]] Route route() const { return {Verb::Post, "players/nickname"}; }
   void Describe(Fields& f) { f("m_playerIds", playerIds); }
+
   struct Response {
     std::vector<PlayerNicknameDTO> nicknames;
     void Describe(Fields& f) { f("m_playersNicknameDto", nicknames); }
@@ -98,6 +94,7 @@ struct ReportNickname {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "players/{0}/reportname", "{playerId}"}; }
   void Describe(Fields& f) { f("m_reportedPlayerId", reportedPlayerId); }
+
   struct Response {
     std::int64_t reportCount = 0;
     void Describe(Fields& f) { f("m_reportCount", reportCount); }
@@ -119,6 +116,7 @@ struct GetPlayer {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "players/{0}", deviceId}; }
   void Describe(Fields& f) { f("DeviceId", deviceId); }
+
   struct Response {
     std::optional<Player> player;
     void Describe(Fields& f) { f("Player", player); }
@@ -146,6 +144,7 @@ struct PutPlayerDebugger {
     f("PlayerId", playerId);
     f("TimeTolive", timeToLive);
   }
+
   struct Response {
     bool result = false;
     void Describe(Fields& f) { f("Result", result); }
@@ -161,6 +160,7 @@ struct GetPlayersWithAttributes {
     f("PlayerIds", playerIds);
     f("Attributes", attributes);
   }
+
   struct Response {
     std::vector<PlayerDTO> players;
     void Describe(Fields& f) { f("Players", players); }
@@ -173,10 +173,7 @@ struct GetPlayersWithAttributesAndGuild : GetPlayersWithAttributes {
 
 struct RemoveSocialId {
   [[nodiscard]] Route route() const { return {Verb::Delete, "players/social"}; }
-  struct Response {
-:Response getPlayer;
-void Describe(Fields& f) { f("GetPlayer", getPlayer); }
-  };
+  using Response = GetPlayer::Response;
 };
 
 struct UpdateSocialId {
@@ -184,10 +181,7 @@ struct UpdateSocialId {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "players/social/{0}", socialId}; }
   void Describe(Fields& f) { f("SocialId", socialId); }
-  struct Response {
-:Response getPlayer;
-void Describe(Fields& f) { f("GetPlayer", getPlayer); }
-  };
+  using Response = GetPlayer::Response;
 };
 
 struct GetPlayerDevices {

@@ -48,10 +48,7 @@ struct GetRegattaById {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "regattas/{0}", id}; }
   void Describe(Fields& f) { f("Id", id); }
-  struct Response {
-:Response getLastRegatta;
-void Describe(Fields& f) { f("GetLastRegatta", getLastRegatta); }
-  };
+  using Response = GetLastRegatta::Response;
 };
 
 struct GetAllRegattaByGuild {
@@ -59,6 +56,7 @@ struct GetAllRegattaByGuild {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "regattas/guilds/{0}", guildId}; }
   void Describe(Fields& f) { f("Id", guildId); }
+
   struct Response {
     std::vector<RegattaDTO> regattas;
     void Describe(Fields& f) { f("Regatta", regattas); }
@@ -70,10 +68,7 @@ struct GetCurrentRegattaByGuild {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "regattaguilds/{0}/current", guildId}; }
   void Describe(Fields& f) { f("Id", guildId); }
-  struct Response {
-:Response getLastRegatta;
-void Describe(Fields& f) { f("GetLastRegatta", getLastRegatta); }
-  };
+  using Response = GetLastRegatta::Response;
 };
 
 struct GetAllRegattaPlayersByGuild : GuildInRegatta {
@@ -88,6 +83,7 @@ struct GetRegattaPlayer : MemberInRegatta {
   [[nodiscard]] Route route() const {
     return {Verb::Get, "regattaguilds/{0}/{1}/players/{2}", regattaId, guildId, playerId};
   }
+
   struct Response {
     std::optional<RegattaPlayer> regattaPlayer;
     void Describe(Fields& f) { f("RegattaPlayer", regattaPlayer); }
@@ -107,6 +103,7 @@ struct GetRegattaTaskById {
     f("GuildId", guildId);
     f("TaskId", taskId);
   }
+
   struct Response {
     std::optional<RegattaTask> task;
     void Describe(Fields& f) { f("Task", task); }
@@ -126,6 +123,7 @@ struct GetAllGroups {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "regattagroups/{0}", regattaId}; }
   void Describe(Fields& f) { f("RegattaId", regattaId); }
+
   struct Response {
     std::vector<RegattaGroup> regattaGroups;
     void Describe(Fields& f) { f("RegattaGroup", regattaGroups); }
@@ -143,6 +141,7 @@ struct GetAllGuildsFinishRegatta {
     f("GroupId", groupId);
     f("GuildId", guildId);
   }
+
   struct Response {
     std::vector<RegattaGuild> regattaGuildItems;
     void Describe(Fields& f) { f("RegattaGuildItems", regattaGuildItems); }
@@ -158,6 +157,7 @@ struct GetGroupByGroupId {
     f("RegattaId", regattaId);
     f("GroupId", groupId);
   }
+
   struct Response {
     std::optional<RegattaGroup> regattaGroup;
     void Describe(Fields& f) { f("RegattaGroup", regattaGroup); }
@@ -166,18 +166,12 @@ struct GetGroupByGroupId {
 
 struct GetGroupByRegattaAndGuild : GuildInRegatta {
   [[nodiscard]] Route route() const { return {Verb::Get, "regattagroups/{0}/{1}", regattaId, guildId}; }
-  struct Response {
-:Response getGroupByGroupId;
-void Describe(Fields& f) { f("GetGroupByGroupId", getGroupByGroupId); }
-  };
+  using Response = GetGroupByGroupId::Response;
 };
 
 struct JoinRegatta : GuildInRegatta {
   [[nodiscard]] Route route() const { return {Verb::Put, "regattagroups/{0}/{1}", regattaId, guildId}; }
-  struct Response {
-:Response getGroupByGroupId;
-void Describe(Fields& f) { f("GetGroupByGroupId", getGroupByGroupId); }
-  };
+  using Response = GetGroupByGroupId::Response;
 };
 
 struct GetRegattaGuild : GuildInRegatta {

@@ -36,6 +36,7 @@ struct GetDevice {
 
   [[nodiscard]] Route route() const { return {Verb::Get, "devices/{0}", deviceId}; }
   void Describe(Fields& f) { f("DeviceId", deviceId); }
+
   struct Response {
     std::optional<PlayerDevice> device;
     void Describe(Fields& f) { f("Device", device); }
@@ -47,10 +48,7 @@ struct UpdateDevice {
 
   [[nodiscard]] Route route() const { return {Verb::Put, "devices"}; }
   void Describe(Fields& f) { f("PlayerId", playerId); }
-  struct Response {
-:Response getDevice;
-void Describe(Fields& f) { f("GetDevice", getDevice); }
-  };
+  using Response = GetDevice::Response;
 };
 
 struct RemoveDevice {
@@ -74,10 +72,7 @@ struct MigrateAccountWithSocialId {
     f("Platform", platform);
     f("OverrideAccount", overrideAccount);
   }
-  struct Response {
-:Response getDevice;
-void Describe(Fields& f) { f("GetDevice", getDevice); }
-  };
+  using Response = GetDevice::Response;
 };
 
 struct ConnectMedia {
@@ -123,6 +118,7 @@ struct GetPlayerIds {
 
   [[nodiscard]] Route route() const { return {Verb::Post, "social-medias"}; }
   void Describe(Fields& f) { f("Identifiers", identifiers); }
+
   struct Response {
     std::vector<SocialMediaDTO> identifiers;
     void Describe(Fields& f) { f("Identifiers", identifiers); }

@@ -47,10 +47,7 @@ struct SyncSaveProgress {
     f("Attributes", attributes);
     f("ForceSave", forceSave);
   }
-  struct Response {
-:Response getPlayer;
-void Describe(Fields& f) { f("GetPlayer", getPlayer); }
-  };
+  using Response = GetPlayer::Response;
 };
 
 struct SyncDeletePlayer {
