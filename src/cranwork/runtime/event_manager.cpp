@@ -73,7 +73,8 @@ class EventManager::Handlers {
 
   static void Call(const List& list, const IEvent& event) {
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-      if (const Slot& slot = *list[i]; slot.live) slot.handler(event);
+      if (const Slot& slot = *list[i]; slot.live) [[likely]]
+        slot.handler(event);
     }
   }
 

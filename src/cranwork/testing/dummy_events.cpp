@@ -1,0 +1,46 @@
+#include "cranwork/testing/dummy_events.h"
+
+#include "base/log.h"
+#include "base/type_name.h"
+
+namespace qf::cranwork {
+
+void TestEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
+  if (auto* dummy = dynamic_cast<DummyEvent*>(event.get())) dummy->ExecutedOrder = _executeOrder++;
+  EventManager::Deliver(event, instance);
+}
+
+Subscription DummyEventManager::AddHandler(const std::type_info& type, Handler, Instance) {
+  LogInfo("[DummyEventManager] Subscribing Event Listener: {0}", TypeName(type));
+  return Subscription([&type] { LogInfo("[DummyEventManager] Unsubscribing Event Listener: {0}", TypeName(type)); });
+}
+
+std::unique_ptr<IEvent> DummyEventManager::Take(const std::type_info& type, DefaultFactory makeDefault) {
+  LogInfo("[DummyEventManager] Get Event: {0}", TypeName(type));
+  return makeDefault();
+}
+
+void DummyEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance) {
+  const IEvent& dispatched = *event;
+  LogInfo("[DummyEventManager] Dispatching Event: {0}", TypeName(typeid(dispatched)));
+}
+
+void DummySubscriber::Subscribe() {
+  const auto keepIn = [this]<class E>(std::optional<E>& slot, Instance instance) {
+    _lifetime += _eventManager.Subscribe<E>([&slot](const E& event) { slot = event; }, instance);
+  };
+  keepIn(_received.DummyEventReturned, nullptr);
+  keepIn(_received.DummyDerivedEventReturned, nullptr);
+  keepIn(_received.DummyPlayerEventReturned, nullptr);
+  keepIn(_received.DummyEventReturnedSpecific, _caller);
+  keepIn(_received.DummyDerivedEventReturnedSpecific, _caller);
+  keepIn(_received.DummyPlayerEventReturnedSpecific, _caller);
+}
+
+void DummySubscriber::Reset() {
+  UnSubscribe();
+  _received = {};
+  Subscribe();
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,158 @@
+#include "cranwork/runtime/event_manager.h"
+
+#include "cranwork/runtime/event_pools.h"
+#include "cranwork/testing/dummy_events.h"
+#include "support/log_capture.h"
+
+namespace qf::cranwork {
+namespace {
+
+using testing::ElementsAre;
+
+struct Bus : testing::Test {
+  Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent>(); }
+
+  template <class E>
+  Subscription Note(std::string name, Instance instance = {}) {
+    return bus.Subscribe<E>([this, name] { calls.push_back(name); }, instance);
+  }
+
+  EventPools pools;
+  TestEventManager bus{pools};
+  std::vector<std::string> calls;
+  int x = 0;
+  int y = 0;
+  Lifetime lifetime;
+};
+
+TEST_F(Bus, DeliversGloballyThenForTheInstanceOwnTypeFirst) {
+  lifetime += Note<DummyEvent>("base x", &x);
+  lifetime += Note<DummyPlayerEvent>("own x", &x);
+  lifetime += Note<DummyPlayerEvent>("own y", &y);
+  lifetime += Note<DummyEvent>("base");
+  lifetime += Note<DummyPlayerEvent>("own");
+
+  bus.SendFor<DummyPlayerEvent>(&x);
+  EXPECT_THAT(std::exchange(calls, {}), ElementsAre("own", "base", "own x", "base x"));
+  bus.Send<DummyPlayerEvent>();
+  EXPECT_THAT(calls, ElementsAre("own", "base"));
+}
+
+TEST_F(Bus, AnInstanceIsTheSameThroughEachOfItsInterfaces) {
+  struct First {
+    virtual ~First() = default;
+  };
+  struct Second {
+    virtual ~Second() = default;
+  };
+  struct Both : First, Second {};
+  const auto both = std::make_shared<Both>();
+
+  lifetime += Note<DummyEvent>("heard", static_cast<Second*>(both.get()));
+  bus.SendFor<DummyEvent>(std::shared_ptr<First>(both));
+  EXPECT_THAT(calls, ElementsAre("heard"));
+}
+
+TEST_F(Bus, AppliesBeforeHandlersAndFollowsTheDispatchTypes) {
+  DummySubscriber subscriber(bus, &x);
+  subscriber.Subscribe();
+  const auto& received = subscriber.received();
+
+  bus.SendFor<DummyDerivedEvent>(&x);
+  EXPECT_TRUE(received.DummyEventReturned && received.DummyEventReturnedSpecific);
+  EXPECT_FALSE(received.DummyDerivedEventReturned || received.DummyDerivedEventReturnedSpecific);
+
+  subscriber.Reset();
+  bus.Send<DummyPlayerEvent>([&](DummyEvent& event) { event.DummyObject = &y; });
+  EXPECT_TRUE(received.DummyPlayerEventReturned.value().Done);
+  EXPECT_EQ(received.DummyEventReturned.value().ExecutedOrder, 1);
+  EXPECT_EQ(received.DummyEventReturned.value().DummyObject, &y);
+  EXPECT_FALSE(received.DummyEventReturnedSpecific);
+}
+
+TEST_F(Bus, HandlersMayChangeTheListsWhileTheyAreCalled) {
+  Subscription first;
+  Subscription second;
+  first = bus.Subscribe<DummyPlayerEvent>([&, name = std::string(40, 'f')] {
+    first.Reset();
+    second.Reset();
+    lifetime += Note<DummyPlayerEvent>("same list");
+    lifetime += Note<DummyEvent>("later list");
+    calls.push_back(name.substr(0, 1));
+  });
+  second = Note<DummyPlayerEvent>("ended");
+
+  bus.Send<DummyPlayerEvent>();
+  EXPECT_THAT(std::exchange(calls, {}), ElementsAre("f", "later list"));
+  bus.Send<DummyPlayerEvent>();
+  EXPECT_THAT(calls, ElementsAre("same list", "later list"));
+}
+
+TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
+  std::vector<int> seen;
+  lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) {
+    if (event.ExecutedOrder < 3) bus.Send<DummyEvent>();
+    seen.push_back(event.ExecutedOrder);
+  });
+  bus.Send<DummyEvent>();
+  EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
+}
+
+TEST_F(Bus, AFailingHandlerEndsTheDispatchAndLeavesTheBusSound) {
+  auto failing = bus.Subscribe<DummyEvent>([] { throw Error("failed"); });
+  lifetime += Note<DummyEvent>("after");
+  EXPECT_THROW(bus.Send<DummyEvent>(), Error);
+  EXPECT_TRUE(calls.empty());
+
+  failing.Reset();
+  bus.Send<DummyEvent>();
+  EXPECT_THAT(calls, ElementsAre("after"));
+}
+
+TEST_F(Bus, CleanupForgetsOnlyGlobalHandlers) {
+  lifetime += Note<DummyEvent>("global");
+  lifetime += Note<DummyEvent>("x", &x);
+  bus.Cleanup();
+  bus.SendFor<DummyEvent>(&x);
+  EXPECT_THAT(calls, ElementsAre("x"));
+
+  lifetime += EventManager(pools).Subscribe<DummyEvent>([] {});
+  lifetime.End();
+}
+
+TEST(EventPools, ResetsAndReusesEventsOfTheRegisteredClassOnly) {
+  EventPools pools(1);
+  EventManager bus(pools);
+  EXPECT_EQ(bus.Get<DummyEvent>(), nullptr);
+  EXPECT_THROW(bus.Send<DummyEvent>(), Error);
+
+  const auto dependency = std::make_shared<int>();
+  pools.AddEventToPool<DummyEvent>(dependency);
+  bus.Send<DummyEvent>([](DummyEvent& event) {
+    event.ExecutedOrder = 7;
+    event.DummyObject = &event;
+  });
+  const auto reused = bus.Get<DummyEvent>();
+  EXPECT_EQ(reused->ExecutedOrder, 7);
+  EXPECT_EQ(reused->DummyObject, nullptr);
+  EXPECT_EQ(bus.Get<DummyEvent>()->DummyDependency, dependency.get());
+
+  pools.AddEventToPool<DummyEvent, DummyPlayerEvent>();
+  bus.Send<DummyEvent>();
+  EXPECT_FALSE(dynamic_cast<DummyPlayerEvent&>(*bus.Get<DummyEvent>()).Done);
+}
+
+TEST(DummyEventManager, OnlyLogs) {
+  const LogCapture log;
+  DummyEventManager bus;
+  auto subscription = bus.Subscribe<DummyEvent>([] { FAIL(); });
+  bus.Send<DummyPlayerEvent>();
+  subscription.Reset();
+  EXPECT_THAT(log.infos, ElementsAre("[DummyEventManager] Subscribing Event Listener: DummyEvent",
+                                     "[DummyEventManager] Get Event: DummyPlayerEvent",
+                                     "[DummyEventManager] Dispatching Event: DummyPlayerEvent",
+                                     "[DummyEventManager] Unsubscribing Event Listener: DummyEvent"));
+}
+
+}  // namespace
+}  // namespace qf::cranwork

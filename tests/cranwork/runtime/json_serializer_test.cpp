@@ -1,0 +1,234 @@
+#include "cranwork/runtime/json_serializer.h"
+
+#include "cranwork/runtime/saved_data.h"
+#include "cranwork/testing/dummy_services.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace qf::cranwork {
+namespace {
+
+using testing::AnyOf;
+using testing::ElementsAre;
+
+struct Counter final : BaseSavedData {
+  using BaseSavedData::BaseSavedData;
+
+  void Set(int value) { SetAndSave(_value, value); }
+  void Reset() override { Set(0); }
+  void Describe(Fields& f) override {
+    BaseSavedData::Describe(f);
+    f("_value", _value);
+  }
+
+  int _value = 0;
+};
+
+enum class Fault {
+  /// One operation fails, a write half done, and the program goes on.
+  Failure,
+  /// From that operation on, nothing more reaches the disk.
+  Kill,
+};
+
+struct FaultPlan {
+  Fault fault = Fault::Failure;
+  /// How many operations succeed first; negative for no fault.
+  int countdown = -1;
+  bool struck = false;
+};
+
+class FaultyDisk final : public SaveDisk {
+ public:
+  explicit FaultyDisk(FaultPlan& plan) : SaveDisk(Flush::No), _plan(plan) {}
+
+  void Write(const Path& file, std::string_view bytes) override {
+    if (_plan.countdown == 0) SaveDisk::Write(file, bytes.substr(0, bytes.size() / 2));
+    Step(file);
+    SaveDisk::Write(file, bytes);
+  }
+  void Remove(const Path& file) override {
+    Step(file);
+    SaveDisk::Remove(file);
+  }
+  void Move(const Path& file, const Path& target) override {
+    Step(file);
+    SaveDisk::Move(file, target);
+  }
+  void SyncFolder(const Path& folder) override { Step(folder); }
+
+ private:
+  void Step(const Path& path) {
+    const bool dead = _plan.struck && _plan.fault == Fault::Kill;
+    if (_plan.countdown-- != 0 && !dead) return;
+    _plan.struck = true;
+    throw FileError("change", path, ENOSPC);
+  }
+
+  FaultPlan& _plan;
+};
+
+/// One run of a program that keeps three records in `root`/save.
+struct Session {
+  explicit Session(const TempFolder& root, FaultPlan faults = {})
+      : plan(faults), serializer(SaveFolder(root / "save", std::make_unique<FaultyDisk>(plan))) {}
+
+  std::shared_ptr<Counter> Open(const std::string& id) {
+    auto record = std::make_shared<Counter>(id, serializer, timers);
+    record->Load();
+    return record;
+  }
+
+  bool TryPass(std::initializer_list<const char*> ids, int value) {
+    for (const char* id : ids) Open(id)->Set(value);
+    return RunContained([&] { serializer.SerializeDirty(); });
+  }
+
+  std::string State() { return Format("{0}{1}{2}", Open("a")->_value, Open("b")->_value, Open("c")->_value); }
+
+  SteppedClock device{5000};
+  TestTimerService timers{device};
+  FaultPlan plan;
+  JsonSerializer serializer;
+};
+
+std::set<std::string> Listing(const Path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+TEST(JsonSerializer, WritesMarkedRecordsAtThePassWithTheirKeysInOrder) {
+  const TempFolder root;
+  Session session(root);
+  const auto user = std::make_shared<UserSavedData>("user", session.serializer, session.timers);
+  user->Load();
+  session.timers.IncrementTime(20);
+  user->SetIsNew(false);
+  user->SetContentId("fen");
+  EXPECT_EQ(session.serializer.dirtyData().size(), 1u);
+  EXPECT_TRUE(Listing(root / "save").empty());
+
+  session.serializer.SerializeDirty();
+  EXPECT_EQ(ReadFile(root / "save/user.json"),
+            R"({"_timeCreated":5000,"_timeModified":5020,"_isNew":false,"_contentId":"fen"})");
+  EXPECT_TRUE(session.serializer.dirtyData().empty());
+  EXPECT_THAT(Listing(root.path()), ElementsAre("save"));
+}
+
+TEST(JsonSerializer, DeletesAtOnceUnlessThePassWouldBringTheRecordBack) {
+  const TempFolder root;
+  Session session(root);
+  session.TryPass({"a", "b"}, 1);
+  const auto a = session.Open("a");
+  a->Set(2);
+  a->Delete();
+  session.Open("b")->Delete();
+  session.Open("c")->Delete();
+  EXPECT_EQ(session.State(), "000");
+  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json"));
+
+  session.serializer.SerializeDirty();
+  EXPECT_EQ(session.State(), "200");
+}
+
+TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
+  const TempFolder root;
+  int copy = 0;
+  for (const std::string damaged : {R"({"_timeCreated":1,"_va)", R"({"_timeModified":9,"_value":[]})", "null", ""}) {
+    const LogCapture log;
+    Session session(root);
+    WriteFile(root / "save/a.json", damaged);
+    const auto record = session.Open("a");
+    EXPECT_EQ(ToJson(*record).Dump(), R"({"_timeCreated":5000,"_timeModified":0,"_value":0})");
+    EXPECT_EQ(log.errors.size(), 1u);
+
+    record->Set(3);
+    session.serializer.SerializeDirty();
+    EXPECT_EQ(session.State(), "300");
+    EXPECT_EQ(ReadFile(root / "save.unreadable" / ToText(++copy) / "a.json"), damaged);
+  }
+}
+
+TEST(JsonSerializer, RefusesAnIdThatIsNotAFileName) {
+  const TempFolder root;
+  const LogCapture log;
+  Session session(root);
+  WriteFile(root / "outside.json", R"({"_value":9})");
+  for (const std::string& id : std::vector<std::string>{"../outside", root / "outside", "", std::string(251, 'x')}) {
+    const auto record = session.Open(id);
+    EXPECT_EQ(record->_value, 0);
+    record->Delete();
+    record->Set(1);
+  }
+
+  EXPECT_TRUE(session.TryPass({"a"}, 1)) << "the other records are still written";
+  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json"));
+  EXPECT_EQ(ReadFile(root / "outside.json"), R"({"_value":9})");
+  EXPECT_EQ(log.errors.size(), 12u);
+}
+
+TEST(SaveFolder, IgnoresAJournalThatPointsOutside) {
+  const TempFolder root;
+  WriteFile(root / "save.journal", R"({"a.json":"{}","../escaped":"x"})");
+  const SaveFolder folder(root / "save" / "", Flush::Yes);
+  EXPECT_THAT(Listing(root.path()), ElementsAre("save", "save.journal"));
+  EXPECT_EQ(folder.Read("a.json"), std::nullopt);
+}
+
+/// Stops a pass that replaces a file, an unreadable file and no file after `operations` of its steps.
+/// Answers false when it has fewer.
+bool InterruptPass(Session& session, const TempFolder& root, Fault fault, int operations) {
+  session.TryPass({"a"}, 1);
+  WriteFile(root / "save/b.json", "damaged");
+  session.plan = {fault, operations};
+  return !session.TryPass({"a", "b", "c"}, 2);
+}
+
+TEST(WritePass, LandsWholeOrNotAtAllWhereverItAndTheRecoveryAreStopped) {
+  const LogCapture log;
+  std::set<std::string> outcomes;
+  for (const Fault fault : {Fault::Failure, Fault::Kill}) {
+    for (int step = 0, interrupted = true; interrupted; ++step) {
+      for (int recoveryStep = 0, recoveryInterrupted = true; recoveryInterrupted; ++recoveryStep) {
+        SCOPED_TRACE(Format("step {0}, recovery step {1}", step, recoveryStep));
+        const TempFolder root;
+        Session first(root);
+        interrupted = InterruptPass(first, root, fault, step);
+
+        Session second(root, {fault, recoveryStep});
+        recoveryInterrupted = second.plan.struck;
+        const std::string state = second.State();
+        EXPECT_EQ(Session(root).State(), state);
+        outcomes.insert(state);
+
+        EXPECT_THAT(Listing(root / "save"), testing::IsSubsetOf({"a.json", "b.json", "c.json"}));
+        EXPECT_THAT("damaged", AnyOf(ReadFile(root / "save/b.json").value_or(""),
+                                     ReadFile(root / "save.unreadable/1/b.json").value_or("")));
+      }
+    }
+  }
+  EXPECT_THAT(outcomes, ElementsAre("100", "222"));
+}
+
+TEST(WritePass, AfterAFailureTheNextPassWritesTheSameRecordsAndIsAsSafe) {
+  const LogCapture log;
+  for (int step = 0;; ++step) {
+    for (int killStep = 0, killed = true; killed; ++killStep) {
+      SCOPED_TRACE(Format("step {0}, then a kill at step {1}", step, killStep));
+      const TempFolder root;
+      Session session(root);
+      if (!InterruptPass(session, root, Fault::Failure, step)) return;
+      const auto waiting = session.serializer.dirtyData();
+      ASSERT_EQ(waiting.size(), 3u);
+
+      for (const auto& record : waiting) static_cast<Counter&>(*record).Set(3);
+      session.plan = {Fault::Kill, killStep};
+      killed = !session.TryPass({}, 0);
+      EXPECT_THAT(Session(root).State(), AnyOf("333", killed ? "100" : "", killed ? "222" : ""));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qf::cranwork
