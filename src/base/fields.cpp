@@ -112,6 +112,7 @@ void ReadElements(const Json& json, const FieldOptions& options, void* list,
     const std::vector<std::string> words = SplitWords(json.AsString());
     return ReadElements(Json::Array(words.begin(), words.end()), options, list, append);
   }
+  if (options.markup && json.isObject()) return ReadElements(Json::Array(1, json), options, list, append);
   const Json::Array& elements = json.AsArray();
   for (std::size_t i = 0; i < elements.size(); ++i) {
     try {
