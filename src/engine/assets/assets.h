@@ -56,6 +56,8 @@ class Assets {
     return asset;
   }
 
+  void ClearCache() { m_cache.clear(); }
+
   /// The path that a template's short name stands for: "ui/dialog" in the folder "templates/" with the extension
   /// ".template". A name that begins with '/' is not put in the folder.
   [[nodiscard]] static std::string PathOf(std::string_view name, std::string_view folder, std::string_view extension);

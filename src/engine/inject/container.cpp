@@ -9,7 +9,9 @@ namespace qf {
 
 Container::Container(Application& app, Container* parent) : m_app(app), m_parent(parent) {}
 
-Container::~Container() {
+Container::~Container() { Close(); }
+
+void Container::Close() {
   Dispose();
   m_closing = true;
   for (auto entry = m_inCreationOrder.rbegin(); entry != m_inCreationOrder.rend(); ++entry) {

@@ -129,6 +129,8 @@ class Container {
   void Initialize();
   void Tick();
   void Dispose();
+  /// Destroys the instances, newest first.
+  void Close();
 
  private:
   friend class InjectedBase;

@@ -99,6 +99,7 @@ void Scenes::Unload(bool keepSurvivors) {
   } while (!m_scene->children().empty());
   m_scene->lifetime().End();
   m_app.routines().Sweep();
+  if (m_container) m_container->Close();
   m_container.reset();
 }
 

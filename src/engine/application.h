@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+
+#include "base/signal.h"
+#include "engine/scene/frame_time.h"
+
+namespace qf {
+
+class Assets;
+class Audio;
+class Component;
+class Container;
+class Device;
+class HttpClient;
+class Preferences;
+class Random;
+class Routines;
+class Scenes;
+class SignalBus;
+class Tweens;
+class Workers;
+struct ApplicationSettings;
+template <class Base>
+class TypeRegistry;
+
+/// One running game: the outside world as the code sees it, all that outlives a scene, and the frame.
+/// Nothing is global, so a process can hold several.
+class Application {
+ public:
+  /// Throws `DataFolderInUse`. The clock must outlive the application.
+  Application(const ApplicationSettings& settings, const Clock& clock);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application();
+
+  [[nodiscard]] const ApplicationSettings& settings() const { return *m_settings; }
+  [[nodiscard]] const Clock& clock() const { return m_clock; }
+  [[nodiscard]] FrameTime& time() { return m_time; }
+  [[nodiscard]] Random& random() const { return *m_random; }
+  [[nodiscard]] Device& device() const { return *m_device; }
+  [[nodiscard]] Preferences& preferences() const { return *m_preferences; }
+  [[nodiscard]] HttpClient& http() const { return *m_http; }
+  [[nodiscard]] Workers& workers() const { return *m_workers; }
+  [[nodiscard]] Assets& assets() const { return *m_assets; }
+  [[nodiscard]] Audio& audio() const { return *m_audio; }
+  [[nodiscard]] Routines& routines() const { return *m_routines; }
+  [[nodiscard]] Tweens& tweens() const { return *m_tweens; }
+  [[nodiscard]] SignalBus& signalBus() const { return *m_signalBus; }
+  [[nodiscard]] Scenes& scenes() const { return *m_scenes; }
+  /// What templates may name. It starts with the engine's own components.
+  [[nodiscard]] TypeRegistry<Component>& componentTypes() const { return *m_componentTypes; }
+  /// For what outlives a scene. It starts with the signal bus; what is bound by the first frame is initialised then.
+  [[nodiscard]] Container& container() const { return *m_container; }
+
+  /// Runs one frame, without drawing it.
+  void Step();
+
+  /// Going to the background, and coming back.
+  void SetPaused(bool paused);
+  [[nodiscard]] bool isPaused() const { return m_paused; }
+
+  /// Asks whoever runs the frames to stop and call `Quit`.
+  void RequestQuit() { m_quitRequested = true; }
+  [[nodiscard]] bool isQuitRequested() const { return m_quitRequested; }
+  /// Tells the components. Destroying the application without this is how a kill looks to the game.
+  void Quit();
+
+  /// For services; components have `OnPause` and `OnQuit`, which run first.
+  Signal<bool> pauseChanged;
+  Signal<> quitting;
+
+ private:
+  // In the order of dependence: each may use those above it for as long as it exists.
+  std::unique_ptr<const ApplicationSettings> m_settings;
+  const Clock& m_clock;
+  FrameTime m_time;
+  std::unique_ptr<Random> m_random;
+  std::unique_ptr<Device> m_device;
+  std::unique_ptr<Preferences> m_preferences;
+  std::unique_ptr<Assets> m_assets;
+  std::unique_ptr<Audio> m_audio;
+  std::unique_ptr<TypeRegistry<Component>> m_componentTypes;
+  std::unique_ptr<SignalBus> m_signalBus;
+  std::unique_ptr<HttpClient> m_http;
+  std::unique_ptr<Workers> m_workers;
+  std::unique_ptr<Scenes> m_scenes;
+  std::unique_ptr<Routines> m_routines;
+  std::unique_ptr<Tweens> m_tweens;
+  std::unique_ptr<Container> m_container;
+  bool m_paused = false;
+  bool m_quitRequested = false;
+  bool m_hasQuit = false;
+};
+
+}  // namespace qf

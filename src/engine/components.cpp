@@ -1,0 +1,7 @@
+#include "engine/components.h"
+
+namespace qf {
+
+void AddEngineComponents([[maybe_unused]] ComponentRegistry& types) {}
+
+}  // namespace qf
