@@ -18,8 +18,10 @@ void BaseSavedData::Describe(Fields& f) {
 }
 
 void BaseSavedData::Load() {
-  if (!_serializer.Deserialize(_savedId, *this)) _timeCreated = _timerService.timestamp();
+  if (!Deserialize()) _timeCreated = _timerService.timestamp();
 }
+
+bool BaseSavedData::Deserialize() { return _serializer.Deserialize(_savedId, *this); }
 
 void BaseSavedData::Save() {
   _timeModified = _timerService.timestamp();

@@ -47,6 +47,10 @@ class BaseSavedData : public ISavedData {
  protected:
   [[nodiscard]] const ITimerService& timerService() const { return _timerService; }
 
+  /// Fills the record from its file, and says whether there was one to read.
+  virtual bool Deserialize();
+  void ClearTimes() { _timeCreated = _timeModified = 0; }
+
   /// The body of a setter: stores the value and saves.
   template <class Field, class Value>
   void SetAndSave(Field& field, Value&& value) {

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cranwork/economy/exchange_rate.h"
+#include "cranwork/economy/tags.h"
+#include "cranwork/runtime/runtime_events.h"
+#include "cranwork/runtime/value_records.h"
+
+namespace qf::cranwork {
+
+class CurrencyManager;
+
+struct TradeData : StaticData, IEntityData {
+  /// A currency must carry all of them to be given, or to be received.
+  std::vector<std::string> _inputCurrencyTagIds;
+  std::vector<std::string> _outputCurrencyTagIds;
+  std::string _exchangeRateId;
+  double _inputAmount = 0;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+};
+
+/// An offer to give a fixed amount of one currency for its worth in another. Nothing of it is saved.
+class Trade final : public EntityController {
+ public:
+  Trade(std::shared_ptr<const TradeData> data, DependencyContainer& container);
+
+  [[nodiscard]] const TradeData& tradeData() const { return *_tradeData; }
+  [[nodiscard]] const Tags& inputCurrencyTagDatas() const { return _inputCurrencyTagDatas; }
+  [[nodiscard]] const Tags& outputCurrencyTagDatas() const { return _outputCurrencyTagDatas; }
+  /// Empty until they have been calculated.
+  [[nodiscard]] const CurrencyAmount& inputCurrencyAmount() const { return _inputCurrencyAmount; }
+  [[nodiscard]] const CurrencyAmount& outputCurrencyAmount() const { return _outputCurrencyAmount; }
+
+  /// Picks a valid pair of different currencies and prices it. When there is none, or its price is not finite,
+  /// the answer is false and the amounts stay as they were.
+  bool CalculateCurrencyAmounts(int randomSeed);
+  /// Whether the calculated pair can be traded now.
+  [[nodiscard]] bool IsValid() const;
+  /// Only warns unless `IsValid`.
+  void MakeTrade();
+
+ private:
+  using Currencies = std::vector<std::shared_ptr<Currency>>;
+
+  [[nodiscard]] Currencies GetValidInputCurrencies() const;
+  [[nodiscard]] Currencies GetValidOutputCurrencies() const;
+  [[nodiscard]] bool IsInputValid(const CurrencyAmount& input) const;
+  [[nodiscard]] bool IsCurrencyAvailableAndObtained(std::string_view currencyId) const;
+
+  std::shared_ptr<const TradeData> _tradeData;
+  std::shared_ptr<ExchangeRate> _exchangeRate;
+  const TagService& _tagService;
+  const CurrencyManager& _currencyManager;
+  IEventManager& _eventManager;
+  Tags _inputCurrencyTagDatas;
+  Tags _outputCurrencyTagDatas;
+  CurrencyAmount _inputCurrencyAmount;
+  CurrencyAmount _outputCurrencyAmount;
+};
+
+struct ExchangeEvent : EntityEvent {
+  CurrencyAmount inputAmount;
+  CurrencyAmount outputAmount;
+
+  EventTypes dispatchAs() const override { return kDispatchAs<ExchangeEvent>; }
+};
+
+/// Takes the input and gives the output; or, when either is not finite, reports that and does neither.
+class MakeExchangePlayerEvent final : public ExchangeEvent {
+ public:
+  /// None when it was filled from two amounts, as a `Trade` fills its own: subscribe for the trade instead.
+  std::shared_ptr<Trade> trade;
+
+  explicit MakeExchangePlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
+
+  void Initialize(CurrencyAmount input, CurrencyAmount output);
+  void Initialize(std::shared_ptr<Trade> source);
+
+  EventTypes dispatchAs() const override { return kDispatchAs<MakeExchangePlayerEvent>; }
+  void OnReturnToPool() override;
+
+ private:
+  void Apply() override;
+
+  CurrencyManager& _currencyManager;
+};
+
+}  // namespace qf::cranwork
