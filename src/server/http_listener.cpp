@@ -37,6 +37,28 @@ class ThreadPerConnection final : public httplib::TaskQueue {
   std::vector<std::future<void>> m_running;
 };
 
+/// The library has no way to leave a request unanswered, nor to tell a handler its socket.
+class DroppingServer final : public httplib::Server {
+ public:
+  /// From a handler: breaks its connection.
+  static void Drop() { ::shutdown(t_socket, SHUT_RDWR); }
+
+ private:
+  bool process_and_close_socket(int socket) override {
+    t_socket = socket;
+    const bool served = httplib::detail::process_client_socket(
+        socket, read_timeout_sec_, 0, write_timeout_sec_, 0, [this](httplib::Stream& stream) {
+          bool closed = false;
+          return process_request(stream, /*close_connection=*/true, closed, nullptr);
+        });
+    Drop();
+    ::close(socket);
+    return served;
+  }
+
+  static inline thread_local int t_socket = -1;
+};
+
 // The library reads no body after a GET, so every request is routed as a POST and then given its method back.
 // It lends its own mutable request as const.
 httplib::Server::HandlerResponse DisguiseAsPost(const httplib::Request& lent, httplib::Response&) {
@@ -68,13 +90,15 @@ std::optional<std::string> Request::header(std::string_view name) const { return
 std::optional<std::string> Request::parameter(std::string_view name) const { return Find(query, name); }
 
 struct HttpListener::State {
-  httplib::Server server;
+  DroppingServer server;
   std::thread thread;
   std::atomic<bool> holding = true;
 
   void Send(Response response, httplib::Response& out) {
     if (response.delivery == Delivery::Stalled) holding.wait(true);
+    if (response.delivery == Delivery::Dropped) DroppingServer::Drop();
     out.status = response.status;
+    out.set_header("Server", "quillfens");
     const std::string type = Find(response.headers, "Content-Type").value_or("application/octet-stream");
     for (const auto& [name, value] : response.headers) {
       if (!EqualsIgnoreCase(name, "Content-Type")) out.set_header(name, value);
@@ -95,16 +119,23 @@ struct HttpListener::State {
   }
 };
 
-HttpListener::HttpListener(int port, Handler handler) : m_state(std::make_unique<State>()) {
+HttpListener::HttpListener(int port, Handler handler, Rejecter reject) : m_state(std::make_unique<State>()) {
   httplib::Server& server = m_state->server;
   server.new_task_queue = [] { return new ThreadPerConnection; };
-  server.set_keep_alive_max_count(1).set_tcp_nodelay(true).set_payload_max_length(kMaxBodyBytes);
+  server.set_tcp_nodelay(true).set_payload_max_length(kMaxBodyBytes);
   server.set_pre_routing_handler(DisguiseAsPost);
   server.Post(".*", [this, handler = std::move(handler)](const httplib::Request& in, httplib::Response& out) {
     Response response{.status = 500};
     RunContained([&] { response = handler(Unmask(in)); });
     m_state->Send(std::move(response), out);
   });
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [reject = std::move(reject)](const httplib::Request&, httplib::Response& out) {
+        if (!reject || out.has_header("Server")) return httplib::Server::HandlerResponse::Unhandled;
+        const Response response = reject(out.status);
+        out.set_content(response.body, Find(response.headers, "Content-Type").value_or("text/plain"));
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
   // The library's own options would let two servers share a port, and its backlog is five connections.
   int listening = -1;

@@ -35,6 +35,8 @@ enum class Delivery {
   StalledHalfway,
   /// The connection is closed after half of the body, which must not be empty.
   CutOff,
+  /// The connection is closed with nothing sent.
+  Dropped,
 };
 
 struct Response {
@@ -49,9 +51,11 @@ class HttpListener {
  public:
   /// Runs on the connection's own thread.
   using Handler = std::function<Response(const Request&)>;
+  /// Words the answer to a request that is too malformed or too large to reach the handler.
+  using Rejecter = std::function<Response(int status)>;
 
   /// Port 0 picks a free one. Throws `Error` when the port is taken.
-  HttpListener(int port, Handler handler);
+  HttpListener(int port, Handler handler, Rejecter reject = {});
   ~HttpListener();
 
   /// "http://127.0.0.1:<port>".

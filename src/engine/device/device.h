@@ -56,7 +56,10 @@ class Device {
   [[nodiscard]] const std::string& id() const { return m_id; }
 
   [[nodiscard]] Platform platform() const { return m_settings.platform; }
-  [[nodiscard]] std::string_view platformName() const { return NameOf(platform()); }
+  /// As the content network and analytics know it.
+  [[nodiscard]] std::string_view platformName() const {
+    return platform() == Platform::IOS ? "IPhonePlayer" : "Android";
+  }
   /// The language's English name: "English", "Portuguese".
   [[nodiscard]] const std::string& language() const { return m_settings.language; }
   [[nodiscard]] std::string_view productName() const { return "Quillfens"; }
