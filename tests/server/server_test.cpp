@@ -1,0 +1,186 @@
+#include "server/server.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include "base/format.h"
+#include "base/json.h"
+#include "support/temp_folder.h"
+
+namespace qf::server {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+struct Reply {
+  /// 0 when there was no answer.
+  int status = 0;
+  std::string body;
+  std::string tag;
+
+  [[nodiscard]] Json data() const { return Json::Parse(body)["data"]; }
+  [[nodiscard]] std::string message() const { return data()["Message"].AsString(); }
+};
+
+/// Speaks to a server by hand, as a careless or hostile client might.
+Reply Exchange(const std::string& url, std::string_view line, std::string body, httplib::Headers headers) {
+  httplib::Request request;
+  request.method = line.substr(0, line.find(' '));
+  request.path = line.substr(line.find(' ') + 1);
+  request.body = std::move(body);
+  request.headers = std::move(headers);
+  const auto result = httplib::Client(url).send(request);
+  return result ? Reply{result->status, result->body, result->get_header_value("ETag")} : Reply{};
+}
+
+constexpr const char* kLogin = "PUT /api/players/loginplayer";
+constexpr const char* kSync = "PUT /api/sync?forceSave=False";
+constexpr const char* kOneRecord = R"({"Persistence": [{"Key": "a", "Value": "1"}]})";
+
+class ServerTest : public testing::Test {
+ protected:
+  Reply Ask(std::string_view line, std::string body = {}, const std::string& device = "phone") {
+    return Exchange(server.url(), line, std::move(body), {{"X-Device-Id", device}});
+  }
+
+  void Pack(const Path& path, std::string_view bytes) {
+    WriteFileAtomically(folder / "content" / path, bytes, Flush::No);
+  }
+
+  TempFolder folder;
+  SteppedClock clock;
+  Server server{{.dataFolder = folder / "data", .contentFolder = folder / "content", .flush = Flush::No}, clock};
+  std::string player = Ask(kLogin).data()["m_player"]["PlayerId"].AsString();
+};
+
+TEST_F(ServerTest, ABadRequestIsRefusedInTheEnvelopeAndChangesNothing) {
+  const struct {
+    const char* line;
+    std::string body;
+    int status;
+  } cases[] = {
+      {kSync, R"({"Persistence": [)", 400},
+      {kSync, "[]", 400},
+      {kSync, R"({"a":)" + std::string(100'000, '['), 400},
+      {kSync, R"({"Persistence": {"Key": "a"}})", 400},
+      {kSync, R"({"Persistence": [{"Key": "a"}, {"Key": "../b"}]})", 400},
+      {kSync, R"({"Persistence": [{"Key": "a"}], "Attributes": [{"Value": 1}]})", 400},
+      {kSync, std::string(17 << 20, ' '), 413},
+      {"PUT /api/sync?forceSave=true", kOneRecord, 400},
+      {"POST /api/sync", kOneRecord, 404},
+      {"PUT /api/players/nickname", R"({"m_nickname": " "})", 400},
+      {"POST /api/social-medias/connect", R"({"Id": "me", "Platform": 0})", 400},
+      {"GET /api/apimatch/latest", "", 400},
+      {"SING /api/time", "", 400},
+  };
+  const Json before = Ask("GET /api/sync").data();
+  for (const auto& [line, body, status] : cases) {
+    const Reply reply = Ask(line, body);
+    EXPECT_EQ(reply.status, status) << line << body.substr(0, 80);
+    EXPECT_NE(reply.message(), "");
+  }
+  EXPECT_EQ(Ask("GET /api/sync").data(), before);
+}
+
+TEST_F(ServerTest, ADeviceReachesOnlyItsOwnPlayer) {
+  Ask(kSync, kOneRecord);
+  const std::string snapshot = Ask("POST /api/snapshots").data()["m_snapshotKey"].AsString();
+  Ask("POST /api/social-medias/connect", R"({"Id": "me", "Platform": 1})");
+  const std::string thief = "' OR 1 = 1 --";
+
+  EXPECT_EQ(Exchange(server.url(), "GET /api/sync", "", {{"X-Player-Id", player}}).status, 401);
+  EXPECT_EQ(Ask("GET /api/sync", "", thief).message(), "PLAYER_NOT_EXISTS");
+  Ask(kLogin, "", thief);
+  for (const char* line : {"GET /api/sync", kSync, "DELETE /api/players", "DELETE /api/attributes/*"}) {
+    EXPECT_EQ(Exchange(server.url(), line, "", {{"X-Device-Id", thief}, {"X-Player-Id", player}}).status, 403) << line;
+  }
+  EXPECT_EQ(Ask("PUT /api/devices/migrate", R"({"DeviceId": "phone", "SocialId": "me", "Platform": 1})", thief).status,
+            403);
+  EXPECT_EQ(Ask("PUT /api/snapshots", R"({"m_snapshotKey": )" + snapshot + "}", thief).data()["m_isLoaded"], false);
+  Ask("DELETE /api/social-medias/disconnect", R"({"Id": "me", "Platform": 1})", thief);
+  Ask(kSync, R"({"Attributes": [{"Name": "x", "Value": 1, "PlayerId": ")" + player + "\"}]}", thief);
+
+  EXPECT_THAT(server.SavedRecords(thief), IsEmpty());
+  EXPECT_THAT(Ask("GET /api/sync").data()["Attributes"].AsArray(), IsEmpty());
+  EXPECT_EQ(Ask("GET /api/social-medias/players").data()["Medias"].AsArray().size(), 1);
+}
+
+TEST_F(ServerTest, TheContentNetworkTagsFilesByTheirBytes) {
+  Pack("dev/1.0/localization.zip", "one");
+  const Reply first = Ask("GET /cdn/dev/1.0/localization.zip");
+  EXPECT_EQ(first.body, "one");
+  EXPECT_THAT(first.tag, testing::MatchesRegex("\"[0-9a-f]+\""));
+
+  server.Publish("dev/1.0/localization.zip", "two");
+  EXPECT_NE(Ask("HEAD /cdn/dev/1.0/localization.zip").tag, first.tag);
+  server.Withdraw("dev/1.0/localization.zip");
+  EXPECT_EQ(Ask("HEAD /cdn/dev/1.0/localization.zip").tag, first.tag);
+
+  Pack("asset_bundles/main/ui.hd", "bundle");
+  EXPECT_EQ(Ask("GET /cdn/Android/asset_bundles/main/ui.hd").body, "bundle");
+  EXPECT_EQ(Ask("GET /cdn/IPhonePlayer/asset_bundles/main/ui.hd").body, "bundle");
+  EXPECT_EQ(Ask("HEAD /cdn/maintenance.json").status, 403);
+}
+
+TEST_F(ServerTest, TheContentNetworkGivesNothingElseAway) {
+  Pack("backend/debuggers.json", "[]");
+  WriteFile(folder / "secret.csv", "secret");
+  for (const std::string path :
+       {"/cdn/localization_b.zip", "/cdn/backend", "/cdn/backend/debuggers.json", "/cdn/../server.db",
+        "/cdn/%2e%2e/secret.csv", "/cdn//etc/passwd", "/spreadsheets/d/x/gviz/tq?sheet=../../secret"}) {
+    EXPECT_EQ(Ask("GET " + path).status, 404) << path;
+  }
+}
+
+TEST_F(ServerTest, AFaultStrikesItsRouteAsOftenAsItIsTold) {
+  using enum Fault::Kind;
+  const struct {
+    Fault::Kind kind;
+    int status;
+    bool carriedOut;
+  } cases[] = {{Fail, 500, false}, {Refuse, 400, false}, {Drop, 0, false}, {LoseAnswer, 0, true}, {Corrupt, 200, true}};
+  for (const auto& [kind, status, carriedOut] : cases) {
+    server.Inject({.route = "PUT /api/sync", .kind = kind, .times = 1});
+    EXPECT_EQ(Ask("GET /api/sync").status, 200);
+    const Reply reply = Ask(kSync, kOneRecord);
+    EXPECT_EQ(reply.status, status);
+    EXPECT_EQ(Json::TryParse(reply.body).has_value(), status >= 400);
+    EXPECT_EQ(server.SavedRecords("phone").contains("a"), carriedOut);
+    EXPECT_EQ(Ask(kSync, R"({"Persistence": [{"Key": "a", "Deleted": true}]})").status, 200);
+  }
+
+  std::ignore = server.TakeRequestLog();
+  server.Inject({.route = "/api/time", .kind = Stall});
+  httplib::Client impatient(server.url());
+  impatient.set_read_timeout(std::chrono::milliseconds(20));
+  EXPECT_FALSE(impatient.Get("/api/time"));
+  server.ClearFaults();
+  EXPECT_EQ(Ask("GET /api/time").status, 200);
+  EXPECT_THAT(server.TakeRequestLog(), testing::Contains("GET /api/time"));
+}
+
+TEST_F(ServerTest, APortIsNotShared) {
+  const int port = std::stoi(server.url().substr(server.url().rfind(':') + 1));
+  EXPECT_THROW(Server({.dataFolder = folder / "other", .port = port, .flush = Flush::No}, clock), Error);
+}
+
+TEST(ServerProgramTest, WhatItAcknowledgedSurvivesAKill) {
+  const TempFolder folder;
+  const std::string command =
+      Format("echo $$; exec '{0}' --data-dir '{1}'", QUILLFENS_SERVER_PROGRAM, folder.path().string());
+  const std::unique_ptr<FILE, decltype(&pclose)> output(popen(command.c_str(), "r"), pclose);
+  int process = 0;
+  char url[64] = {};
+  ASSERT_EQ(std::fscanf(output.get(), "%d %63s", &process, url), 2);
+  Exchange(url, kLogin, "", {{"X-Device-Id", "phone"}});
+  EXPECT_EQ(Exchange(url, kSync, kOneRecord, {{"X-Device-Id", "phone"}}).status, 200);
+  ::kill(process, SIGKILL);
+
+  const SteppedClock clock;
+  EXPECT_THAT(Server({.dataFolder = folder.path()}, clock).SavedRecords("phone"), ElementsAre(Pair("a", "1")));
+}
+
+}  // namespace
+}  // namespace qf::server
