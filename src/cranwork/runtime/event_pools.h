@@ -24,11 +24,14 @@ class EventPools {
                  [&services...]() -> std::unique_ptr<IEvent> { return std::make_unique<Made>(services...); });
   }
 
-  /// Registers event types that need no services.
-  template <class... Events>
-  void AddEventsToPool() {
-    (AddEventToPool<Events>(), ...);
+  /// Registers several types that are built from the same services, or from none.
+  template <class... Events, class... Services>
+  void AddEventsToPool(Services&... services) {
+    (AddEventToPool<Events>(services...), ...);
   }
+
+  /// The number of registered types.
+  [[nodiscard]] std::size_t size() const { return _pools.size(); }
 
   /// None for a type that is not registered.
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {

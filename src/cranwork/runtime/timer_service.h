@@ -43,7 +43,8 @@ class TimerService : public ITimerService {
   [[nodiscard]] bool IsSubscribed(const ITimerListener& listener) const override;
   void CompleteSubscription(ITimerListener& listener) override;
 
-  /// The present, to which the next frame or catch-up moves the clock.
+  /// The present, to which the next frame or catch-up moves the clock. A subclass that overrides this sets the
+  /// time in its constructor.
   [[nodiscard]] virtual Millis CurrentTime() const { return _clock.UtcNow(); }
 
   /// Moves the clock, also backwards, and evaluates every listener. One that throws is logged; the rest go on.

@@ -13,6 +13,8 @@ namespace qf::cranwork {
 template <class Value>
 class TypeTable {
  public:
+  [[nodiscard]] std::size_t size() const { return _size; }
+
   [[nodiscard]] Value* Find(const std::type_info& type) const { return _buckets[BucketOf(type)].value.get(); }
 
   Value& operator[](const std::type_info& type) {
