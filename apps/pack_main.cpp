@@ -3,6 +3,7 @@
 
 #include "base/format.h"
 #include "engine/assets/art_packer.h"
+#include "engine/assets/template_packer.h"
 
 int main(int argc, char** argv) {
   qf::Path content = QUILLFENS_CONTENT_FOLDER;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   try {
     const auto art = qf::PackArt({.art = content / "art", .assets = output / "assets", .work = work / "art"});
     std::cout << qf::Format("Art: {0} drawn, {1} unchanged, {2} removed\n", art.drawn, art.unchanged, art.removed);
+    std::cout << qf::Format("Templates: {0}\n", qf::PackTemplates(content / "templates", output / "assets"));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "error: " << error.what() << '\n';
