@@ -13,6 +13,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/input.h"
 
 namespace qf {
 
@@ -30,6 +31,7 @@ Application::Application(const ApplicationSettings& settings, const Clock& clock
       m_signalBus(std::make_unique<SignalBus>()),
       m_http(std::make_unique<HttpClient>(clock)),
       m_workers(std::make_unique<Workers>()),
+      m_input(std::make_unique<Input>(*this)),
       m_scenes(std::make_unique<Scenes>(*this)),
       m_routines(std::make_unique<Routines>(m_time)),
       m_tweens(std::make_unique<Tweens>(m_time)),
@@ -60,6 +62,7 @@ void Application::Step() {
 
   m_http->Poll();
   m_workers->Poll();
+  m_input->Step();
 
   m_container->Tick();
   if (Container& sceneContainer = m_scenes->container(); &sceneContainer != m_container.get()) sceneContainer.Tick();

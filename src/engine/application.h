@@ -13,6 +13,7 @@ class Component;
 class Container;
 class Device;
 class HttpClient;
+class Input;
 class Preferences;
 class Random;
 class Routines;
@@ -44,6 +45,7 @@ class Application {
   [[nodiscard]] Workers& workers() const { return *m_workers; }
   [[nodiscard]] Assets& assets() const { return *m_assets; }
   [[nodiscard]] Audio& audio() const { return *m_audio; }
+  [[nodiscard]] Input& input() const { return *m_input; }
   [[nodiscard]] Routines& routines() const { return *m_routines; }
   [[nodiscard]] Tweens& tweens() const { return *m_tweens; }
   [[nodiscard]] SignalBus& signalBus() const { return *m_signalBus; }
@@ -84,6 +86,7 @@ class Application {
   std::unique_ptr<SignalBus> m_signalBus;
   std::unique_ptr<HttpClient> m_http;
   std::unique_ptr<Workers> m_workers;
+  std::unique_ptr<Input> m_input;
   std::unique_ptr<Scenes> m_scenes;
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<Tweens> m_tweens;
