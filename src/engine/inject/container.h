@@ -117,7 +117,7 @@ class Container {
   /// The factory of any class: a new object, handed this container first if its constructor takes one.
   template <class T, class... Args>
   [[nodiscard]] std::shared_ptr<T> Make(Args&&... args) {
-    if constexpr (std::constructible_from<T, Container&, Args...>) {
+    if constexpr (std::constructible_from<T, Container&, Args...> && !std::is_aggregate_v<T>) {
       return std::make_shared<T>(*this, std::forward<Args>(args)...);
     } else {
       return std::make_shared<T>(std::forward<Args>(args)...);

@@ -1,0 +1,38 @@
+#include "game/app/installers.h"
+
+#include "engine/application.h"
+#include "engine/inject/container.h"
+#include "game/app/registries.h"
+#include "game/model/active_content.h"
+#include "game/services/game_settings.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+std::shared_ptr<RecordRegistry> MakeRecordRegistry(Container& /*container*/) {
+  auto types = std::make_shared<RecordRegistry>();
+  AddGameRecords(*types);
+  return types;
+}
+
+std::shared_ptr<veltrane::VeltraneSDK> MakeBackEnd(Container& container) {
+  const Application& app = container.app();
+  return std::make_shared<veltrane::VeltraneSDK>(
+      veltrane::Host{app.http(), app.device(), app.preferences(), app.clock()},
+      veltrane::VeltraneSDKSettings::Below(container.Resolve<GameSettings>().serverUrl));
+}
+
+}  // namespace
+
+void InstallApplication(Container& container) {
+  container.BindFrom<RecordRegistry>(MakeRecordRegistry);
+  container.BindFrom<veltrane::VeltraneSDK>(MakeBackEnd);
+  container.Bind<ActiveContent>();
+}
+
+void InstallLoadingScene([[maybe_unused]] Container& container) {}
+
+void InstallGameScene([[maybe_unused]] Container& container) {}
+
+}  // namespace qf::game

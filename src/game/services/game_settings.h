@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "base/files.h"
+
+namespace qf::game {
+
+/// What the game is started with. Bound in the application's container.
+struct GameSettings {
+  /// Every request, to the back end and the content network alike, goes below this.
+  std::string serverUrl;
+  /// What the build packed beside the programs.
+  Path packedFolder = ProgramFolder() / "../share/quillfens";
+};
+
+}  // namespace qf::game
