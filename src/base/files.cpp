@@ -28,6 +28,21 @@ class OpenFile {
   int m_descriptor;
 };
 
+void WriteFromStart(const Path& path, std::string_view bytes, Flush flush, int flags) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | flags);
+  if (!file.isOpen()) throw FileError("write", path, errno);
+  for (std::string_view rest = bytes; !rest.empty();) {
+    const ssize_t count = TEMP_FAILURE_RETRY(::write(file.descriptor(), rest.data(), rest.size()));
+    if (count < 0) throw FileError("write", path, errno);
+    rest.remove_prefix(count);
+  }
+  const auto size = static_cast<off_t>(bytes.size());
+  if (::lseek(file.descriptor(), 0, SEEK_END) > size && ::ftruncate(file.descriptor(), size) != 0) {
+    throw FileError("write", path, errno);
+  }
+  if (flush == Flush::Yes && ::fdatasync(file.descriptor()) != 0) throw FileError("flush", path, errno);
+}
+
 }  // namespace
 
 FileError::FileError(std::string_view action, const Path& path, int errorNumber)
@@ -55,16 +70,9 @@ std::optional<std::string> ReadFile(const Path& path) {
   return bytes;
 }
 
-void WriteFile(const Path& path, std::string_view bytes, Flush flush) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!file.isOpen()) throw FileError("write", path, errno);
-  while (!bytes.empty()) {
-    const ssize_t count = TEMP_FAILURE_RETRY(::write(file.descriptor(), bytes.data(), bytes.size()));
-    if (count < 0) throw FileError("write", path, errno);
-    bytes.remove_prefix(count);
-  }
-  if (flush == Flush::Yes && ::fdatasync(file.descriptor()) != 0) throw FileError("flush", path, errno);
-}
+void WriteFile(const Path& path, std::string_view bytes, Flush flush) { WriteFromStart(path, bytes, flush, O_TRUNC); }
+
+void OverwriteFile(const Path& path, std::string_view bytes, Flush flush) { WriteFromStart(path, bytes, flush, 0); }
 
 void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) {
   const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");

@@ -33,6 +33,10 @@ enum class Flush { No, Yes };
 /// Writes a file in place; a kill can leave it cut short. Throws `FileError`.
 void WriteFile(const Path& path, std::string_view bytes, Flush flush = Flush::No);
 
+/// As `WriteFile`, but over the old bytes, so a kill can leave some of both. For a file that is rewritten often:
+/// emptying it first makes the file system wait for the disk.
+void OverwriteFile(const Path& path, std::string_view bytes, Flush flush = Flush::No);
+
 /// Replaces a file so that a reader, or a start after a kill, finds the old bytes or the new ones.
 /// Makes missing folders. Throws `FileError`, leaving the old file.
 void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush = Flush::Yes);

@@ -26,5 +26,13 @@ TEST(Files, ReplacingLeavesOneWholeFileAndNothingElse) {
   EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.path()), {}), 2);
 }
 
+TEST(Files, OverwritingLeavesNothingOfLongerContent) {
+  const TempFolder folder;
+  for (const std::string bytes : {"short", "much longer", "less", ""}) {
+    OverwriteFile(folder / "file", bytes);
+    EXPECT_EQ(ReadFile(folder / "file"), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace qf

@@ -25,7 +25,7 @@ Path AbsoluteWithoutTrailingSeparator(const Path& folder) {
 
 }  // namespace
 
-void SaveDisk::Write(const Path& file, std::string_view bytes) { WriteFile(file, bytes, _flush); }
+void SaveDisk::Write(const Path& file, std::string_view bytes) { OverwriteFile(file, bytes, _flush); }
 
 void SaveDisk::Remove(const Path& file) {
   std::error_code error;
@@ -62,7 +62,10 @@ void SaveFolder::Write(Files files) {
   for (const auto& [name, bytes] : files) std::ignore = PathOf(name);
   FinishWrite();
 
-  _disk->Write(Beside(kJournalSuffix), ToJson(files).Dump());
+  // Written over what a failed pass left, a journal that is cut short could look whole.
+  const Path journal = Beside(kJournalSuffix);
+  _disk->Remove(journal);
+  _disk->Write(journal, ToJson(files).Dump());
   _disk->SyncFolder(_folder.parent_path());
   _unfinished = std::move(files);
   FinishWrite();
