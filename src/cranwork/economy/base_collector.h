@@ -89,7 +89,10 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   [[nodiscard]] const BaseCollectorBalanceData& baseCollectorBalanceData() const { return *_records.balanceData; }
   [[nodiscard]] BaseCollectorEntitySavedData& baseCollectorEntitySavedData() const { return *_records.savedData; }
   [[nodiscard]] const std::vector<std::shared_ptr<Character>>& characters() const { return _characters; }
+
   [[nodiscard]] const std::string& modifiableId() const override { return _records.data->id(); }
+  [[nodiscard]] ModifierKind payoutModifierKind() const;
+  [[nodiscard]] ModifierKind speedModifierKind() const;
 
   [[nodiscard]] IGeneratorState* generatorState() const { return _generatorState; }
   [[nodiscard]] GeneratorStateType generatorStateType() const { return _generatorStateType; }

@@ -68,7 +68,7 @@ class TimedBoostSavedData final : public BaseSavedData {
 /// A modifier that is switched on and off.
 class Boost : public EntityController, public IModifier {
  public:
-  Boost(std::shared_ptr<const BoostData> data, DependencyContainer& container);
+  Boost(const std::shared_ptr<const BoostData>& data, DependencyContainer& container);
 
   [[nodiscard]] const BoostData& boostData() const { return *_boostData; }
   /// None for a timed boost.

@@ -87,6 +87,7 @@ class Currency : public EntityController, public ITaggedEntity {
   IEventManager& _eventManager;
 
  private:
+  [[nodiscard]] bool IsAcceptable(double amount) const;
   void Change(double newValue, double difference);
 
   std::shared_ptr<const CurrencyData> _currencyData;

@@ -78,6 +78,7 @@ class CurrencyManager : public IService {
   }
 
  private:
+  [[nodiscard]] std::shared_ptr<Currency> Find(std::string_view id) const;
   static void ReportWrongType(const Currency& currency, const std::type_info& wanted);
 
   IEventManager& _eventManager;

@@ -105,6 +105,8 @@ class AutoCollectState final : public TimedGeneratorState {
   void OnTimerEnded(std::int64_t count) override;
 
  private:
+  void StartFrom(Millis start);
+
   GeneratorEntity& _generatorEntity;
   /// `collectMultiplier` as of the last subscription, so that a frame need not look at the generator.
   float _cyclesPerPeriod = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,10 @@ class Trade final : public EntityController {
  private:
   using Currencies = std::vector<std::shared_ptr<Currency>>;
 
-  [[nodiscard]] Currencies GetValidInputCurrencies() const;
-  [[nodiscard]] Currencies GetValidOutputCurrencies() const;
-  [[nodiscard]] bool IsInputValid(const CurrencyAmount& input) const;
-  [[nodiscard]] bool IsCurrencyAvailableAndObtained(std::string_view currencyId) const;
+  [[nodiscard]] Currencies GetValidCurrencies(const Tags& tags, std::string_view side,
+                                              std::optional<double> amountToGive) const;
+  /// Available and obtained; and for the side that is given, held in that amount.
+  [[nodiscard]] bool IsTradable(std::string_view currencyId, std::optional<double> amountToGive) const;
 
   std::shared_ptr<const TradeData> _tradeData;
   std::shared_ptr<ExchangeRate> _exchangeRate;

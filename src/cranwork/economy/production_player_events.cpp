@@ -1,0 +1,111 @@
+#include "cranwork/economy/production_player_events.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/economy.h"
+#include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/timer_service.h"
+
+namespace qf::cranwork {
+
+namespace {
+
+/// Stores how many unit targets the generator's units have reached, if that is more than before, and returns it.
+int UpdateUnitTargetsHit(const GeneratorEntity& generator) {
+  GeneratorEntitySavedData& saved = generator.generatorEntitySavedData();
+  const int reached = generator.generatorUnitTargetSequence().GetGeneratorUnitTargetIndex(saved.generatorUnit());
+  if (reached > saved.generatorUnitTargetHit()) saved.SetGeneratorUnitTargetHit(reached);
+  return reached;
+}
+
+}  // namespace
+
+void BuyBaseCollectorPlayerEvent::Apply() {
+  const BaseCollectorEntity& entity = *_baseCollectorEntity;
+  _currencyManager.RemoveCurrencyAmount(entity.baseCollectorBalanceData()._buyCurrencyId, entity.costToBuy());
+  entity.baseCollectorEntitySavedData().Buy(1);
+  entity.baseCollectorEntitySavedData().BeginProduction(_timerService.timestamp());
+}
+
+void BuyGeneratorPlayerEvent::Apply() {
+  const auto generator = generatorEntity();
+  startingUnitTargetIndex = generator->generatorEntitySavedData().generatorUnitTargetHit();
+  BuyBaseCollectorPlayerEvent::Apply();
+  finalUnitTargetIndex = UpdateUnitTargetsHit(*generator);
+}
+
+void BuyGeneratorPlayerEvent::OnReturnToPool() {
+  BuyBaseCollectorPlayerEvent::OnReturnToPool();
+  startingUnitTargetIndex = finalUnitTargetIndex = 0;
+}
+
+void CollectFromBaseCollectorPlayerEvent::Initialize(std::shared_ptr<BaseCollectorEntity> entity,
+                                                     std::int64_t payouts) {
+  if (payouts == 0) {
+    CranworkLog::LogWarning("Attempted to collect from IGeneratorEntity <b>{0}</b> zero times", entity->staticDataId());
+  }
+  _baseCollectorEntity = std::move(entity);
+  count = payouts;
+}
+
+void CollectFromBaseCollectorPlayerEvent::Apply() {
+  const BaseCollectorEntity& entity = *_baseCollectorEntity;
+  _currencyManager.AddCurrencyAmount(entity.baseCollectorBalanceData()._payoutCurrencyId,
+                                     entity.payout() * static_cast<double>(count));
+  entity.baseCollectorEntitySavedData().BeginProduction(CalculateProductionTimestamp());
+}
+
+Millis CollectFromBaseCollectorPlayerEvent::CalculateProductionTimestamp() const { return _timerService.timestamp(); }
+
+void CollectFromBaseCollectorPlayerEvent::OnReturnToPool() {
+  BaseCollectorPlayerEvent::OnReturnToPool();
+  count = 0;
+}
+
+void CollectFromCollectorPlayerEvent::Apply() {
+  collectorEntity()->collectorEntitySavedData().Collect();
+  CollectFromBaseCollectorPlayerEvent::Apply();
+}
+
+Millis CollectFromGeneratorPlayerEvent::CalculateProductionTimestamp() const {
+  const auto generator = generatorEntity();
+  const Millis now = _timerService.timestamp();
+  if (!generator->IsAutomated() || generator->generatorStateType() != GeneratorStateType::AutoCollect) return now;
+  const Millis elapsed = SaturatingSubtract(now, generator->generatorEntitySavedData().timeStarted());
+  return now - elapsed % generator->autoCollectState().collectDuration();
+}
+
+void IncrementGeneratorUnitPlayerEvent::Initialize(std::shared_ptr<GeneratorEntity> generator, int units) {
+  _generatorEntity = std::move(generator);
+  value = units;
+}
+
+void IncrementGeneratorUnitPlayerEvent::Apply() {
+  const GeneratorEntity& generator = *_generatorEntity;
+  _currencyManager.RemoveCurrencyAmount(
+      generator.generatorBalanceData()._generatorUnitCurrencyId,
+      _economy.GetIncrementGeneratorUnitCost(value, generator, /*applyModifiers=*/true));
+
+  startingUnitTargetIndex = generator.generatorEntitySavedData().generatorUnitTargetHit();
+  generator.generatorEntitySavedData().IncrementGeneratorUnit(value);
+  finalUnitTargetIndex = UpdateUnitTargetsHit(generator);
+
+  std::vector<std::string> rewardIds;
+  for (int index = std::max(0, startingUnitTargetIndex); index < finalUnitTargetIndex; ++index) {
+    rewardIds.push_back(generator.generatorUnitTargetSequence().generatorUnitTargets()[index]->_rewardId);
+  }
+  if (!rewardIds.empty()) GrantWithFreshSeed(rewardIds);
+}
+
+void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
+  GrantRewardPlayerEvent::OnReturnToPool();
+  _generatorEntity = nullptr;
+  value = startingUnitTargetIndex = finalUnitTargetIndex = 0;
+}
+
+void AutomateGeneratorPlayerEvent::Apply() {
+  _currencyManager.RemoveCurrencyAmount(_generatorEntity->generatorBalanceData()._automateCurrencyId,
+                                        _generatorEntity->costToAutomate());
+  _generatorEntity->generatorEntitySavedData().Automate();
+}
+
+}  // namespace qf::cranwork
