@@ -60,6 +60,7 @@ namespace api {
 
 struct GetConfiguration {
   [[nodiscard]] Route route() const { return {Verb::Get, "attributes/configurations"}; }
+
   struct Response {
     std::vector<AttributeConfig> configurations;
     void Describe(Fields& f) { f("Configurations", configurations); }

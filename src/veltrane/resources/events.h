@@ -66,6 +66,7 @@ namespace api {
 
 struct GetCurrentEvents {
   [[nodiscard]] Route route() const { return {Verb::Get, "events/current"}; }
+
   struct Response {
     std::vector<Event> events;
     void Describe(Fields& f) { PrefixOptional(f, "m_events", events); }

@@ -101,6 +101,7 @@ struct DeleteGuild {
 
 struct TransferGuild : GuildAndPlayer {
   [[nodiscard]] Route route() const { return {Verb::Put, "guilds/{0}/transfer/{1}", guildId, playerId}; }
+
   struct Response {
     std::optional<GuildDTO> guild;
     void Describe(Fields& f) { f("Guild", guild); }
@@ -185,6 +186,7 @@ struct GetGuildJoinRequests {
 
 struct AcceptGuildJoinRequest : GuildAndPlayer {
   [[nodiscard]] Route route() const { return {Verb::Post, "guilds/{0}/requests/{1}/accept", guildId, playerId}; }
+
   struct Response {
     bool success = false;
     void Describe(Fields& f) { f("Success", success); }

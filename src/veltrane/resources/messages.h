@@ -71,6 +71,7 @@ namespace api {
 
 struct GetActivePlayerMessages {
   [[nodiscard]] Route route() const { return {Verb::Get, "messages"}; }
+
   struct Response {
     std::vector<Message> messages;
     void Describe(Fields& f) { PrefixOptional(f, "m_messages", messages); }

@@ -23,6 +23,7 @@ namespace api {
 
 struct GetPlayerPersistence {
   [[nodiscard]] Route route() const { return {Verb::Get, "playerpersistence"}; }
+
   struct Response {
     std::vector<PersistenceItem> playerPersistences;
     void Describe(Fields& f) { f("m_playerPersistences", playerPersistences); }
@@ -33,6 +34,7 @@ struct GetPlayerPersistenceFromRoute {
   std::string playerId;
 
   [[nodiscard]] Route route() const { return {Verb::Get, "playerpersistence/{0}", playerId}; }
+
   struct Response {
     std::string playerId;
     std::vector<PersistenceItem> playerPersistences;

@@ -125,6 +125,7 @@ struct GetPlayer {
 
 struct PlayerDebugger {
   [[nodiscard]] Route route() const { return {Verb::Get, "players/debugger"}; }
+
   struct Response {
     /// -1 keeps the debug tools shut.
     double playerDebuggerTtl = 0;
@@ -186,6 +187,7 @@ struct UpdateSocialId {
 
 struct GetPlayerDevices {
   [[nodiscard]] Route route() const { return {Verb::Get, "players/devices"}; }
+
   struct Response {
     std::vector<PlayerDevice> devices;
     void Describe(Fields& f) { f("Devices", devices); }

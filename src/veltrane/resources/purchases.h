@@ -118,6 +118,7 @@ struct GetPlayerPurchases {
 
 struct PlayerOffers {
   [[nodiscard]] Route route() const { return {Verb::Get, "players/offers"}; }
+
   struct Response {
     std::vector<SpecialOffer> specialOffers;
     void Describe(Fields& f) { f("m_offers", specialOffers); }
@@ -136,6 +137,7 @@ struct GetOffer {
   int id = 0;
 
   [[nodiscard]] Route route() const { return {Verb::Get, "offers/{0}", id}; }
+
   struct Response {
     std::optional<SpecialOffer> offer;
     void Describe(Fields& f) { f("m_offer", offer); }

@@ -7,14 +7,14 @@ RegattaDTO RegattaItem::ToDTO() const {
 }
 
 RegattaDefinition RegattaDefinition::FromDTO(const RegattaDefinitionDTO& dto, Millis now) {
-  return {.dataKey = dto.dataKey,
-          .creationDate = DateTime::FromUtc(now),
-          .startDate = dto.startDate,
-          .duration = dto.duration,
-          .cooldown = dto.cooldown,
-          .guildsQuantity = dto.guildsQuantity,
-          .guildMembersQuantity = dto.guildMembersQuantity,
-          .guildLevelOffset = dto.guildLevelOffset};
+  return {{.dataKey = dto.dataKey,
+           .creationDate = DateTime::FromUtc(now),
+           .startDate = dto.startDate,
+           .duration = dto.duration,
+           .cooldown = dto.cooldown,
+           .guildsQuantity = dto.guildsQuantity,
+           .guildMembersQuantity = dto.guildMembersQuantity,
+           .guildLevelOffset = dto.guildLevelOffset}};
 }
 
 RegattaDefinitionDTO RegattaDefinition::ToRegattaDefinitionItem() const {

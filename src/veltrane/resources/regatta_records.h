@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,9 @@ struct RegattaItem {
   }
 };
 
-struct RegattaDefinitionDTO {
+/// The rules that a series of regattas follows. Its one flag is a number in the record and a bool in the transfer form.
+template <class Flag>
+struct RegattaRules {
   int id = 0;
   std::string dataKey;
   DateTime creationDate;
@@ -79,7 +80,7 @@ struct RegattaDefinitionDTO {
   int guildsQuantity = 0;
   int guildMembersQuantity = 0;
   int guildLevelOffset = 0;
-  bool inactivateRegattas = false;
+  Flag inactivateRegattas{};
 
   void Describe(Fields& f) {
     f("Id", id);
@@ -95,34 +96,13 @@ struct RegattaDefinitionDTO {
   }
 };
 
-struct RegattaDefinition {
-  int id = 0;
-  std::string dataKey;
-  DateTime creationDate;
-  double startDate = 0;
-  double duration = 0;
-  double cooldown = 0;
-  int guildsQuantity = 0;
-  int guildMembersQuantity = 0;
-  int guildLevelOffset = 0;
-  /// Set only when exactly 1.
-  int inactivateRegattas = 0;
+using RegattaDefinitionDTO = RegattaRules<bool>;
 
+struct RegattaDefinition : RegattaRules<int> {
   /// A new, active definition without an id.
   [[nodiscard]] static RegattaDefinition FromDTO(const RegattaDefinitionDTO& dto, Millis now);
+  /// The flag counts as set only when it is exactly 1.
   [[nodiscard]] RegattaDefinitionDTO ToRegattaDefinitionItem() const;
-  void Describe(Fields& f) {
-    f("Id", id);
-    f("DataKey", dataKey);
-    f("CreationDate", creationDate);
-    f("StartDate", startDate);
-    f("Duration", duration);
-    f("Cooldown", cooldown);
-    f("GuildsQuantity", guildsQuantity);
-    f("GuildMembersQuantity", guildMembersQuantity);
-    f("GuildLevelOffset", guildLevelOffset);
-    f("InactivateRegattas", inactivateRegattas);
-  }
 };
 
 struct Regatta {

@@ -37,6 +37,7 @@ struct RegattaTaskList {
 
 struct GetLastRegatta {
   [[nodiscard]] Route route() const { return {Verb::Get, "regattas"}; }
+
   struct Response {
     std::optional<RegattaDTO> regatta;
     void Describe(Fields& f) { f("Regatta", regatta); }
@@ -73,6 +74,7 @@ struct GetCurrentRegattaByGuild {
 
 struct GetAllRegattaPlayersByGuild : GuildInRegatta {
   [[nodiscard]] Route route() const { return {Verb::Get, "regattaguilds/{0}/{1}/players", regattaId, guildId}; }
+
   struct Response {
     std::vector<RegattaPlayer> regattaPlayers;
     void Describe(Fields& f) { f("RegattaPlayers", regattaPlayers); }
@@ -112,6 +114,7 @@ struct GetRegattaTaskById {
 
 struct GetRegattaTasksInfo : GuildInRegatta {
   [[nodiscard]] Route route() const { return {Verb::Get, "regattaguilds/{0}/{1}/tasksinfo", regattaId, guildId}; }
+
   struct Response {
     RegattaTasksInfo regattaTasksInfo;
     void Describe(Fields& f) { f("RegattaTasksInfo", regattaTasksInfo); }
@@ -176,6 +179,7 @@ struct JoinRegatta : GuildInRegatta {
 
 struct GetRegattaGuild : GuildInRegatta {
   [[nodiscard]] Route route() const { return {Verb::Get, "regattaguilds/{0}/{1}", regattaId, guildId}; }
+
   struct Response {
     std::optional<RegattaGuild> regattaGuild;
     void Describe(Fields& f) { f("RegattaGuild", regattaGuild); }

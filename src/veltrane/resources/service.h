@@ -37,6 +37,7 @@ struct GetMatch {
   int buildNumber = 0;
 
   [[nodiscard]] Route route() const { return {Verb::Get, "apimatch/{0}", buildNumber}; }
+
   struct Response {
     std::optional<ApiMatch> apiMatch;
     void Describe(Fields& f) { f("m_apiMatch", apiMatch); }
@@ -45,6 +46,7 @@ struct GetMatch {
 
 struct GetTime {
   [[nodiscard]] Route route() const { return {Verb::Get, "time"}; }
+
   struct Response {
     DateTime time;
     void Describe(Fields& f) { f("m_time", time); }

@@ -107,6 +107,7 @@ struct MigrateSocialMedia {
 
 struct GetPlayerSocialMedias {
   [[nodiscard]] Route route() const { return {Verb::Get, "social-medias/players"}; }
+
   struct Response {
     std::vector<SocialMediaDTO> medias;
     void Describe(Fields& f) { f("Medias", medias); }

@@ -13,6 +13,7 @@ namespace api {
 
 struct SyncGetInfo {
   [[nodiscard]] Route route() const { return {Verb::Get, "sync"}; }
+
   struct Response {
     std::vector<AttributeItem> attributes;
     std::vector<AttributeConfig> attributesConfigs;
