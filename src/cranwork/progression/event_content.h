@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class EventContent : public Content {
   [[nodiscard]] EventContentSavedData& eventContentSavedData() const;
   [[nodiscard]] EventSettings& eventSettings() const { return *_eventSettings; }
   [[nodiscard]] const std::vector<std::shared_ptr<Milestone>>& milestones() const { return _milestones; }
+  /// Those not yet completed.
+  [[nodiscard]] std::span<const std::shared_ptr<Milestone>> openMilestones() const;
   /// None between stages, after the last milestone and once the event has ended.
   [[nodiscard]] const std::shared_ptr<Milestone>& activeMilestone() const { return _activeMilestone; }
 
@@ -55,7 +58,6 @@ class EventContent : public Content {
   void EndStage() override;
 
  private:
-  /// The one at the saved index; none past the end of the track.
   [[nodiscard]] std::shared_ptr<Milestone> FirstOpenMilestone() const;
   void UpdateActiveMilestone(double initialProgress);
   void OnMilestoneProgress();

@@ -95,6 +95,12 @@ class Goal : public EntityController {
     return static_cast<const Data&>(*_data);
   }
 
+  /// For a target that depends on the state of the world, and so is computed only until it has been fixed.
+  template <class Compute>
+  [[nodiscard]] double SavedTargetOr(Compute compute) const {
+    return _savedData->targetProgression() > 0 ? _savedData->targetProgression() : compute();
+  }
+
   /// Listens to the events sent for `target`, or to all when there is none, until the goal is complete or left.
   template <class E, class Callback>
   void SubscribeEventListener(std::shared_ptr<const IEntityController> target, Callback handler) {

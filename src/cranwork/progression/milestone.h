@@ -32,7 +32,7 @@ class MilestoneSavedData : public BaseSavedData {
   using BaseSavedData::BaseSavedData;
 
   [[nodiscard]] double progress() const { return _progress; }
-  void Progress(double amount) { SetAndSave(_progress, _progress + amount); }
+  void Progress(double amount);
 
   void Describe(Fields& f) override;
   void Reset() override { SetAndSave(_progress, 0); }

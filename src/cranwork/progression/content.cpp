@@ -1,0 +1,119 @@
+#include "cranwork/progression/content.h"
+
+#include <algorithm>
+
+#include "cranwork/economy/collector.h"
+#include "cranwork/progression/content_events.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/exceptions.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/saved_data_manager.h"
+
+namespace qf::cranwork {
+
+void ContentData::Describe(Fields& f) {
+  StaticData::Describe(f);
+  f("_startingCurrencyAmounts", _startingCurrencyAmounts);
+  f("_stageIds", _stageIds);
+  f("_collectorEntityIds", _collectorEntityIds);
+}
+
+std::shared_ptr<IEntityController> ContentData::Create(DependencyContainer& container) const {
+  return std::make_shared<Content>(SharedFrom(this), container);
+}
+
+std::shared_ptr<ISavedData> ContentData::CreateSavedData(const std::string& savedId,
+                                                         DependencyContainer& container) const {
+  return std::make_shared<ContentSavedData>(savedId, container);
+}
+
+void ContentSavedData::SetCurrentStageId(std::string stageId) {
+  SetAndSave(_currentStageId, stageId.empty() ? std::nullopt : std::optional(std::move(stageId)));
+}
+
+void ContentSavedData::Describe(Fields& f) {
+  BaseSavedData::Describe(f);
+  f("_hasStarted", _hasStarted);
+  f("_currentStageId", _currentStageId);
+}
+
+void ContentSavedData::Reset() {
+  _hasStarted = false;
+  _currentStageId.reset();
+  Save();
+}
+
+Content::Content(std::shared_ptr<const ContentData> data, DependencyContainer& container)
+    : EntityController(data->id()),
+      _eventManager(container.Resolve<IEventManager>()),
+      _entityCache(container.Resolve<IEntityCache>()),
+      _data(std::move(data)),
+      _collectors(container.Resolve<ILoaderService>().LoadAllEntities<CollectorEntity, CollectorEntityData>(
+          _data->_collectorEntityIds)),
+      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<ContentSavedData>(_data->id(), *_data)) {}
+
+std::string Content::currentStageId() const {
+  if (_currentStage) return _currentStage->staticDataId();
+  if (auto saved = _savedData->currentStageId(); !saved.empty()) return saved;
+  if (!_data->_stageIds.empty()) return _data->_stageIds.front();
+  CranworkLog::LogException(DataException(Format("This contentData <b>{0}</b> contains no stageIds.", _data->id())));
+  return {};
+}
+
+std::string Content::nextStageId() const {
+  const auto& ids = _data->_stageIds;
+  const int index = currentStageIndex();
+  return index >= 0 && index + 1 < std::ssize(ids) ? ids[index + 1] : std::string();
+}
+
+int Content::currentStageIndex() const {
+  const auto& ids = _data->_stageIds;
+  const auto found = std::ranges::find(ids, currentStageId());
+  return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
+}
+
+void Content::Initialize() {
+  if (!_savedData->hasStarted()) _eventManager.SendFor<NewContentPlayerEvent>(this, SharedFrom(this));
+  for (const auto& collector : _collectors) collector->Initialize();
+  _eventManager.Send<ContentInitializedEvent>(SharedFrom(this));
+}
+
+void Content::BeginStage(std::shared_ptr<Stage> stage) {
+  _currentStage = stage;
+  _eventManager.SendFor<StageSelectedEvent>(stage, SharedFrom(this));
+  stage->Initialize();
+}
+
+void Content::EndStage() {
+  if (const auto stage = _currentStage) stage->Cleanup(_entityCache);
+  _currentStage = nullptr;
+}
+
+void Content::BeginAscension() {
+  _eventManager.SendFor<AscensionStartEvent>(this, SharedFrom(this));
+  EndAscension(0);
+}
+
+void Content::EndAscension(double ascensionScore) {
+  if (!_currentStage) {
+    return CranworkLog::LogException(
+        NullReferenceException(Format("Content {0} has no stage to ascend.", _data->id())));
+  }
+  _eventManager.SendFor<AscensionCompletePlayerEvent>(_currentStage, SharedFrom(this), ascensionScore);
+}
+
+void Content::AdvanceStage() {
+  EndStage();
+  _eventManager.Send<AdvanceStagePlayerEvent>(SharedFrom(this));
+}
+
+void Content::Cleanup(IEntityCache& entityCache) {
+  EndStage();
+  for (const auto& collector : std::exchange(_collectors, {})) collector->Cleanup(entityCache);
+  EntityController::Cleanup(entityCache);
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,56 @@
+#include "cranwork/progression/content_events.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/goal.h"
+#include "cranwork/progression/reward_kinds.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/cranwork_log.h"
+
+namespace qf::cranwork {
+
+void NewContentPlayerEvent::Apply() {
+  for (const auto& [currencyId, amount] : content->contentData()._startingCurrencyAmounts) {
+    _currencyManager.AddCurrencyAmount(currencyId, amount);
+  }
+  content->contentSavedData().SetHasStarted(true);
+  content->contentSavedData().SetCurrentStageId(content->currentStageId());
+}
+
+void AscensionCompletePlayerEvent::Initialize(std::shared_ptr<Content> subject, double score) {
+  content = std::move(subject);
+  previousStage = content->currentStage();
+  ascensionScore = score;
+}
+
+void AscensionCompletePlayerEvent::OnReturnToPool() {
+  GrantRewardPlayerEvent::OnReturnToPool();
+  content = nullptr;
+  previousStage = nullptr;
+  ascensionScore = 0;
+}
+
+void AscensionCompletePlayerEvent::Apply() {
+  const StageData& stage = previousStage->stageData();
+  if (stage._ascensionRewardId.empty()) {
+    CranworkLog::LogWarning("Empty ascension reward id found for IStage [{0}].", stage.id());
+  } else {
+    GrantWithFreshSeed(stage._ascensionRewardId);
+  }
+  AscendCurrentStage();
+}
+
+std::vector<CurrencyAmount> AscensionCompletePlayerEvent::CalculateReward(Reward& reward, SeededRandom& random) {
+  if (auto* ascensionReward = dynamic_cast<AscensionReward*>(&reward)) ascensionReward->Initialize(ascensionScore);
+  return GrantRewardPlayerEvent::CalculateReward(reward, random);
+}
+
+void AscensionCompletePlayerEvent::AscendCurrentStage() {
+  for (const auto& generator : previousStage->generatorEntities()) generator->generatorEntitySavedData().Ascend();
+  for (const auto& goal : previousStage->activeGoals()) {
+    if (goal) goal->goalSavedData().Ascend();
+  }
+  previousStage->stageSavedData().Ascend();
+}
+
+}  // namespace qf::cranwork

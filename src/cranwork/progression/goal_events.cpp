@@ -1,0 +1,36 @@
+#include "cranwork/progression/goal_events.h"
+
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/exceptions.h"
+
+namespace qf::cranwork {
+
+void ClaimGoalPlayerEvent::Initialize(std::shared_ptr<Stage> owner, std::shared_ptr<Goal> claimed) {
+  stage = std::move(owner);
+  goal = std::move(claimed);
+}
+
+void ClaimGoalPlayerEvent::OnReturnToPool() {
+  GrantRewardPlayerEvent::OnReturnToPool();
+  Initialize(nullptr, nullptr);
+}
+
+void ClaimGoalPlayerEvent::Apply() {
+  GrantWithFreshSeed(goal->goalData()._rewardId);
+  goal->goalSavedData().Claim();
+  if (const auto slot = GetSlotIndexForGoal()) stage->stageSavedData().ClaimGoal(*slot);
+}
+
+std::optional<std::size_t> ClaimGoalPlayerEvent::GetSlotIndexForGoal() const {
+  const auto& active = stage->activeGoals();
+  for (std::size_t slot = 0; slot < active.size(); ++slot) {
+    if (active[slot] && active[slot]->staticDataId() == goal->staticDataId()) return slot;
+  }
+  CranworkLog::LogException(
+      GoalNotFoundException(Format("Goal with data id {0} not found in active goal slots for stage {1} ",
+                                   goal->staticDataId(), stage->staticDataId())));
+  return std::nullopt;
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,30 @@
+#include "cranwork/progression/timer_trunk_events.h"
+
+#include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/exceptions.h"
+#include "cranwork/runtime/timer_service.h"
+
+namespace qf::cranwork {
+
+void TimerTrunkInitializePlayerEvent::Apply() {
+  timedReward->timedRewardSavedData().Restart(_timerService.timestamp());
+}
+
+void ClaimTimedRewardPlayerEvent::OnReturnToPool() {
+  GrantRewardPlayerEvent::OnReturnToPool();
+  timedReward = nullptr;
+}
+
+void OpenTimerTrunkPlayerEvent::Initialize(std::shared_ptr<TimerTrunk> trunk) {
+  timedReward = std::move(trunk);
+  if (timedReward) return;
+  CranworkLog::LogException(DataException("Timer Trunk not found when initializing OpenTimerTrunkPlayerEvent"));
+}
+
+void OpenTimerTrunkPlayerEvent::Apply() {
+  if (!timedReward) return;
+  ClaimTimedRewardPlayerEvent::Apply();
+  timedReward->timedRewardSavedData().Claim();
+}
+
+}  // namespace qf::cranwork
