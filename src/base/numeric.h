@@ -38,6 +38,13 @@ template <std::floating_point Float>
   return std::nearbyint(value);
 }
 
+/// For a number that is to be stored, since JSON holds no others: an infinity gives the nearest finite value, and
+/// NaN gives 0.
+[[nodiscard]] constexpr double ClampFinite(double value) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  return value != value ? 0 : value > kMax ? kMax : value < -kMax ? -kMax : value;
+}
+
 /// Clamps to 0..1; NaN gives 0.
 template <std::floating_point Float>
 [[nodiscard]] constexpr Float Clamp01(Float value) {

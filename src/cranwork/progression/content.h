@@ -16,18 +16,17 @@ class CollectorEntity;
 class IEventManager;
 class Stage;
 
-class ContentData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
+struct ContentData : StaticData, IEntityData, ISavedDataProvider {
   /// Granted once, at the content's first start.
   std::vector<CurrencyAmount> _startingCurrencyAmounts;
   /// In playing order.
   std::vector<std::string> _stageIds;
   std::vector<std::string> _collectorEntityIds;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 /// It is saved before every write pass, so `timeModified` is when the player was last active in the content.

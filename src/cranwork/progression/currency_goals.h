@@ -11,20 +11,18 @@
 namespace qf::cranwork {
 
 /// The base of the goals about one currency or card.
-class CurrencyTypeGoalData : public GoalData {
- public:
+struct CurrencyTypeGoalData : GoalData {
+  std::string _currencyId;
+
   [[nodiscard]] virtual const std::string& currencyId() const { return _currencyId; }
   void Describe(Fields& f) override;
-
-  std::string _currencyId;
 };
 
 /// The base of the goals about the currencies that carry given tags.
-class TaggedGoalData : public GoalData {
- public:
-  void Describe(Fields& f) override;
-
+struct TaggedGoalData : GoalData {
   TagConsumerData _tagConsumerData;
+
+  void Describe(Fields& f) override;
 };
 
 /// The record of a goal whose amount is a number of seconds. Its target is what the generators earn in that time.
@@ -35,104 +33,81 @@ class IDynamicGoalData {
 };
 
 /// Gain the amount of one currency.
-class CollectCurrencyTypeGoalData : public CurrencyTypeGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct CollectCurrencyTypeGoalData : CurrencyTypeGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Gain the amount, summed over the currencies that match.
-class CollectCurrenciesWithTagsGoalData : public TaggedGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct CollectCurrenciesWithTagsGoalData : TaggedGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Gain copies of one card, or of any.
-class CollectUpgradeableCurrencyTypeGoalData : public CollectCurrencyTypeGoalData {
- public:
-  [[nodiscard]] const std::string& currencyId() const override { return _upgradeableCurrencyId; }
-  void Describe(Fields& f) override;
-
+struct CollectUpgradeableCurrencyTypeGoalData : CollectCurrencyTypeGoalData {
   std::string _upgradeableCurrencyId;
   bool _any = false;
 
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+  [[nodiscard]] const std::string& currencyId() const override { return _upgradeableCurrencyId; }
+  void Describe(Fields& f) override;
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Gain some seconds' earnings of one currency.
-class DynamicCollectCurrencyTypeGoalData : public CollectCurrencyTypeGoalData, public IDynamicGoalData {
- public:
+struct DynamicCollectCurrencyTypeGoalData : CollectCurrencyTypeGoalData, IDynamicGoalData {
   [[nodiscard]] Millis duration() const override;
-
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Gain some seconds' earnings of the currencies that match.
-class DynamicCollectCurrenciesWithTagsGoalData : public CollectCurrenciesWithTagsGoalData, public IDynamicGoalData {
- public:
+struct DynamicCollectCurrenciesWithTagsGoalData : CollectCurrenciesWithTagsGoalData, IDynamicGoalData {
   [[nodiscard]] Millis duration() const override;
-
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Spend the amount of one currency.
-class SpendCurrencyTypeGoalData : public CurrencyTypeGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct SpendCurrencyTypeGoalData : CurrencyTypeGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Spend the amount, summed over the currencies that match.
-class SpendCurrenciesWithTagsGoalData : public TaggedGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct SpendCurrenciesWithTagsGoalData : TaggedGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Upgrade cards that many times.
-class UpgradeAnyCurrencyGoalData : public GoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct UpgradeAnyCurrencyGoalData : GoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Upgrade the cards that match that many times.
-class UpgradeCurrenciesWithTagsGoalData : public TaggedGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct UpgradeCurrenciesWithTagsGoalData : TaggedGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Bring one card to that level.
-class GetUpgradesForCurrencyTypeGoalData : public CurrencyTypeGoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct GetUpgradesForCurrencyTypeGoalData : CurrencyTypeGoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Make that many exchanges, with or without a trade.
-class MakeAnyTradeGoalData : public GoalData {
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+struct MakeAnyTradeGoalData : GoalData {
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Make one trade that many times.
-class MakeTradeTypeGoalData : public GoalData {
- public:
-  void Describe(Fields& f) override;
-
+struct MakeTradeTypeGoalData : GoalData {
   std::string _tradeId;
 
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+  void Describe(Fields& f) override;
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 /// Be granted one reward that many times.
-class CollectRewardTypeGoalData : public GoalData {
- public:
-  void Describe(Fields& f) override;
-
+struct CollectRewardTypeGoalData : GoalData {
   std::string _targetRewardId;
 
- protected:
-  [[nodiscard]] std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
+  void Describe(Fields& f) override;
+  std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const override;
 };
 
 }  // namespace qf::cranwork

@@ -12,16 +12,15 @@ namespace qf::cranwork {
 class EventSettings;
 class Milestone;
 
-class EventContentData : public ContentData {
- public:
-  void Describe(Fields& f) override;
-  /// Throws `DataNotFoundException` when no event settings name this content.
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
+struct EventContentData : ContentData {
   /// The track, in order.
   std::vector<std::string> _milestoneDataIds;
+
+  void Describe(Fields& f) override;
+  /// Throws `DataNotFoundException` when no event settings name this content.
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 class EventContentSavedData : public ContentSavedData {

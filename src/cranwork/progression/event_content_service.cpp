@@ -93,7 +93,7 @@ void EventContentService::CalculateMilestoneCompletionTime() {
     if (projected != MilestoneCompletionInfo::kNotCompleted) {
       const CurrencyAmount needed{milestone->milestoneData()._currencyId,
                                   milestone->targetProgression() - milestone->milestoneSavedData().progress()};
-      projected = _projectionService.GetTimeToTargetAmount(needed, projected, /*refreshPayout=*/true);
+      projected = _projectionService.GetTimeToTargetAmount(needed, /*refreshPayout=*/true, projected);
     }
     settings->SetMilestoneCompletionTime(milestone->staticDataId(), projected);
   }

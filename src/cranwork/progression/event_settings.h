@@ -16,8 +16,13 @@ namespace qf::cranwork {
 
 class IEventManager;
 
-class EventSettingsData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
+struct EventSettingsData : StaticData, IEntityData, ISavedDataProvider {
+  std::string _eventContentId;
+  /// The content in which the rewards can be claimed, usually the main game.
+  std::string _claimInContentId;
+  std::vector<MilestoneRewardPair> _milestoneRewards;
+  float _eventDurationInSeconds = 0;
+
   [[nodiscard]] Millis eventDurationInMilliseconds() const {
     return TimerUtil::SecondsToMilliseconds(_eventDurationInSeconds);
   }
@@ -26,15 +31,9 @@ class EventSettingsData : public StaticData, public IEntityData, public ISavedDa
   [[nodiscard]] const std::string& GetMappedRewardId(std::string_view milestoneId) const;
 
   void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
-  std::string _eventContentId;
-  /// The content in which the rewards can be claimed, usually the main game.
-  std::string _claimInContentId;
-  std::vector<MilestoneRewardPair> _milestoneRewards;
-  float _eventDurationInSeconds = 0;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 class EventSettingsSavedData : public BaseSavedData {

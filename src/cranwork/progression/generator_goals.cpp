@@ -205,7 +205,7 @@ struct HitGeneratorUnitTargetsGoal final : GeneratorGoal<> {
   using GeneratorGoal::GeneratorGoal;
 
   [[nodiscard]] static int GetAvailableUnitTargets(const GeneratorEntity& generator) {
-    return static_cast<int>(generator.generatorUnitTargetSequence().generatorUnitTargets().size()) -
+    return generator.generatorUnitTargetSequence().size() -
            generator.generatorEntitySavedData().generatorUnitTargetHit();
   }
 

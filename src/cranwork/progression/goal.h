@@ -14,21 +14,20 @@ namespace qf::cranwork {
 class Goal;
 
 /// The base of every goal's record. A kind adds its fields after these, and makes its own `Goal` in `CreateGoal`.
-class GoalData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
+struct GoalData : StaticData, IEntityData, ISavedDataProvider {
+  /// The target, for most kinds; for some, a number from which the target follows.
+  double _amount = 0;
+  std::string _rewardId;
+
   GoalData() { _isContentSpecific = true; }
 
   /// For a record made in code: reports values that cannot work.
   virtual void Validate() const;
 
   void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const final;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
-  /// The target, for most kinds; for some, a number from which the target follows.
-  double _amount = 0;
-  std::string _rewardId;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const final;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 
  protected:
   [[nodiscard]] virtual std::shared_ptr<Goal> CreateGoal(DependencyContainer& container) const = 0;

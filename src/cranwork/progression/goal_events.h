@@ -5,16 +5,11 @@
 
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/grant_reward_event.h"
-#include "cranwork/runtime/runtime_events.h"
 
-// The player events here are all sent for the goal.
+// All of these are sent for the goal.
 namespace qf::cranwork {
 
 class Stage;
-
-struct GoalEvent : EntityEvent {
-  [[nodiscard]] std::shared_ptr<Goal> goal() const { return entityAs<Goal>(); }
-};
 
 /// Stores the goal's target, at its first activation.
 class CreateGoalPlayerEvent final : public IPlayerStateEvent {

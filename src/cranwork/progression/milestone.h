@@ -12,19 +12,18 @@ namespace qf::cranwork {
 class Currency;
 class IEventManager;
 
-class MilestoneData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
-  MilestoneData() { _isContentSpecific = true; }
-
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
+struct MilestoneData : StaticData, IEntityData, ISavedDataProvider {
   std::string _currencyId;
   double _targetAmount = 0;
   /// What is granted comes from the event settings' mapping, not from this.
   std::string _rewardId;
+
+  MilestoneData() { _isContentSpecific = true; }
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 class MilestoneSavedData : public BaseSavedData {

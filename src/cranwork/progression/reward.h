@@ -13,19 +13,18 @@
 namespace qf::cranwork {
 
 /// The base of every reward's record. Rewards have no saved state.
-class RewardData : public StaticData, public IEntityData {};
+struct RewardData : StaticData, IEntityData {};
 
 /// A reward whose amount is drawn from a range. The game computes the ends of some from the player's state.
-class RangeRewardData : public RewardData {
- public:
+struct RangeRewardData : RewardData {
+  double _min = 0;
+  double _max = 0;
+
   [[nodiscard]] virtual double min() const { return _min; }
   [[nodiscard]] virtual double max() const { return _max; }
 
   /// For a record made in code: reports a range that is negative or inverted.
   void Validate() const;
-
-  double _min = 0;
-  double _max = 0;
 };
 
 /// Works out what a grant would give. Granting it is the business of `GrantRewardPlayerEvent`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "base/numeric.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/progression/reward_manager.h"

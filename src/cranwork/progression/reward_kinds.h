@@ -13,12 +13,11 @@ namespace qf::cranwork {
 class Currency;
 class RewardManager;
 
-class CurrencyRewardData : public RangeRewardData {
- public:
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-
+struct CurrencyRewardData : RangeRewardData {
   std::string _currencyId;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
 };
 
 /// A whole amount of one currency.
@@ -43,12 +42,11 @@ struct GachaSlot {
   void Describe(Fields& f) { f("_gachaItems", _gachaItems); }
 };
 
-class GachaRewardData : public RewardData {
- public:
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-
+struct GachaRewardData : RewardData {
   std::vector<GachaSlot> _gachaSlots;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
 };
 
 /// One weighted pick in each slot; each pick names another reward.
@@ -71,13 +69,12 @@ class GachaReward : public Reward {
   const RewardManager& _rewardManager;
 };
 
-class RandomTagsCurrencyRewardData : public RangeRewardData {
- public:
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-
+struct RandomTagsCurrencyRewardData : RangeRewardData {
   bool _allowUnobtained = false;
   TagConsumerData _tagConsumerData;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
 };
 
 /// A whole amount of one of the currencies that carry given tags.
@@ -108,13 +105,12 @@ struct AscensionRewardGroup {
   void Describe(Fields& f);
 };
 
-class AscensionRewardData : public RewardData {
- public:
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-
+struct AscensionRewardData : RewardData {
   /// In ascending order of score.
   std::vector<AscensionRewardGroup> _ascensionRewardGroups;
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
 };
 
 /// The rewards of the highest group that a score reaches.

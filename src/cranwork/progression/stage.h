@@ -16,15 +16,7 @@ class GeneratorEntity;
 class Goal;
 class IEventManager;
 
-class StageData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
-  StageData() { _isContentSpecific = true; }
-
-  void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
+struct StageData : StaticData, IEntityData, ISavedDataProvider {
   /// The start currency, if one is named, is set to this at the stage's first start.
   double _startCurrencyAmount = 0;
   std::string _startCurrencyId;
@@ -33,6 +25,13 @@ class StageData : public StaticData, public IEntityData, public ISavedDataProvid
   std::vector<GoalDataSequence> _goalDataSequences;
   int _numberOfGoalsRequired = 0;
   std::string _ascensionRewardId;
+
+  StageData() { _isContentSpecific = true; }
+
+  void Describe(Fields& f) override;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 class StageSavedData : public BaseSavedData {

@@ -7,12 +7,11 @@
 namespace qf::cranwork {
 
 TagFilter::TagFilter(const TagConsumerData& data, const DependencyContainer& container)
-    : _tagService(container.Resolve<TagService>()),
-      _targetTagDatas(container.Resolve<IStaticDataManager>().GetDataForIds<TagData>(data._targetTagIds)),
+    : _targetTagDatas(container.Resolve<IStaticDataManager>().GetDataForIds<TagData>(data._targetTagIds)),
       _targetAllTags(data._targetAll) {}
 
 bool TagFilter::Matches(const Currency& currency) const {
-  return _tagService.ContainsTargetTags(currency.tagDatas(), _targetTagDatas, _targetAllTags);
+  return TagService::ContainsTargetTags(currency.tagDatas(), _targetTagDatas, _targetAllTags);
 }
 
 }  // namespace qf::cranwork

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "cranwork/economy/tags.h"
 
 namespace qf::cranwork {
@@ -16,13 +13,12 @@ class TagFilter {
   TagFilter(const TagConsumerData& data, const DependencyContainer& container);
 
   /// The filter's tags that have a record. With none, nothing matches.
-  [[nodiscard]] const std::vector<std::shared_ptr<TagData>>& targetTagDatas() const { return _targetTagDatas; }
+  [[nodiscard]] const Tags& targetTagDatas() const { return _targetTagDatas; }
   [[nodiscard]] bool targetAllTags() const { return _targetAllTags; }
   [[nodiscard]] bool Matches(const Currency& currency) const;
 
  private:
-  const TagService& _tagService;
-  std::vector<std::shared_ptr<TagData>> _targetTagDatas;
+  Tags _targetTagDatas;
   bool _targetAllTags;
 };
 

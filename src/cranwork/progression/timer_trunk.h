@@ -12,22 +12,21 @@ namespace qf::cranwork {
 
 class IEventManager;
 
-class TimerTrunkData : public StaticData, public IEntityData, public ISavedDataProvider {
- public:
+struct TimerTrunkData : StaticData, IEntityData, ISavedDataProvider {
+  std::string _rewardId;
+  float _durationInSeconds = 0;
+  /// The countdown until the trunk is opened for the first time.
+  float _initialDurationInSeconds = 0;
+
   TimerTrunkData() { _isContentSpecific = true; }
 
   [[nodiscard]] Millis duration() const { return TimerUtil::SecondsToMilliseconds(_durationInSeconds); }
   [[nodiscard]] Millis initialDuration() const { return TimerUtil::SecondsToMilliseconds(_initialDurationInSeconds); }
 
   void Describe(Fields& f) override;
-  [[nodiscard]] std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
-  [[nodiscard]] std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
-                                                            DependencyContainer& container) const override;
-
-  std::string _rewardId;
-  float _durationInSeconds = 0;
-  /// The countdown until the trunk is opened for the first time.
-  float _initialDurationInSeconds = 0;
+  std::shared_ptr<IEntityController> Create(DependencyContainer& container) const override;
+  std::shared_ptr<ISavedData> CreateSavedData(const std::string& savedId,
+                                              DependencyContainer& container) const override;
 };
 
 class TimerTrunkSavedData : public BaseSavedData {
