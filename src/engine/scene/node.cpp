@@ -111,6 +111,9 @@ void Node::SetPlacement(const Placement& placement) {
       placement.anchorMax != m_placement.anchorMax) {
     InvalidateLayout();
   }
+  for (const auto axis : {&Vec2::x, &Vec2::y}) {
+    if (placement.sizeDelta.*axis != m_placement.sizeDelta.*axis) m_ownSize.*axis = placement.sizeDelta.*axis;
+  }
   m_placement = placement;
   InvalidateTransform();
 }
@@ -131,6 +134,10 @@ void Node::SetZ(float z) {
   if (std::exchange(m_placement.z, z) != z) InvalidateTransform();
 }
 
+void Node::SetSquash(float factor) {
+  if (std::exchange(m_squash, factor) != factor) InvalidateTransform();
+}
+
 void Node::SetSize(Vec2 size) {
   Placement resized = m_placement;
   resized.sizeDelta = size - (m_parent ? m_parent->size() : Vec2{}) * (resized.anchorMax - resized.anchorMin);
@@ -148,7 +155,14 @@ void Node::SetWorldPosition(Vec2 position) {
 }
 
 void Node::InvalidateLayout() {
-  for (Node* node = this; node; node = node->m_parent) node->m_needsLayout = true;
+  for (Node* node = this; node; node = node->m_parent) {
+    node->m_needsLayout = true;
+    node->m_layoutMemo.width = node->m_layoutMemo.height = std::nullopt;
+  }
+}
+
+void Node::SetLaidOutSize(Vec2 sizeDelta) {
+  if (std::exchange(m_placement.sizeDelta, sizeDelta) != sizeDelta) InvalidateTransform();
 }
 
 Component& Node::Add(std::unique_ptr<Component> component) {
@@ -167,6 +181,10 @@ void Node::Resolve() const {
   const Vec2 reference = outer.size * (p.anchorMin + span * p.pivot - outerPivot);
   m_world = {outer.transform * Transform::From(reference + p.position, p.rotation, p.scale),
              outer.size * span + p.sizeDelta, outer.z + p.z};
+  if (m_squash != 1) {
+    const Vec2 middle = m_world.size * (Vec2{0.5f, 0.5f} - p.pivot);
+    m_world.transform = m_world.transform * Transform::From(middle * (1 - m_squash), 0, {m_squash, m_squash});
+  }
   m_moved = false;
 }
 

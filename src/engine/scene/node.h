@@ -35,6 +35,21 @@ struct Placement {
   friend bool operator==(const Placement&, const Placement&) = default;
 };
 
+/// How long a node would like to be on one axis, and the least that it can do with.
+struct Extent {
+  float min = 0;
+  float preferred = 0;
+};
+
+/// What layout remembers of a node until the node next needs it.
+struct LayoutMemo {
+  std::optional<Extent> width;
+  std::optional<Extent> height;
+  /// The width that `height` was measured for.
+  float forWidth = 0;
+  Vec2 arrangedSize;
+};
+
 /// Whether a search enters nodes that are switched off. The node searched from always counts.
 enum class Search { Active, All };
 
@@ -95,6 +110,8 @@ class Node {
   void SetScale(float scale) { SetScale({scale, scale}); }
   void SetRotation(float degrees);
   void SetZ(float z);
+  /// Shrinks or swells the node about its middle, apart from its placement, so that it never upsets a tween.
+  void SetSquash(float factor);
   /// Sets the size that results, whatever the anchors.
   void SetSize(Vec2 size);
 
@@ -112,6 +129,11 @@ class Node {
   [[nodiscard]] bool needsLayout() const { return m_needsLayout; }
   void InvalidateLayout();
   void MarkLaidOut() { m_needsLayout = false; }
+  /// The `sizeDelta` that was authored or set, as opposed to given by layout. Zero leaves an axis to layout.
+  [[nodiscard]] Vec2 ownSize() const { return m_ownSize; }
+  /// For layout: resizes without changing `ownSize` or asking for layout again.
+  void SetLaidOutSize(Vec2 sizeDelta);
+  [[nodiscard]] LayoutMemo& layoutMemo() const { return m_layoutMemo; }
 
   [[nodiscard]] std::span<Component* const> components() const { return m_components; }
   /// On an active node the component is created and enabled before this returns.
@@ -196,6 +218,9 @@ class Node {
   std::vector<Node*> m_children;
   std::vector<Component*> m_components;
   Placement m_placement;
+  float m_squash = 1;
+  Vec2 m_ownSize;
+  mutable LayoutMemo m_layoutMemo;
   mutable World m_world;
   mutable bool m_moved = true;
   bool m_needsLayout = true;

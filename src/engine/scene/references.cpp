@@ -33,7 +33,9 @@ class Cloner final : public ReferenceResolver {
   std::unique_ptr<Node> CopyTree(const Node& original) {
     auto copy = std::make_unique<Node>(m_app, original.name());
     m_copies[&original] = copy.get();
-    copy->SetPlacement(original.placement());
+    Placement placement = original.placement();
+    placement.sizeDelta = original.ownSize();
+    copy->SetPlacement(placement);
     copy->SetActive(original.activeSelf());
 
     const ComponentRegistry& types = m_app.componentTypes();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/signal.h"
+#include "engine/ui/control.h"
+
+namespace qf {
+
+class Text;
+
+/// One line of text that the player types. A tap gives it the keyboard.
+class TextInput : public Control, public IKeyboardHandler {
+ public:
+  void Describe(Fields& f) override;
+
+  [[nodiscard]] const std::string& text() const { return m_text; }
+  /// Control characters, and what lies beyond the limit, are dropped.
+  void SetText(std::string_view text);
+  /// In characters; zero is no limit.
+  void SetCharacterLimit(int limit);
+
+  [[nodiscard]] bool isFocused() const;
+  void Focus();
+
+  Signal<const std::string&> onValueChanged;
+  /// The enter key, which also ends the editing.
+  Signal<const std::string&> onSubmit;
+  /// It lost the keyboard.
+  Signal<const std::string&> onEndEdit;
+
+  void OnPointerClick(const Pointer& pointer) override;
+  void OnText(std::string_view utf8) override;
+  void OnKey(Key key) override;
+  void OnFocusLost() override;
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  void OnLateFrame() override;
+  void Replace(std::size_t from, std::size_t to, std::string_view inserted);
+  void MoveCaret(std::size_t offset);
+  void Show();
+
+  std::string m_text;
+  int m_characterLimit = 0;
+  /// Slides within its parent so that the caret stays in view.
+  Handle<Text> m_label;
+  Handle<Node> m_placeholder;
+  /// A child of the label.
+  Handle<Node> m_caret;
+  std::size_t m_caretOffset = 0;
+  double m_caretMovedAt = 0;
+};
+
+}  // namespace qf
