@@ -67,7 +67,8 @@ std::string Toned(std::string_view colour, std::string_view tone) {
   for (std::size_t i = 0; i < 3; ++i) {
     int value = 0;
     std::from_chars(colour.data() + 1 + 2 * i, colour.data() + 3 + 2 * i, value, 16);
-    value = static_cast<int>(tone == "dark" ? value * kShade[i] : std::lerp(value, kLamplight[i], 0.35)) & 0xff;
+    const double lighter = std::lerp(std::min(value * 1.25, 255.0), kLamplight[i], 0.17);
+    value = static_cast<int>(tone == "dark" ? value * kShade[i] : lighter) & 0xff;
     toned += {kDigits[value / 16], kDigits[value % 16]};
   }
   return toned;
@@ -151,7 +152,7 @@ class SheetReader {
     try {
       work();
     } catch (const LocatedError& error) {
-      if (m_nesting > kMaxNesting || !m_parts.contains(node.name())) throw;
+      if (m_nesting > kMaxNesting || !(m_parts.contains(node.name()) || IsOneOf(node.name(), {"draw"}))) throw;
       throw LocatedError(Format("{0}\n  from {1}", error.what(), Where(node)));
     } catch (const Error& error) {
       throw LocatedError(Format("{0}: {1}", Where(node), error.what()));
