@@ -11,9 +11,13 @@
 namespace qf::cranwork {
 
 void OfflineActivityTracker::Load() {
+  _lifetime +=
+      _eventManager.Subscribe<NewContentPlayerEvent>([this](const auto& event) { _newContent = event.content; });
   _lifetime += _eventManager.Subscribe<ContentInitializedEvent>(
       [this](const ContentInitializedEvent& event) { OnContentInitialized(event.content()); });
-  _lifetime += _eventManager.Subscribe<CranworkInitializedEvent>([this] { EvaluateOfflineActivity(); });
+  _lifetime += _eventManager.Subscribe<CranworkInitializedEvent>([this] {
+    if (!isFirstStart()) EvaluateOfflineActivity();
+  });
   _lifetime += _engine.OnApplicationPaused().Subscribe([this](bool paused) {
     if (!paused) EvaluateOfflineActivity();
   });
@@ -26,8 +30,8 @@ void OfflineActivityTracker::Cleanup() {
 
 void OfflineActivityTracker::OnContentInitialized(std::shared_ptr<Content> content) {
   _content = std::move(content);
-  _timerService.SetTime(HasActivityTimestamp() ? _content->contentSavedData().timeModified()
-                                               : _timerService.CurrentTime());
+  const bool wasAway = HasActivityTimestamp() && !isFirstStart();
+  _timerService.SetTime(wasAway ? _content->contentSavedData().timeModified() : _timerService.CurrentTime());
 }
 
 bool OfflineActivityTracker::HasActivityTimestamp() const {

@@ -28,6 +28,8 @@ class OfflineActivityTracker : public IService {
   void OnContentInitialized(std::shared_ptr<Content> content);
   /// Whether the content has ever been saved.
   [[nodiscard]] bool HasActivityTimestamp() const;
+  /// A first start has saved the content a moment ago, but there is no absence to make up for.
+  [[nodiscard]] bool isFirstStart() const { return _newContent.lock() == _content; }
   void EvaluateOfflineActivity();
   [[nodiscard]] std::vector<TimerListenerHandle> GetExpiredListeners(Millis end) const;
   /// Ends each timed boost at its own time, so that it counts for exactly as long as it ran.
@@ -37,6 +39,7 @@ class OfflineActivityTracker : public IService {
   TimerService& _timerService;
   IVessaEventListener& _engine;
   std::shared_ptr<Content> _content;
+  std::weak_ptr<Content> _newContent;
   Lifetime _lifetime;
 };
 

@@ -94,7 +94,6 @@ TEST_F(Playing, SwitchingContentSavesTheOldOneAndKeepsTheirRecordsApart) {
   Note<PreClearContentEvent, ClearContentPlayerEvent, PostSerializationEvent, SetContentPlayerEvent,
        ContentInitializedEvent, StageSelectedEvent, CranworkInitializedEvent, OfflineProgressEvent>();
   game->StartGame("fair");
-  events.resize(7);
   EXPECT_THAT(events, ElementsAre("PreClearContentEvent", "PostSerializationEvent", "ClearContentPlayerEvent",
                                   "SetContentPlayerEvent", "ContentInitializedEvent", "StageSelectedEvent",
                                   "CranworkInitializedEvent"));
