@@ -40,7 +40,7 @@ void JsonSerializer::Serialize(const std::string& savedId, ISavedData& record) {
 }
 
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
-  if (!CheckSavedId(savedId) || _superseded.contains(savedId)) return false;
+  if (!CheckSavedId(savedId) || _deleted.contains(savedId)) return false;
   try {
     const auto text = _folder.Read(FileName(savedId));
     if (text) ReadRecord(*text, record);
@@ -53,12 +53,7 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
 }
 
 void JsonSerializer::Delete(const std::string& savedId) {
-  if (_dirtyData.contains(savedId)) {
-    // Removing the file now would let a kill find it gone while the rest of this change is not yet written.
-    _superseded.insert(savedId);
-  } else if (CheckSavedId(savedId)) {
-    _folder.Remove(FileName(savedId));
-  }
+  if (CheckSavedId(savedId)) _deleted.insert(savedId);
 }
 
 JsonSerializer::Written JsonSerializer::WritePass(Texts texts) {
@@ -74,8 +69,9 @@ void JsonSerializer::WriteTexts(const Texts& texts) {
     _unreadable.erase(savedId);
     files.TryAdd(FileName(savedId), text);
   }
+  for (const std::string& savedId : _deleted) files.TryAdd(FileName(savedId), std::nullopt);
   _folder.Write(std::move(files));
-  for (const auto& [savedId, text] : texts) _superseded.erase(savedId);
+  _deleted.clear();
 }
 
 }  // namespace qf::cranwork

@@ -21,7 +21,7 @@ class JsonSerializer : public ISerializer {
   void Serialize(const std::string& savedId, ISavedData& record) override;
   /// An unreadable file is logged, and kept aside before it is next replaced.
   bool Deserialize(const std::string& savedId, ISavedData& record) override;
-  /// The file of a marked record stays until the pass that would bring it back replaces it.
+  /// It reads as gone at once, but the file goes with the next pass, so that a kill finds all of a change or none.
   void Delete(const std::string& savedId) override;
 
  protected:
@@ -43,8 +43,7 @@ class JsonSerializer : public ISerializer {
   SaveFolder _folder;
   Records _dirtyData;
   std::set<std::string> _unreadable;
-  /// Deleted while marked.
-  std::set<std::string> _superseded;
+  std::set<std::string> _deleted;
 };
 
 }  // namespace qf::cranwork

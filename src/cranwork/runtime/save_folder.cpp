@@ -53,7 +53,7 @@ SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk)
 }
 
 std::optional<std::string> SaveFolder::Read(const std::string& name) const {
-  if (const std::string* bytes = _unfinished.Find(name)) return *bytes;
+  if (const auto* bytes = _unfinished.Find(name)) return *bytes;
   return ReadFile(PathOf(name));
 }
 
@@ -69,12 +69,6 @@ void SaveFolder::Write(Files files) {
   _disk->SyncFolder(_folder.parent_path());
   _unfinished = std::move(files);
   FinishWrite();
-}
-
-void SaveFolder::Remove(const std::string& name) {
-  const Path file = PathOf(name);
-  if (_unfinished.contains(name)) FinishWrite();
-  _disk->Remove(file);
 }
 
 void SaveFolder::KeepAside(const std::string& name) {
@@ -100,7 +94,9 @@ Path SaveFolder::Beside(std::string_view suffix) const { return Path(_folder) +=
 void SaveFolder::ReadJournal() {
   // A journal that was cut short does not parse. No file was touched then, and the next write replaces it.
   const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix)).value_or(""));
-  const auto sound = [](const Json::Member& file) { return IsSafePathComponent(file.first) && file.second.isString(); };
+  const auto sound = [](const Json::Member& file) {
+    return IsSafePathComponent(file.first) && (file.second.isString() || file.second.isNull());
+  };
   if (journal && journal->isObject() && std::ranges::all_of(journal->AsObject(), sound)) {
     _unfinished = FromJson<Files>(*journal);
   }
@@ -108,7 +104,13 @@ void SaveFolder::ReadJournal() {
 
 void SaveFolder::FinishWrite() {
   if (_unfinished.empty()) return;
-  for (const auto& [name, bytes] : _unfinished) _disk->Write(PathOf(name), bytes);
+  for (const auto& [name, bytes] : _unfinished) {
+    if (bytes) {
+      _disk->Write(PathOf(name), *bytes);
+    } else {
+      _disk->Remove(PathOf(name));
+    }
+  }
   _disk->SyncFolder(_folder);
   _disk->Remove(Beside(kJournalSuffix));
   _unfinished.clear();

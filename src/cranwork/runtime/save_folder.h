@@ -33,8 +33,8 @@ class SaveDisk {
 /// so whatever reads or changes the save files opens it first, and only one object is open on it at a time.
 class SaveFolder {
  public:
-  /// File name to content.
-  using Files = OrderedMap<std::string, std::string>;
+  /// File name to content; none removes the file.
+  using Files = OrderedMap<std::string, std::optional<std::string>>;
 
   /// Makes the folder when it is missing. Throws `FileError` when it cannot, or cannot read the journal.
   SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk);
@@ -47,7 +47,6 @@ class SaveFolder {
   [[nodiscard]] std::optional<std::string> Read(const std::string& name) const;
   /// After a failure the folder reads as it did before, or as it would have after.
   void Write(Files files);
-  void Remove(const std::string& name);
   /// Moves a file into "<folder>.unreadable", beside any that were put there before.
   void KeepAside(const std::string& name);
 

@@ -23,7 +23,7 @@ class ISavedData : public Record, public std::enable_shared_from_this<ISavedData
   virtual void Load() = 0;
   /// Stamps the record and marks it for the next write pass.
   virtual void Save() = 0;
-  /// Removes the file. The record keeps its values, and is written again if it is marked already or saved later.
+  /// Has the file removed. The record keeps its values, and is written again if it is marked already or saved later.
   virtual void Delete() = 0;
   /// Puts the record's own fields back to their fresh values, and saves.
   virtual void Reset() = 0;

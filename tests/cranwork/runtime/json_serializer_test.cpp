@@ -68,7 +68,7 @@ class FaultyDisk final : public SaveDisk {
   FaultPlan& _plan;
 };
 
-/// One run of a program that keeps three records in `root`/save.
+/// One run of a program that keeps four records in `root`/save.
 struct Session {
   explicit Session(const TempFolder& root, FaultPlan faults = {})
       : plan(faults), serializer(SaveFolder(root / "save", std::make_unique<FaultyDisk>(plan))) {}
@@ -84,7 +84,9 @@ struct Session {
     return RunContained([&] { serializer.SerializeDirty(); });
   }
 
-  std::string State() { return Format("{0}{1}{2}", Open("a")->_value, Open("b")->_value, Open("c")->_value); }
+  std::string State() {
+    return Format("{0}{1}{2}{3}", Open("a")->_value, Open("b")->_value, Open("c")->_value, Open("d")->_value);
+  }
 
   SteppedClock device{5000};
   TestTimerService timers{device};
@@ -116,7 +118,7 @@ TEST(JsonSerializer, WritesMarkedRecordsAtThePassWithTheirKeysInOrder) {
   EXPECT_THAT(Listing(root.path()), ElementsAre("save"));
 }
 
-TEST(JsonSerializer, DeletesAtOnceUnlessThePassWouldBringTheRecordBack) {
+TEST(JsonSerializer, ADeletedRecordReadsAsGoneAndThePassBringsItBackIfItWasMarked) {
   const TempFolder root;
   Session session(root);
   session.TryPass({"a", "b"}, 1);
@@ -125,11 +127,11 @@ TEST(JsonSerializer, DeletesAtOnceUnlessThePassWouldBringTheRecordBack) {
   a->Delete();
   session.Open("b")->Delete();
   session.Open("c")->Delete();
-  EXPECT_EQ(session.State(), "000");
-  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json"));
+  EXPECT_EQ(session.State(), "0000");
 
   session.serializer.SerializeDirty();
-  EXPECT_EQ(session.State(), "200");
+  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json"));
+  EXPECT_EQ(session.State(), "2000");
 }
 
 TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
@@ -145,7 +147,7 @@ TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
 
     record->Set(3);
     session.serializer.SerializeDirty();
-    EXPECT_EQ(session.State(), "300");
+    EXPECT_EQ(session.State(), "3000");
     EXPECT_EQ(ReadFile(root / "save.unreadable" / ToText(++copy) / "a.json"), damaged);
   }
 }
@@ -176,10 +178,11 @@ TEST(SaveFolder, IgnoresAJournalThatPointsOutside) {
   EXPECT_EQ(folder.Read("a.json"), std::nullopt);
 }
 
-/// Stops a pass that replaces a file, an unreadable file and no file after `operations` of its steps.
-/// Answers false when it has fewer.
+/// Takes a pass that replaces a, replaces the unreadable b, adds c and removes d, and stops it after `operations`
+/// of its steps. Answers false when it has fewer.
 bool InterruptPass(Session& session, const TempFolder& root, Fault fault, int operations) {
-  session.TryPass({"a"}, 1);
+  session.TryPass({"a", "d"}, 1);
+  session.Open("d")->Delete();
   WriteFile(root / "save/b.json", "damaged");
   session.plan = {fault, operations};
   return !session.TryPass({"a", "b", "c"}, 2);
@@ -202,13 +205,13 @@ TEST(WritePass, LandsWholeOrNotAtAllWhereverItAndTheRecoveryAreStopped) {
         EXPECT_EQ(Session(root).State(), state);
         outcomes.insert(state);
 
-        EXPECT_THAT(Listing(root / "save"), testing::IsSubsetOf({"a.json", "b.json", "c.json"}));
+        EXPECT_THAT(Listing(root / "save"), testing::IsSubsetOf({"a.json", "b.json", "c.json", "d.json"}));
         EXPECT_THAT("damaged", AnyOf(ReadFile(root / "save/b.json").value_or(""),
                                      ReadFile(root / "save.unreadable/1/b.json").value_or("")));
       }
     }
   }
-  EXPECT_THAT(outcomes, ElementsAre("100", "222"));
+  EXPECT_THAT(outcomes, ElementsAre("1001", "2220"));
 }
 
 TEST(WritePass, AfterAFailureTheNextPassWritesTheSameRecordsAndIsAsSafe) {
@@ -225,7 +228,7 @@ TEST(WritePass, AfterAFailureTheNextPassWritesTheSameRecordsAndIsAsSafe) {
       for (const auto& record : waiting) static_cast<Counter&>(*record).Set(3);
       session.plan = {Fault::Kill, killStep};
       killed = !session.TryPass({}, 0);
-      EXPECT_THAT(Session(root).State(), AnyOf("333", killed ? "100" : "", killed ? "222" : ""));
+      EXPECT_THAT(Session(root).State(), AnyOf("3330", killed ? "1001" : "", killed ? "2220" : ""));
     }
   }
 }

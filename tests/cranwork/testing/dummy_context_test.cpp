@@ -3,6 +3,7 @@
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/runtime/exceptions.h"
+#include "cranwork/runtime/framework_types.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/testing/idle_content.h"
@@ -47,6 +48,17 @@ TEST(DummyContext, KeepsSavedRecordsInMemory) {
   EXPECT_EQ(log.errors.size(), 1u);
   record->Delete();
   EXPECT_FALSE(serializer.Deserialize("fen_x", copy));
+}
+
+TEST(EntitiesDatabase, ReadsBackFromJsonThroughTheFrameworksRecordTypes) {
+  RecordRegistry types;
+  AddFrameworkRecords(types);
+  const Json json = ToJson(MakeIdleContent("fen"), {.types = &types});
+
+  DummyContext context;
+  FromJson<EntitiesDatabase>(json, {.types = &types, .strict = true}).Load(context.Resolve<IStaticDataManager>());
+  const auto content = context.Resolve<ILoaderService>().LoadEntity<Content, ContentData>("fen");
+  EXPECT_EQ(content->nextStageId(), "stage_2");
 }
 
 }  // namespace
