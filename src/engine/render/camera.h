@@ -10,6 +10,10 @@ class Camera : public Component {
  public:
   /// Shows art at its own size on the reference screen.
   static constexpr float kDefaultSize = 9.6f;
+  static constexpr Color kDefaultBackground{0.141f, 0.102f, 0.361f};
+
+  /// From the world to the screen, for a camera at `center`.
+  [[nodiscard]] static Transform View(Vec2 center, float orthographicSize, Vec2 screenSize);
 
   void Describe(Fields& f) override;
 
@@ -42,7 +46,7 @@ class Camera : public Component {
 
  private:
   float m_orthographicSize = kDefaultSize;
-  Color m_background{0.141f, 0.102f, 0.361f};
+  Color m_background = kDefaultBackground;
   bool m_main = true;
   SpriteRef m_target;
 };

@@ -17,6 +17,7 @@ class Fonts;
 class Graphic;
 class Painter;
 class Sprite;
+struct Pixels;
 
 /// A graphic that can be seen, and the part of the screen that masks leave of it.
 struct VisibleGraphic {
@@ -53,8 +54,8 @@ class Renderer {
   [[nodiscard]] std::vector<VisibleGraphic> VisibleGraphics();
 
   void Draw();
-  /// Draws, and answers the screen's pixels in rows from the top, four bytes each: red, green, blue, alpha.
-  [[nodiscard]] std::vector<std::uint8_t> Capture();
+  /// Draws the screen and reads it back.
+  [[nodiscard]] Pixels Capture();
   void SavePng(const Path& path);
 
   [[nodiscard]] Fonts& fonts();
@@ -66,6 +67,7 @@ class Renderer {
   friend class Camera;
 
   void DrawScene(const std::shared_ptr<const Sprite>& target);
+  void DrawOffscreen();
 
   Application& m_app;
   Vec2 m_screenSize;

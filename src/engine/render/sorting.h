@@ -13,6 +13,9 @@ inline constexpr std::string_view kSortingLayers[] = {
     "Overlay",    "HeroMoment", "UI/PlotPoint", "UI/Tutorial", "UI/Always on top",
 };
 
+inline constexpr std::string_view kDefaultWorldLayer = "Default";
+inline constexpr std::string_view kDefaultScreenLayer = "UI/Default";
+
 /// The layer's place in `kSortingLayers`. Throws for a name that is not there.
 [[nodiscard]] int SortingLayerIndex(std::string_view name);
 

@@ -45,6 +45,7 @@ class Text : public Graphic {
   [[nodiscard]] Rect CaretRect(std::size_t offset) const;
   [[nodiscard]] std::size_t CaretOffsetAt(Vec2 point) const;
 
+  [[nodiscard]] Rect localBounds() const override;
   /// At its full font size and without wrapping.
   [[nodiscard]] Vec2 PreferredSize() const override;
   [[nodiscard]] float PreferredHeight(float width) const override;

@@ -40,6 +40,8 @@ struct Rect {
   [[nodiscard]] constexpr bool Contains(Vec2 p) const {
     return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
   }
+  /// Where a point lies in it, from (0, 0) at `min` to (1, 1) at `max`.
+  [[nodiscard]] constexpr Vec2 Normalized(Vec2 p) const { return {(p.x - min.x) / size().x, (p.y - min.y) / size().y}; }
   [[nodiscard]] constexpr bool Overlaps(const Rect& other) const { return !Intersection(other).empty(); }
   [[nodiscard]] constexpr Rect Union(const Rect& other) const {
     return {{std::min(min.x, other.min.x), std::min(min.y, other.min.y)},
