@@ -11,6 +11,7 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/motion/tween.h"
 #include "engine/net/http_client.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/input.h"
@@ -33,6 +34,7 @@ Application::Application(const ApplicationSettings& settings, const Clock& clock
       m_workers(std::make_unique<Workers>()),
       m_input(std::make_unique<Input>(*this)),
       m_scenes(std::make_unique<Scenes>(*this)),
+      m_renderer(std::make_unique<Renderer>(*this)),
       m_routines(std::make_unique<Routines>(m_time)),
       m_tweens(std::make_unique<Tweens>(m_time)),
       m_container(std::make_unique<Container>(*this)) {

@@ -16,6 +16,7 @@ class HttpClient;
 class Input;
 class Preferences;
 class Random;
+class Renderer;
 class Routines;
 class Scenes;
 class SignalBus;
@@ -50,6 +51,7 @@ class Application {
   [[nodiscard]] Tweens& tweens() const { return *m_tweens; }
   [[nodiscard]] SignalBus& signalBus() const { return *m_signalBus; }
   [[nodiscard]] Scenes& scenes() const { return *m_scenes; }
+  [[nodiscard]] Renderer& renderer() const { return *m_renderer; }
   /// What templates may name. It starts with the engine's own components.
   [[nodiscard]] TypeRegistry<Component>& componentTypes() const { return *m_componentTypes; }
   /// For what outlives a scene. It starts with the signal bus; what is bound by the first frame is initialised then.
@@ -88,6 +90,7 @@ class Application {
   std::unique_ptr<Workers> m_workers;
   std::unique_ptr<Input> m_input;
   std::unique_ptr<Scenes> m_scenes;
+  std::unique_ptr<Renderer> m_renderer;
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<Tweens> m_tweens;
   std::unique_ptr<Container> m_container;

@@ -11,6 +11,7 @@ namespace qf {
 struct ApplicationSettings {
   /// A headless device also means no window and no sound.
   DeviceSettings device;
+  std::string windowTitle = "Quillfens";
   int windowWidth = 540;
   int windowHeight = 960;
   /// None leaves chance to the operating system.
