@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "base/numeric.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
@@ -30,7 +30,7 @@ std::shared_ptr<ISavedData> CurrencyData::CreateSavedData(const std::string& sav
 
 void CurrencySavedData::SetAmount(double amount) {
   if (std::isnan(amount)) return;
-  _amount = std::clamp(amount, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+  _amount = ClampFinite(amount);
   _available = _obtained = true;
   Save();
 }

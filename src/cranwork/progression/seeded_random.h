@@ -29,7 +29,7 @@ class SeededRandom {
 };
 
 /// The position of one of `weights`, drawn in proportion; none when there is none. The draw includes the total, so
-/// the first weight counts one more than it says. The published odds rely on that, and it must stay.
+/// the first weight counts one more than it says. Seeded results rely on that, and it must stay.
 [[nodiscard]] std::optional<std::size_t> GetRandomWeightedIndex(std::span<const int> weights, std::int32_t seed);
 
 }  // namespace qf::cranwork
