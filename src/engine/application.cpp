@@ -15,6 +15,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/input.h"
+#include "engine/ui/layout.h"
 
 namespace qf {
 
@@ -74,10 +75,12 @@ void Application::Step() {
 
   m_scenes->StartComponents();
   m_scenes->LateFrame();
+  m_layoutCount += UpdateLayout(m_scenes->root());
   m_routines->StepEndOfFrame();
 
   m_routines->Sweep();
   m_scenes->FreeDestroyed();
+  m_layoutCount += UpdateLayout(m_scenes->root());
   m_preferences->Poll(m_clock.RealSeconds());
 }
 

@@ -60,6 +60,9 @@ class Application {
   /// Runs one frame, without drawing it.
   void Step();
 
+  /// How many nodes layout has looked into so far. A frame in which nothing changes adds none.
+  [[nodiscard]] std::int64_t layoutCount() const { return m_layoutCount; }
+
   /// Going to the background, and coming back.
   void SetPaused(bool paused);
   [[nodiscard]] bool isPaused() const { return m_paused; }
@@ -94,6 +97,7 @@ class Application {
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<Tweens> m_tweens;
   std::unique_ptr<Container> m_container;
+  std::int64_t m_layoutCount = 0;
   bool m_paused = false;
   bool m_quitRequested = false;
   bool m_hasQuit = false;

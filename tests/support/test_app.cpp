@@ -3,7 +3,9 @@
 #include "base/format.h"
 #include "engine/assets/assets.h"
 #include "engine/drive/stepping.h"
+#include "engine/render/screen_space.h"
 #include "engine/scene/template.h"
+#include "engine/ui/input.h"
 
 namespace qf {
 namespace {
@@ -55,6 +57,20 @@ void TestApp::StepFrames(int count) {
 }
 
 void TestApp::StepSeconds(double seconds) { StepFrames(FramesIn(seconds)); }
+
+void TestApp::Tap(const Node& node) { Tap(ScreenRect(node).center()); }
+
+void TestApp::Tap(Vec2 screenPoint) { Drag(screenPoint, screenPoint, 0); }
+
+void TestApp::Drag(Vec2 from, Vec2 to, int frames) {
+  app.input().PointerDown(Pointer::kMouse, from);
+  for (int i = 1; i <= frames; ++i) {
+    app.input().PointerMove(Pointer::kMouse, Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+    StepFrames();
+  }
+  app.input().PointerUp(Pointer::kMouse, to);
+  StepFrames();
+}
 
 bool TestApp::StepUntil(const std::function<bool()>& condition, double seconds) {
   return qf::StepUntil(app, clock, condition, seconds);

@@ -29,6 +29,12 @@ class TestApp {
   /// Answers false when the condition has not held within that much game time.
   [[nodiscard]] bool StepUntil(const std::function<bool()>& condition, double seconds = 30);
 
+  /// Presses and releases over the middle of the node, hit-tested like a finger, and steps a frame.
+  void Tap(const Node& node);
+  void Tap(Vec2 screenPoint);
+  /// Presses, moves a little each frame, and releases while still moving.
+  void Drag(Vec2 from, Vec2 to, int frames = 10);
+
   [[nodiscard]] Node& scene() const { return app.scenes().scene(); }
 
   TempFolder folder;

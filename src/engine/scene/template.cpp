@@ -13,6 +13,10 @@ namespace {
 
 constexpr FieldOptions kAuthored{.strict = true, .markup = true};
 
+/// On a node, these are short for a `LayoutItem` with those fields.
+constexpr std::string_view kLayoutAttributes[] = {"grow",      "minWidth",  "minHeight", "maxWidth",
+                                                  "maxHeight", "alignSelf", "stretch",   "floating"};
+
 /// The attributes that belong to a node rather than to the component that its tag names.
 struct NodeAttributes {
   std::string name;
@@ -131,9 +135,12 @@ class Planner {
   void AddNode(const MarkupElement& element, int parent) {
     const int index = static_cast<int>(nodes.size());
     MarkupElement own{ToUpper(element.tag.substr(0, 1)) + element.tag.substr(1), element.place};
+    MarkupElement layoutItem{"LayoutItem", element.place};
     Json attributes = Json::Object();
     for (const auto& attribute : element.attributes) {
-      if (element.tag == "node" || NodeAttributes::Has(attribute.name)) {
+      if (std::ranges::count(kLayoutAttributes, attribute.name) > 0) {
+        layoutItem.attributes.push_back(attribute);
+      } else if (element.tag == "node" || NodeAttributes::Has(attribute.name)) {
         attributes.Set(attribute.name, attribute.value);
       } else {
         own.attributes.push_back(attribute);
@@ -155,9 +162,16 @@ class Planner {
       own.children = spelt->children;
     }
     if (element.tag != "node") AddComponent(own, index);
+    const bool wantsItem =
+        !layoutItem.attributes.empty() || std::ranges::count(element.children, layoutItem.tag, &MarkupElement::tag) > 0;
     for (const MarkupElement& child : element.children) {
-      if (child.isComponent() && child.tag != own.tag) AddComponent(child, index);
+      if (child.tag == layoutItem.tag) {
+        layoutItem.attributes.insert(layoutItem.attributes.begin(), child.attributes.begin(), child.attributes.end());
+      } else if (child.isComponent() && child.tag != own.tag) {
+        AddComponent(child, index);
+      }
     }
+    if (wantsItem) AddComponent(layoutItem, index);
     for (const MarkupElement& child : element.children) {
       if (!child.isComponent()) AddNode(child, index);
     }

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/application.h"
-#include "engine/scene/scenes.h"
+#include "engine/render/graphic.h"
+#include "engine/render/renderer.h"
 
 namespace qf {
 namespace {
+
+/// Of the screen's width.
+constexpr float kDragThreshold = 0.022f;
 
 template <class Handler>
 Handler* AsRunning(Component* component) {
@@ -81,7 +85,7 @@ void Input::TypeText(std::string utf8) {
   });
 }
 
-float Input::dragThreshold() const { return 12; }
+float Input::dragThreshold() const { return m_app.renderer().screenSize().x * kDragThreshold; }
 
 Input::Target Input::TargetAt(Vec2 position) const {
   Target target{.hit = HitAt(position)};
@@ -114,6 +118,10 @@ void Input::SetFocus(Component* component) {
   Component* previous = std::exchange(m_focus, component).get();
   if (previous == component) return;
   if (auto* handler = dynamic_cast<IKeyboardHandler*>(previous)) handler->OnFocusLost();
+}
+
+void Input::DropFocus(const Component& component) {
+  if (m_focus.get() == &component) SetFocus(nullptr);
 }
 
 void Input::Step() {
@@ -164,9 +172,10 @@ void Input::Release(int id, bool mayClick) {
   Publish(grip.pointer);
 
   const Node* control = grip.control.get();
-  const bool clicks = mayClick && !grip.pointer.dragging && control == TargetAt(grip.pointer.position).control;
   LetGo(grip);
-  if (clicks) TellControl(control, &IPointerHandler::OnPointerClick, grip.pointer);
+  if (mayClick && !grip.pointer.dragging && control == ControlAbove(HitAt(grip.pointer.position))) {
+    TellControl(control, &IPointerHandler::OnPointerClick, grip.pointer);
+  }
 }
 
 void Input::BeginDrag(Grip& grip) {
@@ -212,6 +221,9 @@ Input::Grip* Input::FindGrip(int id) {
   return found == m_grips.end() ? nullptr : &*found;
 }
 
-Node* Input::HitAt(Vec2) const { return m_enabled ? &m_app.scenes().root() : nullptr; }
+Node* Input::HitAt(Vec2 position) const {
+  const Graphic* graphic = m_enabled ? m_app.renderer().Raycast(position) : nullptr;
+  return graphic ? &graphic->node() : nullptr;
+}
 
 }  // namespace qf

@@ -58,6 +58,8 @@ class Input {
   /// The component, an `IKeyboardHandler`, that gets the keyboard until a pointer goes down elsewhere.
   [[nodiscard]] Component* focus() const;
   void SetFocus(Component* component);
+  /// Does nothing when another has the focus.
+  void DropFocus(const Component& component);
 
   /// The application's part of a frame.
   void Step();

@@ -26,7 +26,7 @@ constexpr auto EnumNames(Align) {
 class LayoutItem final : public Component {
  public:
   struct Settings {
-    /// Its share of the room that the others in a row or column leave.
+    /// Its share of the room that the others in a row or column leave, unless it has a length of its own.
     float grow = 0;
     float minWidth = 0;
     float minHeight = 0;
@@ -74,6 +74,8 @@ class Layout : public Component {
 
 /// The node's `LayoutItem` settings, or the defaults.
 [[nodiscard]] const LayoutItem::Settings& LayoutSettingsOf(const Node& node);
+/// Zero where the length is left to layout or to the anchors.
+[[nodiscard]] float OwnLength(const Node& node, float Vec2::*axis);
 /// False on an axis where the node has a size of its own, and for a picture that is not a nine-slice.
 [[nodiscard]] bool CanStretch(const Node& node, float Vec2::*axis);
 

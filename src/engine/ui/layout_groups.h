@@ -16,7 +16,7 @@ class LinearLayout : public Layout {
   void SetJustify(Align justify);
 
  protected:
-  LinearLayout(Align justify, Align align) : m_justify(justify), m_align(align) {}
+  LinearLayout(float Vec2::*axis, Align justify, Align align) : m_axis(axis), m_justify(justify), m_align(align) {}
 
   /// A child's stretch of one axis, from the left or the top of the space within the padding.
   struct Span {
@@ -32,6 +32,9 @@ class LinearLayout : public Layout {
   void PlaceInside(Node& item, Span x, Span y) const;
 
  private:
+  [[nodiscard]] float WeightOf(const Node& item) const;
+
+  float Vec2::*m_axis;
   float m_gap = 0;
   Insets m_padding;
   /// Along the line, where `Stretch` widens the gaps; and across it.
@@ -43,7 +46,7 @@ class LinearLayout : public Layout {
 /// Left to right; centred both ways by default.
 class Row final : public LinearLayout {
  public:
-  Row() : LinearLayout(Align::Center, Align::Center) {}
+  Row() : LinearLayout(&Vec2::x, Align::Center, Align::Center) {}
 
   [[nodiscard]] Extent ContentWidth() const override;
   [[nodiscard]] Extent ContentHeight(float width) const override;
@@ -53,7 +56,7 @@ class Row final : public LinearLayout {
 /// From the top down; by default the children are as wide as the column, or else centred.
 class Column final : public LinearLayout {
  public:
-  Column() : LinearLayout(Align::Start, Align::Stretch) {}
+  Column() : LinearLayout(&Vec2::y, Align::Start, Align::Stretch) {}
 
   [[nodiscard]] Extent ContentWidth() const override;
   [[nodiscard]] Extent ContentHeight(float width) const override;
