@@ -6,12 +6,21 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/layout_groups.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_input.h"
+#include "engine/ui/text_links.h"
+#include "engine/ui/toggle.h"
 
 namespace qf {
 
 void AddEngineComponents(ComponentRegistry& types) {
   types.Add<Camera, Canvas, CanvasGroup, Image, Mask, Particles, SortingGroup, SpriteRenderer, Text>();
   types.AddAs<SpriteRenderer>("Sprite");
+  types.Add<Button, Column, Dropdown, Grid, LayoutItem, Row, ScrollView, Slider, TextInput, TextLinks, Toggle>();
 }
 
 }  // namespace qf
