@@ -9,7 +9,7 @@ namespace qf::cranwork {
 
 TimerService::TimerService(const Clock& clock, IVessaEventListener* engine)
     : _clock(clock), _engine(engine), _now(clock.UtcNow()) {
-  _tempBuffer.reserve(256);
+  _tempBuffer.listeners.reserve(256);
 }
 
 void TimerService::Load() {
@@ -22,6 +22,7 @@ void TimerService::Cleanup() {
   FollowFrames(false);
   _lifetime.End();
   _listeners = {};
+  ++_version;
 }
 
 void TimerService::FollowFrames(bool follow) {
@@ -46,8 +47,12 @@ bool TimerService::Subscribe(ITimerListener& listener) {
   const TimerListenerHandle handle(listener);
   if (EvaluateSubscriber(handle)) return false;
   if (!IsSubscribed(listener)) {
-    listener._membership = Subscription(_lifetime.Guard([this, key = &listener] { _listeners.Remove(key); }));
+    listener._membership = Subscription(_lifetime.Guard([this, key = &listener] {
+      _listeners.Remove(key);
+      ++_version;
+    }));
     _listeners.Set(&listener, handle);
+    ++_version;
   }
   return true;
 }
@@ -74,19 +79,31 @@ void TimerService::SetTime(Millis timestamp) {
 
 void TimerService::EvaluateListeners() {
   // The buffer is taken out while in use, because a listener may move the clock again.
-  auto listeners = std::exchange(_tempBuffer, {});
-  _listeners.CopyTo(listeners);
-  for (const TimerListenerHandle& handle : listeners) EvaluateAndDropIfDone(handle);
-  listeners.clear();
-  _tempBuffer = std::move(listeners);
+  Snapshot pass = std::exchange(_tempBuffer, {});
+  if (pass.version != _version) {
+    pass.listeners.clear();
+    _listeners.CopyTo(pass.listeners);
+    pass.version = _version;
+  }
+
+  // Listeners lie all over memory, and thousands of them outgrow the processor's cache.
+  constexpr std::size_t kLookAhead = 16;
+  const std::size_t count = pass.listeners.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kLookAhead < count) pass.listeners[i + kLookAhead].Prefetch();
+    EvaluateAndDropIfDone(pass.listeners[i], pass.version);
+  }
+  _tempBuffer = std::move(pass);
 }
 
-void TimerService::EvaluateAndDropIfDone(const TimerListenerHandle& handle) {
-  if (EvaluateSubscriber(handle) && handle.get()) Unsubscribe(*handle.get());
+void TimerService::EvaluateAndDropIfDone(const TimerListenerHandle& handle, Version subscribedAt) {
+  if (EvaluateSubscriber(handle, subscribedAt) && handle.get()) Unsubscribe(*handle.get());
 }
 
-bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle) {
-  ITimerListener* listener = handle.get();
+bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle, Version subscribedAt) {
+  // A listener that is destroyed leaves the set, so while the set is unchanged there is no need to ask.
+  const auto living = [&] { return subscribedAt == _version ? handle._listener : handle.get(); };
+  ITimerListener* listener = living();
   TimerSubscription* subscription = listener ? listener->timerSubscription() : nullptr;
   if (!subscription) return true;
 
@@ -95,7 +112,7 @@ bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle) {
   if (elapsed < duration) {
     const float fraction = static_cast<float>(elapsed) / static_cast<float>(duration);
     if (elapsed >= 0) RunContained([&] { listener->UpdateProgression(fraction); });
-    return !handle.get();
+    return !living();
   }
 
   const bool loop = subscription->loop();
@@ -103,7 +120,7 @@ bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle) {
   RunContained([&] { listener->OnTimerEnded(count); });
 
   // The callback may have destroyed the listener or replaced its subscription.
-  const TimerSubscription* current = handle.get() ? listener->timerSubscription() : nullptr;
+  const TimerSubscription* current = living() ? listener->timerSubscription() : nullptr;
   if (loop && current == subscription) {
     subscription->SetInitialTimestamp(SaturatingAdd(SaturatingSubtract(_now, elapsed), count * duration));
   }

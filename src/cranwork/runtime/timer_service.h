@@ -51,17 +51,27 @@ class TimerService : public ITimerService {
   void SetTime(Millis timestamp);
 
  private:
+  /// Counts the changes to the set of listeners. It is never 0.
+  using Version = std::uint64_t;
+
+  /// The copy of the set that a pass walks. It is made again only when the set has changed.
+  struct Snapshot {
+    std::vector<TimerListenerHandle> listeners;
+    Version version = 0;
+  };
+
   void FollowFrames(bool follow);
   void EvaluateListeners();
   /// Says whether the listener is done with: its one period has ended, or it is gone.
-  bool EvaluateSubscriber(const TimerListenerHandle& handle);
-  void EvaluateAndDropIfDone(const TimerListenerHandle& handle);
+  bool EvaluateSubscriber(const TimerListenerHandle& handle, Version subscribedAt = 0);
+  void EvaluateAndDropIfDone(const TimerListenerHandle& handle, Version subscribedAt = 0);
 
   const Clock& _clock;
   IVessaEventListener* _engine;
   Millis _now;
   SlotMap<const ITimerListener*, TimerListenerHandle> _listeners;
-  std::vector<TimerListenerHandle> _tempBuffer;
+  Version _version = 1;
+  Snapshot _tempBuffer;
   Subscription _frames;
   Lifetime _lifetime;
 };
