@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cranwork/economy/boost_events.h"
-#include "cranwork/economy/entity_records.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/timer_service.h"
 

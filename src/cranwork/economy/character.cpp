@@ -1,6 +1,6 @@
 #include "cranwork/economy/character.h"
 
-#include "cranwork/economy/entity_records.h"
+#include "cranwork/runtime/entity_records.h"
 
 namespace qf::cranwork {
 

@@ -1,8 +1,8 @@
 #include "cranwork/economy/collector.h"
 
-#include "cranwork/economy/entity_records.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 
 namespace qf::cranwork {

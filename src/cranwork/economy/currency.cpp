@@ -5,7 +5,7 @@
 
 #include "base/numeric.h"
 #include "cranwork/economy/currency_events.h"
-#include "cranwork/economy/entity_records.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 
 namespace qf::cranwork {

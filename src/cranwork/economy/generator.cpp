@@ -2,9 +2,9 @@
 
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
-#include "cranwork/economy/entity_records.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 

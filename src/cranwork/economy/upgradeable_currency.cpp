@@ -4,7 +4,7 @@
 
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
-#include "cranwork/economy/entity_records.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 
 namespace qf::cranwork {

@@ -7,10 +7,10 @@
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
-#include "cranwork/runtime/saved_data_manager.h"
 
 namespace qf::cranwork {
 
@@ -53,7 +53,7 @@ Content::Content(std::shared_ptr<const ContentData> data, DependencyContainer& c
       _data(std::move(data)),
       _collectors(container.Resolve<ILoaderService>().LoadAllEntities<CollectorEntity, CollectorEntityData>(
           _data->_collectorEntityIds)),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<ContentSavedData>(_data->id(), *_data)) {}
+      _savedData(RequireSavedData<ContentSavedData>(*_data, container)) {}
 
 std::string Content::currentStageId() const {
   if (_currentStage) return _currentStage->staticDataId();

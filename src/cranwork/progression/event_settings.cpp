@@ -6,9 +6,9 @@
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
-#include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
@@ -67,7 +67,7 @@ EventSettings::EventSettings(std::shared_ptr<const EventSettingsData> data, Depe
       _eventManager(container.Resolve<IEventManager>()),
       _timerService(container.Resolve<ITimerService>()),
       _data(std::move(data)),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<EventSettingsSavedData>(_data->id(), *_data)) {
+      _savedData(RequireSavedData<EventSettingsSavedData>(*_data, container)) {
   _lifetime += _eventManager.Subscribe<ContentInitializedEvent>([this] {
     if (isActive()) SubscribeTimer();
   });

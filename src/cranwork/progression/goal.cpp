@@ -7,8 +7,8 @@
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_cache.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/exceptions.h"
-#include "cranwork/runtime/saved_data_manager.h"
 
 namespace qf::cranwork {
 
@@ -69,7 +69,7 @@ Goal::Goal(const GoalData& data, DependencyContainer& container)
       _eventManager(container.Resolve<IEventManager>()),
       _entityCache(container.Resolve<IEntityCache>()),
       _data(SharedFrom(&data)),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<GoalSavedData>(data.id(), data)) {}
+      _savedData(RequireSavedData<GoalSavedData>(data, container)) {}
 
 void Goal::Activate() {
   CleanupSubscriptions();

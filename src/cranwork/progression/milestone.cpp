@@ -5,8 +5,8 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/saved_data_manager.h"
 
 namespace qf::cranwork {
 
@@ -37,7 +37,7 @@ Milestone::Milestone(std::shared_ptr<const MilestoneData> data, DependencyContai
     : EntityController(data->id()),
       _eventManager(container.Resolve<IEventManager>()),
       _data(std::move(data)),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<MilestoneSavedData>(_data->id(), *_data)),
+      _savedData(RequireSavedData<MilestoneSavedData>(*_data, container)),
       _targetCurrency(container.Resolve<CurrencyManager>().GetCurrency(_data->_currencyId)) {}
 
 float Milestone::normalizedProgress() const {

@@ -9,9 +9,9 @@
 #include "cranwork/progression/stage_events.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
-#include "cranwork/runtime/saved_data_manager.h"
 
 namespace qf::cranwork {
 namespace {
@@ -77,7 +77,7 @@ Stage::Stage(std::shared_ptr<const StageData> data, DependencyContainer& contain
       _eventManager(container.Resolve<IEventManager>()),
       _data(std::move(data)),
       _activeGoals(_data->_goalDataSequences.size()),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<StageSavedData>(_data->id(), *_data)) {
+      _savedData(RequireSavedData<StageSavedData>(*_data, container)) {
   auto& loader = container.Resolve<ILoaderService>();
   for (const std::string& id : _data->_generatorEntityIds) {
     if (auto generator = loader.LoadEntity<GeneratorEntity, GeneratorEntityData>(id)) {

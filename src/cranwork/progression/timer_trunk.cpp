@@ -2,8 +2,8 @@
 
 #include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
@@ -42,7 +42,7 @@ TimerTrunk::TimerTrunk(std::shared_ptr<const TimerTrunkData> data, DependencyCon
       _eventManager(container.Resolve<IEventManager>()),
       _timerService(container.Resolve<ITimerService>()),
       _data(std::move(data)),
-      _savedData(container.Resolve<ISavedDataManager>().GetSavedData<TimerTrunkSavedData>(_data->id(), *_data)),
+      _savedData(RequireSavedData<TimerTrunkSavedData>(*_data, container)),
       _timerSubscription(_data->initialDuration(), _savedData->timeStarted(), /*loop=*/false) {}
 
 Millis TimerTrunk::durationRemaining() const {
