@@ -134,7 +134,8 @@ class Planner {
 
   void AddNode(const MarkupElement& element, int parent) {
     const int index = static_cast<int>(nodes.size());
-    MarkupElement own{ToUpper(element.tag.substr(0, 1)) + element.tag.substr(1), element.place};
+    const std::string* subclass = element.Find("as");
+    MarkupElement own{subclass ? *subclass : ToUpper(element.tag.substr(0, 1)) + element.tag.substr(1), element.place};
     MarkupElement layoutItem{"LayoutItem", element.place};
     Json attributes = Json::Object();
     for (const auto& attribute : element.attributes) {
@@ -142,7 +143,7 @@ class Planner {
         layoutItem.attributes.push_back(attribute);
       } else if (element.tag == "node" || NodeAttributes::Has(attribute.name)) {
         attributes.Set(attribute.name, attribute.value);
-      } else {
+      } else if (attribute.name != "as") {
         own.attributes.push_back(attribute);
       }
     }
