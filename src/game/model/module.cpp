@@ -1,0 +1,42 @@
+#include "game/model/module.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_pools.h"
+#include "cranwork/runtime/timer_service.h"
+#include "game/model/ascension.h"
+#include "game/model/characters.h"
+#include "game/model/collector_goals.h"
+#include "game/model/collectors.h"
+#include "game/model/content_resources.h"
+#include "game/model/currencies.h"
+#include "game/model/game_events.h"
+#include "game/model/orvik_event_settings_data.h"
+#include "game/model/orvik_gacha_reward_data.h"
+#include "game/model/orvik_generator_data.h"
+#include "game/model/orvik_stage_data.h"
+#include "game/model/time_skip.h"
+
+namespace qf::game {
+
+void AddModelRecords(RecordRegistry& types) {
+  types.Add<OrvikCurrencyData, OrvikUpgradeableCurrencyData, OrvikTimeSkipCurrencyData, OrvikRarityData>();
+  types.Add<OrvikCharacterData, OrvikGeneratorData, OrvikCollectorData, OrvikCollectorBalanceData,
+            OrvikCollectorEntityData>();
+  types.Add<CollectFromCollectorTypeGoalData, CollectFromAnyCollectorTypeGoalData>();
+  types.Add<OrvikAscensionRewardData, OrvikGachaRewardData>();
+  types.Add<OrvikStageData, OrvikEventSettingsData, ContentResourcesData>();
+}
+
+void AddModelEvents(const cranwork::DependencyContainer& container) {
+  auto& pools = container.Resolve<cranwork::EventPools>();
+  pools.AddEventsToPool<OrvikStageInitializedEvent, OrvikNewStagePlayerEvent, OrvikEventEndedEvent,
+                        SettingsUseMaxUpgradeChangedEvent, SavedDataSerializedEvent, AscensionConfirmedEvent,
+                        CharacterCostumeChangedEvent>();
+  pools.AddEventToPool<OrvikCollectFromCollectorPlayerEvent>(container.Resolve<cranwork::CurrencyManager>(),
+                                                             container.Resolve<cranwork::ITimerService>(),
+                                                             container.Resolve<cranwork::RewardManager>());
+}
+
+}  // namespace qf::game

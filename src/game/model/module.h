@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/fields.h"
+
+namespace qf::cranwork {
+class DependencyContainer;
+}
+
+namespace qf::game {
+
+void AddModelRecords(RecordRegistry& types);
+
+/// Gives the model's events their pools, in a container that holds the framework's services.
+void AddModelEvents(const cranwork::DependencyContainer& container);
+
+}  // namespace qf::game
