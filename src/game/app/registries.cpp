@@ -1,11 +1,15 @@
 #include "game/app/registries.h"
 
-#include "game/model/orvik_stage_data.h"
+#include "cranwork/runtime/framework_types.h"
+#include "game/model/module.h"
 
 namespace qf::game {
 
 void AddGameComponents([[maybe_unused]] ComponentRegistry& types) {}
 
-void AddGameRecords(RecordRegistry& types) { types.Add<OrvikStageData>(); }
+void AddGameRecords(RecordRegistry& types) {
+  cranwork::AddFrameworkRecords(types);
+  AddModelRecords(types);
+}
 
 }  // namespace qf::game

@@ -8,8 +8,8 @@
 
 namespace qf::game {
 
-std::optional<std::string> GetUpgradeableCurrencyId(const cranwork::BaseCollectorData& data) {
-  if (data._associatedCurrencyIds.empty()) return std::nullopt;
+std::string GetUpgradeableCurrencyId(const cranwork::BaseCollectorData& data) {
+  if (data._associatedCurrencyIds.empty()) return {};
   return data._associatedCurrencyIds.front();
 }
 
@@ -24,8 +24,8 @@ std::shared_ptr<cranwork::IEntityController> OrvikCollectorEntityData::MakeEntit
 }
 
 bool OrvikCollectorEntity::IsVip() const {
-  const auto cardId = GetUpgradeableCurrencyId(collectorData());
-  const auto card = cardId ? _currencyManager.GetUpgradeableCurrency(*cardId) : nullptr;
+  const std::string cardId = GetUpgradeableCurrencyId(collectorData());
+  const auto card = cardId.empty() ? nullptr : _currencyManager.GetUpgradeableCurrency(cardId);
   return card && card->rarityData() && card->rarityData()->id() == kVipRarityId;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,8 @@
 
 namespace qf::game {
 
-/// The id of a collector's or a generator's card: the first that its record lists.
-[[nodiscard]] std::optional<std::string> GetUpgradeableCurrencyId(const cranwork::BaseCollectorData& data);
+/// The id of a collector's or a generator's card: the first that its record lists. Empty when there is none.
+[[nodiscard]] std::string GetUpgradeableCurrencyId(const cranwork::BaseCollectorData& data);
 
 struct OrvikCollectorData final : cranwork::CollectorData {};
 

@@ -7,7 +7,7 @@
 namespace qf::game {
 namespace {
 
-bool IsTrue(std::string_view text) { return EqualsIgnoreCase(Trim(text), "true"); }
+bool IsTrue(std::string_view text) { return ParseBool(text).value_or(false); }
 
 }  // namespace
 

@@ -17,7 +17,7 @@ struct OrvikGeneratorData final : cranwork::GeneratorData {
   std::string _category;
 
   /// Which city blocks it stands in.
-  [[nodiscard]] std::string category() const { return Trim(_category).empty() ? kNoCategory : _category; }
+  [[nodiscard]] std::string category() const { return IsBlank(_category) ? kNoCategory : _category; }
 
   void Describe(Fields& f) override {
     GeneratorData::Describe(f);
