@@ -36,7 +36,7 @@ class AssetManager : public Injectable, public IInitializable {
     return enginePath.ends_with(ExtensionOf<T>()) ? T::Load(app(), enginePath) : nullptr;
   }
 
-  /// In the order of their paths.
+  /// Those of the loaded bundles.
   template <class T>
   [[nodiscard]] std::vector<std::shared_ptr<const T>> GetAllAssets() const {
     std::vector<std::shared_ptr<const T>> assets;

@@ -82,7 +82,6 @@ class LoadAssetBundleAsyncOperation final : public AsyncOperation {
   LoadAssetBundleAsyncOperation(Container& container, std::string name, std::string cacheName);
 
   [[nodiscard]] const std::string& name() const { return m_name; }
-  [[nodiscard]] float progress() const { return isDone() ? 1 : 0; }
   /// None unless it succeeded.
   [[nodiscard]] const std::shared_ptr<const LoadedAssetBundle>& assetBundle() const { return m_assetBundle; }
 

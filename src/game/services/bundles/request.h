@@ -17,6 +17,7 @@ class Request {
  public:
   /// Begins the address of a file below the packed folder: "jar:cdn/asset_bundles/lengths".
   static constexpr std::string_view kPackagedScheme = "jar:";
+  static constexpr std::string_view kAbortedMessage = "Request Aborted!";
 
   /// Sends the request.
   [[nodiscard]] static std::unique_ptr<Request> Get(Container& container, std::string uri);
