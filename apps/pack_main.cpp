@@ -1,9 +1,7 @@
 #include <iostream>
 
-#include "base/format.h"
 #include "command_line.h"
-#include "engine/assets/art_packer.h"
-#include "engine/assets/template_packer.h"
+#include "game/app/pack/pack.h"
 
 int main(int argc, char** argv) {
   qf::Path content = QUILLFENS_CONTENT_FOLDER;
@@ -16,9 +14,7 @@ int main(int argc, char** argv) {
   app.add_option("--work", work, "Where to remember what is packed already")->capture_default_str();
 
   return app.Run(argc, argv, [&] {
-    const auto art = qf::PackArt({.art = content / "art", .assets = output / "assets", .work = work / "art"});
-    std::cout << qf::Format("Art: {0} drawn, {1} unchanged, {2} removed\n", art.drawn, art.unchanged, art.removed);
-    std::cout << qf::Format("Templates: {0}\n", qf::PackTemplates(content / "templates", output / "assets"));
+    qf::game::PackContent({content, output, work}, [](std::string_view line) { std::cout << line << '\n'; });
     return 0;
   });
 }

@@ -4,6 +4,7 @@
 #include "engine/inject/container.h"
 #include "game/app/installers.h"
 #include "game/app/registries.h"
+#include "game/services/assets/asset_manager.h"
 
 namespace qf::game {
 
@@ -11,6 +12,7 @@ void StartGame(Application& app, GameSettings settings) {
   AddGameComponents(app.componentTypes());
   app.container().BindFrom<GameSettings>([settings](Container&) { return std::make_shared<GameSettings>(settings); });
   InstallApplication(app.container());
+  app.container().Resolve<AssetManager>().MountBuiltIn(settings.packedFolder);
 }
 
 }  // namespace qf::game
