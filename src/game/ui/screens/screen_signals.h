@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/ui/screens/ui_screen.h"
+
+namespace qf::game {
+
+struct ScreenSignal {
+  UIScreen& screen;
+
+  template <class T>
+  [[nodiscard]] bool Is() const {
+    return dynamic_cast<const T*>(&screen) != nullptr;
+  }
+};
+
+/// The manager stacks the screen within this one.
+struct OnScreenBeforeShowSignal : ScreenSignal {};
+struct OnScreenAfterShowSignal : ScreenSignal {};
+struct OnScreenRefreshedSignal : ScreenSignal {};
+struct OnScreenBeforeHideSignal : ScreenSignal {};
+/// The manager unstacks the screen within this one.
+struct OnScreenAfterHideSignal : ScreenSignal {};
+
+}  // namespace qf::game
