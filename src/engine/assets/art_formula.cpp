@@ -55,17 +55,22 @@ class Formula {
   }
 
   double Product() {
-    for (double value = Factor();;) {
+    for (double value = Power();;) {
       if (Take('*')) {
-        value *= Factor();
+        value *= Power();
       } else if (Take('/')) {
-        value /= Factor();
+        value /= Power();
       } else if (Take('%')) {
-        value = std::fmod(value, Factor());
+        value = std::fmod(value, Power());
       } else {
         return value;
       }
     }
+  }
+
+  double Power() {
+    const double value = Factor();
+    return Take('^') ? std::pow(value, Power()) : value;
   }
 
   double Factor() {

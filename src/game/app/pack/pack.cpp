@@ -1,8 +1,12 @@
 #include "game/app/pack/pack.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/format.h"
 #include "base/text.h"
 #include "engine/assets/art_packer.h"
+#include "game/app/pack/data_packer.h"
 #include "game/app/pack/output_folder.h"
 #include "game/app/pack/template_check.h"
 
@@ -33,10 +37,11 @@ void PackContent(const PackFolders& folders, const std::function<void(std::strin
   cdn.PutAll(content / "cdn", OutputFolder::Names::AsTheyStand);
   const PackedBundles bundles = PackBundles(content / "bundles.json", assets, output, cdn);
   report(Format("Archives: {0} of {1} written", bundles.written, bundles.bundles.size() + 1));
+  std::vector<std::string> faults = PackData(content, assets, cdn);
   cdn.RemoveOthers();
 
   // Checks of what was packed.
-  const std::vector<std::string> faults = CheckTemplates(templates, bundles, work / "check");
+  std::ranges::move(CheckTemplates(templates, bundles, work / "check"), std::back_inserter(faults));
   if (!faults.empty()) throw Error(Format("The content has faults:\n{0}", Join(faults, "\n")));
   report(Format("Templates: {0} checked", templates.size()));
 }
