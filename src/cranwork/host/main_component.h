@@ -22,9 +22,8 @@ class MainComponent : public Component, public Main {
 
   /// The save folder's name inside the save root.
   std::string _saveFolder;
-
- private:
-  std::unique_ptr<Context> _ownedContext;
+  /// Shared with whatever is torn down later and still refers to its services.
+  std::shared_ptr<Context> _ownedContext;
 };
 
 }  // namespace qf::cranwork

@@ -57,12 +57,14 @@ void JsonSerializer::Delete(const std::string& savedId) {
 }
 
 JsonSerializer::Written JsonSerializer::WritePass(Texts texts) {
+  if (_closed) return {};
   for (const auto& [savedId, record] : _dirtyData) texts[savedId] = ToJson(*record).Dump();
   WriteTexts(texts);
   return {std::move(texts), std::exchange(_dirtyData, {})};
 }
 
 void JsonSerializer::WriteTexts(const Texts& texts) {
+  if (_closed) return;
   SaveFolder::Files files;
   for (const auto& [savedId, text] : texts) {
     if (_unreadable.contains(savedId)) _folder.KeepAside(FileName(savedId));

@@ -24,6 +24,10 @@ class JsonSerializer : public ISerializer {
   /// It reads as gone at once, but the file goes with the next pass, so that a kill finds all of a change or none.
   void Delete(const std::string& savedId) override;
 
+  /// Leaves the folder alone from now on, so that somebody else may wipe or replace it.
+  void Close() { _closed = true; }
+  [[nodiscard]] bool isClosed() const { return _closed; }
+
  protected:
   /// Both by saved id.
   using Texts = OrderedMap<std::string, std::string>;
@@ -44,6 +48,7 @@ class JsonSerializer : public ISerializer {
   Records _dirtyData;
   std::set<std::string> _unreadable;
   std::set<std::string> _deleted;
+  bool _closed = false;
 };
 
 }  // namespace qf::cranwork

@@ -55,6 +55,7 @@ void Scenes::ApplyPendingLoad() {
     return;
   }
 
+  RunContained([this] { changing.Emit(); });
   const auto load = std::exchange(m_pending, nullptr);
   Unload(true);
   m_currentName = load->m_name;

@@ -74,6 +74,8 @@ class Scenes {
   [[nodiscard]] std::uint64_t structureVersion() const { return m_structureVersion; }
   void NoteStructureChange() { ++m_structureVersion; }
 
+  /// Before a change, while the old scene is still whole. Not when the application ends.
+  Signal<> changing;
   /// After a scene's objects are created, and before they start.
   Signal<const std::string&> loaded;
 

@@ -4,6 +4,7 @@
 #include "engine/inject/container.h"
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
+#include "game/model/downloaded_content.h"
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "veltrane/sdk.h"
@@ -30,6 +31,7 @@ void InstallApplication(Container& container) {
   container.BindFrom<RecordRegistry>(MakeRecordRegistry);
   container.BindFrom<veltrane::VeltraneSDK>(MakeBackEnd);
   container.Bind<ActiveContent>();
+  container.Bind<DownloadedContent>();
   InstallAssets(container);
 }
 

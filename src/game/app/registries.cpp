@@ -12,4 +12,6 @@ void AddGameRecords(RecordRegistry& types) {
   AddModelRecords(types);
 }
 
+void AddGameEvents(const cranwork::DependencyContainer& container) { AddModelEvents(container); }
+
 }  // namespace qf::game

@@ -3,8 +3,10 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/runtime/timer_service.h"
+#include "engine/inject/signal_bus.h"
 #include "game/model/ascension.h"
 #include "game/model/characters.h"
 #include "game/model/collector_goals.h"
@@ -17,6 +19,7 @@
 #include "game/model/orvik_generator_data.h"
 #include "game/model/orvik_stage_data.h"
 #include "game/model/time_skip.h"
+#include "game/model/timer_trunk_action.h"
 
 namespace qf::game {
 
@@ -34,9 +37,12 @@ void AddModelEvents(const cranwork::DependencyContainer& container) {
   pools.AddEventsToPool<OrvikStageInitializedEvent, OrvikNewStagePlayerEvent, OrvikEventEndedEvent,
                         SettingsUseMaxUpgradeChangedEvent, SavedDataSerializedEvent, AscensionConfirmedEvent,
                         CharacterCostumeChangedEvent>();
-  pools.AddEventToPool<OrvikCollectFromCollectorPlayerEvent>(container.Resolve<cranwork::CurrencyManager>(),
-                                                             container.Resolve<cranwork::ITimerService>(),
-                                                             container.Resolve<cranwork::RewardManager>());
+  auto& currencies = container.Resolve<cranwork::CurrencyManager>();
+  auto& rewards = container.Resolve<cranwork::RewardManager>();
+  pools.AddEventToPool<OrvikCollectFromCollectorPlayerEvent>(currencies, container.Resolve<cranwork::ITimerService>(),
+                                                             rewards);
+  pools.AddEventToPool<cranwork::OpenTimerTrunkPlayerEvent, QuillfensOpenTimerTrunkAction>(
+      rewards, currencies, container.Resolve<cranwork::IEventManager>(), container.Resolve<SignalBus>());
 }
 
 }  // namespace qf::game

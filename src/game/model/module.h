@@ -10,7 +10,7 @@ namespace qf::game {
 
 void AddModelRecords(RecordRegistry& types);
 
-/// Gives the model's events their pools, in a container that holds the framework's services.
+/// Gives the model's events their pools, in a container that holds the framework's services and the signal bus.
 void AddModelEvents(const cranwork::DependencyContainer& container);
 
 }  // namespace qf::game
