@@ -10,7 +10,7 @@ void QuillfensOpenTimerTrunkAction::GrantRewards(std::span<const std::string> re
   const cranwork::TimerTrunkData& trunk = timedReward->timedRewardData();
   m_signalBus.Fire(OnTimerTrunkOpenedSignal{.trunkId = trunk.id(),
                                             .cooldownSeconds = trunk.duration() / kSecond,
-                                            .reward = m_rewardManager.GetReward(rewardIds.front()),
+                                            .reward = _rewardManager.GetReward(rewardIds.front()),
                                             .rewardResults = rewardResults});
 }
 
