@@ -12,6 +12,8 @@ struct GameSettings {
   std::string serverUrl;
   /// What the build packed beside the programs.
   Path packedFolder = ProgramFolder() / "../share/quillfens";
+  /// Marks the texts that lack a translation.
+  bool developmentBuild = false;
 };
 
 }  // namespace qf::game

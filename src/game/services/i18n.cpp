@@ -1,0 +1,65 @@
+#include "game/services/i18n.h"
+
+#include "base/json.h"
+#include "base/log.h"
+#include "game/model/active_content.h"
+
+namespace qf::game {
+namespace {
+
+constexpr const char* EVENT_DEFAULT = "event";
+
+std::string NormalizedKey(std::string_view key) { return ReplaceAll(ToLower(key), " ", "_"); }
+
+std::unordered_map<std::string, std::string> ReadTable(const Json& texts) {
+  std::unordered_map<std::string, std::string> table;
+  if (texts.isNull()) return table;
+  for (const auto& [key, text] : texts.AsObject()) table[key] = text.isNull() ? "" : text.AsString();
+  return table;
+}
+
+}  // namespace
+
+void I18N::Deserialize(const Json& systemLanguage, const Json& defaultLanguage) {
+  Table translations = ReadTable(systemLanguage);
+  m_defaultLanguageTranslations = ReadTable(defaultLanguage);
+  m_systemLanguageTranslations = std::move(translations);
+  m_changed.Emit();
+}
+
+bool I18N::Has(std::string_view key) const {
+  const std::string normalized = NormalizedKey(key);
+  return FindTranslation(normalized) || m_defaultLanguageTranslations.contains(normalized);
+}
+
+std::string I18N::GetFormatted(std::string_view key, std::span<const FormatArg> parameters) const {
+  if (key.empty()) {
+    LogWarning("[I18NQuillfens.Get] Key parameter is null or empty, it can causes some unexpected behaviour.");
+    return "";
+  }
+  const auto fill = [&](const std::string& text) { return parameters.empty() ? text : FormatList(text, parameters); };
+
+  std::string normalized = NormalizedKey(KeyForContent(key));
+  if (const std::string* translation = FindTranslation(normalized)) return fill(*translation);
+  const auto english = m_defaultLanguageTranslations.find(normalized);
+  if (english == m_defaultLanguageTranslations.end()) return normalized;
+  return fill(english->second) + (m_markFallbacks && !m_systemLanguageTranslations.empty() ? " *" : "");
+}
+
+std::string I18N::KeyForContent(std::string_view key) const {
+  if (const auto eventId = m_activeContent.CurrentEventContentId()) {
+    auto parts = Split(*eventId, '.');
+    parts.resize(2, EVENT_DEFAULT);
+    for (const std::string& suffix : {*eventId, parts[0], parts[1], std::string(EVENT_DEFAULT)}) {
+      if (std::string candidate = Format("{0}.{1}", key, suffix); Has(candidate)) return candidate;
+    }
+  }
+  return std::string(key);
+}
+
+const std::string* I18N::FindTranslation(const std::string& normalizedKey) const {
+  const auto found = m_systemLanguageTranslations.find(normalizedKey);
+  return found != m_systemLanguageTranslations.end() && !found->second.empty() ? &found->second : nullptr;
+}
+
+}  // namespace qf::game

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/time.h"
+#include "cranwork/runtime/timer_service.h"
+
+namespace qf {
+class Preferences;
+}
+
+namespace qf::game {
+
+/// The time by which everything pays out: the back end's, as heard while loading, plus the real time since.
+/// The device's date has no say in it.
+class ServerClock {
+ public:
+  static constexpr const char* DEBUG_ADDITIONAL_TIME = "debug_additional_time";
+
+  ServerClock(const Clock& deviceClock, Preferences& preferences);
+
+  /// Runs from `kMinDate` until the back end has been heard.
+  [[nodiscard]] Millis CurrentServerTime() const;
+
+  /// Takes the back end's answer as the present.
+  void SetServerTime(Millis serverTime);
+  [[nodiscard]] Millis ServerInitialTime() const { return m_serverInitialTime; }
+
+  /// The debug tools' offset in seconds. It survives a restart.
+  [[nodiscard]] float DebugAdditionalTime() const { return m_debugAdditionalTime; }
+  void AddDebugTime(float seconds);
+
+  [[nodiscard]] const Clock& deviceClock() const { return m_deviceClock; }
+
+ private:
+  const Clock& m_deviceClock;
+  Preferences& m_preferences;
+  Millis m_serverInitialTime = kMinDate;
+  float m_startupDelta = 0;
+  float m_debugAdditionalTime;
+};
+
+/// The framework's clock on server time. The offline catch-up asks it for the present, and so follows suit.
+class OrvikTimerService final : public cranwork::TimerService {
+ public:
+  OrvikTimerService(const ServerClock& serverClock, cranwork::IVessaEventListener& engine);
+
+  [[nodiscard]] Millis CurrentTime() const override { return m_serverClock.CurrentServerTime(); }
+
+ private:
+  const ServerClock& m_serverClock;
+};
+
+}  // namespace qf::game
