@@ -7,6 +7,7 @@
 #include "game/model/downloaded_content.h"
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
+#include "game/services/module.h"
 #include "veltrane/sdk.h"
 
 namespace qf::game {
@@ -33,10 +34,14 @@ void InstallApplication(Container& container) {
   container.Bind<ActiveContent>();
   container.Bind<DownloadedContent>();
   InstallAssets(container);
+  InstallServices(container);
 }
 
-void InstallLoadingScene([[maybe_unused]] Container& container) {}
+void InstallLoadingScene(Container& container) { InstallSceneServices(container); }
 
-void InstallGameScene([[maybe_unused]] Container& container) {}
+void InstallGameScene(Container& container) {
+  InstallSceneServices(container);
+  InstallGameServices(container);
+}
 
 }  // namespace qf::game

@@ -2,10 +2,11 @@
 
 #include "cranwork/runtime/framework_types.h"
 #include "game/model/module.h"
+#include "game/services/module.h"
 
 namespace qf::game {
 
-void AddGameComponents([[maybe_unused]] ComponentRegistry& types) {}
+void AddGameComponents(ComponentRegistry& types) { AddServiceComponents(types); }
 
 void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);

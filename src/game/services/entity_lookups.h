@@ -6,7 +6,6 @@
 #include <string_view>
 
 namespace qf::cranwork {
-struct BaseCollectorData;
 class BaseCollectorEntity;
 struct CharacterData;
 class CollectorEntity;
@@ -26,7 +25,6 @@ namespace qf::game {
 struct OrvikUpgradeableCurrencyData;
 
 /// The card of a generator or a collector.
-[[nodiscard]] std::string GetUpgradeableCurrencyId(const cranwork::BaseCollectorData& producer);
 [[nodiscard]] std::string GetUpgradeableCurrencyId(const cranwork::BaseCollectorEntity& producer);
 [[nodiscard]] std::string GetActiveUpgradeableCurrencyId(const cranwork::CharacterData& character);
 /// What the card boosts, leaving its ascension power aside.

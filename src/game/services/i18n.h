@@ -28,6 +28,9 @@ struct ActiveContent;
 ///     m_title->SetText(m_i18n->Get("stage.title", stageNumber));
 class I18N {
  public:
+  /// The English texts as they were when the game was built, among the built-in assets.
+  static constexpr std::string_view kBuiltInTexts = "text/english.json";
+
   /// With `markFallbacks`, an English text that stands in for a missing translation ends in " *".
   explicit I18N(const ActiveContent& activeContent, bool markFallbacks = false)
       : m_activeContent(activeContent), m_markFallbacks(markFallbacks) {}
