@@ -81,6 +81,7 @@ class Fields {
   }
 
   [[nodiscard]] bool reading() const { return m_source != nullptr; }
+  [[nodiscard]] const FieldOptions& options() const { return m_options; }
 
   using DescribeFunction = void (*)(void* object, Fields& f);
   static void ReadObject(const Json& json, void* object, DescribeFunction describe, const FieldOptions& options);

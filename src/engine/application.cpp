@@ -9,6 +9,7 @@
 #include "engine/device/workers.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/motion/collider.h"
 #include "engine/motion/tween.h"
 #include "engine/net/http_client.h"
 #include "engine/render/renderer.h"
@@ -38,6 +39,7 @@ Application::Application(const ApplicationSettings& settings, const Clock& clock
       m_renderer(std::make_unique<Renderer>(*this)),
       m_routines(std::make_unique<Routines>(m_time)),
       m_tweens(std::make_unique<Tweens>(m_time)),
+      m_contacts(std::make_unique<Contacts>()),
       m_container(std::make_unique<Container>(*this)) {
   AddEngineComponents(*m_componentTypes);
   m_container->BindInstance(*m_signalBus);
@@ -61,6 +63,7 @@ void Application::Step() {
 
   while (m_time.TakeFixedStep()) {
     m_scenes->FixedStep();
+    m_contacts->FixedStep();
   }
 
   m_http->Poll();

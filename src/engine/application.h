@@ -10,6 +10,7 @@ namespace qf {
 class Assets;
 class Audio;
 class Component;
+class Contacts;
 class Container;
 class Device;
 class HttpClient;
@@ -49,6 +50,7 @@ class Application {
   [[nodiscard]] Input& input() const { return *m_input; }
   [[nodiscard]] Routines& routines() const { return *m_routines; }
   [[nodiscard]] Tweens& tweens() const { return *m_tweens; }
+  [[nodiscard]] Contacts& contacts() const { return *m_contacts; }
   [[nodiscard]] SignalBus& signalBus() const { return *m_signalBus; }
   [[nodiscard]] Scenes& scenes() const { return *m_scenes; }
   [[nodiscard]] Renderer& renderer() const { return *m_renderer; }
@@ -96,6 +98,7 @@ class Application {
   std::unique_ptr<Renderer> m_renderer;
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<Tweens> m_tweens;
+  std::unique_ptr<Contacts> m_contacts;
   std::unique_ptr<Container> m_container;
   std::int64_t m_layoutCount = 0;
   bool m_paused = false;

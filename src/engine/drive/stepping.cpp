@@ -16,9 +16,13 @@ constexpr Millis kWorkerPatience = kMinute;
 
 int FramesIn(double seconds) { return ClampCast<int>(std::round(seconds * kFramesPerSecond)); }
 
-void StepFrame(Application& app, SteppedClock& clock) {
+void FinishBackgroundWork(Application& app) {
   if (app.http().busy()) app.http().Wait(kNetworkPatience);
   if (app.workers().busy()) app.workers().Wait(kWorkerPatience);
+}
+
+void StepFrame(Application& app, SteppedClock& clock) {
+  FinishBackgroundWork(app);
   clock.Advance(1.0 / kFramesPerSecond);
   app.Step();
 }

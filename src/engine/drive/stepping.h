@@ -13,7 +13,10 @@ inline constexpr int kFramesPerSecond = 60;
 
 [[nodiscard]] int FramesIn(double seconds);
 
-/// One frame. Waiting for the network or a worker costs real time, not game time.
+/// Waits for the network and the workers, which costs real time and no game time.
+void FinishBackgroundWork(Application& app);
+
+/// One frame, after the background work.
 void StepFrame(Application& app, SteppedClock& clock);
 
 /// Answers false when the condition has not held within that many seconds' frames.

@@ -4,33 +4,22 @@
 
 #include "base/format.h"
 #include "engine/render/canvas.h"
-#include "engine/render/image.h"
-#include "engine/render/sprite.h"
-#include "engine/render/sprite_renderer.h"
+#include "engine/render/graphic.h"
 
 namespace qf {
 namespace {
 
 Color ColorOf(const Node& node) {
-  const auto* drawable = node.Get<Drawable>();
-  return drawable ? drawable->color() : Color();
+  const auto* graphic = node.Get<Graphic>();
+  return graphic ? graphic->color() : Color();
 }
 
 SpriteRef SpriteOf(const Node& node) {
-  if (const auto* image = node.Get<Image>()) return image->sprite();
-  const auto* renderer = node.Get<SpriteRenderer>();
-  return renderer ? renderer->sprite() : nullptr;
+  const auto* graphic = node.Get<SpriteGraphic>();
+  return graphic ? graphic->sprite() : nullptr;
 }
 
 }  // namespace
-
-void SetSpriteOf(Node& node, SpriteRef sprite) {
-  if (auto* image = node.Get<Image>()) {
-    image->SetSprite(std::move(sprite));
-  } else if (auto* renderer = node.Get<SpriteRenderer>()) {
-    renderer->SetSprite(std::move(sprite));
-  }
-}
 
 std::span<const EnumName<ClipProperty>> EnumNames(ClipProperty) {
   using P = ClipProperty;
@@ -141,13 +130,15 @@ void ClipTrack::Write(const Value& value) {
     case ClipProperty::Size: return node.SetSize({x, y});
     case ClipProperty::Alpha:
       if (auto* group = node.Get<CanvasGroup>()) return group->SetAlpha(x);
-      if (auto* drawable = node.Get<Drawable>()) return drawable->SetAlpha(x);
+      if (auto* graphic = node.Get<Graphic>()) return graphic->SetAlpha(x);
       return node.Add<CanvasGroup>().SetAlpha(x);
     case ClipProperty::Color:
-      if (auto* drawable = node.Get<Drawable>()) drawable->SetColor({x, y, z, w});
+      if (auto* graphic = node.Get<Graphic>()) graphic->SetColor({x, y, z, w});
       return;
     case ClipProperty::Active: return node.SetActive(x != 0);
-    case ClipProperty::Sprite: return SetSpriteOf(node, value.sprite);
+    case ClipProperty::Sprite:
+      if (auto* graphic = node.Get<SpriteGraphic>()) graphic->SetSprite(value.sprite);
+      return;
   }
 }
 

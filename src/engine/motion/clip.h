@@ -14,7 +14,7 @@ namespace qf {
 class Sprite;
 
 /// `Offset` adds to the position, so it also works on a node that a layout places. `Alpha` is the canvas group's,
-/// or else the drawable's. `Active` and `Sprite` change at their keys, without blending.
+/// or else the graphic's. `Active` and `Sprite` change at their keys, without blending.
 enum class ClipProperty { Position, Offset, Scale, Rotation, Size, Alpha, Color, Active, Sprite };
 
 [[nodiscard]] std::span<const EnumName<ClipProperty>> EnumNames(ClipProperty);
@@ -108,8 +108,5 @@ class ClipPlayer {
   bool m_loop = false;
   bool m_ended = false;
 };
-
-/// Sets the sprite of a node's image or sprite renderer.
-void SetSpriteOf(Node& node, std::shared_ptr<const Sprite> sprite);
 
 }  // namespace qf

@@ -41,8 +41,8 @@ bool SkeletonVisual::SetSkin(std::string_view name) {
   if (!skin) return false;
   m_skin = skin->name;
   for (const Skin::Part& part : skin->parts) {
-    SetSpriteOf(*part.target, part.sprite);
-    part.target->SetActive(part.sprite != nullptr);
+    part.target->SetSprite(part.sprite);
+    part.target->node().SetActive(part.sprite != nullptr);
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/motion/clip.h"
-#include "engine/render/sprite.h"
+#include "engine/render/graphic.h"
 #include "engine/scene/component.h"
 
 namespace qf {
@@ -18,7 +18,7 @@ class SkeletonVisual : public Component {
  public:
   struct Skin {
     struct Part {
-      Handle<Node> target;
+      Handle<SpriteGraphic> target;
       /// None switches the part off.
       SpriteRef sprite;
 
