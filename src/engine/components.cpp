@@ -1,5 +1,8 @@
 #include "engine/components.h"
 
+#include "engine/motion/animator.h"
+#include "engine/motion/collider.h"
+#include "engine/motion/skeleton_visual.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
@@ -21,6 +24,7 @@ void AddEngineComponents(ComponentRegistry& types) {
   types.Add<Camera, Canvas, CanvasGroup, Image, Mask, Particles, SortingGroup, SpriteRenderer, Text>();
   types.AddAs<SpriteRenderer>("Sprite");
   types.Add<Button, Column, Dropdown, Grid, LayoutItem, Row, ScrollView, Slider, TextInput, TextLinks, Toggle>();
+  types.Add<Animator, Collider, SkeletonVisual>();
 }
 
 }  // namespace qf
