@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
@@ -40,6 +41,7 @@ void InstallApplication(Container& container) {
 void InstallLoadingScene(Container& container) { InstallSceneServices(container); }
 
 void InstallGameScene(Container& container) {
+  InstallCranwork(container);
   InstallSceneServices(container);
   InstallGameServices(container);
 }

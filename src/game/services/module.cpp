@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/inject/container.h"
 #include "game/model/active_content.h"
+#include "game/services/ab_group_manager.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
 #include "game/services/benchmark_manager.h"
@@ -67,6 +68,7 @@ void InstallServices(Container& container) {
   container.BindFrom<I18N>(MakeI18N);
   container.BindFrom<ServerClock>(MakeServerClock);
   container.BindFrom<BenchmarkManager>(MakeBenchmarks);
+  container.Bind<ABGroupManager>();
   container.Bind<AudioManager>();
 }
 

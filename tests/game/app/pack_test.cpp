@@ -13,7 +13,7 @@ using testing::HasSubstr;
 struct PackTest : testing::Test {
   PackTest() {
     std::filesystem::create_directories(folder / "content/art");
-    Write("bundles.json", R"({"builtIn": ["resources/", "templates/ui/"],
+    Write("bundles.json", R"({"builtIn": ["text/", "resources/", "templates/ui/"],
                               "bundles": {"main/a.hd": [""], "events/b": ["events/"]}})");
     Write("resources/AssetBundleSettings.json", R"({"m_mainBundle": "main/"})");
     Write("templates/root/Generators/X.xml", "<node/>");

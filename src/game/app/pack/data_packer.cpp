@@ -13,6 +13,7 @@
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
 #include "game/model/content_resources.h"
+#include "game/services/i18n.h"
 
 namespace qf::game {
 namespace {
@@ -105,6 +106,7 @@ class DataPacker {
   void PackTexts() {
     m_english = ReadTexts(m_content / "text");
     Files files{{"english.json", ToJson(m_english).Dump()}};
+    OutputFolder(m_assets).Put(std::string(I18N::kBuiltInTexts), files["english.json"]);
     for (const Path& language : EntriesOf(m_content / "text", fs::file_type::directory)) {
       files[ToLower(language.filename().string()) + ".json"] = ToJson(ReadTexts(language)).Dump();
     }

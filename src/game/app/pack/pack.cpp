@@ -35,9 +35,9 @@ void PackContent(const PackFolders& folders, const std::function<void(std::strin
   // The content network: each step puts its files into `cdn`.
   OutputFolder cdn(output / "cdn");
   cdn.PutAll(content / "cdn", OutputFolder::Names::AsTheyStand);
+  std::vector<std::string> faults = PackData(content, assets, cdn);
   const PackedBundles bundles = PackBundles(content / "bundles.json", assets, output, cdn);
   report(Format("Archives: {0} of {1} written", bundles.written, bundles.bundles.size() + 1));
-  std::vector<std::string> faults = PackData(content, assets, cdn);
   cdn.RemoveOthers();
 
   // Checks of what was packed.

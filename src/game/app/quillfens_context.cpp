@@ -1,0 +1,62 @@
+#include "game/app/quillfens_context.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/modifier_manager.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/event_pools.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/serializer.h"
+#include "cranwork/runtime/vessa_event_listener.h"
+#include "engine/inject/container.h"
+#include "engine/inject/signal_bus.h"
+#include "game/app/registries.h"
+#include "game/model/ascension.h"
+#include "game/model/content_resources.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/server_clock.h"
+
+namespace qf::game {
+namespace {
+
+template <class... Services>
+void Bridge(const cranwork::DependencyContainer& from, Container& to) {
+  (to.BindInstance(from.Resolve<Services>()), ...);
+}
+
+}  // namespace
+
+void QuillfensContext::BindServices() {
+  Context::BindServices();
+  dependencyContainer().Bind<QuillfensEconomy>(static_cast<QuillfensEconomy&>(Resolve<cranwork::Economy>()));
+  dependencyContainer().Bind<SignalBus>(m_application.Resolve<SignalBus>());
+  dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
+}
+
+void QuillfensContext::BindEvents() {
+  Context::BindEvents();
+  AddGameEvents(dependencyContainer());
+}
+
+std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
+  return std::make_unique<OrvikTimerService>(m_application.Resolve<ServerClock>(), environment().listener);
+}
+
+std::unique_ptr<cranwork::Economy> QuillfensContext::CreateEconomy(cranwork::CurrencyManager& currencies,
+                                                                   cranwork::ModifierManager& modifiers) {
+  return std::make_unique<QuillfensEconomy>(currencies, modifiers);
+}
+
+void InstallCranwork(Container& container) {
+  using namespace cranwork;
+  const auto& framework = container.Resolve<DependencyContainer>();
+  Bridge<IVessaEventListener, EventPools, IEventManager, IStaticDataManager, ITimerService, ISavedDataManager,
+         ModifierManager, CurrencyManager, Economy, RewardManager, ILoaderService, Content, ISerializer, TagService,
+         EventContentService>(framework, container);
+  Bridge<QuillfensEconomy, ContentResourcesManager, PrefsManager>(framework, container);
+}
+
+}  // namespace qf::game
