@@ -19,6 +19,7 @@ class IStaticDataManager;
 namespace qf::game {
 
 struct ActiveContent;
+class AssetManager;
 class CurrencyService;
 
 enum class CardViewType { Big, Medium, Small };
@@ -137,6 +138,16 @@ class AssetService : public Injectable {
   TemplateRef GetCharacterPlotPointSkeldaTemplate(const cranwork::Currency& card) const;
 
  private:
+  // A pattern is a path below `DYNAMIC_PATH`, with places for the names.
+  SpriteRef SpriteAt(Name pattern, const auto&... names) const;
+  TemplateRef TemplateAt(Name pattern, const auto&... names) const;
+  template <class T>
+  std::shared_ptr<const T> FirstOf(Name pattern, Name name, Name fallback) const;
+  SpriteRef EventSpriteAt(Name pattern, Name name, bool toEvent) const;
+  TemplateRef CityBlock(Name primaryType, Name secondaryType, Name category) const;
+  SpriteRef Fighter(Name side, Name characterId, Name type) const;
+
+  Injected<AssetManager> m_assetManager{this};
   Injected<ActiveContent> m_activeContent{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/text.h"
+#include "cranwork/progression/content.h"
 #include "engine/application.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -10,8 +11,9 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/scene/routine.h"
 #include "engine/scene/scenes.h"
+#include "game/model/content_resources.h"
+#include "game/model/game_signals.h"
 #include "game/model/scene_names.h"
-#include "game/services/game_signals.h"
 
 namespace qf::game {
 namespace {
@@ -57,7 +59,15 @@ void AudioManager::OnSceneLoaded(const std::string& name) {
   m_whileInGame += signals.Subscribe<OnBossFightEndSignal>([this] { PlayEnvironmentSound(); });
 }
 
-void AudioManager::OnWorldCreated() { PlayOverallMusic(); }
+void AudioManager::OnWorldCreated() {
+  Container& game = app().scenes().container();
+  const std::string& contentId = game.Resolve<cranwork::Content>().contentData().id();
+  const ContentResourcesData* resources = game.Resolve<ContentResourcesManager>().GetContentResources(contentId);
+  if (resources && CheckIfEventExists(SwitchEventOf(resources->_soundtrackResource))) {
+    m_overallMusicResource = resources->_soundtrackResource;
+  }
+  PlayOverallMusic();
+}
 
 void AudioManager::PostEvent(std::string_view name) { m_audio.PostEvent(name); }
 

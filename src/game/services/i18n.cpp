@@ -2,12 +2,16 @@
 
 #include "base/json.h"
 #include "base/log.h"
+#include "cranwork/progression/reward.h"
 #include "game/model/active_content.h"
+#include "game/model/currencies.h"
+#include "game/services/own_art.h"
 
 namespace qf::game {
 namespace {
 
 constexpr const char* EVENT_DEFAULT = "event";
+constexpr const char* ICON_GOAL_PREFIX = "icon_goal_";
 
 std::string NormalizedKey(std::string_view key) { return ReplaceAll(ToLower(key), " ", "_"); }
 
@@ -44,6 +48,28 @@ std::string I18N::GetFormatted(std::string_view key, std::span<const FormatArg> 
   const auto english = m_defaultLanguageTranslations.find(normalized);
   if (english == m_defaultLanguageTranslations.end()) return normalized;
   return fill(english->second) + (m_markFallbacks && !m_systemLanguageTranslations.empty() ? " *" : "");
+}
+
+std::string I18N::GetCurrencyName(const cranwork::CurrencyData& currency) const {
+  const auto keyOf = [](const std::string& name) { return Format("currency.{0}.name", name); };
+  const auto* money = dynamic_cast<const OrvikCurrencyData*>(&currency);
+  const auto* card = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&currency);
+  const std::string byResource = keyOf(money ? money->_resource : card ? card->_resource : currency.id());
+
+  if (money && Contains(money->_resource, EVENT_DEFAULT) && Has(byResource)) return Get(byResource);
+  if (const std::string byId = keyOf(currency.id()); Has(byId)) return Get(byId);
+  if (!Has(byResource)) {
+    LogError("[I18N.GetCurrencyName]: No localization was found for the currency '{0}'", currency.id());
+  }
+  return Get(byResource);
+}
+
+std::string I18N::GetRewardName(const cranwork::Reward& reward) const {
+  const cranwork::RewardData& data = reward.rewardData();
+  const auto* drawn = dynamic_cast<const IRewardDataWithIcon*>(&data);
+  const std::string key = "reward." + (drawn ? ReplaceAll(drawn->resource(), ICON_GOAL_PREFIX, "") : data.id());
+  if (!Has(key)) LogError("[I18N]:[GetRewardName]: No localization was found for the reward '{0}'", data.id());
+  return Get(key);
 }
 
 std::string I18N::KeyForContent(std::string_view key) const {

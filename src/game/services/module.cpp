@@ -8,7 +8,9 @@
 #include "game/services/ab_group_manager.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
+#include "game/services/background_music.h"
 #include "game/services/benchmark_manager.h"
+#include "game/services/currency_service.h"
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
 #include "game/services/i18n.h"
@@ -58,7 +60,7 @@ std::shared_ptr<BenchmarkManager> MakeBenchmarks(Container& container) {
 
 }  // namespace
 
-void AddServiceComponents(ComponentRegistry& types) { types.Add<I18NText>(); }
+void AddServiceComponents(ComponentRegistry& types) { types.Add<BackgroundMusic, I18NText>(); }
 
 void InstallServices(Container& container) {
   container.BindFrom<vendors::IRemoteSettings>(MakeRemoteSettings);
@@ -77,6 +79,9 @@ void InstallSceneServices(Container& container) {
   container.Bind<AssetService>();
 }
 
-void InstallGameServices(Container& container) { container.Bind<PlayerPlayerSettingsManager>(); }
+void InstallGameServices(Container& container) {
+  container.Bind<CurrencyService>();
+  container.Bind<PlayerPlayerSettingsManager>();
+}
 
 }  // namespace qf::game
