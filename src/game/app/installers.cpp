@@ -9,6 +9,7 @@
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
+#include "game/ui/module.h"
 #include "veltrane/sdk.h"
 
 namespace qf::game {
@@ -36,6 +37,7 @@ void InstallApplication(Container& container) {
   container.Bind<DownloadedContent>();
   InstallAssets(container);
   InstallServices(container);
+  InstallLoadingScreen(container);
 }
 
 void InstallLoadingScene(Container& container) { InstallSceneServices(container); }

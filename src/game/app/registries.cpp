@@ -1,18 +1,27 @@
 #include "game/app/registries.h"
 
 #include "cranwork/runtime/framework_types.h"
+#include "game/account/module.h"
 #include "game/model/module.h"
+#include "game/ui/module.h"
 #include "game/services/module.h"
 
 namespace qf::game {
 
-void AddGameComponents(ComponentRegistry& types) { AddServiceComponents(types); }
+void AddGameComponents(ComponentRegistry& types) {
+  AddServiceComponents(types);
+  AddUiComponents(types);
+  AddAccountComponents(types);
+}
 
 void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);
   AddModelRecords(types);
 }
 
-void AddGameEvents(const cranwork::DependencyContainer& container) { AddModelEvents(container); }
+void AddGameEvents(const cranwork::DependencyContainer& container) {
+  AddModelEvents(container);
+  AddUiEvents(container);
+}
 
 }  // namespace qf::game

@@ -1,0 +1,112 @@
+#include "game/ui/dialogs/trade_screen.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "game/services/asset_service.h"
+#include "game/services/audio_manager.h"
+#include "game/services/currency_service.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/ui/dialogs/reward_visuals.h"
+
+namespace qf::game {
+namespace {
+
+/// How many cards the next level takes. None at the last level.
+std::optional<double> CardsForNextLevel(const cranwork::UpgradeableCurrency& card,
+                                        const cranwork::CurrencyManager& currencies) {
+  const auto* requirements = card.GetNextUpgradeRequirement();
+  if (!requirements) return std::nullopt;
+  for (const cranwork::UpgradeRequirement& requirement : *requirements) {
+    const auto currency = currencies.GetCurrency(requirement._requirementId);
+    if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) return requirement._requiredAmount;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void UITradeObject::Describe(Fields& f) {
+  f("m_cardSlot", m_cardSlot);
+  f("m_cardProgress", m_cardProgress);
+  f("m_cardProgressText", m_cardProgressText);
+  f("m_regularContainer", m_regularContainer);
+  f("m_currencyIcon", m_currencyIcon);
+  f("m_ownedText", m_ownedText);
+}
+
+void UITradeObject::SetData(const cranwork::CurrencyAmount& offered) {
+  const auto currency = m_currencies->GetCurrency(offered.currencyId);
+  m_cardSlot->DestroyChildren();
+  m_cards->AddMediumCard(*m_cardSlot, currency, "x" + ToDisplayableStringFloor(offered.currencyAmount), false);
+
+  const auto* card = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get());
+  m_cardProgress->node().SetActive(card != nullptr);
+  m_regularContainer->SetActive(currency && !card);
+  if (card) {
+    ShowProgress(*card);
+  } else if (currency) {
+    m_currencyIcon->SetSprite(m_assetService->GetCurrencySprite(currency->currencyData()));
+    m_ownedText->SetText(ToDisplayableString(currency->Get()));
+  }
+}
+
+void UITradeObject::ShowProgress(const cranwork::UpgradeableCurrency& card) {
+  const auto required = CardsForNextLevel(card, *m_currencies);
+  m_cardProgress->SetValue(required ? static_cast<float>(card.Get() / *required) : 1);
+  m_cardProgressText->SetText(required ? ToDisplayableString(card.Get()) + "/" + ToDisplayableString(*required)
+                                       : "MAX");
+}
+
+bool TradeScreenController::TradeCanStillBeDone() const {
+  return m_currencies->HasCurrencyAmount(data().input.currencyId, data().input.currencyAmount);
+}
+
+bool TradeScreenController::HasPremiumOffer() const {
+  return data().hardCurrencyCost > 0 && data().multiplier > 0 &&
+         data().output.currencyId != CurrencyService::kHardCurrencyId;
+}
+
+void TradeScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_input", m_input);
+  f("m_output", m_output);
+  f("m_tradeButton", m_tradeButton);
+  f("m_premiumButton", m_premiumButton);
+  f("m_cancelButton", m_cancelButton);
+  f("m_costText", m_costText);
+  f("m_multiplierText", m_multiplierText);
+  f("m_soundEvent", m_soundEvent);
+}
+
+void TradeScreen::OnInit() {
+  OnClick(m_cancelButton, [this] {
+    CallIfSet(data().onCancel);
+    Hide();
+  });
+  OnClick(m_tradeButton, [this] {
+    CallIfSet(data().onTrade);
+    m_audioManager->PostEvent(m_soundEvent);
+    Hide();
+  });
+  OnClick(m_premiumButton, [this] {
+    CallIfSet(data().onPremium);
+    m_audioManager->PostEvent(m_soundEvent);
+  });
+}
+
+void TradeScreen::Populate() {
+  m_costText->SetText(ToText(data().hardCurrencyCost));
+  m_multiplierText->SetText(m_i18n->Get("button.multiple_rewards", data().multiplier));
+  m_input->SetData(data().input);
+  m_output->SetData(data().output);
+  m_tradeButton->SetInteractable(controller().TradeCanStillBeDone());
+  m_premiumButton->SetInteractable(controller().TradeCanStillBeDone());
+  m_premiumButton->node().SetActive(controller().HasPremiumOffer());
+}
+
+}  // namespace qf::game

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+
+#include "cranwork/runtime/value_records.h"
+#include "game/ui/screens/ui_screen.h"
+
+namespace qf {
+class Slider;
+}
+
+namespace qf::cranwork {
+class CurrencyManager;
+class UpgradeableCurrency;
+}  // namespace qf::cranwork
+
+namespace qf::game {
+
+class AssetService;
+class AudioManager;
+class I18N;
+class ICardFactory;
+
+/// One side of a trade: a card, and below it how much of that the player has.
+class UITradeObject final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void SetData(const cranwork::CurrencyAmount& offered);
+
+ private:
+  void ShowProgress(const cranwork::UpgradeableCurrency& card);
+
+  Handle<Node> m_cardSlot;
+  Handle<Slider> m_cardProgress;
+  Handle<Text> m_cardProgressText;
+  Handle<Node> m_regularContainer;
+  Handle<Image> m_currencyIcon;
+  Handle<Text> m_ownedText;
+  Injected<cranwork::CurrencyManager> m_currencies{this};
+  Injected<AssetService> m_assetService{this};
+  Injected<ICardFactory> m_cards{this};
+};
+
+struct TradeScreenData {
+  /// What the player gives, and gets.
+  cranwork::CurrencyAmount input;
+  cranwork::CurrencyAmount output;
+  /// The premium offer: this many times the output, for that price.
+  int hardCurrencyCost = 0;
+  int multiplier = 0;
+  Action onTrade;
+  /// The dialog stays.
+  Action onPremium;
+  Action onCancel;
+};
+
+class TradeScreenController final : public ScreenController<TradeScreenData> {
+ public:
+  using ScreenController::ScreenController;
+
+  [[nodiscard]] bool TradeCanStillBeDone() const;
+  [[nodiscard]] bool HasPremiumOffer() const;
+
+ private:
+  Injected<cranwork::CurrencyManager> m_currencies{this};
+};
+
+class TradeScreen final : public UIScreenWith<TradeScreenController> {
+ public:
+  void Describe(Fields& f) override;
+
+ private:
+  void OnInit() override;
+  void Populate() override;
+
+  Handle<UITradeObject> m_input;
+  Handle<UITradeObject> m_output;
+  Handle<Button> m_tradeButton;
+  Handle<Button> m_premiumButton;
+  Handle<Button> m_cancelButton;
+  Handle<Text> m_costText;
+  Handle<Text> m_multiplierText;
+  std::string m_soundEvent;
+  Injected<I18N> m_i18n{this};
+  Injected<AudioManager> m_audioManager{this};
+};
+
+}  // namespace qf::game

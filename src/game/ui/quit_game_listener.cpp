@@ -1,0 +1,36 @@
+#include "game/ui/quit_game_listener.h"
+
+#include "engine/application.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/ui/input.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/screens/screen_signals.h"
+
+namespace qf::game {
+namespace {
+
+constexpr int kLockFrames = 10;
+
+}  // namespace
+
+void QuitGameListener::OnStart() {
+  lifetime() += app().signalBus().Subscribe<OnScreenAfterHideSignal>([this](const ScreenSignal& hidden) {
+    if (hidden.Is<IMenuScreen>()) m_lockedUntilFrame = app().time().frameCount() + kLockFrames;
+  });
+}
+
+void QuitGameListener::OnFrame() {
+  if (!app().input().backPressed() || IsBusy()) return;
+  m_screenManager->Open<GenericScreen>({.title = QUIT_TITLE,
+                                        .description = QUIT_MESSAGE,
+                                        .onConfirm = [&app = app()] { app.RequestQuit(); },
+                                        .onCancel = [] {}});
+}
+
+bool QuitGameListener::IsBusy() const {
+  return m_screenManager->AnyScreenShown() || (m_tutorials && m_tutorials->HasActiveTutorials()) ||
+         (m_story && m_story->IsPlaying()) || app().time().frameCount() < m_lockedUntilFrame;
+}
+
+}  // namespace qf::game
