@@ -3,8 +3,8 @@
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
 #include "game/model/module.h"
-#include "game/ui/module.h"
 #include "game/services/module.h"
+#include "game/ui/module.h"
 
 namespace qf::game {
 

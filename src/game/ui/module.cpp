@@ -2,11 +2,11 @@
 
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_pools.h"
-#include "game/ui/dialogs/ascend_button_events.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/ui/dialogs/ascend_button_events.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/idfa_screen.h"

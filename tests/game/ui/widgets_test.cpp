@@ -4,16 +4,16 @@
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/testing/dummy_context.h"
 #include "engine/device/device.h"
+#include "engine/render/canvas.h"
 #include "game/model/game_events.h"
 #include "game/services/player_settings.h"
-#include "game/ui/widgets/use_max_upgrade_button.h"
-#include "engine/render/canvas.h"
 #include "game/ui/widgets/buttons.h"
 #include "game/ui/widgets/easy_tween.h"
 #include "game/ui/widgets/image_url_view.h"
 #include "game/ui/widgets/link_buttons.h"
 #include "game/ui/widgets/scrolling.h"
 #include "game/ui/widgets/state_buttons.h"
+#include "game/ui/widgets/use_max_upgrade_button.h"
 #include "support/test_screens.h"
 
 namespace qf::game {
