@@ -4,6 +4,7 @@
 #include "engine/inject/container.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
+#include "game/app/start_recovery.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
 #include "game/services/assets/module.h"
@@ -35,6 +36,7 @@ void InstallApplication(Container& container) {
   container.BindFrom<veltrane::VeltraneSDK>(MakeBackEnd);
   container.Bind<ActiveContent>();
   container.Bind<DownloadedContent>();
+  container.Bind<StartRecovery>();
   InstallAssets(container);
   InstallServices(container);
   InstallLoadingScreen(container);

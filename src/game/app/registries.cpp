@@ -1,6 +1,8 @@
 #include "game/app/registries.h"
 
+#include "cranwork/host/engine_listener.h"
 #include "cranwork/runtime/framework_types.h"
+#include "game/app/quillfens_main.h"
 #include "game/account/module.h"
 #include "game/model/module.h"
 #include "game/services/module.h"
@@ -9,6 +11,7 @@
 namespace qf::game {
 
 void AddGameComponents(ComponentRegistry& types) {
+  types.Add<QuillfensMain, cranwork::OrvikVessaEventListener>();
   AddServiceComponents(types);
   AddUiComponents(types);
   AddAccountComponents(types);
