@@ -2,8 +2,8 @@
 
 #include "cranwork/host/engine_listener.h"
 #include "cranwork/runtime/framework_types.h"
-#include "game/app/quillfens_main.h"
 #include "game/account/module.h"
+#include "game/app/quillfens_main.h"
 #include "game/model/module.h"
 #include "game/services/module.h"
 #include "game/ui/module.h"

@@ -100,8 +100,9 @@ void AddGameCommands(Driver& driver) {
   });
   driver.AddCondition("screen", [&scenes](std::string_view name) {
     // A screen takes no taps until it stands still.
-    return std::ranges::any_of(ShownScreens(scenes.container()),
-                               [&](const UIScreen* screen) { return ClassOf(*screen) == name && !screen->isAnimating(); });
+    return std::ranges::any_of(ShownScreens(scenes.container()), [&](const UIScreen* screen) {
+      return ClassOf(*screen) == name && !screen->isAnimating();
+    });
   });
   scenes.root().lifetime() +=
       driver.describingState.Subscribe([&scenes](Json& state) { DescribeState(scenes.container(), state); });
