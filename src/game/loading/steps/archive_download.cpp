@@ -1,0 +1,66 @@
+#include "game/loading/steps/archive_download.h"
+
+#include "base/log.h"
+#include "engine/device/workers.h"
+#include "engine/net/http_client.h"
+#include "game/services/cache/cache_manager.h"
+
+namespace qf::game {
+
+std::string VersionOf(const HttpCall& response, std::string_view label) {
+  // In lower case, as the cache names it; otherwise the clean-up would not know the new folder.
+  std::string tag = ToLower(ReplaceAll(response.header("ETag").value_or(""), "\"", ""));
+  if (tag.empty()) {
+    throw Error(Format("{0} The request StatusCode is '{1}' but the ETag is empty.", label, response.status()));
+  }
+  if (tag.starts_with("w/")) tag.erase(0, 2);
+  if (!IsSafePathComponent(tag)) throw Error(Format("{0} The ETag cannot name a folder.", label));
+  return tag;
+}
+
+float ArchiveLoadingOperation::Progress() const {
+  return ((m_download ? m_download->progress() : 0) + (m_unpacking ? m_unpacking->progress() : 0)) / 2;
+}
+
+ArchiveLoadingOperation::Archive ArchiveLoadingOperation::ArchiveOf(const LoadingArguments& args,
+                                                                    std::string_view kind) {
+  return {args.GetString(Format("{0}_end_point", kind)), Format(args.GetString("cache_folder"), kind),
+          args.GetString(Format("{0}_cache", kind))};
+}
+
+Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
+  const auto head = Send("HEAD", archive.endPoint);
+  co_await head;
+  archive.versionFolder = FolderOf(archive, *head, "OnHeadRequestFinished");
+  if (m_cacheManager->DirectoryExists(archive.versionFolder)) co_return;
+
+  m_unpacking = nullptr;
+  m_download = Send("GET", archive.endPoint);
+  co_await m_download;
+  archive.versionFolder = FolderOf(archive, *m_download, "OnGetRequestFinished");
+
+  // The folder appears only once it is complete, so a failure here is never taken for the current version.
+  m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
+                                                  archive.versionFolder, CacheManager::Overwrite::Yes);
+  m_lifetime += Subscription([task = m_unpacking] { task->Cancel(); });
+  co_await m_unpacking;
+  if (!m_unpacking->isSuccess()) throw Error(Format("Cannot unpack {0}: {1}", archive.endPoint, m_unpacking->error()));
+  archive.downloaded = true;
+}
+
+Routine ArchiveLoadingOperation::FetchAndCleanUp(Archive& archive) {
+  co_await Fetch(archive);
+  if (archive.downloaded) m_cacheManager->DeleteDatasAndDirectory({&archive.versionFolder, 1}, archive.cacheFolder);
+}
+
+std::string ArchiveLoadingOperation::FolderOf(const Archive& archive, const HttpCall& response,
+                                              std::string_view phase) const {
+  const std::string label = Format("[{0}.{1}]:", TypeName(typeid(*this)), phase);
+  if (!response.isSuccess()) {
+    throw Error(Format("{0} Download failed, file:{1} Message:{2}", label, response.url(),
+                       response.answered() ? response.statusText() : response.error()));
+  }
+  return archive.cacheFolder + '/' + VersionOf(response, label);
+}
+
+}  // namespace qf::game

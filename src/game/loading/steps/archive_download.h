@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/loading/loading_operation.h"
+
+namespace qf {
+class Task;
+}
+
+namespace qf::game {
+
+class CacheManager;
+
+/// Marks where an end point takes the suffix of an A/B group.
+inline constexpr std::string_view kABGroupMark = "%content_ab_group%";
+
+/// A response's entity tag as a name in the cache. Throws when it has none, or one that could mean another place.
+[[nodiscard]] std::string VersionOf(const HttpCall& response, std::string_view label);
+
+/// A step that keeps archives of the content network unpacked in the cache, each in a folder named by its entity
+/// tag. A version that is there already costs one HEAD request.
+class ArchiveLoadingOperation : public LoadingOperation {
+ public:
+  using LoadingOperation::LoadingOperation;
+
+  [[nodiscard]] float Progress() const override;
+
+ protected:
+  struct Archive {
+    std::string endPoint;
+    std::string cacheFolder;
+    std::string fileName;
+    /// Filled in by `Fetch`.
+    std::string versionFolder;
+    bool downloaded = false;
+  };
+
+  /// From the arguments "<kind>_end_point", "cache_folder" and "<kind>_cache".
+  [[nodiscard]] static Archive ArchiveOf(const LoadingArguments& args, std::string_view kind);
+
+  /// Throws unless the current version is in the cache afterwards.
+  Routine Fetch(Archive& archive);
+  /// Fetches an archive that has its cache folder to itself, and drops its older versions.
+  Routine FetchAndCleanUp(Archive& archive);
+
+  Injected<CacheManager> m_cacheManager{this};
+
+ private:
+  [[nodiscard]] std::string FolderOf(const Archive& archive, const HttpCall& response, std::string_view phase) const;
+
+  std::shared_ptr<HttpCall> m_download;
+  std::shared_ptr<Task> m_unpacking;
+};
+
+}  // namespace qf::game

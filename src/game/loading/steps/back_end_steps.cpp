@@ -1,0 +1,180 @@
+#include "base/log.h"
+#include "cranwork/runtime/save_folder.h"
+#include "engine/application.h"
+#include "engine/device/device.h"
+#include "engine/device/preferences.h"
+#include "game/loading/loading_operation.h"
+#include "game/loading/steps/steps.h"
+#include "game/loading/update_check.h"
+#include "game/loading/word_lists.h"
+#include "game/save/player_persistence_manager.h"
+#include "game/services/api_version.h"
+#include "game/services/device_prefs.h"
+#include "game/services/live_events_service.h"
+#include "game/services/local_save.h"
+#include "game/services/server_clock.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/resources/service.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+class VeltraneLoadingOperation final : public LoadingOperation {
+ public:
+  explicit VeltraneLoadingOperation(Container& container)
+      : LoadingOperation(container,
+                         Keyed("vel_trane", "Striking back at the empire", "Failed to connect to the server",
+                               "There was an error connecting to the server. Please try rebooting your modem "
+                               "and/or switching between Wi-fi and 4G/5G. If the error persists, contact "
+                               "support by tapping on the \"Help?\" button on the top right corner of the "
+                               "screen.")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    FetchWordLists(container(), m_lifetime);
+    m_sdk->apiMatch().apiVersion.reset();
+    const auto buildNumber = BuildNumberOf(app().device().version());
+    if (!buildNumber) LogError("Could not parse application version. Build number will be defined as 0.");
+    m_sdk->http().buildNumber = buildNumber.value_or(0);
+    m_sdk->UseEnvironment(m_apiVersion->APIEnvironment());
+
+    const auto call = m_sdk->apiMatch().GetMatchByBuildNumber(m_lifetime, static_cast<int>(m_sdk->http().buildNumber));
+    co_await call;
+    if (call.failed()) {
+      ReportError(call.error().message, "VeltraneLoadingOperation.OnGetApiMatchError");
+      throw Error(call.error().message);
+    }
+    auto& match = m_sdk->apiMatch().apiVersion;
+    if (!match) throw Error("The back end knows no API for this build.");
+
+    Preferences& preferences = app().preferences();
+    if (match->isStaging && !DevicePrefsUtility(preferences).GetBool(APIVersionUtility::OVERRIDE_API_ENVIRONMENT_KEY)) {
+      m_sdk->UseEnvironment(veltrane::TypeAPIEnvironment::staging);
+    }
+    if (preferences.GetInt("override_content_bucket") != 0) {
+      match->contentEnvironment = preferences.GetString("content_bucket", "dev/1.0");
+    }
+    preferences.SetString("content_bucket", match->contentEnvironment);
+    args.SetString("content_bucket", match->contentEnvironment);
+    args.Refresh();
+  }
+
+ private:
+  Injected<APIVersionUtility> m_apiVersion{this};
+};
+
+class VeltraneLoginLoadingOperation final : public LoadingOperation {
+ public:
+  explicit VeltraneLoginLoadingOperation(Container& container)
+      : LoadingOperation(container,
+                         Keyed("vel_trane_login", "Playing with power", "Failed to login.",
+                               "There was an error while trying to login. If the error persists, contact support.")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    const auto call = m_sdk->player().LoginPlayer(m_lifetime, app().device().language());
+    co_await call;
+    if (call.failed()) {
+      ReportError(call.error().message, "VeltraneLoginLoadingOperation.OnLoginPlayerFailure");
+      throw Error(call.error().message);
+    }
+    const auto& player = call.response().player;
+    if (!player) throw Error("The back end logged in no player.");
+
+    if (InheritsAnotherPlayersSave(*player)) {
+      ResetUserLocally(app());
+      app().preferences().DeleteAll();
+    }
+    const auto latestSave = ReadLatestSave(app());
+    args.SetBool("exists_local_saves", latestSave.has_value());
+    args.SetBool("exists_server_saves", !player->lastSaveGame.isMin());
+    args.SetBool("changed_by_acp", player->isLocalPersistenceOutdated);
+    args.SetString("latest_local_saved_date", latestSave.value_or(""));
+    args.SetString("latest_server_saved_date", ToText(player->lastSaveGame.millis()));
+  }
+
+ private:
+  /// Youth alone proves nothing: a quick restart, or a device clock that is slow, looks the same.
+  [[nodiscard]] bool InheritsAnotherPlayersSave(const veltrane::Player& player) const {
+    const std::string owner = DevicePrefsUtility(app().preferences()).GetPlayerUniqueIdentifier();
+    return app().clock().UtcNow() - player.creationDate.millis() < kMinute && !owner.empty() &&
+           owner != player.playerId && std::filesystem::exists(LocalSaveFolder(app()));
+  }
+};
+
+class VeltraneLoadPlayerPersistenceLoadingOperation final : public LoadingOperation {
+ public:
+  explicit VeltraneLoadPlayerPersistenceLoadingOperation(Container& container)
+      : LoadingOperation(
+            container, Keyed("vel_trane_load_persistence", "Remembering happy days", "Failed to load game persistence",
+                             "There was an error while trying to load the game persistence. If the error "
+                             "persists, contact support.")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    constexpr int kMaxFailedStarts = 2;
+    if (GetLoadingAttempts(app().preferences()) >= kMaxFailedStarts) {
+      ResetLoadingAttempts(app().preferences());
+      throw Error(
+          "[VeltraneLoadPlayerPersistenceLoadingOperation].[Load] Failed too many times loading player persistence.");
+    }
+    co_await m_persistenceManager->LoadGame({.existsLocalSaves = args.GetBool("exists_local_saves"),
+                                             .existsServerSaves = args.GetBool("exists_server_saves"),
+                                             .changedByAcp = args.GetBool("changed_by_acp")});
+  }
+
+ private:
+  Injected<PlayerPersistenceManager> m_persistenceManager{this};
+};
+
+class GetServerTimeLoadingOperation final : public LoadingOperation {
+ public:
+  explicit GetServerTimeLoadingOperation(Container& container)
+      : LoadingOperation(container, {{"loading_operation.get_server_time", "Aiding the farmers"},
+                                     {"loading_operation.get_server_time.title", "Failed"},
+                                     {"loading_operation.get_server_time.description", "Failed to load server time"}}) {
+  }
+
+  Routine Load(LoadingArguments& /*args*/) override {
+    const auto call = m_sdk->time().GetTime(m_lifetime);
+    co_await call;
+    if (call.succeeded() && !call.response().time.isMin()) {
+      m_serverClock->SetServerTime(call.response().time.millis());
+      co_return;
+    }
+    const std::string message = call.failed() ? call.error().message : "The back end told no time.";
+    ReportError(message, "[GetServerTimeLoadingOperation.OnError]");
+    LogError("[GetServerTimeLoadingOperation.OnError]: Error: {0}", message);
+    throw Error(message);
+  }
+
+ private:
+  Injected<ServerClock> m_serverClock{this};
+};
+
+class LoadPlayerEventsLoadingOperation final : public LoadingOperation {
+ public:
+  explicit LoadPlayerEventsLoadingOperation(Container& container)
+      : LoadingOperation(container,
+                         Keyed("download_player_events", "Checking Events Data", "Failed to check events data",
+                               "There was an error checking the events data. Please try again. If the error "
+                               "persists, contact the support.")) {}
+
+  // The main game can do without its events.
+  Routine Load(LoadingArguments& /*args*/) override {
+    const auto call = m_sdk->events().GetStaticRangeEvents(m_lifetime);
+    co_await call;
+    if (call.failed()) ReportError(call.error().message, "LoadPlayerEventsLoadingOperation.OnError");
+    m_eventsService->SetEvents(call.succeeded() ? call.response().events : std::vector<veltrane::Event>());
+  }
+
+ private:
+  Injected<OrvikPlayerEventsService> m_eventsService{this};
+};
+
+}  // namespace
+
+void AddBackEndSteps(LoadingOperationFactory& factory) {
+  factory.Add<VeltraneLoadingOperation, VeltraneLoginLoadingOperation, VeltraneLoadPlayerPersistenceLoadingOperation,
+              GetServerTimeLoadingOperation, LoadPlayerEventsLoadingOperation>();
+}
+
+}  // namespace qf::game

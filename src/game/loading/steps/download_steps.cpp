@@ -1,0 +1,182 @@
+#include "base/log.h"
+#include "engine/application.h"
+#include "engine/device/device.h"
+#include "engine/net/http_client.h"
+#include "engine/net/url.h"
+#include "engine/scene/scenes.h"
+#include "game/loading/steps/archive_download.h"
+#include "game/loading/steps/steps.h"
+#include "game/model/active_content.h"
+#include "game/model/downloaded_content.h"
+#include "game/model/scene_names.h"
+#include "game/services/ab_group_manager.h"
+#include "game/services/cache/cache_manager.h"
+#include "game/services/i18n.h"
+#include "game/services/live_events_service.h"
+#include "game/services/settings_manager.h"
+
+namespace qf::game {
+namespace {
+
+class DownloadGameDataLoadingOperation final : public ArchiveLoadingOperation {
+ public:
+  explicit DownloadGameDataLoadingOperation(Container& container)
+      : ArchiveLoadingOperation(container,
+                                Keyed("download_game_data", "Downloading Game Data", "Failed to check game data",
+                                      "There was an error checking the game data. Please try again. If the "
+                                      "error persists, contact the support.")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    const Archive pattern = ArchiveOf(args, "game_data");
+    Archive mainGame = pattern;
+    co_await ChooseVariant(mainGame, std::string(MAIN_GAME_CONTENT_ID));
+    co_await FetchAndCleanUp(mainGame);
+    m_downloaded->contentPath.clear();
+    Register(mainGame);
+    LogInfo("[DownloadGameDataLoadingOperation.LoadMainGameData] Game Data path set as: {0}", mainGame.versionFolder);
+
+    Archive events = pattern;
+    events.cacheFolder = Format(args.GetString("cache_folder"), "event_data");
+    co_await LoadEventsGameData(events);
+    m_eventsService->RefreshPlayableEvents();
+  }
+
+ private:
+  /// An event whose data cannot be had is only left out.
+  Routine LoadEventsGameData(Archive pattern) {
+    constexpr std::string_view kLabel = "[DownloadGameDataLoadingOperation].[LoadEventsGameData]";
+    std::vector<std::string> kept;
+    bool downloaded = false;
+    for (const std::string& contentId : EventContentIds()) {
+      try {
+        Archive archive = pattern;
+        co_await ChooseVariant(archive, contentId);
+        co_await Fetch(archive);
+        Register(archive);
+        kept.push_back(archive.versionFolder);
+        downloaded |= archive.downloaded;
+        LogInfo("{0}: Content {1} path set as: {2}", kLabel, contentId, archive.versionFolder);
+      } catch (const Error&) {
+        LogError(
+            "{0}: Failed to load data for event: {1}! Please check if the event exists and his game data was already "
+            "built for the current bucket.",
+            kLabel, contentId);
+      }
+    }
+    if (downloaded) m_cacheManager->DeleteDatasAndDirectory(kept, pattern.cacheFolder);
+  }
+
+  [[nodiscard]] std::vector<std::string> EventContentIds() const {
+    std::vector<std::string> ids;
+    for (const auto& content : m_eventsService->Events().EventEditionsByContentId()) ids.push_back(content.first);
+    const std::string starter = m_settingsReader->Get("starter_event_content_id", "");
+    if (!starter.empty() && std::ranges::count(ids, starter) == 0) ids.push_back(starter);
+    return ids;
+  }
+
+  /// Fills the content in, and the A/B group unless the network has no variant for it.
+  Routine ChooseVariant(Archive& archive, std::string contentId) {
+    if (!IsSafePathComponent(contentId)) throw Error("A content's id cannot name a file");
+    const auto endPointWith = [&](std::string_view suffix) {
+      return Format(ReplaceAll(archive.endPoint, kABGroupMark, suffix), contentId);
+    };
+    std::string suffix = m_abGroupManager->GetABGroupFileSuffix();
+    if (!suffix.empty()) {
+      const auto probe = Send("HEAD", endPointWith(suffix));
+      co_await probe;
+      if (probe->status() / 100 == 4) suffix.clear();
+    }
+    archive.endPoint = endPointWith(suffix);
+    archive.fileName = Format(archive.fileName, contentId);
+  }
+
+  /// Of two files with one name, the first registered holds: an event cannot replace the main game's.
+  void Register(const Archive& archive) {
+    for (const auto& file : std::filesystem::directory_iterator(m_cacheManager->MountFilePath(archive.versionFolder))) {
+      m_downloaded->contentPath.try_emplace(file.path().stem().string(),
+                                            archive.versionFolder + '/' + file.path().filename().string());
+    }
+  }
+
+  Injected<DownloadedContent> m_downloaded{this};
+  Injected<OrvikPlayerEventsService> m_eventsService{this};
+  Injected<SettingsManager> m_settingsReader{this};
+  Injected<ABGroupManager> m_abGroupManager{this};
+};
+
+class DownloadLocalizationLoadingOperation final : public ArchiveLoadingOperation {
+ public:
+  explicit DownloadLocalizationLoadingOperation(Container& container)
+      : ArchiveLoadingOperation(
+            container,
+            WithFixedFailure("download_localization", "Painting the shop signs", "Failed to check localization",
+                             "There was an error checking the localization. Please try again. If the error "
+                             "persists, contact support.")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    Archive archive = ArchiveOf(args, "localization");
+    co_await FetchAndCleanUp(archive);
+    args.SetString("localization_file", archive.versionFolder);
+  }
+};
+
+class LoadLocalizationLoadingOperation final : public LoadingOperation {
+ public:
+  explicit LoadLocalizationLoadingOperation(Container& container)
+      : LoadingOperation(container,
+                         WithFixedFailure("load_localization", "Riding the new wave", "Processing Localization Failed",
+                                          "Processing Localization Failed")) {}
+
+  Routine Load(LoadingArguments& args) override {
+    const std::string folder = args.GetString("localization_file");
+    const std::string own = Format("{0}/{1}.json", folder, app().device().language());
+    try {
+      m_i18N->Deserialize(m_cacheManager->Exists(own) ? *m_cacheManager->GetData<Json>(own) : Json(),
+                          *m_cacheManager->GetData<Json>(folder + "/English.json"));
+    } catch (const Error&) {
+      m_cacheManager->DeleteDirectory(folder);
+      throw;
+    }
+    co_return;
+  }
+
+  /// The damaged texts are gone, and only a new run from the top downloads them again.
+  [[nodiscard]] std::function<void()> FailCallback() const override {
+    return [&scenes = app().scenes()] { scenes.Load(kLoadingScene); };
+  }
+
+ private:
+  Injected<CacheManager> m_cacheManager{this};
+};
+
+class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation {
+ public:
+  explicit DownloadPlotPointsLoadingOperation(Container& container)
+      : ArchiveLoadingOperation(container,
+                                Keyed("download_plot_points", "Checking Plot Points", "Checking Plot Points",
+                                      "There was an error checking the plot points. Please try again. If the "
+                                      "error persists, contact the support.")) {
+    m_traits.hasOwnBar = true;
+    m_traits.hasTimeout = false;
+  }
+
+  Routine Load(LoadingArguments& args) override {
+    Archive archive = ArchiveOf(args, "plot_points");
+    if (m_cacheManager->HasAnyZip(archive.cacheFolder)) m_cacheManager->DeleteDirectory(archive.cacheFolder);
+    co_await FetchAndCleanUp(archive);
+    if (archive.downloaded) LogInfo("[PlotPointsOperation]: Finish Download PlotPoints");
+    m_downloaded->plotPointsPath = archive.versionFolder;
+  }
+
+ private:
+  Injected<DownloadedContent> m_downloaded{this};
+};
+
+}  // namespace
+
+void AddDownloadSteps(LoadingOperationFactory& factory) {
+  factory.Add<DownloadGameDataLoadingOperation, DownloadLocalizationLoadingOperation, LoadLocalizationLoadingOperation,
+              DownloadPlotPointsLoadingOperation>();
+}
+
+}  // namespace qf::game

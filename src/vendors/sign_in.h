@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "base/files.h"
+#include "engine/scene/routine.h"
+
+namespace qf::vendors {
+
+/// The platform's game service, whose account follows a player from one device to the next.
+class ISignInService {
+ public:
+  struct Account {
+    std::string id;
+    std::string userName;
+  };
+
+  virtual ~ISignInService() = default;
+
+  /// Ends when the platform has answered. A silent attempt shows the player nothing.
+  virtual Routine SignIn(bool silent) = 0;
+  /// None unless signed in.
+  [[nodiscard]] virtual std::optional<Account> account() const = 0;
+};
+
+/// The device is signed in when its data folder holds "platform_account.json", with "id" and "userName".
+class LocalSignIn final : public ISignInService {
+ public:
+  static constexpr const char* kFileName = "platform_account.json";
+
+  explicit LocalSignIn(const Path& dataFolder) : m_file(dataFolder / kFileName) {}
+
+  Routine SignIn(bool silent) override;
+  [[nodiscard]] std::optional<Account> account() const override { return m_account; }
+
+ private:
+  Path m_file;
+  std::optional<Account> m_account;
+};
+
+}  // namespace qf::vendors
