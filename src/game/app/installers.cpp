@@ -5,6 +5,7 @@
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
+#include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
 #include "game/services/assets/module.h"
@@ -40,14 +41,19 @@ void InstallApplication(Container& container) {
   InstallAssets(container);
   InstallServices(container);
   InstallLoadingScreen(container);
+  InstallStartUp(container);
 }
 
-void InstallLoadingScene(Container& container) { InstallSceneServices(container); }
+void InstallLoadingScene(Container& container) {
+  InstallSceneServices(container);
+  InstallLoading(container);
+}
 
 void InstallGameScene(Container& container) {
   InstallCranwork(container);
   InstallSceneServices(container);
   InstallGameServices(container);
+  InstallLoading(container);
 }
 
 }  // namespace qf::game

@@ -4,6 +4,7 @@
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
 #include "game/app/quillfens_main.h"
+#include "game/loading/module.h"
 #include "game/model/module.h"
 #include "game/services/module.h"
 #include "game/ui/module.h"
@@ -14,6 +15,7 @@ void AddGameComponents(ComponentRegistry& types) {
   types.Add<QuillfensMain, cranwork::OrvikVessaEventListener>();
   AddServiceComponents(types);
   AddUiComponents(types);
+  AddLoadingComponents(types);
   AddAccountComponents(types);
 }
 

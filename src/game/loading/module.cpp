@@ -6,9 +6,9 @@
 #include "game/loading/loading_manager.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/update_check.h"
+#include "game/services/api_version.h"
 #include "game/services/debug_access.h"
 #include "game/services/live_events_service.h"
-#include "game/services/start_up_hooks.h"
 #include "vendors/online_services.h"
 #include "vendors/sign_in.h"
 
@@ -35,8 +35,8 @@ void InstallStartUp(Container& application) {
   using namespace vendors;
   application.BindFrom<LoadingOperationFactory>(MakeFactory);
   application.Bind<OrvikPlayerEventsService>().As<ILiveEventSchedule>().NonLazy();
+  application.Bind<APIVersionUtility>();
   application.Bind<DebugAccess>();
-  application.Bind<SocialIdConflict>();
   application.BindFrom<LocalSignIn>(InDataFolder<LocalSignIn>).As<ISignInService>();
   application.BindFrom<LocalOnlineServices>(InDataFolder<LocalOnlineServices>).As<IOnlineServices, ICrashReporter>();
 }

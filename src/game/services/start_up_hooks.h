@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include <cstdint>
 
 #include "engine/device/device.h"
 #include "veltrane/resources/social_medias.h"
@@ -32,24 +31,5 @@ class IFriendsCount {
   return device.platform() == Platform::IOS ? veltrane::SocialMediaPlatform::APPLE_GAME_CENTER
                                             : veltrane::SocialMediaPlatform::GOOGLE_PLAY_GAMES;
 }
-
-/// The platform's account was found to belong to another player. The choice is put once the town is up.
-struct SocialIdConflict {
-  struct Details {
-    veltrane::ConnectMediaDuplicatedSocialIdError otherSave;
-    std::string socialId;
-    veltrane::SocialMediaPlatform platform;
-  };
-
-  std::optional<Details> pending;
-
-  /// Keeps a refusal that is such a conflict, and says whether it was.
-  bool Note(const std::string& refusal, std::string socialId, veltrane::SocialMediaPlatform platform) {
-    auto error = veltrane::ConnectMediaDuplicatedSocialIdError::Parse(refusal);
-    if (!error || error->errorCode != veltrane::VeltraneErrorCode::DUPLICATE_SOCIAL_ID) return false;
-    pending = Details{std::move(*error), std::move(socialId), platform};
-    return true;
-  }
-};
 
 }  // namespace qf::game

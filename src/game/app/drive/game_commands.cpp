@@ -29,25 +29,24 @@ bool IsTownReady(const Scenes& scenes) {
   return main && main->isStageReady() && !scenes.isLoading() && !scenes.Find<LoadingScreen>();
 }
 
-bool IsConsentAsked(Application& app) {
-  if (app.scenes().currentName() != kSplashScene) return false;
-  const Sight sight(app);
-  const Sight::Item* button = sight.Find(kConsentButton);
-  return button && sight.IsTappable(*button);
+/// The consent, or the question before a download, which is the one popup that names a size.
+const char* ButtonToAccept(const Scenes& scenes) {
+  if (scenes.currentName() == kSplashScene) return kConsentButton;
+  const auto* popup = scenes.Find<LoadingScreenPopup>();
+  return popup && !popup->data().bottomMessage.empty() ? "confirm" : nullptr;
 }
 
 void Start(Driver& driver) {
   const Scenes& scenes = driver.app().scenes();
-  const auto hasEnded = [&] { return IsTownReady(scenes) || scenes.Find<LoadingScreenPopup>(); };
-
-  driver.WaitUntil("the town", [&] { return hasEnded() || IsConsentAsked(driver.app()); });
-  if (!hasEnded()) {
-    driver.Tap(kConsentButton);
-    driver.WaitUntil("the town", hasEnded);
-  }
-  if (const auto* popup = scenes.Find<LoadingScreenPopup>()) {
-    throw Error(Format("{0}: {1}", popup->data().title, popup->data().topMessage));
-  }
+  driver.WaitUntil("town", [&] {
+    if (const char* path = ButtonToAccept(scenes)) {
+      const Sight sight(driver.app());
+      if (const Sight::Item* button = sight.Find(path); button && sight.IsTappable(*button)) driver.Tap(path);
+    } else if (const auto* popup = scenes.Find<LoadingScreenPopup>()) {
+      throw Error(Format("{0}: {1}", popup->data().title, popup->data().topMessage));
+    }
+    return IsTownReady(scenes);
+  });
 }
 
 /// The top one last.

@@ -1,13 +1,12 @@
 #include "base/log.h"
 #include "cranwork/runtime/save_folder.h"
 #include "engine/application.h"
-#include "engine/device/device.h"
+#include "engine/application_settings.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_operation.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/update_check.h"
 #include "game/loading/word_lists.h"
-#include "game/save/player_persistence_manager.h"
 #include "game/services/api_version.h"
 #include "game/services/device_prefs.h"
 #include "game/services/live_events_service.h"
@@ -84,7 +83,8 @@ class VeltraneLoginLoadingOperation final : public LoadingOperation {
       ResetUserLocally(app());
       app().preferences().DeleteAll();
     }
-    const auto latestSave = ReadLatestSave(app());
+    const auto latestSave =
+        cranwork::SaveFolder(LocalSaveFolder(app()), app().settings().flush).Read("latestSave.json");
     args.SetBool("exists_local_saves", latestSave.has_value());
     args.SetBool("exists_server_saves", !player->lastSaveGame.isMin());
     args.SetBool("changed_by_acp", player->isLocalPersistenceOutdated);
@@ -116,13 +116,9 @@ class VeltraneLoadPlayerPersistenceLoadingOperation final : public LoadingOperat
       throw Error(
           "[VeltraneLoadPlayerPersistenceLoadingOperation].[Load] Failed too many times loading player persistence.");
     }
-    co_await m_persistenceManager->LoadGame({.existsLocalSaves = args.GetBool("exists_local_saves"),
-                                             .existsServerSaves = args.GetBool("exists_server_saves"),
-                                             .changedByAcp = args.GetBool("changed_by_acp")});
+    (void)args;
+    co_return;
   }
-
- private:
-  Injected<PlayerPersistenceManager> m_persistenceManager{this};
 };
 
 class GetServerTimeLoadingOperation final : public LoadingOperation {

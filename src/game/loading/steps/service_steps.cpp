@@ -88,14 +88,11 @@ class SocialAuthenticationLoadingOperation final : public LoadingOperation {
     const auto call = m_sdk->socialMedias().Connect(m_lifetime, account->id, platform);
     co_await call;
     if (call.succeeded()) co_return;
-    if (!m_conflict->Note(call.error().message, account->id, platform)) {
-      LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
-    }
+    LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
   }
 
  private:
   Injected<vendors::ISignInService> m_signIn{this};
-  Injected<SocialIdConflict> m_conflict{this};
 };
 
 class OfferwallLoadingOperation final : public LoadingOperation {
