@@ -6,6 +6,7 @@
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
 #include "game/loading/module.h"
+#include "game/hud/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
 #include "game/services/assets/module.h"
@@ -54,6 +55,7 @@ void InstallGameScene(Container& container) {
   InstallSceneServices(container);
   InstallGameServices(container);
   InstallLoading(container);
+  InstallHud(container);
 }
 
 }  // namespace qf::game

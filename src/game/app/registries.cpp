@@ -5,6 +5,7 @@
 #include "game/account/module.h"
 #include "game/app/quillfens_main.h"
 #include "game/loading/module.h"
+#include "game/hud/module.h"
 #include "game/model/module.h"
 #include "game/services/module.h"
 #include "game/ui/module.h"
@@ -16,6 +17,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddServiceComponents(types);
   AddUiComponents(types);
   AddLoadingComponents(types);
+  AddHudComponents(types);
   AddAccountComponents(types);
 }
 
@@ -27,6 +29,7 @@ void AddGameRecords(RecordRegistry& types) {
 void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddModelEvents(container);
   AddUiEvents(container);
+  AddHudEvents(container);
 }
 
 }  // namespace qf::game

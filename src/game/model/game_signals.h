@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace qf::cranwork {
 class Content;
@@ -27,6 +28,12 @@ struct OnBossFightEndSignal {
   int rewardGroup = 0;
   /// From 0 to 1.
   float dodgesPercentage = 0;
+};
+
+/// The HTML colours that the strips of the HUD would suit from now on. Nothing acts on it.
+struct OnScenaryChangeSignal {
+  std::string topHexCode;
+  std::string bottomHexCode;
 };
 
 /// The running live event's time is over.

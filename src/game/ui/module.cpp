@@ -30,6 +30,7 @@
 #include "game/ui/widgets/link_buttons.h"
 #include "game/ui/widgets/scrolling.h"
 #include "game/ui/widgets/state_buttons.h"
+#include "game/ui/widgets/ui_currency.h"
 #include "game/ui/widgets/use_max_upgrade_button.h"
 
 namespace qf::game {
@@ -55,7 +56,7 @@ void AddUiComponents(ComponentRegistry& types) {
 
   types.Add<PointerHandler, UIButton, UIGenericButton, UIGeneratorUseMaxUpgradeButton>();
   types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton>();
-  types.Add<NestedScrollRect, ScrollToTarget, ImageURLView, RichTextHyperlink>();
+  types.Add<NestedScrollRect, ScrollToTarget, ImageURLView, RichTextHyperlink, UICurrency>();
   types.Add<UIUrlOpenButton, UISupportUrlOpenButton, UISupportMailButton>();
   types.Add<UICopyDeviceIdToClipboardButton, UISetNicknameButton>();
   types.Add<EasyTweenFadeComponent, EasyTweenFadeSpriteRendererComponent, EasyTweenPositionComponent,

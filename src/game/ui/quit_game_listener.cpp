@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/ui/input.h"
+#include "game/services/tutorials.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/screens/screen_signals.h"
@@ -29,7 +30,7 @@ void QuitGameListener::OnFrame() {
 }
 
 bool QuitGameListener::IsBusy() const {
-  return m_screenManager->AnyScreenShown() || (m_tutorials && m_tutorials->HasActiveTutorials()) ||
+  return m_screenManager->AnyScreenShown() || (m_tutorials && m_tutorials->HasActiveTutorial()) ||
          (m_story && m_story->IsPlaying()) || app().time().frameCount() < m_lockedUntilFrame;
 }
 

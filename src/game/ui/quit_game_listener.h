@@ -4,16 +4,10 @@
 
 namespace qf::game {
 
+class ITutorialManager;
 class ScreenManager;
 
-/// Bound by the tutorials, for those below them that must keep out of the way.
-class ITutorialActivity {
- public:
-  virtual ~ITutorialActivity() = default;
-  [[nodiscard]] virtual bool HasActiveTutorials() const = 0;
-};
-
-/// Bound by the story, likewise.
+/// Bound by the story, for those below it that must keep out of the way.
 class IStoryActivity {
  public:
   virtual ~IStoryActivity() = default;
@@ -32,7 +26,7 @@ class QuitGameListener final : public Component {
   [[nodiscard]] bool IsBusy() const;
 
   Injected<ScreenManager> m_screenManager{this};
-  Injected<ITutorialActivity> m_tutorials{this};
+  Injected<ITutorialManager> m_tutorials{this};
   Injected<IStoryActivity> m_story{this};
   std::int64_t m_lockedUntilFrame = 0;
 };
