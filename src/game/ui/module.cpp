@@ -26,6 +26,7 @@
 #include "game/ui/screens/screen_module_installer.h"
 #include "game/ui/widgets/buttons.h"
 #include "game/ui/widgets/easy_tween.h"
+#include "game/ui/widgets/goal_progress_bar.h"
 #include "game/ui/widgets/image_url_view.h"
 #include "game/ui/widgets/link_buttons.h"
 #include "game/ui/widgets/scrolling.h"
@@ -55,8 +56,8 @@ void AddUiComponents(ComponentRegistry& types) {
   types.Add<GenericRewardScreen, TradeScreen, UITradeObject, RateTheAppScreen, SumsScreen, IDFAScreen>();
 
   types.Add<PointerHandler, UIButton, UIGenericButton, UIGeneratorUseMaxUpgradeButton>();
-  types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton>();
   types.Add<NestedScrollRect, ScrollToTarget, ImageURLView, RichTextHyperlink, UICurrency>();
+  types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton, GoalProgressBar>();
   types.Add<UIUrlOpenButton, UISupportUrlOpenButton, UISupportMailButton>();
   types.Add<UICopyDeviceIdToClipboardButton, UISetNicknameButton>();
   types.Add<EasyTweenFadeComponent, EasyTweenFadeSpriteRendererComponent, EasyTweenPositionComponent,

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace qf {
+class Button;
+class Image;
+class Particles;
+class Text;
+}  // namespace qf
+
+namespace qf::cranwork {
+class ClaimGoalPlayerEvent;
+class CurrencyManager;
+class Goal;
+class IEventManager;
+class RewardManager;
+class Stage;
+}  // namespace qf::cranwork
+
+namespace qf::game {
+
+class AssetService;
+class AudioManager;
+class GoalItemInfo;
+class GoalProgressBar;
+class ScreenManager;
+class UIGoalPanel;
+
+/// Shows the active goal of one slot of the stage, and claims it. Its node is named "goal" and the slot, as "goal0".
+class GoalItem final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  /// Ties a new item to its slot, which must have a goal.
+  void SetGoal(std::shared_ptr<cranwork::Stage> stage, int trackId, UIGoalPanel& panel);
+  /// Shows this goal from now on.
+  void UpdateGoal(std::shared_ptr<cranwork::Goal> goal);
+
+  [[nodiscard]] int TrackId() const { return m_trackId; }
+  /// None between a claim and the slot's next goal.
+  [[nodiscard]] const std::shared_ptr<cranwork::Goal>& Goal() const { return m_goal; }
+  /// Of the goal shown last, even when that has been claimed.
+  [[nodiscard]] const std::string& GoalId() const { return m_goalId; }
+  [[nodiscard]] bool IsCompleted() const { return m_isCompleted; }
+  /// The button "claim".
+  [[nodiscard]] Button& GoalItemClaimRewardContainer() const;
+  [[nodiscard]] Particles* ParticleSystem() const;
+
+ private:
+  void OnCreated() override;
+  void OnEnabled() override;
+
+  void Refresh();
+  void ShowReward();
+  void OnGoalInfoClick();
+  void OnClaimClick();
+  void PresentReward(const cranwork::ClaimGoalPlayerEvent& claim);
+
+  Handle<Text> m_goalDescription;
+  Handle<GoalProgressBar> m_goalProgress;
+  Handle<Image> m_goalItemIcon;
+  Handle<Button> m_goalItemClaimRewardContainer;
+  Handle<Button> m_goalItemInProgressContainer;
+  Handle<Image> m_rewardImage;
+  Handle<Image> m_rewardToClaimImage;
+  Handle<Node> m_cardView;
+  std::string m_infoSound;
+  std::string m_claimSound;
+  std::string m_readySound;
+
+  Injected<cranwork::IEventManager> m_eventManager{this};
+  Injected<cranwork::RewardManager> m_rewardManager{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<ScreenManager> m_screenManager{this};
+  Injected<GoalItemInfo> m_goalItemInfo{this};
+  Injected<AssetService> m_assetService{this};
+  Injected<AudioManager> m_audioManager{this};
+
+  std::shared_ptr<cranwork::Stage> m_stage;
+  Handle<UIGoalPanel> m_goalPanel;
+  int m_trackId = 0;
+  std::shared_ptr<cranwork::Goal> m_goal;
+  std::string m_goalId;
+  bool m_isCompleted = false;
+  Lifetime m_whileBound;
+};
+
+}  // namespace qf::game
