@@ -9,6 +9,7 @@
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
+#include "game/services/analytics/module.h"
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
@@ -41,6 +42,7 @@ void InstallApplication(Container& container) {
   container.Bind<StartRecovery>();
   InstallAssets(container);
   InstallServices(container);
+  InstallAnalytics(container);
   InstallLoadingScreen(container);
   InstallStartUp(container);
 }

@@ -4,6 +4,8 @@
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/scene/scenes.h"
+#include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/game_analytics.h"
 #include "game/services/assets/resources.h"
 #include "game/services/benchmark_manager.h"
 #include "game/services/game_settings.h"
@@ -44,7 +46,9 @@ Routine LoadingOperationGroup::RunSteps() {
       Fail(failure.what());
       co_return;
     }
-    EndStep();
+    const auto seconds = static_cast<float>(EndStep());
+    m_analyticsListener->OnLoadingOperationCompleted(m_sceneName, static_cast<int>(m_current), seconds);
+    ReportStep(seconds, "Complete");
   }
   m_isDone = true;
   app().preferences().SetFloat(TIMEOUT_VALUE, DEFAULT_TIMEOUT_VALUE);
@@ -68,6 +72,7 @@ Routine LoadingOperationGroup::WatchForTimeout() {
 void LoadingOperationGroup::BeginStep() {
   m_benchmarkKey = m_sceneName + ':' + NameOf(*current());
   m_benchmarkManager->StartNew(m_benchmarkKey);
+  ReportStep(0, "Start");
   if (current()->HasTimeout()) m_watchdog = app().routines().Start(m_lifetime, WatchForTimeout());
 }
 
@@ -77,6 +82,11 @@ double LoadingOperationGroup::EndStep() {
   const Millis elapsed = m_benchmarkManager->ElapsedTime(m_benchmarkKey);
   LogInfo("[Benchmark]: ({0} Took {1} ms", m_benchmarkKey, elapsed);
   return static_cast<double>(elapsed) / kSecond;
+}
+
+void LoadingOperationGroup::ReportStep(float seconds, std::string_view action) {
+  m_analytics->SendLoadingOperationCompletedEvent(m_sceneName, static_cast<int>(m_current), m_benchmarkKey, seconds,
+                                                  action);
 }
 
 // Left running, a step that has timed out could finish later, and replace a save that is in use by then.

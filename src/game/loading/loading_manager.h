@@ -8,7 +8,9 @@
 
 namespace qf::game {
 
+class AnalyticsExtensions;
 class BenchmarkManager;
+class LoadSceneAnalyticsListener;
 struct GameSettings;
 
 /// One run of some steps, strictly one after another. The first failure ends it.
@@ -45,6 +47,7 @@ class LoadingOperationGroup final : public Injectable, public ILoadingProgress {
   Routine WatchForTimeout();
   void BeginStep();
   double EndStep();
+  void ReportStep(float seconds, std::string_view action);
   void Fail(std::string message);
 
   LoadingArguments& m_loadingArguments;
@@ -56,6 +59,8 @@ class LoadingOperationGroup final : public Injectable, public ILoadingProgress {
   std::string m_benchmarkKey;
   RoutineHandle m_watchdog;
   Injected<BenchmarkManager> m_benchmarkManager{this};
+  Injected<LoadSceneAnalyticsListener> m_analyticsListener{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
   Lifetime m_lifetime;
 };
 

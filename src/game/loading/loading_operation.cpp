@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/net/http_client.h"
+#include "game/services/analytics/analytics_extensions.h"
 #include "game/services/i18n.h"
 
 namespace qf::game {
@@ -25,7 +26,9 @@ std::string LoadingOperation::Localized(const Text& text) const {
   return text.key.empty() ? text.english : m_i18N->GetOrDefault(text.key, text.english);
 }
 
-void LoadingOperation::ReportError(std::string_view /*message*/, std::string_view /*type*/) const {}
+void LoadingOperation::ReportError(std::string_view message, std::string_view type) const {
+  container().Resolve<AnalyticsExtensions>().SendFailure(message, type);
+}
 
 std::shared_ptr<HttpCall> LoadingOperation::Send(std::string method, std::string url) const {
   return app().http().Send({.method = std::move(method), .url = std::move(url)}, m_lifetime);

@@ -2,11 +2,10 @@
 
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
-#include "engine/application.h"
-#include "engine/inject/signal_bus.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "game/model/game_events.h"
+#include "game/services/analytics/analytics_extensions.h"
 #include "game/services/audio_manager.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/i18n.h"
@@ -36,8 +35,8 @@ void UIGeneratorUseMaxUpgradeButton::OnCreated() {
   using Changed = SettingsUseMaxUpgradeChangedEvent;
   lifetime() += m_eventManager->Subscribe<Changed>([this](const Changed& changed) {
     ShowMode(changed.newValue);
-    app().signalBus().Fire(OnMaxUpgradeButtonClickedSignal{
-        Changed::ACTION_NAME, changed.newValue ? MAX_BUTTON_ACTIVE_TEXT : MAX_BUTTON_INACTIVE_TEXT});
+    m_analytics->SendMaxUpgradeButtonClickedEvent(*m_content, Changed::ACTION_NAME,
+                                                  changed.newValue ? MAX_BUTTON_ACTIVE_TEXT : MAX_BUTTON_INACTIVE_TEXT);
   });
   lifetime() += m_button->onClick.Subscribe([this] {
     m_playerSettings->SetUseMaxUpgrade(!m_playerSettings->UseMaxUpgrade());

@@ -16,17 +16,11 @@ class IEventManager;
 
 namespace qf::game {
 
+class AnalyticsExtensions;
 class AudioManager;
 class I18N;
 class PlayerPlayerSettingsManager;
 class SettingsManager;
-
-/// For analytics.
-struct OnMaxUpgradeButtonClickedSignal {
-  std::string action;
-  /// "Max" or "1x".
-  std::string state;
-};
 
 /// Switches the generators' buy buttons between one unit and as many as can be paid for.
 class UIGeneratorUseMaxUpgradeButton final : public Component {
@@ -51,6 +45,7 @@ class UIGeneratorUseMaxUpgradeButton final : public Component {
   Injected<SettingsManager> m_settings{this};
   Injected<I18N> m_i18n{this};
   Injected<AudioManager> m_audioManager{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
 };
 
 }  // namespace qf::game

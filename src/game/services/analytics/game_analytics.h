@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/inject/injected.h"
+#include "game/services/analytics/analytics_manager.h"
+
+namespace qf::vendors {
+class IAnalyticsService;
+}
+
+namespace qf::game {
+
+class AnalyticsExtensions;
+
+/// The service that the listeners call directly, past the manager.
+class GameAnalytics final : public Injectable {
+ public:
+  enum class Flow { Source = 1, Sink };
+
+  using Injectable::Injectable;
+
+  void Initialize();
+  void SetCustomDimension01(std::string_view value);
+  /// The name is words joined by ':'.
+  void NewDesignEvent(std::string_view name, std::optional<float> value = {});
+  /// With one to three names.
+  void NewProgressionEvent(AnalyticsProgressionStatus status, const std::vector<std::string>& names,
+                           std::optional<int> score = {});
+  void NewResourceEvent(Flow flow, std::string_view currency, float amount, std::string_view itemType,
+                        std::string_view itemId);
+  void NewBusinessEvent(std::string_view currencyCode, int hundredths, std::string_view itemType,
+                        std::string_view itemId, std::string_view cartType);
+  void NewErrorEvent(AnalyticsLogLevel severity, std::string_view message);
+
+ private:
+  Injected<vendors::IAnalyticsService> m_service{this, "game_analytics"};
+};
+
+/// Reports how loading and the start of a content go.
+class LoadSceneAnalyticsListener final : public Injectable {
+ public:
+  explicit LoadSceneAnalyticsListener(Container& container);
+
+  /// Throws for a negative index.
+  void OnLoadingOperationCompleted(std::string_view group, int index, float elapsedTimeInSeconds);
+  void OnLoadingWarningEvent(std::string_view error);
+
+ private:
+  Injected<GameAnalytics> m_gameAnalytics{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
+  Lifetime m_lifetime;
+};
+
+}  // namespace qf::game
