@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// How rewards, celebrations and story scenes keep out of each other's way.
+namespace qf::game {
+
+/// Asks whether the town is celebrating. A hero moment, an unlock animation and the new-character screen each answer
+/// by setting the flag while they run, and nobody clears it.
+struct IsCelebratingQuery {
+  bool& answer;
+};
+
+/// Holds story scenes back, or lets them play again.
+struct SetStoryPlaybackSignal {
+  bool canPlay = true;
+};
+
+/// Asks for the story scene of that id to be queued.
+struct QueueStorySceneSignal {
+  std::string id;
+};
+
+}  // namespace qf::game
