@@ -1,16 +1,12 @@
 #include "engine/assets/art_packer.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
 
 #include "base/format.h"
+#include "base/process.h"
 #include "base/text.h"
 #include "engine/assets/art_sheet.h"
 
@@ -37,25 +33,6 @@ void WriteLedger(const Path& file, const Ledger& ledger) {
 
 std::string HashOf(const ArtSprite& sprite) { return ToText(TextHash{}(sprite.svg + sprite.meta)); }
 
-void Rasterise(const Path& svg, const Path& png, const Path& log) {
-  std::string arguments[] = {"rsvg-convert", "--output", absolute(png).string(), absolute(svg).string()};
-  char* const argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(), arguments[3].data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t child = 0;
-  const int failure = posix_spawnp(&child, argv[0], &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) throw FileError("run", arguments[0], failure);
-
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw FileError("wait for", arguments[0], errno);
-  }
-  if (status != 0) throw Error(Format("rsvg-convert failed: {0}", Trim(ReadFile(log).value_or(""))));
-}
-
 void DrawSprite(const ArtSprite& sprite, const ArtPackOptions& options) {
   const Path svg = options.work / (sprite.path + ".svg");
   const Path log = options.work / (sprite.path + ".log");
@@ -63,7 +40,7 @@ void DrawSprite(const ArtSprite& sprite, const ArtPackOptions& options) {
   const Path meta = options.assets / (sprite.path + ".meta");
   WriteFileAtomically(svg, sprite.svg, Flush::No);
   create_directories(png.parent_path());
-  Rasterise(svg, png, log);
+  RunProgram({"rsvg-convert", "--output", absolute(png).string(), absolute(svg).string()}, log);
   if (sprite.meta.empty()) {
     remove(meta);
   } else {

@@ -8,6 +8,7 @@
 #include "engine/assets/art_packer.h"
 #include "game/app/pack/data_packer.h"
 #include "game/app/pack/output_folder.h"
+#include "game/app/pack/sound_packer.h"
 #include "game/app/pack/template_check.h"
 
 namespace qf::game {
@@ -29,7 +30,7 @@ void PackContent(const PackFolders& folders, const std::function<void(std::strin
   const ArtPackResult art = PackArt({.art = content / "art", .assets = assets, .work = work / "art"});
   report(Format("Art: {0} drawn, {1} unchanged, {2} removed", art.drawn, art.unchanged, art.removed));
   const TemplateSources templates = PackTemplates(content / "templates", assets);
-  CopyAssets(content / "audio", assets / "audio");
+  report(Format("Sounds: {0} rendered", PackSounds(content / "audio", assets / "audio", work / "audio")));
   CopyAssets(content / "resources", assets / "resources");
 
   // The content network: each step puts its files into `cdn`.
