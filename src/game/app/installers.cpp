@@ -13,6 +13,7 @@
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
+#include "game/tutorials/module.h"
 #include "game/ui/module.h"
 #include "veltrane/sdk.h"
 
@@ -44,6 +45,7 @@ void InstallApplication(Container& container) {
   InstallServices(container);
   InstallAnalytics(container);
   InstallLoadingScreen(container);
+  InstallTutorials(container);
   InstallStartUp(container);
 }
 

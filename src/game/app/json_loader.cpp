@@ -1,3 +1,5 @@
+#include "cranwork/story/activation_condition.h"
+#include "game/tutorials/tutorial_data.h"
 #include "game/app/json_loader.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"IGoalData", Is<cranwork::GoalData>},
     {"OrvikAscensionRewardData", Is<OrvikAscensionRewardData>},
     {"IBoostData", Is<cranwork::BoostData>},
-    {"ITutorialData"},
+    {"ITutorialData", Is<TutorialData>},
     {"IStoreData"},
     {"IIAPProductData"},
     {"IEventSettingsData", Is<cranwork::EventSettingsData>},
@@ -78,7 +80,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"ILeaderboardRewardsData"},
     {"IPiggyBankData"},
     {"IPlotPointSequenceCollectionData", nullptr, Kind::Story},
-    {"IPlotPointActivationConditionData", nullptr, Kind::Story},
+    {"IPlotPointActivationConditionData", Is<cranwork::IPlotPointActivationConditionData>, Kind::Story},
 });
 
 template <class T>

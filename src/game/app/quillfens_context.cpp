@@ -13,6 +13,7 @@
 #include "cranwork/runtime/vessa_event_listener.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
+#include "cranwork/story/plot_point_data_provider.h"
 #include "game/app/registries.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
@@ -33,6 +34,7 @@ void QuillfensContext::BindServices() {
   Context::BindServices();
   dependencyContainer().Bind<QuillfensEconomy>(static_cast<QuillfensEconomy&>(Resolve<cranwork::Economy>()));
   dependencyContainer().Bind<SignalBus>(m_application.Resolve<SignalBus>());
+  dependencyContainer().Bind<cranwork::PlotPointDataProvider>(std::make_shared<cranwork::PlotPointDataProvider>());
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
 }
 

@@ -15,6 +15,7 @@
 #include "cranwork/runtime/json_serializer.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/story/plot_point_data_provider.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/container.h"
@@ -142,8 +143,11 @@ void QuillfensMain::LoadGameContentData(const std::string& contentId) {
                contentId)));
   }
   try {
+    auto& story = context().Resolve<cranwork::PlotPointDataProvider>();
     LoadGameDataJson(*m_cacheManager->GetText(entry->second, CacheManager::SaveOnCache::Yes), *m_recordTypes,
-                     context().Resolve<cranwork::IStaticDataManager>());
+                     context().Resolve<cranwork::IStaticDataManager>(), [&story](const std::shared_ptr<Record>& record) {
+                       story.AddData(std::dynamic_pointer_cast<cranwork::IPlotPointData>(record));
+                     });
   } catch (const std::exception& exception) {
     DropGameData(contentId);
     LogError("[QuillfensMain].[LoadGameContentData] Error loading content:{0}", contentId);

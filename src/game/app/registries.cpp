@@ -8,6 +8,7 @@
 #include "game/loading/module.h"
 #include "game/model/module.h"
 #include "game/services/module.h"
+#include "game/tutorials/module.h"
 #include "game/ui/module.h"
 
 namespace qf::game {
@@ -24,12 +25,14 @@ void AddGameComponents(ComponentRegistry& types) {
 void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);
   AddModelRecords(types);
+  AddTutorialRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddModelEvents(container);
   AddUiEvents(container);
   AddHudEvents(container);
+  AddTutorialEvents(container);
 }
 
 }  // namespace qf::game

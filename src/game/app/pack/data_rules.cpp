@@ -44,6 +44,7 @@ constexpr auto kIdFields = std::to_array<IdField>({
     {"collectorBalanceId", "ICollectorBalanceData"},
     {"collectorEntityId", "ICollectorEntityData"},
     {"exchangeRateId", "IExchangeRateData"},
+    {"activationConditionId", "IPlotPointActivationConditionData"},
     {"storeId", "IStoreData"},
     {"Id", ""},
 });

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+
+#include "cranwork/runtime/entity.h"
+#include "engine/inject/container.h"
+#include "engine/inject/injected.h"
+#include "game/services/tutorials.h"
+#include "game/tutorials/tutorial_data.h"
+
+namespace qf::cranwork {
+class IPlotPointActivationCondition;
+}
+
+namespace qf::game {
+
+/// The steps of one lesson, with the services of the scene "Game" at hand.
+class TutorialSteps : public Injectable {
+ public:
+  using FinishCallback = std::function<void()>;
+  using Injectable::Injectable;
+
+ protected:
+  /// Points at one thing after another, and then calls back. When what it needs is missing it calls back at once, and
+  /// the run counts all the same. Only the first call of the latest run's callback has any effect.
+  virtual void TutorialAction(FinishCallback finishCallback) = 0;
+
+  void StartRun(FinishCallback onFinished);
+  void AbandonRun() { m_run.End(); }
+
+  Injected<ITutorialManager> m_tutorialManager{this};
+
+ private:
+  Lifetime m_run;
+};
+
+/// A tutorial that queues itself whenever its record's condition is met, until it has run as often as it may.
+/// A kind derives from `Tutorial`.
+class BaseTutorial : public TutorialSteps, public cranwork::EntityController, public ITutorial {
+ public:
+  BaseTutorial(Container& scene, std::shared_ptr<const TutorialData> data);
+
+  [[nodiscard]] const TutorialData& tutorialData() const { return *m_tutorialData; }
+  [[nodiscard]] TutorialSavedData& tutorialSavedData() const { return *m_tutorialSavedData; }
+  [[nodiscard]] const std::string& tutorialId() const override { return instanceId(); }
+  [[nodiscard]] std::string kind() const override;
+  [[nodiscard]] int amount() const override { return m_tutorialSavedData->amount(); }
+  /// Its condition has been met, and it has not been finished since. That survives a restart.
+  [[nodiscard]] bool isPending() const { return m_tutorialSavedData->activeTimeSpam() != 0; }
+
+  /// Starts to watch the condition, unless all runs are used up. An unknown condition is logged.
+  void AddeHandleConditionMet();
+  /// Takes a place in the manager's queue, unless it has one.
+  void Enqueue();
+  /// Runs the steps from the first.
+  void ActiveTutorial();
+
+  void Cleanup(cranwork::IEntityCache& entityCache) override;
+
+ private:
+  [[nodiscard]] bool isExhausted() const { return amount() >= m_tutorialData->_amount; }
+  void HandleConditionMet();
+  void RemoveHandleConditionMet();
+
+  std::shared_ptr<const TutorialData> m_tutorialData;
+  std::shared_ptr<TutorialSavedData> m_tutorialSavedData;
+  std::shared_ptr<cranwork::IPlotPointActivationCondition> m_condition;
+};
+
+///     class ClickOnTrunkTutorial final : public Tutorial<ClickOnTrunkTutorialData> {
+///      public:
+///       using Tutorial::Tutorial;
+///
+///      private:
+///       void TutorialAction(FinishCallback finishCallback) override;
+///     };
+template <std::derived_from<TutorialData> DataType>
+class Tutorial : public BaseTutorial {
+ public:
+  using Data = DataType;
+  using BaseTutorial::BaseTutorial;
+
+ protected:
+  [[nodiscard]] const Data& data() const { return static_cast<const Data&>(tutorialData()); }
+};
+
+/// A tutorial without a record or a condition. Its owner queues `ActiveLocalTutorial` under the id, and the kind
+/// remembers for itself, under the key, that it is done.
+class LocalTutorial : public TutorialSteps {
+ public:
+  LocalTutorial(Container& scene, std::string localTutorialId, std::string prefsKey)
+      : TutorialSteps(scene), m_localTutorialId(std::move(localTutorialId)), m_prefsKey(std::move(prefsKey)) {}
+
+  [[nodiscard]] const std::string& localTutorialId() const { return m_localTutorialId; }
+  [[nodiscard]] const std::string& prefsKey() const { return m_prefsKey; }
+
+  /// Does nothing without an id.
+  void ActiveLocalTutorial();
+
+ private:
+  std::string m_localTutorialId;
+  std::string m_prefsKey;
+};
+
+/// Which kind of tutorial each class of record makes.
+class TutorialKinds {
+ public:
+  template <std::derived_from<BaseTutorial>... Kinds>
+  void Add() {
+    ((m_factories[typeid(typename Kinds::Data)] = &Make<Kinds>), ...);
+  }
+
+  /// A tutorial that is watching its condition. A record without a kind is logged, and makes none.
+  [[nodiscard]] std::shared_ptr<BaseTutorial> Create(Container& scene, std::shared_ptr<const TutorialData> data) const;
+
+ private:
+  using Factory = std::shared_ptr<BaseTutorial> (*)(Container&, std::shared_ptr<const TutorialData>);
+
+  template <class Kind>
+  static std::shared_ptr<BaseTutorial> Make(Container& scene, std::shared_ptr<const TutorialData> data) {
+    return std::make_shared<Kind>(scene, std::move(data));
+  }
+
+  std::map<std::type_index, Factory> m_factories;
+};
+
+}  // namespace qf::game
