@@ -1,5 +1,3 @@
-#include "cranwork/story/activation_condition.h"
-#include "game/tutorials/tutorial_data.h"
 #include "game/app/json_loader.h"
 
 #include <algorithm>
@@ -18,8 +16,10 @@
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/activation_condition.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/tutorials/tutorial_data.h"
 
 namespace qf::game {
 namespace {

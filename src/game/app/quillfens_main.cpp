@@ -145,7 +145,8 @@ void QuillfensMain::LoadGameContentData(const std::string& contentId) {
   try {
     auto& story = context().Resolve<cranwork::PlotPointDataProvider>();
     LoadGameDataJson(*m_cacheManager->GetText(entry->second, CacheManager::SaveOnCache::Yes), *m_recordTypes,
-                     context().Resolve<cranwork::IStaticDataManager>(), [&story](const std::shared_ptr<Record>& record) {
+                     context().Resolve<cranwork::IStaticDataManager>(),
+                     [&story](const std::shared_ptr<Record>& record) {
                        story.AddData(std::dynamic_pointer_cast<cranwork::IPlotPointData>(record));
                      });
   } catch (const std::exception& exception) {
