@@ -73,7 +73,7 @@ GeneratorEntity::GeneratorEntity(BaseCollectorEntityParameters parameters,
                                  DependencyContainer& container)
     : BaseCollectorEntity(std::move(parameters), container),
       _unitTargets(std::move(unitTargets)),
-      _autoCollectState(*this, _timerService) {
+      _autoCollectState(_timerService.MakeListener<AutoCollectState>(*this, _timerService)) {
   InitializeModifierData(generatorBalanceData()._modifierDatas, container.Resolve<IStaticDataManager>());
 }
 
@@ -161,7 +161,7 @@ GeneratorStateType GeneratorEntity::GetInitialState() const {
 }
 
 IGeneratorState& GeneratorEntity::StateOf(GeneratorStateType type) {
-  return type == GeneratorStateType::AutoCollect ? _autoCollectState : BaseCollectorEntity::StateOf(type);
+  return type == GeneratorStateType::AutoCollect ? *_autoCollectState : BaseCollectorEntity::StateOf(type);
 }
 
 void GeneratorEntity::SendStateChangedEvent(GeneratorStateType previous, GeneratorStateType next) {

@@ -91,7 +91,7 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
     return static_cast<GeneratorEntitySavedData&>(baseCollectorEntitySavedData());
   }
   [[nodiscard]] const GeneratorUnitTargetSequence& generatorUnitTargetSequence() const { return *_unitTargets; }
-  [[nodiscard]] const AutoCollectState& autoCollectState() const { return _autoCollectState; }
+  [[nodiscard]] const AutoCollectState& autoCollectState() const { return *_autoCollectState; }
   [[nodiscard]] double costToAutomate() const { return generatorBalanceData()._costToAutomate; }
 
   void Initialize() override;
@@ -135,7 +135,7 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   void GeneratorUnitChanged(int startingUnitTargetIndex);
 
   std::shared_ptr<GeneratorUnitTargetSequence> _unitTargets;
-  AutoCollectState _autoCollectState;
+  std::shared_ptr<AutoCollectState> _autoCollectState;
 };
 
 }  // namespace qf::cranwork

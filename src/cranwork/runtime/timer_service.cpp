@@ -86,13 +86,7 @@ void TimerService::EvaluateListeners() {
     pass.version = _version;
   }
 
-  // Listeners lie all over memory, and thousands of them outgrow the processor's cache.
-  constexpr std::size_t kLookAhead = 16;
-  const std::size_t count = pass.listeners.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kLookAhead < count) pass.listeners[i + kLookAhead].Prefetch();
-    EvaluateAndDropIfDone(pass.listeners[i], pass.version);
-  }
+  for (const TimerListenerHandle& handle : pass.listeners) EvaluateAndDropIfDone(handle, pass.version);
   _tempBuffer = std::move(pass);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory_resource>
 #include <vector>
 
 #include "base/lifetime.h"
@@ -26,6 +27,19 @@ class ITimerService : public IService {
   [[nodiscard]] virtual bool IsSubscribed(const ITimerListener& listener) const = 0;
   /// Ends a subscribed listener's period now.
   virtual void CompleteSubscription(ITimerListener& listener) = 0;
+
+  /// Makes a listener in memory that it shares with the others made here. Every frame visits them all, and
+  /// thousands that lay scattered among their owners would each cost a trip to main memory.
+  template <class Listener, class... Args>
+  [[nodiscard]] std::shared_ptr<Listener> MakeListener(Args&&... args) {
+    auto* listener = std::pmr::polymorphic_allocator<>(_memory.get()).new_object<Listener>(std::forward<Args>(args)...);
+    return {listener, [memory = _memory](Listener* made) {
+              std::pmr::polymorphic_allocator<>(memory.get()).delete_object(made);
+            }};
+  }
+
+ private:
+  std::shared_ptr<std::pmr::memory_resource> _memory = std::make_shared<std::pmr::unsynchronized_pool_resource>();
 };
 
 class TimerService : public ITimerService {

@@ -86,14 +86,6 @@ class TimerListenerHandle {
  private:
   friend class TimerService;
 
-  /// Starts to load the listener, and the fields of its own class that follow.
-  void Prefetch() const {
-    const auto address = reinterpret_cast<std::uintptr_t>(_listener);
-    __builtin_prefetch(reinterpret_cast<const void*>(address));
-    __builtin_prefetch(reinterpret_cast<const void*>(address + sizeof(ITimerListener)));
-    __builtin_prefetch(reinterpret_cast<const void*>(address + sizeof(ITimerListener) + 64));
-  }
-
   ITimerListener* _listener;
   Watch _watch;
 };
