@@ -35,6 +35,7 @@ void UIGeneratorUseMaxUpgradeButton::OnCreated() {
   using Changed = SettingsUseMaxUpgradeChangedEvent;
   lifetime() += m_eventManager->Subscribe<Changed>([this](const Changed& changed) {
     ShowMode(changed.newValue);
+    if (!m_content) return;
     m_analytics->SendMaxUpgradeButtonClickedEvent(*m_content, Changed::ACTION_NAME,
                                                   changed.newValue ? MAX_BUTTON_ACTIVE_TEXT : MAX_BUTTON_INACTIVE_TEXT);
   });
