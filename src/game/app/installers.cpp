@@ -59,6 +59,7 @@ void InstallGameScene(Container& container) {
   InstallSceneServices(container);
   InstallGameServices(container);
   InstallLoading(container);
+  InstallEffects(container);
   InstallHud(container);
 }
 

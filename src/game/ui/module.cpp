@@ -17,6 +17,7 @@
 #include "game/ui/dialogs/reward_screen.h"
 #include "game/ui/dialogs/sums_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/loading/build_information.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -69,5 +70,7 @@ void AddUiEvents(const cranwork::DependencyContainer& container) {
 }
 
 void InstallLoadingScreen(Container& container) { container.BindFrom<LoadingScreen>(MakeLoadingScreen).NonLazy(); }
+
+void InstallEffects(Container& container) { container.Bind<FeedbackManager>(); }
 
 }  // namespace qf::game
