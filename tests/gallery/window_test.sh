@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens the gallery on the current X display, clicks a button with the real pointer, and stops it with SIGTERM.
 set -euo pipefail
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/system_leaks.txt:print_suppressions=0"
 
 exec 3< <(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$1")
 gallery=$!

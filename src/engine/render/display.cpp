@@ -1,6 +1,8 @@
 #include "engine/render/display.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "base/error.h"
 #include "base/format.h"
@@ -12,6 +14,20 @@ constexpr int kMinWidth = 180;
 constexpr int kMinHeight = 320;
 
 Error Failure(std::string_view action) { return Error(Format("Cannot {0}: {1}", action, SDL_GetError())); }
+
+/// Graphics drivers do not free their globals when they are unloaded, so every display closed would leak them.
+void KeepLibrariesLoaded() {
+  using Names = std::vector<std::string>;
+  Names names;
+  const auto note = [](dl_phdr_info* library, std::size_t, void* list) {
+    static_cast<Names*>(list)->emplace_back(library->dlpi_name);
+    return 0;
+  };
+  dl_iterate_phdr(note, &names);
+  for (const std::string& name : names) {
+    if (void* library = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(library);
+  }
+}
 
 }  // namespace
 
@@ -33,6 +49,7 @@ Display::Display(Kind kind, const std::string& title, int width, int height) {
   const Uint32 flags = offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (m_window) m_device = SDL_CreateRenderer(m_window, -1, offscreen ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  KeepLibrariesLoaded();
   if (!m_device) {
     const Error error = Failure("open a window");
     if (m_window) SDL_DestroyWindow(m_window);
