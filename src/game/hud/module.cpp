@@ -20,6 +20,6 @@ void AddHudEvents(const cranwork::DependencyContainer& container) {
       .AddEventsToPool<NewNotificationsChangedEvent, UpgradeNotificationsChangedEvent>();
 }
 
-void InstallHud(Container& container) { container.Bind<NotificationManager>(); }
+void InstallHud(Container& container) { container.Bind<NotificationManager>().As<INewCards>(); }
 
 }  // namespace qf::game

@@ -7,6 +7,7 @@
 #include "cranwork/runtime/event.h"
 #include "engine/inject/container.h"
 #include "engine/inject/injected.h"
+#include "game/ui/cards/card_view.h"
 
 namespace qf::cranwork {
 class Content;
@@ -30,7 +31,7 @@ struct UpgradeNotificationsChangedEvent final : cranwork::IEvent {
 
 /// Knows which cards are new, which the device remembers until they have been looked at, and which can be upgraded
 /// now. Whatever goes by tag leaves out the cards that belong to another content.
-class NotificationManager final : public Injectable, public IInitializable, public IDisposable {
+class NotificationManager final : public Injectable, public IInitializable, public IDisposable, public INewCards {
  public:
   using Card = std::shared_ptr<cranwork::UpgradeableCurrency>;
 
@@ -45,7 +46,7 @@ class NotificationManager final : public Injectable, public IInitializable, publ
   void RemoveNewNotification(const Card& card);
   void RemoveNewNotificationsWithTag(std::string_view tagId);
 
-  [[nodiscard]] bool HasNewNotification(std::string_view upgradeableCurrencyId) const;
+  [[nodiscard]] bool HasNewNotification(std::string_view upgradeableCurrencyId) const override;
   [[nodiscard]] int GetNewNotificationsWithTag(std::string_view tagId) const;
   [[nodiscard]] int GetUpdateNotificationsWithTag(std::string_view tagId) const;
 

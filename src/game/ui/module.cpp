@@ -6,6 +6,9 @@
 #include "engine/inject/container.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
+#include "game/ui/cards/card_view.h"
+#include "game/ui/cards/costume_view.h"
+#include "game/ui/cards/gacha_view.h"
 #include "game/ui/dialogs/ascend_button_events.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -18,6 +21,8 @@
 #include "game/ui/dialogs/sums_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
 #include "game/ui/effects/feedback_manager.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/loading/build_information.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -52,6 +57,7 @@ void AddUiComponents(ComponentRegistry& types) {
   types.Add<ScreenModuleInstaller, UIScreenBlocker, UIScreenAutoOrder, UIScreenCloseButton>();
   types.Add<OverlayController, QuitGameListener>();
   types.Add<LoadingScreen, LoadingBuildInformation, LoadingScreenPopup, LoadingScreenPopupInstaller>();
+  types.Add<ExplosionDestination, FloatingText, FloatingTextService, CardView, CostumeView, GachaView>();
 
   types.Add<GenericScreen, RewardScreen, InformationScreen, ProcessingScreen, PromptNotificationScreen>();
   types.Add<GenericRewardScreen, TradeScreen, UITradeObject, RateTheAppScreen, SumsScreen, IDFAScreen>();
@@ -71,6 +77,10 @@ void AddUiEvents(const cranwork::DependencyContainer& container) {
 
 void InstallLoadingScreen(Container& container) { container.BindFrom<LoadingScreen>(MakeLoadingScreen).NonLazy(); }
 
-void InstallEffects(Container& container) { container.Bind<FeedbackManager>(); }
+void InstallEffects(Container& container) {
+  container.Bind<FeedbackManager>();
+  container.Bind<ExplosionManager>();
+  container.Bind<UIExplosionService>();
+}
 
 }  // namespace qf::game

@@ -3,14 +3,15 @@
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/testing/dummy_context.h"
-#include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "game/model/currencies.h"
+#include "game/services/currency_service.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
-#include "game/ui/dialogs/reward_visuals.h"
 #include "game/ui/dialogs/trade_screen.h"
+#include "game/ui/effects/ui_explosion_service.h"
+#include "game/ui/module.h"
 #include "support/test_screens.h"
 
 namespace qf::game {
@@ -18,7 +19,7 @@ namespace {
 
 using namespace cranwork;
 
-struct CardDialogs : TestScreens, ICardFactory, ICurrencyExplosions {
+struct CardDialogs : TestScreens {
   CardDialogs() {
     Own(Record<OrvikCurrencyData>("acorns"), 50);
     Own(Record<OrvikCurrencyData>("hard_currency"), 0);
@@ -27,10 +28,13 @@ struct CardDialogs : TestScreens, ICardFactory, ICurrencyExplosions {
     Own(frog, 2);
     Own(Record<OrvikUpgradeableCurrencyData>("finished"), 2);
 
-    AddAssets({{"templates/card.template", R"(<image sprite="ui/cards/card_frame_rarity_rare" size="240 304"/>)"}});
     Container& container = app.scenes().container();
     container.BindInstance(context.Resolve<CurrencyManager>());
-    container.BindInstance(*this).As<ICardFactory, ICurrencyExplosions>();
+    container.BindInstance(context.Resolve<IStaticDataManager>());
+    container.BindInstance(context.Resolve<ILoaderService>());
+    container.Bind<CurrencyService>();
+    InstallEffects(container);
+    container.BindInstance(At("screens").Add<ExplosionDestination>(), "default");
   }
 
   template <class Data>
@@ -46,11 +50,6 @@ struct CardDialogs : TestScreens, ICardFactory, ICurrencyExplosions {
     context.Resolve<ILoaderService>().LoadEntity<Currency, IEntityData>(data->id())->Add(amount);
   }
 
-  void AddMediumCard(Node& parent, std::shared_ptr<Currency>, std::string amountWon, bool) override {
-    Template::Named(app, "card")->Instantiate(parent).SetName(amountWon);
-  }
-  void ExplodeFrom(const Node&, const std::string& currencyId, double) override { Note(currencyId)(); }
-
   DummyContext context;
 };
 
@@ -58,7 +57,8 @@ TEST_F(CardDialogs, RewardsFlyAfterTheConfirmationAndDoNotPileUp) {
   screens().Open<GenericRewardScreen>(
       {.currencyAmounts = {{"acorns", 1500}, {"frog", 3}}, .explodeOnHide = true, .onConfirm = Note("confirm")});
   Press("GenericRewardScreen/confirm");
-  EXPECT_EQ(calls, "confirm acorns frog");
+  EXPECT_EQ(calls, "confirm");
+  EXPECT_TRUE(Resolve<ExplosionManager>().IsExploding());
   Settle();
 
   screens().Open<GenericRewardScreen>(
@@ -66,7 +66,7 @@ TEST_F(CardDialogs, RewardsFlyAfterTheConfirmationAndDoNotPileUp) {
   Settle();
   auto& list = *At("GenericRewardScreen/list").Get<ScrollView>();
   ASSERT_EQ(list.content().children().size(), 1u);
-  EXPECT_EQ(list.content().children()[0]->name(), "x5");
+  EXPECT_EQ(TextAt("list/amountWon"), "x5");
   EXPECT_FALSE(list.enabled());
   EXPECT_EQ(TextAt("GenericRewardScreen/confirm/label"), "40");
 

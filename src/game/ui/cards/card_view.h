@@ -101,7 +101,6 @@ class CardView final : public Component {
   void Tint();
   void PopulateInfo(const cranwork::UpgradeableCurrency& card);
   void ShowProgress(float progress, std::string text, bool canUpgrade);
-  void ShowAmount(std::string amount);
 
   CardViewType m_cardViewType = CardViewType::Big;
   Color m_lockedColor{1, 70 / 255.0f, 1, 1};

@@ -50,7 +50,6 @@ class CostumeView final : public Component {
   void OnCreated() override;
   void OnButtonClick();
   void ShowObtained();
-  void ShowNotFound();
   void ShowLocked();
   void ShowSelected(bool selected);
   [[nodiscard]] std::string BonusTitle() const;

@@ -8,7 +8,8 @@
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/ui/dialogs/reward_visuals.h"
+#include "game/ui/cards/card_view.h"
+#include "game/ui/effects/ui_explosion_service.h"
 
 namespace qf::game {
 
@@ -49,7 +50,10 @@ void GenericRewardScreen::ShowCards() {
   m_viewport->SetActive(!amounts.empty());
   m_list->content().DestroyChildren();
   for (const auto& [id, amount] : amounts) {
-    m_cards->AddMediumCard(m_list->content(), m_currencies->GetCurrency(id), "x" + ToDisplayableString(amount), true);
+    CardView::Create(
+        m_list->content(), CardViewType::Medium,
+        {m_currencies->GetCurrency(id), false, "x" + ToDisplayableString(amount), CardViewColor::FORCE_COLOR})
+        .Shine();
   }
   m_list->SetHorizontalNormalizedPosition(0);
   m_list->SetEnabled(amounts.size() > 1);
@@ -60,7 +64,7 @@ void GenericRewardScreen::Confirm() {
   CallIfSet(confirmed.onConfirm);
   if (confirmed.explodeOnHide) {
     for (const auto& [id, amount] : confirmed.currencyAmounts) {
-      m_explosions->ExplodeFrom(m_confirmButton->node(), id, amount);
+      m_explosions->DoCurrencyExplosion(id, m_confirmButton->node(), amount);
     }
   }
   Hide();

@@ -18,8 +18,7 @@ namespace qf::game {
 
 class AssetService;
 class I18N;
-class ICardFactory;
-class ICurrencyExplosions;
+class UIExplosionService;
 
 struct GenericRewardScreenData {
   /// Finished texts.
@@ -58,8 +57,7 @@ class GenericRewardScreen final : public UIScreenWith<GenericRewardScreenData> {
   Injected<I18N> m_i18n{this};
   Injected<AssetService> m_assetService{this};
   Injected<cranwork::CurrencyManager> m_currencies{this};
-  Injected<ICardFactory> m_cards{this};
-  Injected<ICurrencyExplosions> m_explosions{this};
+  Injected<UIExplosionService> m_explosions{this};
 };
 
 }  // namespace qf::game

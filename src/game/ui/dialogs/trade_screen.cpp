@@ -11,24 +11,9 @@
 #include "game/services/currency_service.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/ui/dialogs/reward_visuals.h"
+#include "game/ui/cards/card_view.h"
 
 namespace qf::game {
-namespace {
-
-/// How many cards the next level takes. None at the last level.
-std::optional<double> CardsForNextLevel(const cranwork::UpgradeableCurrency& card,
-                                        const cranwork::CurrencyManager& currencies) {
-  const auto* requirements = card.GetNextUpgradeRequirement();
-  if (!requirements) return std::nullopt;
-  for (const cranwork::UpgradeRequirement& requirement : *requirements) {
-    const auto currency = currencies.GetCurrency(requirement._requirementId);
-    if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) return requirement._requiredAmount;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 void UITradeObject::Describe(Fields& f) {
   f("m_cardSlot", m_cardSlot);
@@ -42,7 +27,8 @@ void UITradeObject::Describe(Fields& f) {
 void UITradeObject::SetData(const cranwork::CurrencyAmount& offered) {
   const auto currency = m_currencies->GetCurrency(offered.currencyId);
   m_cardSlot->DestroyChildren();
-  m_cards->AddMediumCard(*m_cardSlot, currency, "x" + ToDisplayableStringFloor(offered.currencyAmount), false);
+  CardView::Create(*m_cardSlot, CardViewType::Medium,
+                   {currency, false, "x" + ToDisplayableStringFloor(offered.currencyAmount)});
 
   const auto* card = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get());
   m_cardProgress->node().SetActive(card != nullptr);

@@ -19,7 +19,6 @@ namespace qf::game {
 class AssetService;
 class AudioManager;
 class I18N;
-class ICardFactory;
 
 /// One side of a trade: a card, and below it how much of that the player has.
 class UITradeObject final : public Component {
@@ -39,7 +38,6 @@ class UITradeObject final : public Component {
   Handle<Text> m_ownedText;
   Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<AssetService> m_assetService{this};
-  Injected<ICardFactory> m_cards{this};
 };
 
 struct TradeScreenData {

@@ -57,7 +57,7 @@ class ExplosionManager final : public Injectable, public IDisposable {
   void Dispose() override { m_lifetime.End(); }
 
  private:
-  Node& Launch(Node& layer, Vec2 from, const Explosion& explosion);
+  void Launch(Node& layer, Vec2 from, const Explosion& explosion);
   Routine Land(Handle<Node> layer, Explosion explosion, ExplosionCallbacks callbacks);
 
   int m_explosionsUnitsAmount = 0;
