@@ -27,8 +27,8 @@ class AssetService;
 class AudioManager;
 class GoalItemInfo;
 class GoalProgressBar;
+class GoalStory;
 class ScreenManager;
-class UIGoalPanel;
 
 /// Shows the active goal of one slot of the stage, and claims it. Its node is named "goal" and the slot, as "goal0".
 class GoalItem final : public Component {
@@ -36,7 +36,7 @@ class GoalItem final : public Component {
   void Describe(Fields& f) override;
 
   /// Ties a new item to its slot, which must have a goal.
-  void SetGoal(std::shared_ptr<cranwork::Stage> stage, int trackId, UIGoalPanel& panel);
+  void SetGoal(std::shared_ptr<cranwork::Stage> stage, int trackId);
   /// Shows this goal from now on.
   void UpdateGoal(std::shared_ptr<cranwork::Goal> goal);
 
@@ -77,11 +77,11 @@ class GoalItem final : public Component {
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<GoalItemInfo> m_goalItemInfo{this};
+  Injected<GoalStory> m_story{this};
   Injected<AssetService> m_assetService{this};
   Injected<AudioManager> m_audioManager{this};
 
   std::shared_ptr<cranwork::Stage> m_stage;
-  Handle<UIGoalPanel> m_goalPanel;
   int m_trackId = 0;
   std::shared_ptr<cranwork::Goal> m_goal;
   std::string m_goalId;

@@ -63,9 +63,8 @@ class UIGoalPanel final : public Installer {
   void OnStart() override;
   void OnFrame() override;
 
-  void CreateItems();
-  void UpdateProgressBar();
-  void UpdateNoGoalsTexts();
+  void UpdateProgress();
+  void ShowAscendButton(bool shown);
   void Ascend();
   void OnBossFightEnd();
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace qf::cranwork {
+struct GoalData;
+}
+
+namespace qf::game {
+
+/// What a goal's bar shows.
+struct GoalProgress {
+  /// Such as "3/10".
+  std::string text;
+  float value = 0;
+};
+
+/// `target` is the goal's target progression, and `progress` the share of it that has been reached.
+[[nodiscard]] GoalProgress DescribeProgress(const cranwork::GoalData& goal, double target, float progress);
+
+}  // namespace qf::game
