@@ -25,10 +25,12 @@ namespace qf::game {
 
 class AssetService;
 class AudioManager;
+class CardView;
 class GoalItemInfo;
 class GoalProgressBar;
 class GoalStory;
 class ScreenManager;
+class UIExplosionService;
 
 /// Shows the active goal of one slot of the stage, and claims it. Its node is named "goal" and the slot, as "goal0".
 class GoalItem final : public Component {
@@ -58,6 +60,7 @@ class GoalItem final : public Component {
   void ShowReward();
   void OnGoalInfoClick();
   void OnClaimClick();
+  void OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim);
   void PresentReward(const cranwork::ClaimGoalPlayerEvent& claim);
 
   Handle<Text> m_goalDescription;
@@ -67,7 +70,7 @@ class GoalItem final : public Component {
   Handle<Button> m_goalItemInProgressContainer;
   Handle<Image> m_rewardImage;
   Handle<Image> m_rewardToClaimImage;
-  Handle<Node> m_cardView;
+  Handle<CardView> m_cardView;
   std::string m_infoSound;
   std::string m_claimSound;
   std::string m_readySound;
@@ -76,6 +79,7 @@ class GoalItem final : public Component {
   Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
+  Injected<UIExplosionService> m_explosionService{this};
   Injected<GoalItemInfo> m_goalItemInfo{this};
   Injected<GoalStory> m_story{this};
   Injected<AssetService> m_assetService{this};

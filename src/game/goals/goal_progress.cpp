@@ -4,6 +4,7 @@
 #include "cranwork/progression/generator_goals.h"
 #include "game/goals/goal_kinds.h"
 #include "game/services/formats.h"
+#include "game/ui/widgets/goal_progress_bar.h"
 
 namespace qf::game {
 
@@ -34,6 +35,12 @@ GoalProgress DescribeProgress(const GoalData& goal, double target, float progres
   }
   if (IsGoalOfKind<TimedGoalData>(goal)) return {Seconds(amount * progress) + "/" + Seconds(amount), progress};
   return {Amounts(amount * progress, amount), progress};
+}
+
+void ShowProgress(const Goal& goal, GoalProgressBar& bar) {
+  auto [text, value] = DescribeProgress(goal.goalData(), goal.targetProgression(), goal.normalizedProgress());
+  bar.SetText(std::move(text));
+  bar.SetProgress(value);
 }
 
 }  // namespace qf::game

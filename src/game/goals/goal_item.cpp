@@ -1,0 +1,144 @@
+#include "game/goals/goal_item.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/progression/stage.h"
+#include "engine/render/image.h"
+#include "engine/render/particles.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "game/goals/goal_info_screen.h"
+#include "game/goals/goal_item_info.h"
+#include "game/goals/goal_progress.h"
+#include "game/goals/goal_story.h"
+#include "game/model/orvik_gacha_reward_data.h"
+#include "game/services/asset_service.h"
+#include "game/services/audio_manager.h"
+#include "game/ui/cards/card_view.h"
+#include "game/ui/effects/ui_explosion_service.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/goal_progress_bar.h"
+
+namespace qf::game {
+
+void GoalItem::Describe(Fields& f) {
+  f("m_goalDescription", m_goalDescription);
+  f("m_goalProgress", m_goalProgress);
+  f("m_goalItemIcon", m_goalItemIcon);
+  f("m_goalItemClaimRewardContainer", m_goalItemClaimRewardContainer);
+  f("m_goalItemInProgressContainer", m_goalItemInProgressContainer);
+  f("m_rewardImage", m_rewardImage);
+  f("m_rewardToClaimImage", m_rewardToClaimImage);
+  f("m_cardView", m_cardView);
+  f("m_infoSound", m_infoSound);
+  f("m_claimSound", m_claimSound);
+  f("m_readySound", m_readySound);
+}
+
+Button& GoalItem::GoalItemClaimRewardContainer() const { return *m_goalItemClaimRewardContainer; }
+
+Particles* GoalItem::ParticleSystem() const { return node().FindInChildren<Particles>(Search::All); }
+
+void GoalItem::OnCreated() {
+  lifetime() += m_goalItemClaimRewardContainer->onClick.Subscribe([this] { OnClaimClick(); });
+  lifetime() += m_goalItemInProgressContainer->onClick.Subscribe([this] { OnGoalInfoClick(); });
+  lifetime() += m_eventManager->Subscribe<cranwork::CreateGoalPlayerEvent>([this](const auto& event) {
+    if (!m_goal && m_stage->GetActiveGoal(m_trackId) == event.goal) UpdateGoal(event.goal);
+  });
+}
+
+void GoalItem::OnEnabled() {
+  if (m_goal) m_goalProgress->SetProgress(m_goal->normalizedProgress());
+}
+
+void GoalItem::SetGoal(std::shared_ptr<cranwork::Stage> stage, int trackId) {
+  m_stage = std::move(stage);
+  m_trackId = trackId;
+  node().SetName(Format("goal{0}", trackId));
+  UpdateGoal(m_stage->GetActiveGoal(trackId));
+}
+
+void GoalItem::UpdateGoal(std::shared_ptr<cranwork::Goal> goal) {
+  m_goal = std::move(goal);
+  m_goalId = m_goal->goalData().id();
+  m_whileBound.End();
+  m_whileBound += m_eventManager->Subscribe<cranwork::ProgressGoalPlayerEvent>([this] { Refresh(); }, m_goal);
+  m_whileBound += m_eventManager->Subscribe<cranwork::ClaimGoalPlayerEvent>(
+      [this](const auto& claim) { OnGoalClaimed(claim); }, m_goal);
+
+  m_goalDescription->SetText(m_goalItemInfo->GetGoalItemHudDescription(m_goal->goalData()));
+  m_goalItemIcon->SetSprite(m_assetService->GetGoalIcon(m_goal.get()));
+  Refresh();
+  ShowReward();
+}
+
+void GoalItem::Refresh() {
+  node().SetActive(m_goal != nullptr);
+  if (!m_goal) return;
+
+  m_isCompleted = m_goal->canClaim();
+  m_goalItemClaimRewardContainer->node().SetActive(m_isCompleted);
+  m_goalItemInProgressContainer->node().SetActive(!m_isCompleted);
+  if (m_isCompleted) {
+    m_audioManager->PostEvent(m_readySound);
+  } else {
+    ShowProgress(*m_goal, *m_goalProgress);
+  }
+}
+
+void GoalItem::ShowReward() {
+  const auto reward = m_rewardManager->GetReward(m_goal->goalData()._rewardId);
+  SpriteRef sprite;
+  bool isCard = false;
+  if (const auto* trunk = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr) {
+    sprite = m_assetService->GetRewardIcon(trunk->_resource);
+  } else if (const auto amounts = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
+             !amounts.empty()) {
+    const auto currency = m_currencyManager->GetCurrency(amounts.front().currencyId);
+    isCard = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get()) != nullptr;
+    if (currency) sprite = m_assetService->GetCurrencyIcon(currency->currencyData());
+    if (isCard) m_cardView->SetData({.currency = currency, .color = CardViewColor::FORCE_COLOR});
+  }
+  m_rewardImage->SetSprite(sprite);
+  m_rewardToClaimImage->SetSprite(sprite);
+  m_rewardToClaimImage->node().SetActive(!isCard);
+  m_cardView->node().SetActive(isCard);
+}
+
+void GoalItem::OnGoalInfoClick() {
+  if (!m_goal || m_goal->canClaim()) return;
+  m_screenManager->Open<GoalInfoScreen>(
+      {.goal = m_goal, .reward = m_rewardManager->GetReward(m_goal->goalData()._rewardId)});
+  m_audioManager->PostEvent(m_infoSound);
+}
+
+void GoalItem::OnClaimClick() {
+  if (!m_goal || !m_goal->canClaim()) return;
+  m_story->BeforeClaim();
+  // The slot's next goal is created within the claim, and only an item without a goal takes it.
+  const auto claimed = std::exchange(m_goal, nullptr);
+  m_stage->ClaimGoal(*claimed);
+  m_audioManager->PostEvent(m_claimSound);
+}
+
+void GoalItem::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim) {
+  PresentReward(claim);
+  m_whileBound.End();
+  m_goal = nullptr;
+  m_isCompleted = false;
+  node().SetActive(false);
+}
+
+void GoalItem::PresentReward(const cranwork::ClaimGoalPlayerEvent& claim) {
+  const auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
+  bool isFlying = false;
+  for (const auto& [currencyId, amount] : claim.rewardResults) {
+    m_explosionService->DoCurrencyExplosion(currencyId, node(), amount, {.onFinished = afterReward});
+    isFlying |= amount > 0;
+  }
+  if (!isFlying) afterReward();
+}
+
+}  // namespace qf::game
