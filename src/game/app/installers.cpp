@@ -5,6 +5,7 @@
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
+#include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
@@ -61,6 +62,7 @@ void InstallGameScene(Container& container) {
   InstallLoading(container);
   InstallEffects(container);
   InstallHud(container);
+  InstallGoals(container);
 }
 
 }  // namespace qf::game

@@ -4,6 +4,7 @@
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
 #include "game/app/quillfens_main.h"
+#include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
 #include "game/model/module.h"
@@ -19,6 +20,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddUiComponents(types);
   AddLoadingComponents(types);
   AddHudComponents(types);
+  AddGoalComponents(types);
   AddAccountComponents(types);
 }
 

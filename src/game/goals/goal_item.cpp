@@ -133,12 +133,10 @@ void GoalItem::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim) {
 
 void GoalItem::PresentReward(const cranwork::ClaimGoalPlayerEvent& claim) {
   const auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
-  bool isFlying = false;
   for (const auto& [currencyId, amount] : claim.rewardResults) {
     m_explosionService->DoCurrencyExplosion(currencyId, node(), amount, {.onFinished = afterReward});
-    isFlying |= amount > 0;
   }
-  if (!isFlying) afterReward();
+  if (claim.rewardResults.empty()) afterReward();
 }
 
 }  // namespace qf::game
