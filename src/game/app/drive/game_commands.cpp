@@ -1,52 +1,32 @@
 #include "game/app/drive/game_commands.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "base/format.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "engine/application.h"
 #include "engine/drive/driver.h"
-#include "engine/drive/sight.h"
 #include "engine/inject/container.h"
 #include "engine/scene/scenes.h"
-#include "game/app/quillfens_main.h"
+#include "game/app/drive/player.h"
 #include "game/model/active_content.h"
-#include "game/model/scene_names.h"
-#include "game/ui/loading/loading_screen.h"
-#include "game/ui/loading/loading_screen_popup.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
 namespace {
 
-constexpr const char* kConsentButton = "acceptConsent";
-
-bool IsTownReady(const Scenes& scenes) {
-  const auto* main = scenes.Find<QuillfensMain>();
-  return main && main->isStageReady() && !scenes.isLoading() && !scenes.Find<LoadingScreen>();
-}
-
-/// The consent, or the question before a download, which is the one popup that names a size.
-const char* ButtonToAccept(const Scenes& scenes) {
-  if (scenes.currentName() == kSplashScene) return kConsentButton;
-  const auto* popup = scenes.Find<LoadingScreenPopup>();
-  return popup && !popup->data().bottomMessage.empty() ? "confirm" : nullptr;
-}
-
-void Start(Driver& driver) {
-  const Scenes& scenes = driver.app().scenes();
-  driver.WaitUntil("town", [&] {
-    if (const char* path = ButtonToAccept(scenes)) {
-      const Sight sight(driver.app());
-      if (const Sight::Item* button = sight.Find(path); button && sight.IsTappable(*button)) driver.Tap(path);
-    } else if (const auto* popup = scenes.Find<LoadingScreenPopup>()) {
-      throw Error(Format("{0}: {1}", popup->data().title, popup->data().topMessage));
-    }
-    return IsTownReady(scenes);
-  });
+void Play(Driver& driver, std::string_view arguments, Json& answer) {
+  constexpr std::string_view kStage = "stage ";
+  Player player(driver);
+  if (arguments.starts_with(kStage)) {
+    player.PlayUntilStage(static_cast<int>(Driver::Numbers(arguments.substr(kStage.size()), 1).front()));
+  } else {
+    player.PlayFor(Driver::Numbers(arguments, 1).front());
+  }
+  answer.Set("seconds", std::round(player.seconds()));
 }
 
 /// The top one last.
@@ -95,8 +75,9 @@ void AddGameCommands(Driver& driver) {
   const Scenes& scenes = driver.app().scenes();
   driver.AddCommand("start", [&driver](std::string_view arguments, Json&) {
     (void)Driver::Numbers(arguments, 0);
-    Start(driver);
+    ReachTown(driver);
   });
+  driver.AddCommand("play", [&driver](std::string_view arguments, Json& answer) { Play(driver, arguments, answer); });
   driver.AddCondition("screen", [&scenes](std::string_view name) {
     // A screen takes no taps until it stands still.
     return std::ranges::any_of(ShownScreens(scenes.container()), [&](const UIScreen* screen) {
