@@ -1,5 +1,6 @@
 #include "game/goals/goal_item.h"
 
+#include "base/format.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/goal_events.h"
@@ -132,7 +133,7 @@ void GoalItem::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim) {
 }
 
 void GoalItem::PresentReward(const cranwork::ClaimGoalPlayerEvent& claim) {
-  const auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
+  auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
   for (const auto& [currencyId, amount] : claim.rewardResults) {
     m_explosionService->DoCurrencyExplosion(currencyId, node(), amount, {.onFinished = afterReward});
   }

@@ -2,6 +2,8 @@
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/story/story_events.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
@@ -29,7 +31,7 @@ void GoalStory::Initialize() {
 
 void GoalStory::BeforeClaim() {
   m_whileWaiting.End();
-  m_signalBus->Fire(SetStoryPlaybackSignal{false});
+  SetPlayback(false);
   WarnOfFinalStage();
 }
 
@@ -37,8 +39,12 @@ void GoalStory::AfterReward() {
   // A live event's milestones decide when its scenes play.
   if (!IsMainGame(m_content.get())) return;
   m_whileWaiting.End();
-  app().routines().Start(m_whileWaiting, After(Until([this] { return !IsCelebrating(); }),
-                                               [this] { m_signalBus->Fire(SetStoryPlaybackSignal{true}); }));
+  app().routines().Start(m_whileWaiting,
+                         After(Until([this] { return !IsCelebrating(); }), [this] { SetPlayback(true); }));
+}
+
+void GoalStory::SetPlayback(bool canPlay) {
+  m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(canPlay);
 }
 
 void GoalStory::WarnOfFinalStage() {

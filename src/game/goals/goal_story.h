@@ -10,7 +10,8 @@ class SignalBus;
 
 namespace qf::cranwork {
 class Content;
-}
+class IEventManager;
+}  // namespace qf::cranwork
 
 namespace qf::game {
 
@@ -27,10 +28,12 @@ class GoalStory final : public Injectable, public IInitializable {
   void AfterReward();
 
  private:
+  void SetPlayback(bool canPlay);
   void WarnOfFinalStage();
   [[nodiscard]] bool IsCelebrating() const;
 
   Injected<cranwork::Content> m_content{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<SignalBus> m_signalBus{this};
   Lifetime m_whileWaiting;
 };

@@ -11,11 +11,6 @@ struct IsCelebratingQuery {
   bool& answer;
 };
 
-/// Holds story scenes back, or lets them play again.
-struct SetStoryPlaybackSignal {
-  bool canPlay = true;
-};
-
 /// Asks for the story scene of that id to be queued.
 struct QueueStorySceneSignal {
   std::string id;

@@ -6,7 +6,8 @@
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
-#include "engine/device/preferences.h"
+#include "cranwork/runtime/entity_cache.h"
+#include "cranwork/story/story_events.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -56,10 +57,11 @@ class GoalPanel : public testing::Test {
     listening.End();
     game.Launch();
     SignalBus& signals = game.app().signalBus();
-    listening += signals.Subscribe<SetStoryPlaybackSignal>([this](const auto& signal) { canPlay = signal.canPlay; });
     listening += signals.Subscribe<QueueStorySceneSignal>([this](const auto& signal) { scenes.push_back(signal.id); });
     game.Start();
     game.Run("wait 2");
+    listening += game.Resolve<IEventManager>().Subscribe<PlotPointSetPlaybackAvailabilityEvent>(
+        [this](const auto& event) { canPlay = event.canPlay; });
   }
 
   UIGoalPanel& panel() { return game.Resolve<UIGoalPanel>(); }
