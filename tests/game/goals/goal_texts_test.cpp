@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "cranwork/progression/currency_goals.h"
 #include "cranwork/progression/generator_goals.h"
 #include "game/goals/goal_item_info.h"
@@ -77,7 +78,7 @@ TEST_F(GoalTexts, FillTheKindsTextWithItsParameters) {
   };
   for (const auto& [goal, expected] : cases) {
     const GoalData& record = *goal;
-    UseTexts({{"goal." + TypeName(typeid(record)) + ".hud", "{0}|{1}"},
+    UseTexts({{"goal." + ToLower(TypeName(typeid(record))) + ".hud", "{0}|{1}"},
               {"currency.dumpling_stall.name", "Stall"},
               {"currency.soft_currency.name", "Acorns"},
               {"currency.collector.oak.name", "Oak"},
@@ -88,8 +89,8 @@ TEST_F(GoalTexts, FillTheKindsTextWithItsParameters) {
 
 TEST_F(GoalTexts, PreferThoseOfTheGoalItself) {
   UseTexts({{"goal.tidy.title", "Tidy {0}"},
-            {"goal.UpgradeAnyCurrencyGoalData.title", "Upgrade"},
-            {"goal.UpgradeAnyCurrencyGoalData.description", "Upgrade {0}"}});
+            {"goal.upgradeanycurrencygoaldata.title", "Upgrade"},
+            {"goal.upgradeanycurrencygoaldata.description", "Upgrade {0}"}});
   const auto goal = GoalOf<UpgradeAnyCurrencyGoalData>(2, [](auto& record) { record._id = "tidy"; });
   EXPECT_EQ(info().GetGoalItemTitle(*goal), "Tidy 2");
   EXPECT_EQ(info().GetGoalItemDescription(*goal), "Upgrade 2");
