@@ -17,11 +17,16 @@ bool IsControl(const Node& node) {
   });
 }
 
+/// Ancestors may be left out, so that a script does not depend on how a screen is laid out.
 bool PathEndsWith(const Node& node, std::string_view end) {
   if (!end.ends_with(node.name())) return false;
   end.remove_suffix(node.name().size());
-  return end.empty() ||
-         (end.ends_with('/') && node.parent() && PathEndsWith(*node.parent(), end.substr(0, end.size() - 1)));
+  if (!end.ends_with('/')) return end.empty();
+  end.remove_suffix(1);
+  for (const Node* ancestor = node.parent(); ancestor; ancestor = ancestor->parent()) {
+    if (PathEndsWith(*ancestor, end)) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_cache.h"
 #include "cranwork/story/story_events.h"
 #include "engine/inject/signal_bus.h"
@@ -155,7 +156,11 @@ TEST_F(GoalPanel, AUsedUpSlotNeitherDoublesNorLosesTheGoalOfAnother) {
 
   // A goal whose target is already saved becomes active without an event.
   const std::string& nextId = stage().stageData()._goalDataSequences[1]._goalIds[1];
-  game.Resolve<IEntityCache>().GetEntity<Goal>(nextId)->goalSavedData().SetTargetProgression(1000);
+  game.Resolve<DependencyContainer>()
+      .Resolve<IEntityCache>()
+      .GetEntity<Goal>(nextId)
+      ->goalSavedData()
+      .SetTargetProgression(1000);
   Claim(1);
   game.Run("wait 0.3");
   EXPECT_EQ(panel().GoalItems()[0]->GoalId(), nextId);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/application_settings.h"
+#include "engine/assets/assets.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_settings.h"
 #include "game/services/i18n.h"
@@ -44,7 +45,12 @@ class LoadingTest : public testing::Test {
   }
 
   void PublishTexts(const std::string& text) {
-    game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", R"({"sign":")" + text + "\"}"}}));
+    // The town complains of a currency without a name.
+    TestGame another;
+    another.Launch();
+    Json texts = Json::Parse(another.app().assets().Read(I18N::kBuiltInTexts).value());
+    texts.Set("sign", text);
+    game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", texts.Dump()}}));
   }
 
   TestGame game;
