@@ -72,7 +72,8 @@ class GoalPanel : public testing::Test {
 
   void SetProgress(int slot, double share) {
     const auto goal = stage().GetActiveGoal(slot);
-    game.Resolve<IEventManager>().SendFor<SetGoalProgressPlayerEvent>(goal, goal, goal->targetProgression() * share);
+    game.Resolve<IEventManager>().SendFor<SetGoalProgressPlayerEvent>(
+        goal, goal, goal->goalSavedData().targetProgression() * share);
   }
 
   /// Reaches the slot's goal and claims it, for a reward that opens no screen.

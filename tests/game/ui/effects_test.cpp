@@ -15,6 +15,8 @@ namespace qf::game {
 namespace {
 
 struct Effects : testing::Test, TestGame {
+  using TestGame::Run;
+
   Effects() { Start(); }
 
   Node& At(std::string_view path) { return *Handle<Node>(app().scenes().root().Find(path)); }
