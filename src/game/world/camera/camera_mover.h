@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace qf {
+class Camera;
+struct Pointer;
+}  // namespace qf
+
+namespace qf::game {
+
+class FeedbackManager;
+class IStoryActivity;
+class ITutorialActivity;
+class ScreenManager;
+class SettingsManager;
+
+/// Lets the player drag the town, which glides on after a release, and turn it with the wheel. It keeps still while
+/// a screen, a tutorial, a story scene or a celebration has the player's attention.
+class CameraMover final : public Component {
+ public:
+  static constexpr const char* DRAG_SENSIBILITY = "drag_sensibility_android";
+  static constexpr const char* DRAG_SPEED = "drag_speed_android";
+  static constexpr const char* DRAG_DECELERATION = "drag_deceleration_android";
+  static constexpr float DRAG_SENSIBILITY_DEFAULT_VALUE = 20;
+  static constexpr float DRAG_SPEED_DEAFAULT_VALUE = 10;
+  static constexpr float DRAG_DECELERATION_DEFAULT_VALUE = 1;
+
+  void Describe(Fields& f) override;
+
+  [[nodiscard]] bool IgnoreDragEnd() const { return m_ignoreDragEnd; }
+  /// Ignoring also ends every drag and the glide.
+  void SetIgnoreDragEnd(bool ignore);
+  [[nodiscard]] bool IsLocked() const;
+
+  // All 0 while ignoring.
+  [[nodiscard]] float DragEndSensibility() const { return m_ignoreDragEnd ? 0 : m_dragEndSensibility; }
+  [[nodiscard]] float DragEndSpeed() const { return m_ignoreDragEnd ? 0 : m_dragEndSpeed; }
+  [[nodiscard]] float DragEndDeceleration() const { return m_ignoreDragEnd ? 0 : m_dragEndDeceleration; }
+
+ private:
+  /// A pointer that went down while the town could be dragged.
+  struct Grip {
+    int id;
+    bool dragging = false;
+    float lastY = 0;
+    double lastTime = 0;
+  };
+
+  void OnCreated() override;
+  void OnFrame() override;
+  void Follow(const Pointer& pointer);
+  void DragStep(Grip& grip, float pointerY);
+  void Glide();
+  void LetGo();
+  [[nodiscard]] float cameraY() const;
+  void SetCameraY(float y);
+
+  /// The main camera, unless one is given.
+  Handle<Camera> m_camera;
+  /// World units for each notch of the wheel.
+  float m_wheelStep = 2.5f;
+
+  float m_dragEndSensibility = 0;
+  float m_dragEndSpeed = 0;
+  float m_dragEndDeceleration = 0;
+  bool m_ignoreDragEnd = false;
+  std::vector<Grip> m_grips;
+  float m_glideTarget = 0;
+  /// A glide is running.
+  bool m_dragEnd = false;
+  Injected<SettingsManager> m_settings{this};
+  Injected<ScreenManager> m_screenManager{this};
+  Injected<FeedbackManager> m_feedbackManager{this};
+  Injected<ITutorialActivity> m_tutorials{this};
+  Injected<IStoryActivity> m_story{this};
+};
+
+}  // namespace qf::game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/motion/tween.h"
+#include "engine/scene/component.h"
+
+namespace qf {
+class Camera;
+}
+
+namespace qf::game {
+
+class CameraMover;
+
+/// The town's camera, beside its `Camera`. It only moves up and down, and never shows beyond the bounds.
+class PardelCamera final : public Component {
+ public:
+  static constexpr float REFERENCE_ORTHOGRAPHIC_SIZE = 9.6f;
+  static constexpr float REFERENCE_ASPECT_RATIO = 0.5625f;
+
+  void Describe(Fields& f) override;
+
+  [[nodiscard]] Camera& camera() const;
+
+  /// None until the town has been measured.
+  [[nodiscard]] const std::optional<Rect>& CameraBounds() const { return m_cameraBounds; }
+  void SetCameraBounds(const Rect& bounds) { m_cameraBounds = bounds; }
+
+  /// Flies to `offset` above the node, with dragging off until it arrives. It replaces a flight under way.
+  void MoveToObject(const Node& destination, float offset, float speed);
+  /// Of the last flight, in seconds.
+  [[nodiscard]] float LastAnimationDuration() const { return m_lastAnimationDuration; }
+  [[nodiscard]] bool isFlying() const { return m_flight.isActive(); }
+
+ private:
+  void OnCreated() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+  void FitToScreen();
+  [[nodiscard]] std::optional<Vec2> MeanTouch() const;
+
+  // A push of its own that a finger gives it, on top of the mover's drag.
+  float m_dragSpeed = 0;
+  float m_dragDecay = 0;
+  float m_cameraZPosition = -100;
+  /// World units a second.
+  float m_autoDragSpeed = 10;
+  float m_minAutoDragDuration = 0.5f;
+  float m_maxAutoDragDuration = 2;
+
+  std::optional<Rect> m_cameraBounds;
+  std::optional<Vec2> m_initialTouch;
+  Vec2 m_dragForce;
+  Tween m_flight;
+  float m_lastAnimationDuration = 0;
+  Handle<CameraMover> m_cameraMover;
+};
+
+/// Keeps the zoom of the camera on its node equal to the world camera's.
+class PardelCopyCamera final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+ private:
+  void OnFrame() override;
+
+  Handle<Camera> m_worldCamera;
+  Handle<Camera> m_screenCamera;
+};
+
+}  // namespace qf::game

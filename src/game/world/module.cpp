@@ -1,0 +1,40 @@
+#include "game/world/module.h"
+
+#include "engine/inject/container.h"
+#include "game/services/assets/resources.h"
+#include "game/world/camera/camera_mover.h"
+#include "game/world/camera/pardel_camera.h"
+#include "game/world/generator_automate.h"
+#include "game/world/generator_panel.h"
+#include "game/world/generator_panel_manager.h"
+#include "game/world/layout/bottom_map.h"
+#include "game/world/layout/city_blocks.h"
+#include "game/world/layout/world_generator.h"
+#include "game/world/panel/add_units_button.h"
+#include "game/world/panel/available_text.h"
+#include "game/world/panel/generator_icon.h"
+#include "game/world/panel/multiplier_animation.h"
+#include "game/world/panel/ui_generator_panel.h"
+#include "game/world/panel/units_slider.h"
+#include "game/world/scene_components.h"
+
+namespace qf::game {
+
+void AddWorldComponents(ComponentRegistry& types) {
+  types.Add<SceneObjectBinderInstaller, CanvasScalerAdapter>();
+  types.Add<PardelCamera, PardelCopyCamera, CameraMover>();
+  types.Add<WorldGenerator, CityBlock, CityBlockAuxiliarRenderer, BottomMap>();
+  types.Add<GeneratorPanel, GeneratorGenericPanel, GeneratorAutomate>();
+  types.Add<UIGeneratorPanel, UIGeneratorPanelAddUnitsButton, UIGeneratorPanelUnitsSlider, UIGeneratorPanelIcon,
+            UIGeneratorPanelMultiplierAnimation, UIGeneratorAvailableText>();
+}
+
+void InstallWorld(Container& container) {
+  container.Bind<GeneratorPanelManager>();
+  container.Bind<WorldManager>();
+  container.BindFrom<CityBlockDatabase>([](Container& scene) {
+    return std::make_shared<CityBlockDatabase>(LoadResource<CityBlockDatabase>(scene.app(), "CityBlockDatabase"));
+  });
+}
+
+}  // namespace qf::game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qf::cranwork {
+class GeneratorEntity;
+class TimedBoost;
+class UpgradeableCurrency;
+}  // namespace qf::cranwork
+
+// How the town reaches the features that build on it.
+namespace qf::game {
+
+/// A generator's icon was tapped: its upgrade screen is to open, as from the world.
+struct OpenUpgradeGeneratorScreenSignal {
+  std::shared_ptr<cranwork::GeneratorEntity> generator;
+  std::shared_ptr<cranwork::UpgradeableCurrency> card;
+};
+
+struct OpenAutomateGeneratorScreenSignal {
+  std::shared_ptr<cranwork::GeneratorEntity> generator;
+};
+
+struct OpenWatchAdScreenSignal {
+  std::shared_ptr<cranwork::TimedBoost> defaultBoost;
+  /// May be none.
+  std::shared_ptr<cranwork::TimedBoost> vipBoost;
+};
+
+/// For analytics' "generatorEvent".
+struct OnGeneratorActionSignal {
+  std::string action;
+  std::shared_ptr<cranwork::GeneratorEntity> generator;
+};
+
+}  // namespace qf::game
