@@ -103,6 +103,15 @@ class Container {
     return {*this, AddEntry(typeid(T), std::move(id), borrow)};
   }
 
+  /// As `BindInstance`, under the class that the object really is.
+  template <class Base>
+  void BindUnderOwnClass(Base& instance, std::string id = {}) {
+    const auto borrow = [whole = dynamic_cast<void*>(&instance)](Container&) {
+      return std::shared_ptr<void>(whole, [](void*) {});
+    };
+    AddKey(AddEntry(typeid(instance), std::move(id), borrow), typeid(instance), &Cast<void, void>);
+  }
+
   /// Throws an error that names the type when it is not bound.
   template <class T>
   [[nodiscard]] T& Resolve(std::string_view id = {}) {

@@ -88,6 +88,11 @@ void Animator::OnFrame() {
   }
 }
 
+float Animator::LengthOf(std::string_view name) const {
+  const auto found = std::ranges::find_if(m_states, [name](const State& state) { return state.clip.name == name; });
+  return found == m_states.end() ? 0 : found->clip.length;
+}
+
 Animator::State* Animator::Find(std::string_view name) {
   const auto found = std::ranges::find_if(m_states, [name](const State& state) { return state.clip.name == name; });
   return found == m_states.end() ? nullptr : &*found;

@@ -29,6 +29,8 @@ class Animator : public Component {
   [[nodiscard]] std::string_view stateName() const;
   /// In seconds at speed 1.
   [[nodiscard]] float stateLength() const { return m_state ? m_state->clip.length : 0; }
+  /// Of any state; 0 when there is none of that name.
+  [[nodiscard]] float LengthOf(std::string_view state) const;
   [[nodiscard]] float stateTime() const { return m_player.time(); }
 
   [[nodiscard]] float speed() const { return m_speed; }

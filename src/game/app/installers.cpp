@@ -16,6 +16,7 @@
 #include "game/services/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
+#include "game/world/module.h"
 #include "veltrane/sdk.h"
 
 namespace qf::game {
@@ -63,6 +64,7 @@ void InstallGameScene(Container& container) {
   InstallEffects(container);
   InstallHud(container);
   InstallGoals(container);
+  InstallWorld(container);
 }
 
 }  // namespace qf::game

@@ -11,6 +11,7 @@
 #include "game/services/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
+#include "game/world/module.h"
 
 namespace qf::game {
 
@@ -21,6 +22,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddLoadingComponents(types);
   AddHudComponents(types);
   AddGoalComponents(types);
+  AddWorldComponents(types);
   AddAccountComponents(types);
 }
 

@@ -12,6 +12,8 @@ class IStoryActivity {
  public:
   virtual ~IStoryActivity() = default;
   [[nodiscard]] virtual bool IsPlaying() const = 0;
+  /// Whether a scene is waiting for its turn.
+  [[nodiscard]] virtual bool HasQueuedSequences() const { return false; }
 };
 
 /// Offers to quit when the back key is pressed and nothing else wants it.

@@ -5,7 +5,7 @@
 namespace qf::game {
 
 void AddWorldComponents(ComponentRegistry& types);
-/// For the "Game" scene. The template "world/world" binds its camera and its `WorldGenerator` itself.
+/// For the "Game" scene. Its template binds the `PardelCamera`, the `CameraMover` and the `WorldGenerator`.
 void InstallWorld(Container& container);
 
 }  // namespace qf::game

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 namespace qf::cranwork {
 class GeneratorEntity;
@@ -26,12 +25,6 @@ struct OpenWatchAdScreenSignal {
   std::shared_ptr<cranwork::TimedBoost> defaultBoost;
   /// May be none.
   std::shared_ptr<cranwork::TimedBoost> vipBoost;
-};
-
-/// For analytics' "generatorEvent".
-struct OnGeneratorActionSignal {
-  std::string action;
-  std::shared_ptr<cranwork::GeneratorEntity> generator;
 };
 
 }  // namespace qf::game

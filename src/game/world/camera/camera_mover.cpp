@@ -39,9 +39,8 @@ void CameraMover::SetIgnoreDragEnd(bool ignore) {
 }
 
 bool CameraMover::IsLocked() const {
-  return m_ignoreDragEnd || m_screenManager->AnyScreenShown() || /*FX m_feedbackManager->IsPlaying() ||*/
-         (m_tutorials && m_tutorials->HasActiveTutorials()) ||
-         (m_story && (m_story->IsPlaying() || m_story->HasQueuedSequences()));
+  return m_ignoreDragEnd || m_screenManager->AnyScreenShown() || m_feedbackManager->IsPlaying() ||
+         m_tutorials->HasActiveTutorial() || (m_story && (m_story->IsPlaying() || m_story->HasQueuedSequences()));
 }
 
 void CameraMover::OnFrame() {

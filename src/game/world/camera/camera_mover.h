@@ -13,7 +13,7 @@ namespace qf::game {
 
 class FeedbackManager;
 class IStoryActivity;
-class ITutorialActivity;
+class ITutorialManager;
 class ScreenManager;
 class SettingsManager;
 
@@ -74,7 +74,7 @@ class CameraMover final : public Component {
   Injected<SettingsManager> m_settings{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<FeedbackManager> m_feedbackManager{this};
-  Injected<ITutorialActivity> m_tutorials{this};
+  Injected<ITutorialManager> m_tutorials{this};
   Injected<IStoryActivity> m_story{this};
 };
 

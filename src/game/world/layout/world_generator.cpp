@@ -71,8 +71,9 @@ void WorldGenerator::GenerateWorld(std::span<const std::string> generatorIds) {
   ListAsDivisor(m_assetService->GetTopMap(m_topMapResource)->Instantiate(*m_top));
   m_bottomMap = m_assetService->GetBottomMap(m_bottomMapResource)->Instantiate<game::BottomMap>(*m_bottomTransform);
 
-  StartRoutine(UpdateBounds());
-  StartRoutine(CompleteWorld());
+  // Not `StartRoutine`: a tab that hides the town must not end these.
+  app().routines().Start(lifetime(), UpdateBounds());
+  app().routines().Start(lifetime(), CompleteWorld());
 }
 
 WorldGenerator::Groups WorldGenerator::GroupGenerators(std::span<const std::string> generatorIds) const {

@@ -11,6 +11,8 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/player_settings.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/effects/floating_text.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "game/world/panel/multiplier_animation.h"
 #include "game/world/panel/ui_generator_panel.h"

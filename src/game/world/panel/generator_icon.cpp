@@ -13,6 +13,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/formats.h"
+#include "game/ui/effects/ui_explosion_service.h"
 #include "game/world/world_signals.h"
 
 namespace qf::game {
@@ -111,7 +112,7 @@ void UIGeneratorPanelIcon::ShowCollectButton(bool show) {
 
 void UIGeneratorPanelIcon::Collect() {
   if (!m_generator->CanCollect()) return;
-  [[maybe_unused]] const double payout = m_generator->payout();
+  const double payout = m_generator->payout();
   m_generator->Collect(1);
   m_audioManager->PostEvent(m_collectSound);
   // FX explode

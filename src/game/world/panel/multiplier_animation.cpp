@@ -9,6 +9,7 @@
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
 #include "game/services/formats.h"
+#include "game/ui/effects/feedback_manager.h"
 
 namespace qf::game {
 namespace {

@@ -9,17 +9,18 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/render/canvas.h"
 #include "game/model/game_signals.h"
+#include "game/services/analytics/analytics_extensions.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
+#include "game/ui/effects/floating_text.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "game/world/generator_panel_manager.h"
 #include "game/world/panel/add_units_button.h"
 #include "game/world/panel/generator_icon.h"
 #include "game/world/panel/multiplier_animation.h"
 #include "game/world/panel/units_slider.h"
-#include "game/world/world_signals.h"
 
 namespace qf::game {
 
@@ -143,7 +144,7 @@ void UIGeneratorPanel::Unlock() {
   m_audioManager->PostEvent(m_buySound);
   if (!m_generator->CanBuy()) return;
   m_generator->Buy();
-  app().signalBus().Fire(OnGeneratorActionSignal{"unlock", m_generator});
+  m_analytics->SendGeneratorEvent(*m_content, "unlock", *m_generator);
 }
 
 void UIGeneratorPanel::ExplainLocked() {

@@ -11,8 +11,10 @@ class Text;
 
 namespace qf::game {
 
+class AnalyticsExtensions;
 class AssetService;
 class AudioManager;
+class FloatingTextService;
 class I18N;
 class MultiColorButton;
 class MultiColorImage;
@@ -79,6 +81,9 @@ class UIGeneratorPanel final : public Component {
   Injected<AssetService> m_assetService{this};
   Injected<AudioManager> m_audioManager{this};
   Injected<I18N> m_i18n{this};
+  Injected<FloatingTextService> m_floatingTexts{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
 };
 
 }  // namespace qf::game
