@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/ui/button.h"
 #include "game/world/generator_panel.h"
-
-namespace qf {
-class Button;
-}
 
 namespace qf::game {
 

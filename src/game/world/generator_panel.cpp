@@ -36,7 +36,7 @@ void GeneratorPanel::OnCreated() {
   });
   lifetime() += m_eventManager->Subscribe<cranwork::UpgradeCurrencyPlayerEvent>([this](const auto& event) {
     const auto& cardIds = m_generatorEntity->generatorData()._associatedCurrencyIds;
-    if (std::ranges::count(cardIds, event.upgradeableCurrency()->id()) > 0) UpdateRenderer();
+    if (std::ranges::count(cardIds, event.upgradeableCurrency()->currencyData().id()) > 0) UpdateRenderer();
   });
 }
 

@@ -8,9 +8,10 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/input.h"
 #include "game/services/settings_manager.h"
+#include "game/services/tutorials.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
-// FX#include "game/ui/feedback/feedback_manager.h"
 
 namespace qf::game {
 namespace {

@@ -7,6 +7,7 @@
 #include "base/ordered_map.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
+#include "game/world/layout/bottom_map.h"
 
 namespace qf::cranwork {
 class Content;
@@ -16,7 +17,6 @@ class IStaticDataManager;
 namespace qf::game {
 
 class AssetService;
-class BottomMap;
 class CityBlockAuxiliarRenderer;
 class ContentResourcesManager;
 struct GeneratorPanelManager;

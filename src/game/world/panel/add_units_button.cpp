@@ -86,7 +86,7 @@ void UIGeneratorPanelAddUnitsButton::ShowAffordable(bool affordable) {
 Routine UIGeneratorPanelAddUnitsButton::Beckon() {
   const float pause = m_animator->LengthOf(m_enabledAnimationClip) + m_enabledClipSleepTime;
   while (true) {
-    // FX co_await Until([this] { return !m_feedbackManager->IsPlaying(); });
+    co_await Until([this] { return !m_feedbackManager->IsPlaying(); });
     m_animator->SetTrigger(m_enabledAnimationClip);
     co_await Seconds(pause);
   }
@@ -98,12 +98,15 @@ void UIGeneratorPanelAddUnitsButton::AddUnits() {
 }
 
 void UIGeneratorPanelAddUnitsButton::ExplainNotEnough() {
-  // FX notenough
+  m_floatingTextService->Create({m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY)});
   m_audioManager->PlayLockedSound();
 }
 
 void UIGeneratorPanelAddUnitsButton::ShowRewards(const cranwork::IncrementGeneratorUnitPlayerEvent& event) {
-  (void)event;  // FX rewards
+  for (const auto& [currencyId, amount] : event.rewardResults) {
+    m_floatingTextService->DoFloatingFeedback({.currencyId = currencyId, .amount = amount, .isToExplode = true},
+                                              m_multiplierAnimation->length());
+  }
 }
 
 }  // namespace qf::game

@@ -115,7 +115,8 @@ void UIGeneratorPanelIcon::Collect() {
   const double payout = m_generator->payout();
   m_generator->Collect(1);
   m_audioManager->PostEvent(m_collectSound);
-  // FX explode
+  m_explosionService->DoCurrencyExplosion(m_generator->generatorBalanceData()._payoutCurrencyId,
+                                          m_generatorCollectButtonIcon->node(), payout);
 }
 
 }  // namespace qf::game

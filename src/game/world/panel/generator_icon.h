@@ -4,10 +4,10 @@
 
 #include "engine/motion/tween.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/button.h"
 #include "game/world/generator_panel.h"
 
 namespace qf {
-class Button;
 class Image;
 class Text;
 }  // namespace qf

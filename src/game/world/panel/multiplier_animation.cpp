@@ -54,7 +54,7 @@ void UIGeneratorPanelMultiplierAnimation::Begin(const Bonus& bonus) {
   m_generatorMultiplyIcon->SetSprite(m_assetService->GetModifierCategoryIcon(bonus.modifierCategoryId));
   m_generatorMultiplyText->SetText("x" + ToDisplayableString(bonus.multiplier, true, true));
   node().SetActive(true);
-  // FX animator().SetSpeed(m_feedbackManager->GetSpeedMultiplier());
+  animator().SetSpeed(m_feedbackManager->GetSpeedMultiplier());
   animator().Play(kState);
   m_particleSystem->Play();
 }

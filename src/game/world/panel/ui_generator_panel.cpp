@@ -4,6 +4,7 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
@@ -46,6 +47,8 @@ void UIGeneratorPanel::Describe(Fields& f) {
   f("m_payoutSound", m_payoutSound);
   f("m_buySound", m_buySound);
 }
+
+MultiColorButton& UIGeneratorPanel::BuyMultiColorButton() const { return *m_buyMultiColorButton; }
 
 Button& UIGeneratorPanel::CollectButton() const { return m_uiGeneratorPanelIcon->CollectButton(); }
 
@@ -148,7 +151,9 @@ void UIGeneratorPanel::Unlock() {
 }
 
 void UIGeneratorPanel::ExplainLocked() {
-  // FX locked
+  m_floatingTexts->Create({.text = m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY),
+                           .currencyId = m_generator->generatorBalanceData()._buyCurrencyId,
+                           .amount = m_generator->costToBuy()});
   m_audioManager->PlayLockedSound();
 }
 

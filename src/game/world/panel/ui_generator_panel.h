@@ -35,7 +35,7 @@ class UIGeneratorPanel final : public Component {
   [[nodiscard]] const GeneratorPtr& Generator() const { return m_generator; }
 
   // For tutorials.
-  [[nodiscard]] MultiColorButton& BuyMultiColorButton() const { return *m_buyMultiColorButton; }
+  [[nodiscard]] MultiColorButton& BuyMultiColorButton() const;
   [[nodiscard]] Button& CollectButton() const;
   [[nodiscard]] Button& AddUnitsButton() const;
   [[nodiscard]] Node& UnlockActivityTransform() const { return *m_unlockActivityTransform; }
