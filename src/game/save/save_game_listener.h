@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/lifetime.h"
+#include "base/time.h"
+#include "veltrane/resources/player_records.h"
+
+namespace qf {
+class Container;
+}
+
+namespace qf::cranwork {
+class DependencyContainer;
+}
+
+namespace qf::game {
+
+class PlayerPersistenceManager;
+struct SavedDataSerializedEvent;
+
+/// A number that goes to the back end with every sync.
+class ISyncedPlayerAttribute {
+ public:
+  virtual ~ISyncedPlayerAttribute() = default;
+  /// With its present value; none when there is nothing to report.
+  [[nodiscard]] virtual std::optional<veltrane::AttributeItem> GetAttributeItem() = 0;
+};
+
+enum class SaveRequestStatus { NONE, SUCCEEDED, FAILED, REQUESTING };
+
+/// Mirrors the local save to the back end: what a write pass wrote becomes pending, and goes out with the first pass
+/// of a start and then once in each interval. One for each start, bound in the containers of the framework and "Game".
+class SaveGameListener {
+ public:
+  static constexpr const char* TIME_INTERVAL_KEY = "time_interval_to_save";
+  static constexpr int TIME_INTERVAL_DEFAULT_VALUE = 60;
+
+  SaveGameListener(cranwork::DependencyContainer& framework, Container& application);
+
+  /// Takes the place of a source that reports the same name.
+  void AddSyncedAttribute(std::shared_ptr<ISyncedPlayerAttribute> source);
+  void RemoveSyncedAttribute(const ISyncedPlayerAttribute& source);
+
+  /// Runs a write pass and syncs, for when the back end must hold the present state. The callback runs only on
+  /// success, and not after this start has ended.
+  void ForceSyncSaveProgress(std::function<void()> onSuccess = {});
+  /// Forgets what is pending.
+  void ClearChanges();
+
+  /// The device's date at the last sync.
+  [[nodiscard]] Millis LastSaveTime() const { return m_lastSavedPersistenceTime; }
+  [[nodiscard]] SaveRequestStatus RequestStatus() const {
+    return m_requestsOut > 0 ? SaveRequestStatus::REQUESTING : m_lastOutcome;
+  }
+  /// In seconds.
+  [[nodiscard]] int TimeIntervalToSave() const { return m_timeIntervalToSave; }
+
+ private:
+  void OnSavedDataSerialized(const SavedDataSerializedEvent& event);
+  void OnEditionEnding(const std::string& prefix);
+  void WriteNow();
+  [[nodiscard]] bool IsSyncDue() const;
+  void SyncSaveProgress(std::function<void()> onSuccess);
+
+  cranwork::DependencyContainer& m_framework;
+  PlayerPersistenceManager& m_playerPersistenceManager;
+  const Clock& m_clock;
+  int m_timeIntervalToSave;
+  std::vector<std::shared_ptr<ISyncedPlayerAttribute>> m_syncedPlayerAttributes;
+  Millis m_lastSavedPersistenceTime;
+  /// In real seconds, which the player cannot set back.
+  std::optional<double> m_lastSyncAt;
+  int m_requestsOut = 0;
+  SaveRequestStatus m_lastOutcome = SaveRequestStatus::NONE;
+  Lifetime m_lifetime;
+};
+
+}  // namespace qf::game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "veltrane/resources/social_medias.h"
+
+namespace qf::game {
+
+/// One save in a few numbers, for the player to know it by.
+struct SavedGameData {
+  using AttributeLookup = std::function<std::optional<veltrane::AttributeItem>(std::string_view name)>;
+
+  veltrane::Player player;
+  int currentStage = 1;
+  double hardCurrencyAmount = 0;
+  double softCurrencyAmount = 0;
+
+  [[nodiscard]] static SavedGameData From(veltrane::Player player, const AttributeLookup& attribute);
+  [[nodiscard]] static SavedGameData From(const veltrane::ConnectMediaDuplicatedSocialIdError& conflict);
+};
+
+/// The competing save that a refusal's message describes. A message of another kind is logged as a warning.
+[[nodiscard]] std::optional<veltrane::ConnectMediaDuplicatedSocialIdError> ReadSaveConflict(std::string_view message);
+
+/// Another save competes for this device.
+struct SaveConflict {
+  SavedGameData cloudSavedGame;
+  /// The social identity that belongs to the other save's player. Empty when another device of this player saved last.
+  std::string userId;
+  veltrane::SocialMediaPlatform socialPlatform = veltrane::SocialMediaPlatform::FACEBOOK;
+};
+
+/// A conflict that the sign-in met while loading; the player is asked once the stage is up.
+/// It lives in the application's container.
+struct PostponedSaveConflict {
+  std::optional<SaveConflict> conflict;
+};
+
+}  // namespace qf::game
