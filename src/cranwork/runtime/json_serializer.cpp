@@ -59,8 +59,10 @@ void JsonSerializer::Delete(const std::string& savedId) {
 JsonSerializer::Written JsonSerializer::WritePass(Texts texts) {
   if (_closed) return {};
   for (const auto& [savedId, record] : _dirtyData) texts[savedId] = ToJson(*record).Dump();
+  auto deletedIds = _deleted;
+  std::erase_if(deletedIds, [&](const std::string& savedId) { return texts.contains(savedId); });
   WriteTexts(texts);
-  return {std::move(texts), std::exchange(_dirtyData, {})};
+  return {std::move(texts), std::exchange(_dirtyData, {}), std::move(deletedIds)};
 }
 
 void JsonSerializer::WriteTexts(const Texts& texts) {

@@ -36,6 +36,7 @@ class JsonSerializer : public ISerializer {
   struct Written {
     Texts texts;
     Records records;
+    std::set<std::string> deletedIds;
   };
 
   /// Writes `texts` and then the marked records as one pass, unmarks those, and says what it wrote.

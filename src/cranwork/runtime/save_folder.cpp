@@ -57,6 +57,24 @@ std::optional<std::string> SaveFolder::Read(const std::string& name) const {
   return ReadFile(PathOf(name));
 }
 
+std::set<std::string> SaveFolder::Names() const {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(_folder, error)) {
+    const std::string name = entry.path().filename();
+    if (entry.is_regular_file() && IsSafePathComponent(name)) names.insert(name);
+  }
+  if (error) throw FileError("list", _folder, error.value());
+  for (const auto& [name, bytes] : _unfinished) {
+    if (bytes) {
+      names.insert(name);
+    } else {
+      names.erase(name);
+    }
+  }
+  return names;
+}
+
 void SaveFolder::Write(Files files) {
   if (files.empty()) return;
   for (const auto& [name, bytes] : files) std::ignore = PathOf(name);

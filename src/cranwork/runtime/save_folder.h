@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "base/files.h"
@@ -30,7 +31,8 @@ class SaveDisk {
 ///
 /// The set is first written to "<folder>.journal", beside the folder; once that is complete, the write has
 /// happened. The files follow and the journal is removed. Opening the folder finishes a write that was cut short,
-/// so whatever reads or changes the save files opens it first, and only one object is open on it at a time.
+/// so whatever reads or changes the save files opens it first. Beside a long-lived object, open one only for a
+/// single job.
 class SaveFolder {
  public:
   /// File name to content; none removes the file.
@@ -45,6 +47,7 @@ class SaveFolder {
   // These throw `FileError`, also for a name that is not one safe path component.
 
   [[nodiscard]] std::optional<std::string> Read(const std::string& name) const;
+  [[nodiscard]] std::set<std::string> Names() const;
   /// After a failure the folder reads as it did before, or as it would have after.
   void Write(Files files);
   /// Moves a file into "<folder>.unreadable", beside any that were put there before.

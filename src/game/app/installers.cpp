@@ -10,6 +10,7 @@
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
+#include "game/save/module.h"
 #include "game/services/analytics/module.h"
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
@@ -49,6 +50,7 @@ void InstallApplication(Container& container) {
   InstallLoadingScreen(container);
   InstallTutorials(container);
   InstallStartUp(container);
+  InstallSave(container);
 }
 
 void InstallLoadingScene(Container& container) {

@@ -15,8 +15,13 @@
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/app/registries.h"
+#include "game/model/active_content.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/save/quillfens_saved_data_manager.h"
+#include "game/save/quillfens_serializer.h"
+#include "game/save/save_game_listener.h"
+#include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 
@@ -36,6 +41,8 @@ void QuillfensContext::BindServices() {
   dependencyContainer().Bind<SignalBus>(m_application.Resolve<SignalBus>());
   dependencyContainer().Bind<cranwork::PlotPointDataProvider>(std::make_shared<cranwork::PlotPointDataProvider>());
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
+  dependencyContainer().Bind<SaveGameListener>(
+      std::make_shared<SaveGameListener>(dependencyContainer(), m_application));
 }
 
 void QuillfensContext::BindEvents() {
@@ -43,8 +50,23 @@ void QuillfensContext::BindEvents() {
   AddGameEvents(dependencyContainer());
 }
 
+void QuillfensContext::CleanupServices() {
+  if (auto* listener = dependencyContainer().TryResolve<SaveGameListener>()) listener->Cleanup();
+  Context::CleanupServices();
+}
+
 std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
   return std::make_unique<OrvikTimerService>(m_application.Resolve<ServerClock>(), environment().listener);
+}
+
+std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& /*timers*/,
+                                                                          cranwork::IEventManager& events) {
+  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), m_application.Resolve<ServerClock>(), events);
+}
+
+std::unique_ptr<cranwork::ISavedDataManager> QuillfensContext::CreateSavedDataManager() {
+  return std::make_unique<QuillfensSavedDataManager>(dependencyContainer(), m_application.Resolve<ActiveContent>(),
+                                                     m_application.Resolve<OrvikPlayerEventsService>());
 }
 
 std::unique_ptr<cranwork::Economy> QuillfensContext::CreateEconomy(cranwork::CurrencyManager& currencies,
@@ -58,7 +80,7 @@ void InstallCranwork(Container& container) {
   Bridge<IVessaEventListener, EventPools, IEventManager, IStaticDataManager, ITimerService, ISavedDataManager,
          ModifierManager, CurrencyManager, Economy, RewardManager, ILoaderService, Content, ISerializer, TagService,
          EventContentService>(framework, container);
-  Bridge<QuillfensEconomy, ContentResourcesManager, PrefsManager>(framework, container);
+  Bridge<QuillfensEconomy, ContentResourcesManager, PrefsManager, SaveGameListener>(framework, container);
 }
 
 }  // namespace qf::game

@@ -8,7 +8,7 @@ class Container;
 
 namespace qf::game {
 
-/// The framework's services for one start, with the game's own clock, economy and events.
+/// The framework's services for one start, with the game's own clock, save, economy and events.
 class QuillfensContext final : public cranwork::Context {
  public:
   QuillfensContext(cranwork::ContextEnvironment environment, Container& application)
@@ -17,8 +17,12 @@ class QuillfensContext final : public cranwork::Context {
  private:
   void BindServices() override;
   void BindEvents() override;
+  void CleanupServices() override;
 
   std::unique_ptr<cranwork::TimerService> CreateTimerService() override;
+  std::unique_ptr<cranwork::ISerializer> CreateSerializer(cranwork::ITimerService& timers,
+                                                          cranwork::IEventManager& events) override;
+  std::unique_ptr<cranwork::ISavedDataManager> CreateSavedDataManager() override;
   std::unique_ptr<cranwork::Economy> CreateEconomy(cranwork::CurrencyManager& currencies,
                                                    cranwork::ModifierManager& modifiers) override;
 

@@ -8,6 +8,7 @@
 #include "game/hud/module.h"
 #include "game/loading/module.h"
 #include "game/model/module.h"
+#include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -18,6 +19,7 @@ namespace qf::game {
 void AddGameComponents(ComponentRegistry& types) {
   types.Add<QuillfensMain, cranwork::OrvikVessaEventListener>();
   AddServiceComponents(types);
+  AddSaveComponents(types);
   AddUiComponents(types);
   AddLoadingComponents(types);
   AddHudComponents(types);

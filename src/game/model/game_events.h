@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/ordered_map.h"
@@ -35,6 +36,7 @@ struct OrvikEventEndedEvent final : cranwork::IEvent {
 struct SavedDataSerializedEvent final : cranwork::IEvent {
   OrderedMap<std::string, std::string> savedDataJson;
   OrderedMap<std::string, std::shared_ptr<cranwork::ISavedData>> savedData;
+  std::set<std::string> deletedIds;
 
   cranwork::EventTypes dispatchAs() const override { return cranwork::kDispatchAs<SavedDataSerializedEvent>; }
   void OnReturnToPool() override { *this = {}; }

@@ -13,6 +13,8 @@ class VeltraneSDK;
 
 namespace qf::game {
 
+class AnalyticsExtensions;
+
 /// Keeps a timer trunk's cooldown on the back end, where the device's clock cannot shorten it: an attribute named
 /// after the trunk that lives as long as the cooldown. It stores one whenever a trunk is opened.
 class PlayerAttributeService final : public Injectable {
@@ -29,6 +31,7 @@ class PlayerAttributeService final : public Injectable {
 
  private:
   Injected<veltrane::VeltraneSDK> m_sdk{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
   Lifetime m_lifetime;
 };
 

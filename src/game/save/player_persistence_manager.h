@@ -12,6 +12,7 @@
 
 namespace qf::veltrane {
 class VeltraneSDK;
+struct Event;
 namespace api {
 struct SyncSaveProgress;
 }
@@ -19,6 +20,7 @@ struct SyncSaveProgress;
 
 namespace qf::game {
 
+class AnalyticsExtensions;
 class DevicePrefsUtility;
 
 /// What the login has learnt about the two saves.
@@ -67,8 +69,6 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// Forgets every request, sent or waiting.
   void AbandonRequests();
 
-  /// Adds to the rules that came with the last `LoadGame`.
-  void AddAttributeConfig(veltrane::AttributeConfig config) { m_attributeRules.Add(std::move(config)); }
   /// The attribute's value in the local save.
   [[nodiscard]] std::optional<veltrane::AttributeItem> GetAttributeItem(std::string_view name) const;
 
@@ -80,16 +80,16 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// Sends a request, and gives the test for its end; none when nothing need wait for it.
   using Request = std::function<std::function<bool()>()>;
 
-  void Enqueue(Request request, bool first = false);
+  void Enqueue(Request request);
   std::function<bool()> Send(veltrane::api::SyncSaveProgress request, Action onSuccess,
                              veltrane::FailureCallback onFailure);
   void OnSyncSaveProgressFailed(const veltrane::VeltraneError& error);
-  void UpdateDataFromServer(const std::vector<veltrane::PersistenceItem>& items);
   std::function<bool()> SendEditionDeletion(const std::string& contentId, int uniqueId);
   void ResumeEditionDeletion();
-  void ReportError(std::string_view type, std::string_view message) const;
+  void TrackMilestonesOf(const veltrane::Event& edition);
 
   Injected<veltrane::VeltraneSDK> m_sdk{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   PendingItems m_pendingItems;
   AttributeRules m_attributeRules;
@@ -98,6 +98,7 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// Each hold has a copy.
   std::shared_ptr<int> m_holds = std::make_shared<int>();
   Signal<const std::string&> m_editionEnding;
+  Lifetime m_requests;
   Lifetime m_lifetime;
 };
 

@@ -51,6 +51,9 @@ class SaveGameListener {
   /// Forgets what is pending.
   void ClearChanges();
 
+  /// Its start is over: it hears of nothing more.
+  void Cleanup() { m_lifetime.End(); }
+
   /// The device's date at the last sync.
   [[nodiscard]] Millis LastSaveTime() const { return m_lastSavedPersistenceTime; }
   [[nodiscard]] SaveRequestStatus RequestStatus() const {

@@ -30,6 +30,10 @@ struct SaveConflict {
   /// The social identity that belongs to the other save's player. Empty when another device of this player saved last.
   std::string userId;
   veltrane::SocialMediaPlatform socialPlatform = veltrane::SocialMediaPlatform::FACEBOOK;
+
+  /// From the message with which connecting an identity failed; none when it failed for another reason.
+  [[nodiscard]] static std::optional<SaveConflict> OfSignIn(std::string_view message, std::string userId,
+                                                            veltrane::SocialMediaPlatform platform);
 };
 
 /// A conflict that the sign-in met while loading; the player is asked once the stage is up.

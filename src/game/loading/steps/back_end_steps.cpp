@@ -1,12 +1,14 @@
 #include "base/log.h"
-#include "cranwork/runtime/save_folder.h"
 #include "engine/application.h"
-#include "engine/application_settings.h"
+#include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_operation.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/update_check.h"
 #include "game/loading/word_lists.h"
+#include "game/save/player_manager.h"
+#include "game/save/player_persistence_manager.h"
+#include "game/services/analytics/analytics_extensions.h"
 #include "game/services/api_version.h"
 #include "game/services/device_prefs.h"
 #include "game/services/live_events_service.h"
@@ -83,8 +85,7 @@ class VeltraneLoginLoadingOperation final : public LoadingOperation {
       ResetUserLocally(app());
       app().preferences().DeleteAll();
     }
-    const auto latestSave =
-        cranwork::SaveFolder(LocalSaveFolder(app()), app().settings().flush).Read("latestSave.json");
+    const auto latestSave = container().Resolve<PlayerManager>().ReadLatestSave();
     args.SetBool("exists_local_saves", latestSave.has_value());
     args.SetBool("exists_server_saves", !player->lastSaveGame.isMin());
     args.SetBool("changed_by_acp", player->isLocalPersistenceOutdated);
@@ -116,8 +117,16 @@ class VeltraneLoadPlayerPersistenceLoadingOperation final : public LoadingOperat
       throw Error(
           "[VeltraneLoadPlayerPersistenceLoadingOperation].[Load] Failed too many times loading player persistence.");
     }
-    (void)args;
-    co_return;
+    const SaveFacts facts{args.GetBool("exists_local_saves"), args.GetBool("exists_server_saves"),
+                          args.GetBool("changed_by_acp"), args.GetString("latest_local_saved_date"),
+                          args.GetString("latest_server_saved_date")};
+    bool isLoaded = false;
+    std::optional<std::string> failure;
+    container().Resolve<PlayerPersistenceManager>().LoadGame(
+        m_lifetime, facts, [&] { isLoaded = true; }, [&](const std::string& message) { failure = message; });
+    co_await Until([&] { return isLoaded || failure; });
+    if (failure) throw Error(*failure);
+    container().Resolve<AnalyticsExtensions>().SendPlayerDataEvent();
   }
 };
 

@@ -7,6 +7,7 @@
 #include "game/loading/word_lists.h"
 #include "game/model/active_content.h"
 #include "game/model/scene_names.h"
+#include "game/save/saved_game_data.h"
 #include "game/services/ab_group_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
@@ -88,7 +89,9 @@ class SocialAuthenticationLoadingOperation final : public LoadingOperation {
     const auto call = m_sdk->socialMedias().Connect(m_lifetime, account->id, platform);
     co_await call;
     if (call.succeeded()) co_return;
-    LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
+    auto& conflict = container().Resolve<PostponedSaveConflict>().conflict;
+    conflict = SaveConflict::OfSignIn(call.error().message, account->id, platform);
+    if (!conflict) LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
   }
 
  private:

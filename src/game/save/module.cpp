@@ -1,0 +1,22 @@
+#include "game/save/module.h"
+
+#include "engine/inject/container.h"
+#include "game/save/local_data_saver.h"
+#include "game/save/player_attribute_service.h"
+#include "game/save/player_manager.h"
+#include "game/save/player_persistence_manager.h"
+#include "game/save/saved_game_data.h"
+
+namespace qf::game {
+
+void AddSaveComponents(ComponentRegistry& types) { types.Add<ScheduledSaver>(); }
+
+void InstallSave(Container& container) {
+  container.Bind<PlayerPersistenceManager>();
+  container.Bind<PlayerManager>();
+  container.Bind<PlayerAttributeService>().NonLazy();
+  container.Bind<PostponedSaveConflict>();
+  container.Bind<LocalDataSaver>();
+}
+
+}  // namespace qf::game

@@ -1,0 +1,230 @@
+#include "game/save/player_persistence_manager.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "engine/application.h"
+#include "engine/device/device.h"
+#include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "game/save/save_files.h"
+#include "game/save/save_signals.h"
+#include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/analytics_manager.h"
+#include "game/services/device_prefs.h"
+#include "game/services/live_events_service.h"
+#include "veltrane/resources/sync.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+using veltrane::FailureCallback;
+using veltrane::PersistenceItem;
+using veltrane::VeltraneError;
+using CloudSave = veltrane::api::SyncGetInfo::Response;
+
+// Together they mark an edition whose deletion the back end has not confirmed.
+constexpr std::string_view EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID = "event_player_persistence_check_content_id";
+constexpr std::string_view EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID = "event_player_persistence_check_unique_id";
+
+template <class Response>
+std::function<bool()> EndOf(veltrane::Call<Response> call) {
+  return [call] { return call.isDone(); };
+}
+
+/// Leaves the mark of a later deletion alone.
+void UnmarkDeletion(Preferences& preferences, std::string_view contentId, int uniqueId) {
+  if (preferences.GetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID) != contentId ||
+      preferences.GetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID) != uniqueId) {
+    return;
+  }
+  preferences.DeleteKey(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID);
+  preferences.DeleteKey(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID);
+}
+
+}  // namespace
+
+PlayerPersistenceManager::PlayerPersistenceManager(Container& container)
+    : Injectable(container), m_pendingItems(app().preferences()), m_attributeRules(app().device().id()) {
+  const auto& liveEvents = container.Resolve<OrvikPlayerEventsService>();
+  m_lifetime += liveEvents.editionListed.Subscribe([this](const auto& edition) { TrackMilestonesOf(edition); });
+  m_lifetime += liveEvents.editionFinished.Subscribe(
+      [this](const auto& edition) { DeleteEventPersistenceFiles(edition.content, edition.id); });
+}
+
+void PlayerPersistenceManager::Enqueue(Request request) {
+  m_waiting.push_back(std::move(request));
+  Tick();
+}
+
+void PlayerPersistenceManager::Tick() {
+  while (!m_waiting.empty() && (!m_isAnswered || m_isAnswered())) {
+    const Request request = std::move(m_waiting.front());
+    m_waiting.pop_front();
+    if (auto isAnswered = request()) m_isAnswered = std::move(isAnswered);
+  }
+}
+
+void PlayerPersistenceManager::AbandonRequests() {
+  m_requests.End();
+  m_waiting.clear();
+  m_isAnswered = nullptr;
+}
+
+void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& facts, Action onSuccess,
+                                        std::function<void(const std::string&)> onFailure) {
+  const auto onRead = [this, facts, onSuccess](const CloudSave& cloud) {
+    if (!cloud.player) throw Error("The cloud save names no player.");
+    m_devicePrefs->SetPlayerUniqueIdentifier(cloud.player->playerId);
+    container().Resolve<AnalyticsManager>().SetUserId(cloud.player->playerId);
+    m_attributeRules.Replace(cloud.attributesConfigs);
+    m_devicePrefs->SetBool("isFirstSession", cloud.persistences.empty());
+
+    const bool restore = facts.changedByAcp || (!facts.existsLocalSaves && facts.existsServerSaves);
+    if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
+    // What is left of a save that has gone must not be mixed into the next.
+    if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
+    ResumeEditionDeletion();
+    onSuccess();
+  };
+  const auto onError = [this, onFailure](const VeltraneError& error) {
+    m_analytics->SendFailure(error.message, "PlayerPersistenceManager.OnSyncGetFailed");
+    onFailure(error.message);
+  };
+  // Nothing waits for this one, or a read that has timed out would hold up its own retry.
+  Enqueue([=, this, &owner, watch = owner.watch()] {
+    if (watch.alive()) m_sdk->sync().Get(owner).OnSuccess(onRead).OnFailure(onError);
+    return nullptr;
+  });
+}
+
+void PlayerPersistenceManager::SyncSaveProgress(std::vector<veltrane::AttributeItem> liveAttributes, Action onSuccess,
+                                                FailureCallback onFailure) {
+  Enqueue([=, this]() -> std::function<bool()> {
+    if (areSyncsHeld()) {
+      onFailure({.message = "Syncing is on hold"});
+      return nullptr;
+    }
+    auto items = m_pendingItems.All();
+    auto attributes = m_attributeRules.Derive(items);
+    for (const auto& attribute : liveAttributes) PutAttribute(attributes, attribute);
+    return Send({.persistence = std::move(items), .attributes = std::move(attributes)}, onSuccess, onFailure);
+  });
+}
+
+Subscription PlayerPersistenceManager::HoldSyncs() {
+  return Subscription([hold = m_holds] {});
+}
+
+void PlayerPersistenceManager::ReplaceCloudSave(Action onSuccess, FailureCallback onFailure) {
+  const auto upload = [=, this](const CloudSave& cloud) {
+    const auto records = SaveFiles(app()).Records();
+    auto items = records;
+    for (const PersistenceItem& theirs : cloud.persistences) {
+      if (std::ranges::find(records, theirs.key, &PersistenceItem::key) == records.end()) {
+        items.push_back({.key = theirs.key, .deleted = true});
+      }
+    }
+    // A record that this save lacks leaves no amount behind in its summary.
+    auto attributes = m_attributeRules.Derive(records);
+    for (const auto& theirs : cloud.attributes) {
+      if (m_attributeRules.GetAttributeConfig(theirs.name) && !GetAttributeItem(theirs.name)) {
+        attributes.push_back({.playerId = app().device().id(), .name = theirs.name});
+      }
+    }
+    Enqueue([=, this] {
+      return Send({.persistence = items, .attributes = attributes, .forceSave = true}, onSuccess, onFailure);
+    });
+  };
+  Enqueue([=, this] { return EndOf(m_sdk->sync().Get(m_requests).OnSuccess(upload).OnFailure(onFailure)); });
+}
+
+void PlayerPersistenceManager::ClaimCloudSave(Action onSuccess, FailureCallback onFailure) {
+  Enqueue([=, this] { return Send({.forceSave = true}, onSuccess, onFailure); });
+}
+
+std::function<bool()> PlayerPersistenceManager::Send(veltrane::api::SyncSaveProgress request, Action onSuccess,
+                                                     FailureCallback onFailure) {
+  request.player = m_sdk->player().player();
+  const auto call = m_sdk->sync().Save(m_requests, request);
+  call.OnSuccess([this, sent = std::move(request.persistence), onSuccess = std::move(onSuccess)] {
+    if (sent) m_pendingItems.Confirm(*sent);
+    RunContained(onSuccess);
+  });
+  call.OnFailure([this, onFailure = std::move(onFailure)](const VeltraneError& error) {
+    RunContained([&] { onFailure(error); });
+    OnSyncSaveProgressFailed(error);
+  });
+  return EndOf(call);
+}
+
+void PlayerPersistenceManager::OnSyncSaveProgressFailed(const VeltraneError& error) {
+  const std::string& message = error.message;
+  m_analytics->SendFailure(message, "PlayerPersistenceManager.OnSyncSaveProgressFailed");
+  // The back end spells the first one so.
+  if (message == "IS_LOCAL_PERCISTENCE_OUTDATED" || message == "INVALID_LOCAL_DEVICE_CACHE") {
+    return app().signalBus().Fire<OnLocalSaveOutdatedSignal>();
+  }
+
+  LogInfo("[PlayerPersistenceManager].[OnSyncSaveProgressFailed]: error.Message: {0}", message);
+  const auto refusal = ReadSaveConflict(message);
+  if (refusal && refusal->errorCode == veltrane::ErrorCode::OUTDATED_DEVICE) {
+    return app().signalBus().Fire(OnSaveConflictSignal{{SavedGameData::From(*refusal)}});
+  }
+  LogError("[PlayerPersistenceManager].[OnSyncSaveProgressFailed] Error  OnSyncSaveProgress : {0}.", message);
+}
+
+void PlayerPersistenceManager::DeleteEventPersistenceFiles(const std::string& contentId, int uniqueId) {
+  m_editionEnding.Emit(EditionPrefix(contentId, uniqueId));
+  Preferences& preferences = app().preferences();
+  preferences.SetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID, contentId);
+  preferences.SetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID, uniqueId);
+  m_pendingItems.RemoveWithPrefix(EditionPrefix(contentId, uniqueId));
+  Enqueue([=, this] { return SendEditionDeletion(contentId, uniqueId); });
+}
+
+std::function<bool()> PlayerPersistenceManager::SendEditionDeletion(const std::string& contentId, int uniqueId) {
+  const std::string prefix = EditionPrefix(contentId, uniqueId);
+  std::vector<PersistenceItem> items;
+  for (std::string& id : SaveFiles(app()).SavedIds(prefix)) items.push_back({.key = std::move(id)});
+  if (items.empty()) {
+    UnmarkDeletion(app().preferences(), contentId, uniqueId);
+    return nullptr;
+  }
+
+  const auto call = m_sdk->playerPersistence().DeletePlayerPersistence(m_requests, items);
+  call.OnSuccess([=, this] {
+    SaveFiles(app()).DeleteWithPrefix(prefix);
+    UnmarkDeletion(app().preferences(), contentId, uniqueId);
+  });
+  call.OnFailure([this](const VeltraneError& error) {
+    m_analytics->SendFailure(error.message, "PlayerPersistenceManager.DeleteEventPersistenceFiles");
+  });
+  return EndOf(call);
+}
+
+void PlayerPersistenceManager::ResumeEditionDeletion() {
+  const Preferences& preferences = app().preferences();
+  if (preferences.HasKey(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID) &&
+      preferences.HasKey(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID)) {
+    DeleteEventPersistenceFiles(preferences.GetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID),
+                                preferences.GetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID));
+  }
+}
+
+void PlayerPersistenceManager::TrackMilestonesOf(const veltrane::Event& edition) {
+  m_attributeRules.Add({.id = -1,
+                        .name = Format("{0}_current_milestone_index", edition.content),
+                        .jsonPathExpression = "._milestoneIndex",
+                        .persistenceKeyName = EditionPrefix(edition.content, edition.id) + edition.content});
+}
+
+std::optional<veltrane::AttributeItem> PlayerPersistenceManager::GetAttributeItem(std::string_view name) const {
+  const auto* config = m_attributeRules.GetAttributeConfig(name);
+  if (!config || !IsSafePathComponent(config->persistenceKeyName)) return std::nullopt;
+  const auto record = SaveFiles(app()).Read(config->persistenceKeyName);
+  return record ? m_attributeRules.Apply(*config, *record) : std::nullopt;
+}
+
+}  // namespace qf::game

@@ -1,0 +1,29 @@
+#include "game/save/quillfens_serializer.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "cranwork/runtime/event_manager.h"
+#include "game/model/game_events.h"
+#include "game/save/save_files.h"
+#include "game/services/server_clock.h"
+
+namespace qf::game {
+
+void QuillfensJsonSerializer::MarkDirty(const std::string& savedId, cranwork::ISavedData& record) {
+  if (std::ranges::none_of(m_endedPrefixes, [&](const auto& prefix) { return savedId.starts_with(prefix); })) {
+    JsonSerializer::MarkDirty(savedId, record);
+  }
+}
+
+void QuillfensJsonSerializer::SerializeDirty() {
+  if (isClosed()) return;
+  Written written = WritePass({{kLatestSaveId, ToText(m_clock.CurrentServerTime())}});
+  m_eventManager.Send<SavedDataSerializedEvent>([&](SavedDataSerializedEvent& event) {
+    event.savedDataJson = std::move(written.texts);
+    event.savedData = std::move(written.records);
+    event.deletedIds = std::move(written.deletedIds);
+  });
+}
+
+}  // namespace qf::game

@@ -1,0 +1,62 @@
+#include "game/save/save_files.h"
+
+#include "base/log.h"
+#include "engine/application.h"
+#include "engine/application_settings.h"
+#include "game/services/local_save.h"
+
+namespace qf::game {
+namespace {
+
+constexpr std::string_view kExtension = ".json";
+
+std::string FileName(std::string savedId) { return savedId.append(kExtension); }
+
+}  // namespace
+
+std::string EditionPrefix(std::string_view contentId, int edition) { return Format("{0}_{1}_", contentId, edition); }
+
+SaveFiles::SaveFiles(const Application& app) : m_folder(LocalSaveFolder(app), app.settings().flush) {}
+
+std::optional<std::string> SaveFiles::Read(const std::string& savedId) const {
+  return m_folder.Read(FileName(savedId));
+}
+
+std::vector<std::string> SaveFiles::SavedIds(std::string_view prefix) const {
+  std::vector<std::string> ids;
+  for (const std::string& name : m_folder.Names()) {
+    if (!name.ends_with(kExtension)) continue;
+    std::string id = name.substr(0, name.size() - kExtension.size());
+    if (id.starts_with(prefix) && id != kLatestSaveId) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+std::vector<veltrane::PersistenceItem> SaveFiles::Records() const {
+  std::vector<veltrane::PersistenceItem> records;
+  for (const std::string& id : SavedIds()) {
+    if (auto text = Read(id)) records.push_back({id, std::move(*text)});
+  }
+  return records;
+}
+
+void SaveFiles::ReplaceWith(std::span<const veltrane::PersistenceItem> records) {
+  cranwork::SaveFolder::Files files;
+  for (const auto& record : records) {
+    if (!IsSafePathComponent(record.key) || !IsSafePathComponent(FileName(record.key))) {
+      LogError("The cloud save's key {0} cannot be a file name", Json(record.key).Dump());
+    } else if (!record.deleted) {
+      files[FileName(record.key)] = record.value;
+    }
+  }
+  for (const std::string& name : m_folder.Names()) files.TryAdd(name, std::nullopt);
+  m_folder.Write(std::move(files));
+}
+
+void SaveFiles::DeleteWithPrefix(std::string_view prefix) {
+  cranwork::SaveFolder::Files files;
+  for (const std::string& id : SavedIds(prefix)) files.TryAdd(FileName(id), std::nullopt);
+  m_folder.Write(std::move(files));
+}
+
+}  // namespace qf::game
