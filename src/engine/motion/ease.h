@@ -11,6 +11,7 @@ enum class Ease {
   InQuad, OutQuad, InOutQuad,
   InCubic, OutCubic, InOutCubic,
   InQuart, OutQuart, InOutQuart,
+  InQuint, OutQuint, InOutQuint,
   InExpo, OutExpo, InOutExpo,
   InCirc, OutCirc, InOutCirc,
   InBack, OutBack, InOutBack,

@@ -5,5 +5,7 @@
 namespace qf::game {
 
 void AddAccountComponents(ComponentRegistry& types);
+/// Into the container of "Game".
+void InstallSavePrompts(Container& container);
 
 }  // namespace qf::game

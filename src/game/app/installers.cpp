@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/account/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
@@ -67,6 +68,7 @@ void InstallGameScene(Container& container) {
   InstallHud(container);
   InstallGoals(container);
   InstallWorld(container);
+  InstallSavePrompts(container);
 }
 
 }  // namespace qf::game
