@@ -2,6 +2,7 @@
 
 #include "engine/inject/container.h"
 #include "game/services/assets/resources.h"
+#include "game/world/boost_button_view.h"
 #include "game/world/camera/camera_mover.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/generator_automate.h"
@@ -21,7 +22,7 @@
 namespace qf::game {
 
 void AddWorldComponents(ComponentRegistry& types) {
-  types.Add<SceneObjectBinderInstaller, CanvasScalerAdapter>();
+  types.Add<SceneObjectBinderInstaller, CanvasScalerAdapter, BoostButtonView>();
   types.Add<PardelCamera, PardelCopyCamera, CameraMover>();
   types.Add<WorldGenerator, CityBlock, CityBlockAuxiliarRenderer, BottomMap>();
   types.Add<GeneratorPanel, GeneratorGenericPanel, GeneratorAutomate>();
