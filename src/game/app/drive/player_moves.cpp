@@ -14,6 +14,8 @@
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_kinds.h"
 #include "game/goals/goal_panel.h"
+#include "game/world/generator_panel.h"
+#include "game/world/generator_panel_manager.h"
 
 namespace qf::game {
 
@@ -112,7 +114,10 @@ class Town {
     });
   }
 
-  [[nodiscard]] const Node* ButtonOf(const GeneratorEntity&, std::string_view) const { return nullptr; }
+  [[nodiscard]] const Node* ButtonOf(const GeneratorEntity& generator, std::string_view name) const {
+    const auto* panel = m_scene.Resolve<GeneratorPanelManager>().GeneratorPanels.Find(generator.generatorData().id());
+    return panel ? (*panel)->node().Find(name) : nullptr;
+  }
 
   Container& m_scene;
   const Stage& m_stage;
@@ -129,6 +134,7 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
       {"GenericScreen", {"confirm"}},
       {"PromptNotificationScreen", {"cancel", "confirm"}},
       {"TradeScreen", {"cancel"}},
+      {"UIAutomateGeneratorScreen", {"automate", "close"}},
   };
   const auto* way = std::ranges::find(ways, screenClass, &Way::screenClass);
   if (way != std::end(ways)) return way->buttons;

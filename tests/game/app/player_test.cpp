@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/goal.h"
+#include "cranwork/progression/stage.h"
+#include "game/goals/goal_item.h"
+#include "game/goals/goal_panel.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/dialogs/processing_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "support/test_game.h"
+
+namespace qf::game {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
+class PlayedTown : public testing::Test {
+ protected:
+  PlayedTown() { game.Start(); }
+
+  cranwork::Content& content() { return game.Resolve<cranwork::Content>(); }
+  const auto& generators() { return content().currentStage()->generatorEntities(); }
+  double Glow() { return game.Resolve<cranwork::CurrencyManager>().GetCurrencyAmount("idle_currency"); }
+
+  std::vector<std::string> ShownGoals() {
+    std::vector<std::string> ids;
+    for (const auto& item : game.Resolve<UIGoalPanel>().GoalItems()) {
+      if (item->Goal()) ids.push_back(Format("{0} {1}", item->GoalId(), item->Goal()->currentProgression()));
+    }
+    return ids;
+  }
+
+  TestGame game;
+};
+
+TEST_F(PlayedTown, IsTheSameAfterARestart) {
+  EXPECT_NEAR(game.Run("play 25")["seconds"].AsDouble(), 25, 3);
+  ASSERT_GT(game.Resolve<UIGoalPanel>().CompletedGoals(), 0);
+  ASSERT_GT(generators()[0]->generatorEntitySavedData().generatorUnit(), 1);
+  const Json before = game.State();
+  const auto goals = ShownGoals();
+
+  game.Restart();
+  EXPECT_EQ(game.State()["currencies"], before["currencies"]);
+  EXPECT_EQ(game.State()["generators"], before["generators"]);
+  EXPECT_EQ(ShownGoals(), goals);
+  EXPECT_THAT(game.log.errors, IsEmpty());
+}
+
+TEST_F(PlayedTown, PaysEveryCycleOfAnAutomatedBuildingForAnAbsence) {
+  game.Run("play 120");
+  cranwork::GeneratorEntity& stall = *generators()[0];
+  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("idle_currency", stall.costToAutomate());
+  stall.Automate();
+  ASSERT_TRUE(stall.IsAutomated());
+  // From the frame of a payment, so that the absence holds a whole number of cycles.
+  game.driver().WaitUntil("payment", [this, held = Glow()] { return Glow() > held; });
+
+  constexpr int kCycles = 1000;
+  const double before = Glow();
+  game.driver().Away(kCycles * static_cast<double>(stall.duration()) / 1000);
+  EXPECT_DOUBLE_EQ(Glow() - before, kCycles * stall.payout());
+}
+
+TEST_F(PlayedTown, ThePlayerGetsThroughScreensAndSaysWhereItIsStuck) {
+  bool confirmed = false;
+  game.Resolve<ScreenManager>().Open<GenericScreen>(
+      {.title = "a", .description = "b", .onConfirm = [&] { confirmed = true; }});
+  game.Run("play 2");
+  EXPECT_TRUE(confirmed);
+
+  game.Resolve<ScreenManager>().Open<ProcessingScreen>({});
+  EXPECT_THAT([&] { game.Run("play 200"); }, ThrowsMessage<Error>(HasSubstr("no way through ProcessingScreen")));
+}
+
+}  // namespace
+}  // namespace qf::game
