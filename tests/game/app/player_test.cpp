@@ -53,7 +53,7 @@ TEST_F(PlayedTown, IsTheSameAfterARestart) {
 }
 
 TEST_F(PlayedTown, PaysEveryCycleOfAnAutomatedBuildingForAnAbsence) {
-  game.Run("play 120");
+  for (int i = 0; i < 300 && !generators()[0]->MeetsAutomationUnlockRequirements(); ++i) game.Run("play 1");
   cranwork::GeneratorEntity& stall = *generators()[0];
   game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("idle_currency", stall.costToAutomate());
   stall.Automate();
