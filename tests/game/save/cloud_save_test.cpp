@@ -1,0 +1,233 @@
+#include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/serializer.h"
+#include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "game/model/timer_trunk_action.h"
+#include "game/save/player_attribute_service.h"
+#include "game/services/local_save.h"
+#include "game/ui/dialogs/processing_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "support/save_checks.h"
+#include "veltrane/resources/attributes.h"
+#include "veltrane/resources/sync.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+using server::Fault;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr const char* kSync = "PUT /api/sync";
+
+class CloudSync : public testing::Test {
+ protected:
+  SaveGameListener& listener() { return game.Resolve<SaveGameListener>(); }
+  void WritePass() { game.Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); }
+
+  std::map<std::string, double> CloudAttributes() {
+    const Lifetime owner;
+    const auto call = game.Resolve<veltrane::VeltraneSDK>().sync().Get(owner);
+    game.Run("wait 0.1");
+    std::map<std::string, double> values;
+    for (const auto& attribute : call.response().attributes) values[attribute.name] = attribute.value;
+    return values;
+  }
+
+  TestGame game;
+};
+
+TEST_F(CloudSync, SyncsAtTheFirstWriteAndThenOnceAMinuteWhateverTheDevicesDate) {
+  game.Start();
+  game.Run("wait 1");
+  EXPECT_EQ(CountSyncs(game), 1);
+  EXPECT_EQ(listener().RequestStatus(), SaveRequestStatus::SUCCEEDED);
+
+  SetPearls(game, 777);
+  game.clock().SetUtcNow(game.clock().UtcNow() - kDay);
+  game.Run("away 50");
+  game.Run("wait 1");
+  EXPECT_EQ(CountSyncs(game), 0);
+  game.Run("away 10");
+  game.Run("wait 1");
+  EXPECT_EQ(CountSyncs(game), 1);
+  EXPECT_EQ(CloudPearls(game), 777);
+  EXPECT_EQ(Ids(CloudSave(game)), Ids(LocalSave(game)));
+  EXPECT_THAT(game.log.errors, IsEmpty());
+}
+
+TEST_F(CloudSync, SumsTheSaveUpAndAddsTheLatestSourceOfEachName) {
+  struct Source : ISyncedPlayerAttribute {
+    explicit Source(double reported) : value(reported) {}
+    std::optional<veltrane::AttributeItem> GetAttributeItem() override { return {{.name = "score", .value = value}}; }
+    double value;
+  };
+  game.Start();
+  const auto latest = std::make_shared<Source>(2);
+  listener().AddSyncedAttribute(std::make_shared<Source>(1));
+  listener().AddSyncedAttribute(latest);
+  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("soft_currency", 55);
+  StartWithPearls(game, 777);
+  listener().RemoveSyncedAttribute(*latest);
+  latest->value = 3;
+  Sync(game);
+
+  EXPECT_EQ(CloudAttributes(),
+            (std::map<std::string, double>{
+                {"current_stage", 1}, {"hard_currency", 777}, {"main_game_soft_currency", 55}, {"score", 2}}));
+}
+
+TEST_F(CloudSync, KeepsWhatIsWrittenWhileARequestIsOutAndSendsInOrder) {
+  StartWithPearls(game, 1);
+  SetPearls(game, 2);
+  listener().ForceSyncSaveProgress();
+  SetPearls(game, 3);
+  WritePass();
+  game.Run("wait 0.1");
+  EXPECT_EQ(CloudPearls(game), 2);
+  EXPECT_THAT(PendingIds(game), testing::Contains("hard_currency"));
+
+  std::vector<int> confirmed;
+  for (const int pearls : {4, 5, 4}) {
+    SetPearls(game, pearls);
+    listener().ForceSyncSaveProgress([&, pearls] { confirmed.push_back(pearls); });
+  }
+  EXPECT_EQ(listener().RequestStatus(), SaveRequestStatus::REQUESTING);
+  game.Run("wait 0.2");
+  EXPECT_THAT(confirmed, testing::ElementsAre(4, 5, 4));
+  EXPECT_EQ(CloudPearls(game), 4);
+  EXPECT_THAT(PendingIds(game), Not(testing::Contains("hard_currency")));
+}
+
+TEST_F(CloudSync, SendsPendingChangesAndDeletionsAfterAKill) {
+  StartWithPearls(game, 1);
+  SetPearls(game, 777);
+  ASSERT_TRUE(CloudSave(game).contains("main_game_generator_card_03"));
+  game.server().Inject({.route = kSync});
+  game.Resolve<cranwork::ISerializer>().Delete("main_game_generator_card_03");
+  listener().ForceSyncSaveProgress([] { ADD_FAILURE(); });
+  const Path file = game.dataFolder() / "preferences.json";
+  const std::string onDisk = ReadFile(file).value();
+  game.Run("wait 0.1");
+  EXPECT_EQ(listener().RequestStatus(), SaveRequestStatus::FAILED);
+
+  // Ending the application writes the preferences, which a real kill would not.
+  game.Kill();
+  WriteFile(file, onDisk);
+  game.server().ClearFaults();
+  game.Launch();
+  const auto pending = game.app().container().Resolve<PlayerPersistenceManager>().pendingItems().All();
+  EXPECT_EQ(std::ranges::count(pending, true, &veltrane::PersistenceItem::deleted), 1);
+  game.Start();
+  game.Run("wait 1");
+  EXPECT_EQ(CloudPearls(game), 777);
+  EXPECT_EQ(Ids(CloudSave(game)), Ids(LocalSave(game)));
+}
+
+TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGone) {
+  StartWithPearls(game, 777);
+  EXPECT_EQ(game.app().preferences().GetInt("isFirstSession"), 1);
+  SetPearls(game, 5);
+  WritePass();
+  const Path folder = LocalSaveFolder(game.app());
+  game.Quit();
+  std::filesystem::remove_all(folder);
+
+  game.Start();
+  game.Run("wait 1");
+  EXPECT_EQ(Pearls(game), 777);
+  EXPECT_EQ(CloudPearls(game), 777);
+  EXPECT_EQ(game.app().preferences().GetInt("isFirstSession", -1), 0);
+  EXPECT_THAT(game.log.errors, IsEmpty());
+}
+
+TEST_F(CloudSync, ReloadsASaveThatSupportHasChangedAndTrustsNoKeyOfIt) {
+  StartWithPearls(game, 1);
+  const std::string device = game.app().device().id();
+  game.server().EditSave(device, "hard_currency", R"({"_amount":900})");
+  game.server().EditSave(device, "../escaped", "{}");
+  WriteFile(LocalSaveFolder(game.app()) / "stale.json", "{}");
+  SetPearls(game, 2);
+  Sync(game);
+  game.Run("until screen GenericScreen");
+  EXPECT_THAT(VisibleTexts(game), testing::Contains("News from support"));
+  game.Run("tap GenericScreen/confirm");
+  game.Run("until scene Loading");
+  game.Start();
+  game.Run("wait 1");
+
+  EXPECT_EQ(Pearls(game), 900);
+  EXPECT_EQ(CloudPearls(game), 900);
+  EXPECT_FALSE(LocalSave(game).contains("stale"));
+  EXPECT_FALSE(std::filesystem::exists(LocalSaveFolder(game.app()).parent_path() / "escaped.json"));
+  EXPECT_THAT(game.log.errors, testing::Contains(HasSubstr("cannot be a file name")));
+}
+
+TEST_F(CloudSync, LeavesTheLocalSaveWholeWhenARestoreCannotBeWritten) {
+  StartWithPearls(game, 777);
+  game.server().EditSave(game.app().device().id(), "hard_currency", R"({"_amount":900})");
+  const Path journal = LocalSaveFolder(game.app()) += ".journal";
+  const Path pearls = LocalSaveFolder(game.app()) / "hard_currency.json";
+  game.Quit();
+  game.Launch();
+  // Between the login, which opens the folder, and the answer that is to be restored.
+  auto& sdk = game.app().container().Resolve<veltrane::VeltraneSDK>();
+  while (!sdk.player().player()) game.Run("wait 0.017");
+  game.Run("wait 0.017");
+  std::filesystem::create_directories(journal / "in the way");
+
+  EXPECT_THAT([&] { game.Start(); }, testing::ThrowsMessage<Error>(HasSubstr("persistence")));
+  EXPECT_THAT(ReadFile(pearls).value(), HasSubstr("777"));
+  std::filesystem::remove_all(journal);
+  game.Run("until node confirm");
+  game.Run("tap confirm");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 900);
+}
+
+TEST_F(CloudSync, OffersAReloadForTheTwoExactRefusalsAlone) {
+  game.Start();
+  game.Run("wait 1");
+  for (const char* message : {"invalid_local_device_cache", "INVALID_LOCAL_DEVICE_CACHE!", R"({"ErrorCode":1005})",
+                              "INVALID_LOCAL_DEVICE_CACHE"}) {
+    EXPECT_NE(TopScreen(game), "GenericScreen") << "before " << message;
+    game.server().Inject({kSync, Fault::Kind::Refuse, message, 1});
+    Sync(game);
+  }
+  EXPECT_EQ(TopScreen(game), "GenericScreen");
+  EXPECT_THAT(game.log.errors, testing::Contains(HasSubstr("Error  OnSyncSaveProgress : ")).Times(3));
+}
+
+TEST_F(CloudSync, KeepsATrunksCooldownOnTheBackEnd) {
+  game.Start();
+  auto& service = game.Resolve<PlayerAttributeService>();
+  const Lifetime owner;
+  const auto isCoolingDown = [&](const std::string& id) {
+    std::optional<bool> answer;
+    game.Run("wait 0.1");
+    service.HasTimerTrunkAttribute(owner, id, [&](bool has) { answer = has; });
+    game.Run("wait 0.1");
+    return answer;
+  };
+  game.app().signalBus().Fire(OnTimerTrunkOpenedSignal{"trunk", 30});
+  EXPECT_EQ(isCoolingDown("trunk"), true);
+  EXPECT_EQ(isCoolingDown(""), false);
+  game.Run("away 31");
+  EXPECT_EQ(isCoolingDown("trunk"), false);
+  service.SaveTimerTrunkAttribute("trunk", 30);
+  EXPECT_EQ(isCoolingDown("trunk"), true);
+  service.DeleteTimerTrunkAttribute("trunk", nullptr, nullptr);
+  EXPECT_EQ(isCoolingDown("trunk"), false);
+
+  game.server().Inject({.route = "GET /api/attributes"});
+  game.Resolve<ScreenManager>().Open<ProcessingScreen>({.hideDelay = 1});
+  EXPECT_EQ(isCoolingDown("trunk"), std::nullopt);
+  EXPECT_EQ(TopScreen(game), "ProcessingScreen");
+  game.Run("until screen GenericScreen");
+  EXPECT_THAT(VisibleTexts(game), testing::Contains("The lid is stuck"));
+}
+
+}  // namespace
+}  // namespace qf::game
