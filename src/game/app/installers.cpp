@@ -11,6 +11,7 @@
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
+#include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/analytics/module.h"
 #include "game/services/assets/module.h"
@@ -65,6 +66,7 @@ void InstallGameScene(Container& container) {
   InstallGameServices(container);
   InstallLoading(container);
   InstallEffects(container);
+  InstallRewards(container);
   InstallHud(container);
   InstallGoals(container);
   InstallWorld(container);

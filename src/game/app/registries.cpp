@@ -8,6 +8,7 @@
 #include "game/hud/module.h"
 #include "game/loading/module.h"
 #include "game/model/module.h"
+#include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/tutorials/module.h"
@@ -26,11 +27,13 @@ void AddGameComponents(ComponentRegistry& types) {
   AddGoalComponents(types);
   AddWorldComponents(types);
   AddAccountComponents(types);
+  AddRewardComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);
   AddModelRecords(types);
+  AddRewardRecords(types);
   AddTutorialRecords(types);
 }
 
