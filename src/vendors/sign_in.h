@@ -20,11 +20,14 @@ class ISignInService {
 
   /// Ends when the platform has answered. A silent attempt shows the player nothing.
   virtual Routine SignIn(bool silent) = 0;
+  /// Silent attempts then fail, until the player signs in again.
+  virtual void SignOut() = 0;
   /// None unless signed in.
   [[nodiscard]] virtual std::optional<Account> account() const = 0;
 };
 
 /// The device is signed in when its data folder holds "platform_account.json", with "id" and "userName".
+/// An attempt that is not silent makes that account where there is none.
 class LocalSignIn final : public ISignInService {
  public:
   static constexpr const char* kFileName = "platform_account.json";
@@ -32,9 +35,12 @@ class LocalSignIn final : public ISignInService {
   explicit LocalSignIn(const Path& dataFolder) : m_file(dataFolder / kFileName) {}
 
   Routine SignIn(bool silent) override;
+  void SignOut() override;
   [[nodiscard]] std::optional<Account> account() const override { return m_account; }
 
  private:
+  void Store(const Account& account, bool signedOut) const;
+
   Path m_file;
   std::optional<Account> m_account;
 };

@@ -7,6 +7,10 @@
 #include "game/account/facebook_login_screen.h"
 #include "game/account/save_prompts.h"
 #include "game/account/saved_game_item.h"
+#include "game/account/push_notification_settings_screen.h"
+#include "game/account/save_status_view.h"
+#include "game/account/settings_screen.h"
+#include "game/account/sign_in_buttons.h"
 #include "game/account/splash.h"
 
 namespace qf::game {
@@ -14,8 +18,9 @@ namespace qf::game {
 void AddAccountComponents(ComponentRegistry& types) {
   types.Add<SplashSceneLoader, PrivacyPolicyTermsOfServiceScreen, DeletionWarningScreen>();
   types.Add<CreditsScreen, CreditsScreenButton>();
-  types.Add<FacebookLoginScreen>();
   types.Add<DeleteAccountScreen, DeviceMigrationScreen, DeviceMigrationConfirmationPopup, SelectableSavedGameItem>();
+  types.Add<FacebookLoginScreen, FacebookLoginButton, GameServiceButton, AppleSignInButton>();
+  types.Add<SettingsScreen, SettingsScreenButton, SaveStatusView, RateTheApp, PushNotificationSettingsScreen>();
 }
 
 void InstallSavePrompts(Container& container) { container.Bind<SavePrompts>(); }

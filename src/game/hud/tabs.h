@@ -20,9 +20,6 @@ constexpr auto EnumNames(MenuTab) {
                                            {"LEADERBOARD", LEADERBOARD}});
 }
 
-/// In capitals.
-[[nodiscard]] std::string TabName(MenuTab tab);
-
 struct TabScreen {
   void (*show)(ScreenManager&);
   void (*hide)(ScreenManager&);
@@ -48,7 +45,8 @@ void BindTabScreen(Container& container, MenuTab tab, std::function<bool()> want
                          .hide = [](ScreenManager& screens) { screens.Hide<Screen>(); },
                          .is = [](const UIScreen& other) { return dynamic_cast<const Screen*>(&other) != nullptr; },
                          .wantsAttention = std::move(wantsAttention)};
-  container.BindFrom<TabScreen>([screen](Container&) { return std::make_shared<TabScreen>(screen); }, TabName(tab));
+  container.BindFrom<TabScreen>([screen](Container&) { return std::make_shared<TabScreen>(screen); },
+                                std::string(NameOf(tab)));
 }
 
 /// Bound by the leaderboards, for their tab. It is all about the running live event's current edition.

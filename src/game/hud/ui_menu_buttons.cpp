@@ -38,7 +38,7 @@ void UIMenuButton::Describe(Fields& f) {
 
 Button& UIMenuButton::button() const { return *Handle<Button>(node().Get<Button>()); }
 
-const TabScreen* UIMenuButton::tabScreen() const { return container().TryResolve<TabScreen>(TabName(m_screen)); }
+const TabScreen* UIMenuButton::tabScreen() const { return container().TryResolve<TabScreen>(NameOf(m_screen)); }
 
 void UIMenuButton::OnCreated() {
   OnOwnClick(*this, [this] { OnMenuButtonClick(); });
@@ -63,7 +63,7 @@ void UIMenuButton::OnFrame() {
 bool UIMenuButton::IsLockedByStage() const {
   constexpr int kUsualFirstStage = 3;
   if (m_screen == MenuTab::HOME || m_screen == MenuTab::LEADERBOARD || !IsMainGame(m_content.get())) return false;
-  const std::string setting = m_settingsReader->Get(Format(MIN_STAGE_KEY, ToLower(TabName(m_screen))), "");
+  const std::string setting = m_settingsReader->Get(Format(MIN_STAGE_KEY, ToLower(NameOf(m_screen))), "");
   return ParseNumber<int>(setting).value_or(kUsualFirstStage) > m_content->currentStageIndex() + 1;
 }
 
@@ -90,7 +90,7 @@ void UIMenuButton::Refuse() {
 }
 
 void UIMenuButton::Say(std::string_view keyPattern) {
-  app().signalBus().Fire(FloatingTextRequest{m_i18n->Get(Format(keyPattern, TabName(m_screen)))});
+  app().signalBus().Fire(FloatingTextRequest{m_i18n->Get(Format(keyPattern, NameOf(m_screen)))});
 }
 
 void UIMenuButton::SetSelected(bool selected) {
@@ -108,7 +108,7 @@ void UIMenuButton::SetSelected(bool selected) {
   } else if (const TabScreen* screen = tabScreen()) {
     screen->show(*m_screenManager);
   } else {
-    LogError("[{0}].[{1}] {2}={3} was not expected.", "UIMenuButton", "SetSelected", "m_screen", TabName(m_screen));
+    LogError("[{0}].[{1}] {2}={3} was not expected.", "UIMenuButton", "SetSelected", "m_screen", NameOf(m_screen));
   }
 }
 

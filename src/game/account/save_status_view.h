@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/motion/tween.h"
+#include "engine/scene/component.h"
+
+namespace qf {
+class Image;
+class Text;
+}  // namespace qf
+
+namespace qf::game {
+
+class AssetService;
+class I18N;
+class SaveGameListener;
+
+/// Tells how the last cloud save went. A failure stays on show through the retries, until one succeeds.
+class SaveStatusView final : public Component {
+ public:
+  static constexpr std::string_view REQUESTING_SAVE_SUFFIX = "requesting";
+  static constexpr std::string_view FAILED_SAVE_SUFFIX = "failed";
+  static constexpr std::string_view SUCCEEDED_SAVE_SUFFIX = "succeeded";
+
+  void Describe(Fields& f) override;
+
+ private:
+  void OnFrame() override { UpdateSyncIcons(); }
+  void UpdateSyncIcons();
+  void ShowAge();
+  void Show(std::string text, std::string_view iconSuffix);
+  void SetSpinning(bool spinning);
+
+  Handle<Image> m_icon;
+  Handle<Text> m_text;
+  Injected<SaveGameListener> m_saveGameListener{this};
+  Injected<AssetService> m_assetService{this};
+  Injected<I18N> m_i18n{this};
+
+  std::string_view m_iconSuffix;
+  Tween m_spin;
+  bool m_hasConnectionProblem = false;
+};
+
+}  // namespace qf::game

@@ -1,0 +1,184 @@
+#include "game/tutorials/tutorial_manager.h"
+
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/activation_condition.h"
+#include "engine/inject/signal_bus.h"
+#include "game/model/game_host.h"
+#include "game/model/game_signals.h"
+#include "game/tutorials/tutorial.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+struct Cue {
+  std::string id;
+};
+
+/// Met by a `Cue` with its id.
+struct CueConditionData final : cranwork::StaticData, cranwork::IPlotPointActivationConditionData {
+  struct Condition final : cranwork::IPlotPointActivationCondition {
+    Subscription listening;
+
+    void Start(cranwork::IEventManager& /*events*/, const std::shared_ptr<cranwork::Stage>& /*stage*/) override {}
+    void Cleanup() override { onConditionMet.Clear(); }
+  };
+
+  SignalBus* signals = nullptr;
+
+  std::shared_ptr<cranwork::IPlotPointActivationCondition> CreateCondition() const override {
+    auto condition = std::make_shared<Condition>();
+    condition->listening = signals->Subscribe<Cue>([&met = condition->onConditionMet, id = _id](const Cue& cue) {
+      if (cue.id == id) met.Emit();
+    });
+    return condition;
+  }
+};
+
+struct LessonStarted {
+  std::string id;
+  std::function<void()> finish;
+};
+
+struct LessonData final : TutorialData {};
+
+class Lesson final : public Tutorial<LessonData> {
+ public:
+  using Tutorial::Tutorial;
+
+ private:
+  void TutorialAction(FinishCallback finishCallback) override {
+    app().signalBus().Fire(LessonStarted{data().id(), finishCallback});
+  }
+};
+
+class Tutorials : public TestTown {
+ protected:
+  void Start() {
+    game.Launch();
+    game.app().container().Resolve<TutorialKinds>().Add<Lesson>();
+    SignalBus& signals = game.app().signalBus();
+    bool isTownBuilt = false;
+    const Subscription built = signals.Subscribe<OnCreateWorldCompletedSignal>([&] { isTownBuilt = true; });
+    lifetime += signals.Subscribe<OnMainInitializingSignal>([this](const auto& step) {
+      if (step.operation == "LoadGameData" && step.action == step.END_ACTION_EVENT_NAME) AddLessons();
+    });
+    lifetime += signals.Subscribe<OnFrameworkBoundSignal>([this](const auto& bound) { framework = &bound.container; });
+    lifetime += signals.Subscribe<LessonStarted>([this](const LessonStarted& lesson) {
+      heard.push_back("start " + lesson.id);
+      finish = lesson.finish;
+    });
+    lifetime += signals.Subscribe<OnTutorialStepSignal>(
+        [this](const OnTutorialStepSignal& step) { heard.push_back("end " + step.currentTutorialId); });
+    game.Start();
+    Wait();
+    if (!isTownBuilt) signals.Fire<OnCreateWorldCompletedSignal>();
+  }
+
+  void AddLessons() {
+    std::vector<std::shared_ptr<cranwork::IStaticData>> lessons;
+    for (const auto& [id, amount] : runsAllowed) {
+      const auto lesson = std::make_shared<LessonData>();
+      lesson->_id = lesson->_activationConditionId = id;
+      lesson->_amount = amount;
+      lessons.push_back(lesson);
+      if (id == "orphan") continue;
+      const auto condition = std::make_shared<CueConditionData>();
+      condition->_id = id;
+      condition->signals = &game.app().signalBus();
+      framework->Resolve<cranwork::PlotPointDataProvider>().AddData(condition);
+    }
+    framework->Resolve<cranwork::IStaticDataManager>().AddDataCollection(lessons);
+  }
+
+  void Meet(std::string id) { game.app().signalBus().Fire(Cue{std::move(id)}); }
+  void Finish() { std::exchange(finish, nullptr)(); }
+  std::vector<std::string> Heard() { return std::exchange(heard, {}); }
+  ITutorialManager& manager() { return game.Resolve<ITutorialManager>(); }
+
+  std::map<std::string, int> runsAllowed{{"never", 0}, {"once", 1}, {"twice", 2}};
+  cranwork::DependencyContainer* framework = nullptr;
+  std::vector<std::string> heard;
+  std::function<void()> finish;
+  Lifetime lifetime;
+};
+
+TEST_F(Tutorials, RunInTurnAndOnlyAsOftenAsAllowed) {
+  Start();
+  for (const char* id : {"never", "twice", "once", "twice"}) Meet(id);
+  EXPECT_THAT(Heard(), ElementsAre("start twice"));
+  EXPECT_FALSE(screens().AllowHideUsingEscape());
+
+  const auto firstFinish = finish;
+  firstFinish();
+  firstFinish();
+  EXPECT_THAT(Heard(), ElementsAre("end twice", "start once"));
+  EXPECT_EQ(manager().GetTutorial("twice")->amount(), 1);
+  Finish();
+  EXPECT_FALSE(manager().HasActiveTutorial());
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
+
+  Meet("once");
+  Meet("twice");
+  Finish();
+  Meet("twice");
+  EXPECT_THAT(Heard(), ElementsAre("end once", "start twice", "end twice"));
+  EXPECT_EQ(manager().GetTutorialOfKind("Lesson")->tutorialId(), "never");
+}
+
+TEST_F(Tutorials, WhatWasPendingComesBackOldestFirst) {
+  Start();
+  Meet("twice");
+  Wait();
+  Meet("once");
+  heard.clear();
+
+  Start();
+  EXPECT_THAT(Heard(), ElementsAre("start twice"));
+  EXPECT_EQ(manager().GetCurrentTutorial()->tutorialId(), "twice");
+  Finish();
+  Finish();
+  heard.clear();
+
+  Start();
+  Meet("once");
+  EXPECT_THAT(Heard(), IsEmpty());
+}
+
+TEST_F(Tutorials, ARunThatEndsAtOnceLeavesTheBackKeyAlive) {
+  Start();
+  manager().AddTutorial("brief", [&] { manager().RemoveTutorial("brief"); });
+  EXPECT_THAT(Heard(), ElementsAre("end brief"));
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
+}
+
+TEST_F(Tutorials, OneQueuedByTheEndOfAnotherStartsOnce) {
+  Start();
+  lifetime += game.app().signalBus().Subscribe<OnTutorialStepSignal>([&] { Meet("twice"); });
+  Meet("once");
+  Finish();
+  EXPECT_THAT(Heard(), ElementsAre("start once", "end once", "start twice"));
+}
+
+TEST_F(Tutorials, TheQueueEndsWithItsContent) {
+  Start();
+  manager().AddTutorial("local", [] {});
+  game.app().scenes().Load(kInitScene);
+  game.Start();
+  EXPECT_FALSE(manager().HasActiveTutorial());
+}
+
+TEST_F(Tutorials, AnUnknownConditionIsLoggedAndTheGameStarts) {
+  runsAllowed["orphan"] = 1;
+  Start();
+  EXPECT_THAT(std::exchange(game.log.errors, {}), ElementsAre(HasSubstr("with ID orphan could not be found")));
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
+}  // namespace
+}  // namespace qf::game
