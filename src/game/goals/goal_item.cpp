@@ -15,6 +15,7 @@
 #include "game/goals/goal_progress.h"
 #include "game/goals/goal_story.h"
 #include "game/model/orvik_gacha_reward_data.h"
+#include "game/rewards/gacha_service.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/cards/card_view.h"
@@ -23,6 +24,13 @@
 #include "game/ui/widgets/goal_progress_bar.h"
 
 namespace qf::game {
+namespace {
+
+const OrvikGachaRewardData* TrunkOf(const cranwork::Reward* reward) {
+  return reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;
+}
+
+}  // namespace
 
 void GoalItem::Describe(Fields& f) {
   f("m_goalDescription", m_goalDescription);
@@ -93,7 +101,7 @@ void GoalItem::ShowReward() {
   const auto reward = m_rewardManager->GetReward(m_goal->goalData()._rewardId);
   SpriteRef sprite;
   bool isCard = false;
-  if (const auto* trunk = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr) {
+  if (const OrvikGachaRewardData* trunk = TrunkOf(reward.get())) {
     sprite = m_assetService->GetRewardIcon(trunk->_resource);
   } else if (const auto amounts = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
              !amounts.empty()) {
@@ -134,6 +142,14 @@ void GoalItem::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim) {
 
 void GoalItem::PresentReward(const cranwork::ClaimGoalPlayerEvent& claim) {
   auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
+  const auto reward = m_rewardManager->GetReward(claim.goal->goalData()._rewardId);
+  if (const OrvikGachaRewardData* trunk = TrunkOf(reward.get())) {
+    return m_gachaService->ShowTrunk({.gachaResource = trunk->_resource,
+                                      .currenciesGiven = claim.rewardResults,
+                                      .reward = reward,
+                                      .canReroll = true},
+                                     {.onAfterShow = afterReward});
+  }
   for (const auto& [currencyId, amount] : claim.rewardResults) {
     m_explosionService->DoCurrencyExplosion(currencyId, node(), amount, {.onFinished = afterReward});
   }

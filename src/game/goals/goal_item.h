@@ -26,6 +26,7 @@ namespace qf::game {
 class AssetService;
 class AudioManager;
 class CardView;
+class GachaService;
 class GoalItemInfo;
 class GoalProgressBar;
 class GoalStory;
@@ -80,6 +81,7 @@ class GoalItem final : public Component {
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<UIExplosionService> m_explosionService{this};
+  Injected<GachaService> m_gachaService{this};
   Injected<GoalItemInfo> m_goalItemInfo{this};
   Injected<GoalStory> m_story{this};
   Injected<AssetService> m_assetService{this};

@@ -150,6 +150,21 @@ TEST_F(GoalPanel, StoryScenesResumeAfterARewardOfNothing) {
   }
 }
 
+TEST_F(GoalPanel, ATrunkIsOpenedOnItsOwnScreenAndThenLetsTheStoryGoOn) {
+  const_cast<GoalData&>(stage().GetActiveGoal(0)->goalData())._rewardId = "reward_trunk_bronze";
+  game.Run("tap goal0/info");
+  game.Run("until screen GoalInfoScreen");
+  EXPECT_EQ(TextOf("GoalInfoScreen/trunkName"), "Bronze Trunk");
+  game.Run("back");
+
+  SetProgress(0, 1);
+  game.Run("until node goal0/claim");
+  game.Run("tap goal0/claim");
+  EXPECT_FALSE(canPlay);
+  game.Run("until screen UIGachaScreen");
+  EXPECT_TRUE(canPlay);
+}
+
 TEST_F(GoalPanel, AUsedUpSlotNeitherDoublesNorLosesTheGoalOfAnother) {
   while (stage().GetActiveGoal(0)) Claim(0);
   Start();

@@ -135,6 +135,7 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
       {"PromptNotificationScreen", {"cancel", "confirm"}},
       {"TradeScreen", {"cancel"}},
       {"UIAutomateGeneratorScreen", {"automate", "close"}},
+      {"UIGachaScreen", {"finish", "discard", "skip"}},
   };
   const auto* way = std::ranges::find(ways, screenClass, &Way::screenClass);
   if (way != std::end(ways)) return way->buttons;
