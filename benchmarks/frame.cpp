@@ -1,14 +1,13 @@
 // A whole frame of the engine against the very draw calls that it ends in, replayed on SDL with nothing to work out.
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include "base/format.h"
 #include "base/random.h"
+#include "draw_calls.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/render/canvas.h"
-#include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
@@ -23,14 +22,6 @@ constexpr int kNodes = 2000;
 constexpr int kSprites = 300;
 constexpr int kLabels = 50;
 constexpr int kPictures = 12;
-
-struct DrawCall {
-  SDL_Texture* texture;
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-};
-
-std::vector<DrawCall>* recording = nullptr;
 
 class BusyScene {
  public:
@@ -61,8 +52,7 @@ class BusyScene {
     for (Node* node : m_movers) node->SetRotation(node->rotation() + 1);
     for (Text* label : m_labels) label->SetText(ToText(1'000'000 + ++m_count % 9'000'000));
     Step();
-    m_app.renderer().Draw();
-    Finish();
+    DrawAndWait(m_app.renderer());
   }
 
   void Step() {
@@ -70,16 +60,7 @@ class BusyScene {
     m_app.Step();
   }
 
-  void Replay(const std::vector<DrawCall>& calls) {
-    SDL_Renderer* device = m_app.renderer().display().device();
-    SDL_RenderClear(device);
-    for (const auto& [texture, vertices, indices] : calls) {
-      SDL_RenderGeometry(device, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                         static_cast<int>(indices.size()));
-    }
-    Finish();
-  }
-
+  [[nodiscard]] Renderer& renderer() const { return m_app.renderer(); }
   [[nodiscard]] auto layoutCount() const { return m_app.layoutCount(); }
 
  private:
@@ -87,9 +68,6 @@ class BusyScene {
     Path path = std::filesystem::temp_directory_path() / Format("quillfens-frame-{0}", getpid());
     ~Folder() { std::filesystem::remove_all(path); }
   };
-
-  /// Reading a pixel waits for the device.
-  void Finish() { benchmark::DoNotOptimize(m_app.renderer().display().ReadPixels(1, 1)); }
 
   Folder m_folder;
   SteppedClock m_clock;
@@ -101,26 +79,15 @@ class BusyScene {
 
 }  // namespace
 
-// The linker sends every call of SDL_RenderGeometry through here.
-extern "C" decltype(SDL_RenderGeometry) __real_SDL_RenderGeometry;
-extern "C" int __wrap_SDL_RenderGeometry(SDL_Renderer* device, SDL_Texture* texture, const SDL_Vertex* vertices,
-                                         int vertexCount, const int* indices, int indexCount) {
-  if (recording) recording->push_back({texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}});
-  return __real_SDL_RenderGeometry(device, texture, vertices, vertexCount, indices, indexCount);
-}
-
 int main(int argc, char** argv) {
   BusyScene scene;
-  std::vector<DrawCall> calls;
-  recording = &calls;
-  scene.Frame();
-  recording = nullptr;
+  const DrawCalls calls([&] { scene.Frame(); });
 
   benchmark::RegisterBenchmark("Frame", [&](benchmark::State& state) {
     for (auto _ : state) scene.Frame();
   });
   benchmark::RegisterBenchmark("DrawCallsAlone", [&](benchmark::State& state) {
-    for (auto _ : state) scene.Replay(calls);
+    for (auto _ : state) calls.Replay(scene.renderer());
   });
   benchmark::RegisterBenchmark("UnchangedUndrawnFrame", [&](benchmark::State& state) {
     const auto before = scene.layoutCount();

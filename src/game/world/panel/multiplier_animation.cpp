@@ -37,11 +37,12 @@ void UIGeneratorPanelMultiplierAnimation::Init(const GeneratorPtr& generator) {
 
 void UIGeneratorPanelMultiplierAnimation::OnUnitTargetHit(const cranwork::GeneratorUnitTargetHitEvent& event) {
   const auto& modifiers = event.modifier()->modifierDatas();
-  const int level = event.newIndex;
-  if (modifiers.empty() || level < 1 || level > std::ssize(modifiers.front()._amounts)) return;
-  // Each amount is the whole bonus so far; what is announced is this target's share of it.
+  if (modifiers.empty() || event.newIndex > std::ssize(modifiers.front()._amounts)) return;
+  // One event may stand for several targets. Each amount is the whole bonus so far, so a target's share is a quotient.
   const std::vector<double>& amounts = modifiers.front()._amounts;
-  EnqueueAnimation(modifiers.front()._modifierCategoryId, amounts[level - 1] / (level > 1 ? amounts[level - 2] : 1));
+  for (int i = event.previousIndex; i < event.newIndex; ++i) {
+    EnqueueAnimation(modifiers.front()._modifierCategoryId, amounts[i] / (i > 0 ? amounts[i - 1] : 1));
+  }
 }
 
 void UIGeneratorPanelMultiplierAnimation::EnqueueAnimation(std::string modifierCategoryId, double multiplier) {

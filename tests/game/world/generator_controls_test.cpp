@@ -1,0 +1,221 @@
+#include "cranwork/economy/boost.h"
+#include "cranwork/economy/economy.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
+#include "engine/ui/slider.h"
+#include "game/services/adverts.h"
+#include "game/services/formats.h"
+#include "game/services/player_settings.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/world/boost_button_view.h"
+#include "game/world/generator_automate.h"
+#include "game/world/panel/multiplier_animation.h"
+#include "game/world/world_signals.h"
+#include "town_fixture.h"
+
+namespace qf::game {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class GeneratorControls : public TownFixture {
+ protected:
+  void SetUp() override { game.Start(); }
+  void TearDown() override { EXPECT_THAT(game.log.errors, IsEmpty()); }
+
+  void Click(std::string_view name) { Part(name).Get<Button>()->Click(); }
+  int units() { return generator().generatorEntitySavedData().generatorUnit(); }
+  double CostOf(int count) {
+    return game.Resolve<cranwork::Economy>().GetIncrementGeneratorUnitCost(count, generator(), true);
+  }
+  void GrowTo(int total) {
+    SetGlow(CostOf(total - units()));
+    generator().IncrementGeneratorUnit(total - units());
+  }
+  std::string Art() {
+    game.driver().WaitFrames(1);
+    return Part("art").FindInChildren<SpriteGraphic>()->sprite()->path();
+  }
+
+  /// A timed boost of a minute, on every generator.
+  std::shared_ptr<cranwork::TimedBoost> AddBoost(const std::string& id, const std::string& category, double amount) {
+    const auto data = std::make_shared<cranwork::TimedBoostData>();
+    data->_id = id;
+    data->_duration = data->_maxDuration = 60'000;
+    data->_modifierDatas = {{._affectAll = true, ._modifierCategoryId = category, ._amounts = {amount}}};
+    game.Resolve<cranwork::IStaticDataManager>().AddData(data);
+    return game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::TimedBoost, cranwork::TimedBoostData>(id);
+  }
+
+  void MakeAutomationPossible() {
+    const auto& balance = generator().generatorBalanceData();
+    for (const auto& needed : balance._upgradeableCurrencyAutomationRequirements) {
+      currencies().AddCurrencyAmount(needed._upgradeableCurrencyId, 1);
+    }
+    currencies().SetCurrencyAmount(balance._automateCurrencyId, balance._costToAutomate);
+  }
+
+  Lifetime lifetime;
+};
+
+TEST_F(GeneratorControls, UnlockExplainsItselfUntilItCanBePaidFor) {
+  SetGlow(0);
+  Click("unlock");
+  EXPECT_FALSE(generator().IsBought());
+  EXPECT_TRUE(game.Find<FloatingText>());
+  EXPECT_THAT(Art(), testing::EndsWith("_locked.png"));
+
+  SetGlow(generator().costToBuy());
+  Click("unlock");
+  EXPECT_TRUE(generator().IsBought());
+  EXPECT_TRUE(building().UpgradeableCurrency()->obtained());
+  EXPECT_FALSE(Part("unlock").isActive());
+  EXPECT_TRUE(Part("addUnits").isActive());
+  EXPECT_THAT(Art(), testing::EndsWith("_level_1.png"));
+}
+
+TEST_F(GeneratorControls, TheArtFollowsTheCardAndFallsBackOnALowerLevel) {
+  BuyTheFirstBuilding();
+  const CardPtr card = building().UpgradeableCurrency();
+  card->Add(1000);
+  currencies().SetCurrencyAmount("soft_currency", 1e9);
+  for (const char* art : {"_level_2.png", "_level_2.png", "_level_3.png", "_level_3.png"}) {
+    card->Upgrade();
+    EXPECT_THAT(Art(), testing::EndsWith(art)) << card->level();
+  }
+}
+
+TEST_F(GeneratorControls, MaxBuysUpToTheNextTargetAndWithoutLimitAfterTheLast) {
+  BuyTheFirstBuilding();
+  const auto& targets = generator().generatorUnitTargetSequence();
+  const int first = targets.GetGeneratorUnitTargetAmount(0);
+  const int second = targets.GetGeneratorUnitTargetAmount(1);
+  game.Resolve<PlayerPlayerSettingsManager>().SetUseMaxUpgrade(true);
+
+  SetGlow(0);
+  EXPECT_EQ(TextOf("unitsToAdd"), "+1");
+  Click("addUnits");
+  EXPECT_EQ(units(), 1);
+
+  GrowTo(first - 3);
+  SetGlow(CostOf(7));
+  EXPECT_EQ(TextOf("unitsToAdd"), "+3");
+  EXPECT_EQ(TextOf("unitsPrice"), ToDisplayableString(CostOf(3)));
+  Click("addUnits");
+  EXPECT_EQ(units(), first);
+
+  SetGlow(CostOf(5));
+  EXPECT_FLOAT_EQ(Part("increment").Get<Slider>()->value(), 5.0f / static_cast<float>(second - first));
+
+  GrowTo(targets.GetGeneratorUnitTargetAmount(targets.size()));
+  SetGlow(CostOf(7) * 1.001);
+  game.Run("wait 0.5");
+  EXPECT_EQ(TextOf("unitsToAdd"), "+7");
+  EXPECT_EQ(TextOf("unitCount"), ToText(units()));
+  EXPECT_EQ(Part("units").Get<Slider>()->value(), 1);
+  EXPECT_TRUE(Part("max").isActive());
+}
+
+TEST_F(GeneratorControls, ADiscountRedrawsThePrice) {
+  BuyTheFirstBuilding();
+  GrowTo(20);
+  const std::string before = TextOf("unitsPrice");
+  AddBoost("sale", "generator_discount", 0.5)->Activate();
+  EXPECT_NE(TextOf("unitsPrice"), before);
+  EXPECT_EQ(TextOf("unitsPrice"), ToDisplayableString(CostOf(1)));
+}
+
+TEST_F(GeneratorControls, MultipliersPlayOneAfterAnother) {
+  BuyTheFirstBuilding();
+  GrowTo(generator().generatorUnitTargetSequence().GetGeneratorUnitTargetAmount(1));
+  auto& animation = *Part("multiplier").Get<UIGeneratorPanelMultiplierAnimation>();
+  animation.EnqueueAnimation("generator_speed", 7);
+
+  const auto& amounts = generator().modifierDatas().front()._amounts;
+  game.Run("wait 0.2");
+  for (const double expected : {amounts[0], amounts[1] / amounts[0], 7.0}) {
+    EXPECT_TRUE(animation.node().isActive());
+    EXPECT_EQ(TextOf("factor"), "x" + ToDisplayableString(expected, true, true));
+    game.driver().Wait(animation.length());
+  }
+  EXPECT_FALSE(animation.node().isActive());
+}
+
+TEST_F(GeneratorControls, CollectShowsOnlyWhileAPayoutWaits) {
+  BuyTheFirstBuilding();
+  game.Run("away 60");
+  EXPECT_TRUE(Part("collect").isActive());
+  Click("collect");
+  Click("collect");
+  EXPECT_EQ(currencies().GetCurrencyAmount("idle_currency"), generator().payout());
+  game.driver().WaitFrames(1);
+  EXPECT_FALSE(Part("collect").isActive());
+  EXPECT_TRUE(Part("manual").isActive());
+  EXPECT_FALSE(Part("info").isActive());
+}
+
+TEST_F(GeneratorControls, AutomationIsOfferedFromTheSecondStageAndThenPaysWhileAway) {
+  const auto addButton = [&]() -> GeneratorAutomate& {
+    auto& button =
+        Template::Named(game.app(), "world/automate_button")->Instantiate<GeneratorAutomate>(building().node());
+    button.SetGenerator(building().GeneratorEntity());
+    return button;
+  };
+  BuyTheFirstBuilding();
+  EXPECT_FALSE(addButton().node().isActive());
+
+  GoToNextStage();
+  GeneratorAutomate& button = addButton();
+  EXPECT_FALSE(button.node().isActive());
+  SetGlow(generator().costToBuy());
+  generator().Buy();
+  EXPECT_TRUE(button.node().Find("waiting")->isActive());
+  MakeAutomationPossible();
+  EXPECT_TRUE(button.node().Find("ready")->isActive());
+
+  GeneratorPtr asked;
+  lifetime += game.app().signalBus().Subscribe<OpenAutomateGeneratorScreenSignal>(
+      [&](const auto& signal) { asked = signal.generator; });
+  button.AutomateButton().Click();
+  ASSERT_EQ(asked, building().GeneratorEntity());
+  asked->Automate();
+  EXPECT_FALSE(button.node().isActive());
+
+  SetGlow(0);
+  game.driver().Away(static_cast<double>(asked->duration()) * 100.5 / 1000);
+  EXPECT_DOUBLE_EQ(currencies().GetCurrencyAmount("idle_currency"), asked->payout() * 100);
+  EXPECT_TRUE(Part("automated").isActive());
+  EXPECT_EQ(Part("spinner").isActive(), asked->duration() <= 1000);
+}
+
+TEST_F(GeneratorControls, TheBoostButtonOffersAnAdvertAndCountsTheBoostDown) {
+  static struct : IAdvertiseManager {
+    [[nodiscard]] bool IsAdReady() const override { return true; }
+  } adverts;
+  game.app().scenes().container().BindInstance<IAdvertiseManager>(adverts);
+  const auto boost = AddBoost("boost_advert", "generator_payout", 2);
+  AddBoost("boost_vip", "generator_payout", 2);
+  AddBoost("boost_of_an_event", "generator_payout", 2);
+  auto& view = Template::Named(game.app(), "world/boost_button")
+                   ->Instantiate<BoostButtonView>(*game.app().scenes().scene().Find("rightHud"));
+  game.Run("wait 0.1");
+  EXPECT_TRUE(view.node().Find("advertReady")->isActive());
+
+  std::vector<std::string> offered;
+  lifetime += game.app().signalBus().Subscribe<OpenWatchAdScreenSignal>([&](const auto& signal) {
+    offered = {signal.defaultBoost->boostData().id(), signal.vipBoost->boostData().id()};
+  });
+  view.BoostAdButton().Click();
+  EXPECT_THAT(offered, ElementsAre("boost_advert", "boost_vip"));
+
+  boost->Activate();
+  game.Run("wait 1");
+  EXPECT_FALSE(view.node().Find("advertReady")->isActive());
+  EXPECT_EQ(view.node().Find("timeLeft")->Get<Text>()->text(), ToDisplayableDateTime(boost->timeRemaining(), 2, true));
+}
+
+}  // namespace
+}  // namespace qf::game
