@@ -8,6 +8,7 @@
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/render/canvas.h"
+#include "engine/render/pixels.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
