@@ -19,12 +19,18 @@ namespace qf::game {
 namespace {
 
 using testing::ElementsAre;
-using testing::IsEmpty;
+
+class ReadyAdverts final : public IAdvertiseManager {
+  [[nodiscard]] bool CanSkipAds() const override { return false; }
+  [[nodiscard]] bool IsAdReady() const override { return true; }
+  [[nodiscard]] float GetLoadAdsTimeout() const override { return 0; }
+  void ShowAd(const cranwork::Content&, const std::string&, OnSuccess, OnFailure) override {}
+  void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess) override {}
+};
 
 class GeneratorControls : public TownFixture {
  protected:
   void SetUp() override { game.Start(); }
-  void TearDown() override { EXPECT_THAT(game.log.errors, IsEmpty()); }
 
   void Click(std::string_view name) { Part(name).Get<Button>()->Click(); }
   int units() { return generator().generatorEntitySavedData().generatorUnit(); }
@@ -56,6 +62,13 @@ class GeneratorControls : public TownFixture {
       currencies().AddCurrencyAmount(needed._upgradeableCurrencyId, 1);
     }
     currencies().SetCurrencyAmount(balance._automateCurrencyId, balance._costToAutomate);
+  }
+
+  BoostButtonView& AddBoostButton() {
+    game.app().scenes().container().Bind<ReadyAdverts>().As<IAdvertiseManager>();
+    auto& view = Template::Named(game.app(), "world/boost_button")->Instantiate<BoostButtonView>(At("rightHud"));
+    Wait();
+    return view;
   }
 
   Lifetime lifetime;
@@ -192,16 +205,10 @@ TEST_F(GeneratorControls, AutomationIsOfferedFromTheSecondStageAndThenPaysWhileA
 }
 
 TEST_F(GeneratorControls, TheBoostButtonOffersAnAdvertAndCountsTheBoostDown) {
-  static struct : IAdvertiseManager {
-    [[nodiscard]] bool IsAdReady() const override { return true; }
-  } adverts;
-  game.app().scenes().container().BindInstance<IAdvertiseManager>(adverts);
   const auto boost = AddBoost("boost_advert", "generator_payout", 2);
   AddBoost("boost_vip", "generator_payout", 2);
   AddBoost("boost_of_an_event", "generator_payout", 2);
-  auto& view = Template::Named(game.app(), "world/boost_button")
-                   ->Instantiate<BoostButtonView>(*game.app().scenes().scene().Find("rightHud"));
-  game.Run("wait 0.1");
+  BoostButtonView& view = AddBoostButton();
   EXPECT_TRUE(view.node().Find("advertReady")->isActive());
 
   std::vector<std::string> offered;
@@ -215,6 +222,21 @@ TEST_F(GeneratorControls, TheBoostButtonOffersAnAdvertAndCountsTheBoostDown) {
   game.Run("wait 1");
   EXPECT_FALSE(view.node().Find("advertReady")->isActive());
   EXPECT_EQ(view.node().Find("timeLeft")->Get<Text>()->text(), ToDisplayableDateTime(boost->timeRemaining(), 2, true));
+}
+
+TEST_F(GeneratorControls, TheBoostButtonIsLockedUntilItsStage) {
+  PublishSettings(R"({"doubler_video_ad_stage": 2})");
+  game.Restart();
+  AddBoost("boost_advert", "generator_payout", 2);
+  BoostButtonView& view = AddBoostButton();
+  EXPECT_FALSE(view.node().Find("advertReady")->isActive());
+  view.BoostAdButton().Click();
+  Wait(0.1);
+  EXPECT_TRUE(Says("The picture show opens in chapter 2"));
+
+  GoToNextStage();
+  AddBoost("boost_advert", "generator_payout", 2);
+  EXPECT_TRUE(AddBoostButton().IsBoostButtonActive());
 }
 
 }  // namespace

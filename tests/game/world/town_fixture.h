@@ -1,21 +1,17 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
-#include "engine/render/text.h"
-#include "game/model/scene_names.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
-#include "support/test_game.h"
+#include "support/test_town.h"
 
 namespace qf::game {
 
 /// The real game, with short ways to its first building.
-class TownFixture : public testing::Test {
+class TownFixture : public TestTown {
  protected:
   cranwork::CurrencyManager& currencies() { return game.Resolve<cranwork::CurrencyManager>(); }
   GeneratorPanel& building() { return *game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin()->second; }
@@ -36,8 +32,6 @@ class TownFixture : public testing::Test {
     generator().Buy();
     game.Restart();
   }
-
-  TestGame game;
 };
 
 }  // namespace qf::game

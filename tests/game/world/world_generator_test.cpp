@@ -16,7 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 class TownLayout : public TownFixture {
  protected:
@@ -68,7 +67,6 @@ TEST_F(TownLayout, PairsSmallGeneratorsAndOverlapsOnlyAtTheEndOfANamedGroup) {
   AddGenerator("b", 1, "dock");
   AddGenerator("alone", 1, "yard");
   EXPECT_THAT(Build({"a", "alone", "big", "b"}), ElementsAre("0: a b", "8: big", "15: emptygeneric alone"));
-  EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
 TEST_F(TownLayout, OverlapsEveryPlainBlock) {
@@ -91,6 +89,7 @@ TEST_F(TownLayout, BuildsAroundWhatIsMissing) {
   EXPECT_THAT(Build({"undrawn", "bare", "a", "b"}), ElementsAre("3: a"));
   EXPECT_THAT(game.log.errors, ElementsAre(HasSubstr("The template for the generator 'undrawn'"),
                                            HasSubstr("The GeneratorPanel for 'bare'"), HasSubstr("no enough")));
+  game.log.errors.clear();
 }
 
 TEST_F(TownLayout, PlacesACustomBlockOnceAndItsAbsentGeneratorSaysWhenItComes) {
@@ -125,7 +124,6 @@ TEST_F(TownLayout, EveryBuildingThatIsDrawnCanBePlaced) {
   }
   ASSERT_GE(names.size(), 11u);
   EXPECT_EQ(Build(names).size(), names.size());
-  EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
 TEST_F(TownLayout, CompletesWithoutAHeroCanvas) {
