@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/format.h"
+#include "cranwork/economy/currency_manager.h"
 #include "engine/inject/container.h"
 #include "engine/render/text.h"
 #include "game/model/scene_names.h"
@@ -44,6 +45,7 @@ class TestTown : public testing::Test {
                                [&](const Text* each) { return each->text() == text; });
   }
   [[nodiscard]] ScreenManager& screens() { return game.Resolve<ScreenManager>(); }
+  [[nodiscard]] cranwork::CurrencyManager& currencies() { return game.Resolve<cranwork::CurrencyManager>(); }
 
   TestGame game;
 };

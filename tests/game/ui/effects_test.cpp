@@ -9,17 +9,14 @@
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/widgets/link_buttons.h"
-#include "support/test_game.h"
+#include "support/test_town.h"
 
 namespace qf::game {
 namespace {
 
-struct Effects : testing::Test, TestGame {
-  using TestGame::Run;
+struct Effects : TestTown {
+  void SetUp() override { game.Start(); }
 
-  Effects() { Start(); }
-
-  Node& At(std::string_view path) { return *Handle<Node>(app().scenes().root().Find(path)); }
   ExplosionCallbacks Noted() {
     return {[this] { calls += "."; }, [this](int index) { calls += ToText(index); }};
   }
@@ -33,7 +30,7 @@ struct Effects : testing::Test, TestGame {
 };
 
 TEST_F(Effects, FeedbacksRunOneAtATimeAndOutliveAFailure) {
-  auto& feedback = Resolve<FeedbackManager>();
+  auto& feedback = game.Resolve<FeedbackManager>();
   feedback.DoFeedback([this] { calls += "a"; });
   feedback.DoFeedback([] { throw Error("broken"); });
   feedback.DoFeedback(nullptr);
@@ -48,40 +45,39 @@ TEST_F(Effects, FeedbacksRunOneAtATimeAndOutliveAFailure) {
   EXPECT_TRUE(feedback.IsPlaying());
   feedback.FinishedFeedback();
   EXPECT_FALSE(feedback.IsPlaying());
-  EXPECT_EQ(log.errors.size(), 2u);
+  EXPECT_EQ(std::exchange(game.log.errors, {}).size(), 2u);
 
-  Resolve<DevicePrefsUtility>().SetFeedbackSpeed(4);
+  game.Resolve<DevicePrefsUtility>().SetFeedbackSpeed(4);
   EXPECT_EQ(feedback.GetSpeedMultiplier(), 1);
-  Resolve<DevicePrefsUtility>().SetOverrideFeedbackSpeed(true);
+  game.Resolve<DevicePrefsUtility>().SetOverrideFeedbackSpeed(true);
   EXPECT_EQ(feedback.GetSpeedMultiplier(), 4);
 }
 
 TEST_F(Effects, ACounterWaitsForTheFirstIconAndThePunchEndsTheExplosion) {
-  const auto& explosions = Resolve<ExplosionManager>();
+  const auto& explosions = game.Resolve<ExplosionManager>();
   const Text& counter = *At("hardCounter/amount").Get<Text>();
-  auto& currencies = Resolve<cranwork::CurrencyManager>();
-  currencies.SetCurrencyAmount("hard_currency", 5);
-  Run("wait 1");
-  currencies.AddCurrencyAmount("hard_currency", 250);
-  Resolve<UIExplosionService>().DoCurrencyExplosion("hard_currency", At("homeTab"), 250, Noted());
-  Run("wait 1.1");
+  currencies().SetCurrencyAmount("hard_currency", 5);
+  Wait(1);
+  currencies().AddCurrencyAmount("hard_currency", 250);
+  game.Resolve<UIExplosionService>().DoCurrencyExplosion("hard_currency", At("homeTab"), 250, Noted());
+  Wait(1.1);
   EXPECT_EQ(counter.text(), "5");
   EXPECT_TRUE(explosions.IsExploding());
-  Run("wait 0.1");
+  Wait(0.1);
   EXPECT_EQ(calls, "123456789");
   EXPECT_FALSE(explosions.IsExploding());
   EXPECT_TRUE(explosions.IsPunchAnimationRunning());
-  Run("wait 1");
+  Wait(1);
   EXPECT_EQ(calls, "1234567890.");
   EXPECT_FALSE(explosions.IsPunchAnimationRunning());
   EXPECT_EQ(counter.text(), "255");
-  EXPECT_EQ(app().scenes().root().Find("explosion"), nullptr);
+  EXPECT_EQ(game.app().scenes().root().Find("explosion"), nullptr);
 }
 
 TEST_F(Effects, AnExplosionAlwaysFinishesExactlyOnce) {
   const auto explode = [this](double amount, Node& target, const char* wait = "wait 2") {
-    Resolve<UIExplosionService>().DoCurrencyExplosion("soft_currency", Vec2{}, amount, Noted(), &target);
-    Run(wait);
+    game.Resolve<UIExplosionService>().DoCurrencyExplosion("soft_currency", Vec2{}, amount, Noted(), &target);
+    game.Run(wait);
     return std::exchange(calls, {});
   };
   EXPECT_EQ(explode(0, At("homeTab")), ".");
@@ -95,25 +91,24 @@ TEST_F(Effects, AnExplosionAlwaysFinishesExactlyOnce) {
     Node& doomed = At("topBar").AddChild("doomed");
     EXPECT_EQ(explode(1, doomed, wait), "");
     doomed.Destroy();
-    Run("wait 1");
+    Wait(1);
     EXPECT_EQ(std::exchange(calls, {}), "0.");
   }
-  EXPECT_FALSE(Resolve<ExplosionManager>().IsPunchAnimationRunning());
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_FALSE(game.Resolve<ExplosionManager>().IsPunchAnimationRunning());
 }
 
 TEST_F(Effects, ASeriesOfTextsWaitsAWholeClipForEach) {
-  auto& texts = Resolve<FloatingTextService>();
+  auto& texts = game.Resolve<FloatingTextService>();
   texts.DoFloatingFeedback({.text = "quick", .speed = 2}, 0.5f);
   texts.DoFloatingFeedback({.currencyId = "soft_currency", .amount = 2.2, .isToExplode = true}, 60);
   const std::pair<const char*, const char*> steps[] = {{"0.4", ""}, {"0.3", "quick"}, {"1", ""}, {"0.6", "3"}};
   for (const auto& [seconds, shown] : steps) {
-    Run(std::string("wait ") + seconds);
+    game.Run(std::string("wait ") + seconds);
     EXPECT_EQ(Floating(), shown);
   }
-  EXPECT_TRUE(Resolve<ExplosionManager>().IsExploding());
-  Run("wait 2");
-  app().signalBus().Fire(FloatingTextRequest{"asked"});
+  EXPECT_TRUE(game.Resolve<ExplosionManager>().IsExploding());
+  Wait(2);
+  game.app().signalBus().Fire(FloatingTextRequest{"asked"});
   EXPECT_EQ(Floating(), "asked");
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+
+#include "game/services/adverts.h"
+
+namespace qf::game {
+
+/// Adverts that end at once.
+struct FakeAdverts : IAdvertiseManager {
+  bool ready = true;
+  bool canSkip = false;
+  /// With one, every advert fails.
+  std::optional<int> errorCode;
+  int shown = 0;
+
+  bool CanSkipAds() const override { return canSkip; }
+  bool IsAdReady() const override { return ready; }
+  float GetLoadAdsTimeout() const override { return 5; }
+
+  void ShowAd(const cranwork::Content&, const std::string&, OnSuccess onSuccess, OnFailure onFailure) override {
+    ++shown;
+    errorCode ? onFailure(*errorCode) : onSuccess(1);
+  }
+  void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess onSuccess) override {
+    onSuccess(1);
+  }
+};
+
+}  // namespace qf::game
