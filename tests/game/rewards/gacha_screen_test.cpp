@@ -61,8 +61,8 @@ TEST_F(GachaScreen, EachTapRevealsOneEntryAndTheNextShowsThemAll) {
   std::string calls;
   const auto note = [&](const char* name) { return [&calls, name] { calls += name; }; };
   const Amounts roll{{"soft_currency", 20}, {"hard_currency", 3}, {"idle_currency", 1500}};
-  game.Resolve<GachaService>().ShowTrunk({.gachaResource = "gacha_gold", .currenciesGiven = roll, .onFinish = note("f")},
-                                    {note("s"), note("h")});
+  game.Resolve<GachaService>().ShowTrunk(
+      {.gachaResource = "gacha_gold", .currenciesGiven = roll, .onFinish = note("f")}, {note("s"), note("h")});
   Wait(0.5);
   std::string seen = TextAt("UIGachaScreen/remaining");
   for (int i = 0; i < 3; ++i) {
@@ -77,7 +77,8 @@ TEST_F(GachaScreen, EachTapRevealsOneEntryAndTheNextShowsThemAll) {
   EXPECT_EQ(calls, "sfh");
   EXPECT_EQ(Held("soft_currency"), 0);
 
-  game.Resolve<GachaService>().ShowTrunk({.gachaResource = "gacha_gold", .onFinish = note("f")}, {note("s"), note("h")});
+  game.Resolve<GachaService>().ShowTrunk({.gachaResource = "gacha_gold", .onFinish = note("f")},
+                                         {note("s"), note("h")});
   EXPECT_EQ(calls, "sfhsfh");
   EXPECT_FALSE(screen().IsShown());
 }

@@ -28,7 +28,9 @@ struct RewardKinds : ITimedTrunkSource, TestTown {
     game.Resolve<IStaticDataManager>().AddData(std::make_shared<Data>(std::move(record)));
     return game.Resolve<ILoaderService>().LoadEntity<Entity, Data>(id);
   }
-  CurrencyAmount Roll(std::string_view id) { return game.Resolve<RewardManager>().GetReward(id)->CalculateRewards(0).at(0); }
+  CurrencyAmount Roll(std::string_view id) {
+    return game.Resolve<RewardManager>().GetReward(id)->CalculateRewards(0).at(0);
+  }
   auto Odds(const std::string& id) {
     return game.app().scenes().container().Make<StoreGachaProbabilitiesCalculator>()->Run(id);
   }
@@ -69,27 +71,27 @@ TEST_F(RewardKinds, TheTimedTrunkPaysForItsWaitUpToACap) {
 }
 
 TEST_F(RewardKinds, ADrawnCardPassesOverEmptyTagsAndRecoversFromTheFallback) {
-  LoadDrawnCards({0, 100, 1, 100, 0.5});
+  LoadDrawnCards({100, 1, 0, 100, 0.5});
   EXPECT_EQ(Roll("test_drawn"), (CurrencyAmount{"soft_currency", 5}));
-  Hold("character_card_e1", 1);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(Roll("test_drawn"), (CurrencyAmount{"character_card_e1", 2}));
+  Hold("character_card_01a", 1);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Roll("test_drawn"), (CurrencyAmount{"character_card_01a", 2}));
 }
 
 TEST_F(RewardKinds, CardsThatAreBehindAreDrawnAsOftenAsTheOddsSay) {
-  LoadDrawnCards({0, 0, 1, 0, 0.5});
-  Hold("character_card_e1", 9);
+  LoadDrawnCards({0, 1, 0, 0, 0.5});
+  Hold("character_card_01a", 9);
   EXPECT_EQ(Odds("test_drawn")["cards"], (Row{1, 2, 2.9}));
   Hold("soft_currency", 1000);
-  currencies().GetUpgradeableCurrency("character_card_e1")->Upgrade();
-  Hold("character_card_e2", 0);
+  currencies().GetUpgradeableCurrency("character_card_01a")->Upgrade();
+  Hold("character_card_02a", 0);
 
   // Ten collected against one: weights of 1 and 2.8.
   auto odds = Odds("test_drawn");
-  EXPECT_DOUBLE_EQ(odds["character_card_e2"].probability, 2.8 / 3.8);
-  EXPECT_EQ(odds["rarity_rare"].minimalAmount, 0);
-  EXPECT_EQ(odds.Find("rarity_common"), nullptr);
+  EXPECT_DOUBLE_EQ(odds["character_card_02a"].probability, 2.8 / 3.8);
+  EXPECT_EQ(odds["rarity_common"].minimalAmount, 0);
+  EXPECT_EQ(odds.Find("rarity_rare"), nullptr);
   int behind = 0;
-  for (int i = 0; i < 4000; ++i) behind += Roll("test_drawn").currencyId == "character_card_e2";
+  for (int i = 0; i < 4000; ++i) behind += Roll("test_drawn").currencyId == "character_card_02a";
   EXPECT_NEAR(behind / 4000.0, 2.8 / 3.8, 0.04);
 }
 

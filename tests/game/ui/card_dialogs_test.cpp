@@ -41,7 +41,7 @@ struct CardDialogs : TestScreens {
   static std::shared_ptr<Data> Record(const std::string& id) {
     const auto data = std::make_shared<Data>();
     data->_id = id;
-    data->_resource = "acorns";
+    data->_resource = "acorn_oak";
     return data;
   }
 

@@ -78,12 +78,12 @@ TEST_F(CardViews, ProgressCountsWholeCopiesAndSurvivesBeingHidden) {
 }
 
 TEST_F(CardViews, OnlyALargerCharacterCardIsMarkedNew) {
-  const auto tobin = Card("character_card_e1");
-  EXPECT_FALSE(Shows(Show({tobin}), "newMark"));
-  EXPECT_TRUE(Shows(Show({.currency = tobin, .showNewBadgeWhenNotObtained = true}), "newMark"));
-  tobin->Add(1);
-  EXPECT_TRUE(Shows(Show({tobin}), "newMark"));
-  EXPECT_FALSE(Shows(Show({tobin}, CardViewType::Small), "newMark"));
+  const auto cook = Card("character_card_01a");
+  EXPECT_FALSE(Shows(Show({cook}), "newMark"));
+  EXPECT_TRUE(Shows(Show({.currency = cook, .showNewBadgeWhenNotObtained = true}, CardViewType::Medium), "newMark"));
+  cook->Add(1);
+  EXPECT_TRUE(Shows(Show({cook}), "newMark"));
+  EXPECT_FALSE(Shows(Show({cook}, CardViewType::Small), "newMark"));
 }
 
 TEST_F(CardViews, OnlyACostumeThatIsOwnedCanBeWorn) {
@@ -95,7 +95,7 @@ TEST_F(CardViews, OnlyACostumeThatIsOwnedCanBeWorn) {
   auto& other = CostumeView::Create(At("screens"), {tobin, diver});
   EXPECT_EQ(Says(standard, "select/label"), "Wearing");
   EXPECT_EQ(Says(standard, "bonus"), "SPEED");
-  EXPECT_EQ(Says(other, "condition"), "Unlocks at stage 2");
+  EXPECT_EQ(Says(other, "condition"), "From stage 2");
 
   diver->currencySavedData().SetAvailability(true);
   other.Refresh();

@@ -68,7 +68,9 @@ void ExplosionManager::Launch(Node& layer, Vec2 from, const Explosion& explosion
   }
 
   Node& icon = Template::Named(app(), "effects/flying_icon")->Instantiate(*layer.Find("icons"));
-  icon.Find("picture")->Get<Image>()->SetSprite(explosion.icon);
+  Image& picture = *icon.Find("picture")->Get<Image>();
+  picture.SetSprite(explosion.icon);
+  picture.SetEnabled(explosion.icon != nullptr);
   icon.SetSize(explosion.iconSize);
   icon.SetPosition(from);
 
