@@ -20,6 +20,7 @@ class IFacebookAccount {
   [[nodiscard]] virtual bool IsLoggedInBefore() const = 0;
   [[nodiscard]] virtual std::string UserID() const = 0;
   [[nodiscard]] virtual std::string UserName() const = 0;
+  [[nodiscard]] virtual int FriendCount() const = 0;
   [[nodiscard]] virtual std::string FirstLoginCurrencyReward() const = 0;
   [[nodiscard]] virtual double RewardAmount() const = 0;
 

@@ -3,7 +3,8 @@
 #include "engine/motion/tween.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
-#include "engine/ui/button.h"
+#include "game/account/account_services.h"
+#include "game/account/sign_in_buttons.h"
 #include "game/rewards/gacha_screen_controller.h"
 #include "game/services/asset_service.h"
 #include "game/services/i18n.h"
@@ -27,13 +28,13 @@ void GachaFriendsBonus::Offer(GachaScreenController& controller, Action onClaime
 
   m_loginPanel->SetActive(true);
   m_loginPanel->SetScale(1);
-  m_tooltip->SetActive(!m_facebook->HasLoggedInBefore());
+  m_tooltip->SetActive(!m_facebook->IsLoggedInBefore());
   PunchScale(*m_loginPanel, {0.05f, 0.05f}, {1.4f, 3, 1}).SetLoops(Tween::kForever).SetOwner(m_whileOffered);
   const Action onLogin = m_whileOffered.Guard([this, &controller, onClaimedLater] {
     Claim(controller);
     onClaimedLater();
   });
-  m_whileOffered += m_loginButton->onClick.Subscribe([this, onLogin] { m_facebook->LogIn(onLogin); });
+  m_loginButton->Setup(onLogin, [] {});
 }
 
 void GachaFriendsBonus::Withdraw() {

@@ -5,19 +5,10 @@
 namespace qf::game {
 
 class AssetService;
+class FacebookLoginButton;
 class GachaScreenController;
 class I18N;
-
-/// Bound by whoever owns the Facebook sign-in. Without it the timed trunk has no bonus for friends.
-class IFacebookFriends {
- public:
-  virtual ~IFacebookFriends() = default;
-  [[nodiscard]] virtual bool IsLoggedIn() const = 0;
-  [[nodiscard]] virtual bool HasLoggedInBefore() const = 0;
-  [[nodiscard]] virtual int FriendCount() const = 0;
-  /// What a tap on the settings' login button does, with its offer and its messages.
-  virtual void LogIn(Action onSuccess) = 0;
-};
+class IFacebookAccount;
 
 /// The trunk screen's two panels about friends: the invitation to log in, and what they have earned.
 class GachaFriendsBonus final : public Component {
@@ -33,13 +24,13 @@ class GachaFriendsBonus final : public Component {
   void Claim(GachaScreenController& controller);
 
   Handle<Node> m_loginPanel;
-  Handle<Button> m_loginButton;
+  Handle<FacebookLoginButton> m_loginButton;
   Handle<Node> m_tooltip;
   Handle<Node> m_informationPanel;
   Handle<Text> m_headerText;
   Handle<Text> m_valueText;
   Handle<Image> m_currencyIcon;
-  Injected<IFacebookFriends> m_facebook{this};
+  Injected<IFacebookAccount> m_facebook{this};
   Injected<I18N> m_i18n{this};
   Injected<AssetService> m_assetService{this};
   Lifetime m_whileOffered;

@@ -27,6 +27,7 @@ struct FakeServices final : IFacebookAccount, IMessageInbox, INotificationKinds 
   bool IsLoggedInBefore() const override { return rewarded; }
   std::string UserID() const override { return "face"; }
   std::string UserName() const override { return "Mabel"; }
+  int FriendCount() const override { return 0; }
   std::string FirstLoginCurrencyReward() const override { return "hard_currency"; }
   double RewardAmount() const override { return 50.9; }
   void Login(std::function<void()> onSuccess, SignInFailure onFailure) override {

@@ -2,6 +2,7 @@
 
 #include "cranwork/progression/reward_manager.h"
 #include "engine/scene/template.h"
+#include "game/account/account_services.h"
 #include "game/services/settings_manager.h"
 #include "game/services/settings_storage.h"
 #include "game/ui/screens/screen_manager.h"
@@ -13,13 +14,22 @@ namespace {
 
 using Amounts = GachaScreenController::Amounts;
 
-struct FakeFacebook : IFacebookFriends {
+struct FakeFacebook : IFacebookAccount {
   bool loggedIn = false;
 
   bool IsLoggedIn() const override { return loggedIn; }
-  bool HasLoggedInBefore() const override { return false; }
+  bool IsLoggedInBefore() const override { return true; }
+  std::string UserID() const override { return "face"; }
+  std::string UserName() const override { return "Mabel"; }
   int FriendCount() const override { return 40; }
-  void LogIn(Action onSuccess) override { onSuccess(); }
+  std::string FirstLoginCurrencyReward() const override { return "hard_currency"; }
+  double RewardAmount() const override { return 0; }
+  void Login(Action onSuccess, SignInFailure) override {
+    loggedIn = true;
+    onSuccess();
+  }
+  void Logout() override { loggedIn = false; }
+  void ShowRewardScreen() override {}
 };
 
 struct StandIns {
@@ -144,7 +154,7 @@ TEST_F(GachaScreen, TheExtraRewardCanBeBoughtUnseen) {
 }
 
 TEST_F(GachaScreen, FriendsAddToATimedTrunkOnceTheyAreKnown) {
-  scene().BindInstance(facebook).As<IFacebookFriends>();
+  scene().BindInstance(facebook).As<IFacebookAccount>();
   settings.Set("gacha_extra_reward_enabled", false);
   Open({"gacha_timed", {{"idle_currency", 1}}});
   Press("login");
@@ -155,7 +165,6 @@ TEST_F(GachaScreen, FriendsAddToATimedTrunkOnceTheyAreKnown) {
   Press("skip");
   Press("finish");
 
-  facebook.loggedIn = true;
   Open({"gacha_timed", {{"idle_currency", 1}}});
   EXPECT_EQ(Held("soft_currency"), 50);
 }
