@@ -158,6 +158,7 @@ TEST_F(GachaScreen, FriendsAddToATimedTrunkOnceTheyAreKnown) {
   settings.Set("gacha_extra_reward_enabled", false);
   Open({"gacha_timed", {{"idle_currency", 1}}});
   Press("login");
+  Tap("GenericScreen/confirm");
   EXPECT_EQ(Held("soft_currency"), 25);
   EXPECT_EQ(TextAt("UIGachaScreen/remaining"), "2");
   Press("skip", 2);
