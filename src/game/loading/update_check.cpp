@@ -5,6 +5,7 @@
 #include "engine/device/device.h"
 #include "engine/inject/container.h"
 #include "game/services/settings_manager.h"
+#include "game/services/validation_data.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "veltrane/resources/service.h"
@@ -30,8 +31,9 @@ void OpenStorePageAndQuit(Container& container) {
 
 Routine ServerSideValidationHandler::CheckUntilOutdated() {
   const int interval = std::max(m_settingsReader->Get("update_required_verification_time", 600), 1);
-  for (bool outdated = false; !outdated;) {
-    co_await RealSeconds(interval);
+  ValidationData countdown(app().clock(), static_cast<float>(interval));
+  for (bool outdated = false; !outdated; countdown.Reset()) {
+    co_await Until([&countdown] { return countdown.CanValidate(); });
     const auto buildNumber = BuildNumberOf(app().device().version());
     if (!buildNumber) {
       LogWarning("[ServerSideValidationHandler] The version {0} has no build number.", app().device().version());

@@ -7,7 +7,8 @@
 
 namespace qf::cranwork {
 class Content;
-}
+class UpgradeableCurrency;
+}  // namespace qf::cranwork
 
 // What the features may know of the tutorials. The tutorials themselves lie above them all, since they point at
 // everybody's buttons.
@@ -46,6 +47,14 @@ class ITutorialManager {
   virtual void AddTutorial(const std::string& tutorialId, std::function<void()> action) = 0;
   /// Ends a run, announces it, and starts the next.
   virtual void RemoveTutorial(const std::string& tutorialId) = 0;
+};
+
+/// Shows where a costume is put on.
+class INewCostumeTutorial {
+ public:
+  virtual ~INewCostumeTutorial() = default;
+  virtual void StartTutorial(std::shared_ptr<cranwork::UpgradeableCurrency> costume,
+                             std::function<void()> onFinished) = 0;
 };
 
 /// A run has finished.

@@ -11,6 +11,11 @@ struct IsCelebratingQuery {
   bool& answer;
 };
 
+/// A hero moment has begun or ended. What floats about outside the HUD keeps away meanwhile.
+struct OnHeroMomentSignal {
+  bool running = false;
+};
+
 /// Asks for the story scene of that id to be queued.
 struct QueueStorySceneSignal {
   std::string id;

@@ -17,6 +17,11 @@ struct OpenUpgradeGeneratorScreenSignal {
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
 };
 
+/// Likewise for a collector.
+struct OpenUpgradeCollectorScreenSignal {
+  std::shared_ptr<cranwork::UpgradeableCurrency> card;
+};
+
 struct OpenAutomateGeneratorScreenSignal {
   std::shared_ptr<cranwork::GeneratorEntity> generator;
 };

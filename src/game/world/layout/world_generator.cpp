@@ -15,8 +15,10 @@
 #include "game/services/asset_service.h"
 #include "game/services/entity_lookups.h"
 #include "game/world/camera/pardel_camera.h"
+#include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
+#include "game/world/hero_moment.h"
 #include "game/world/layout/bottom_map.h"
 #include "game/world/layout/city_blocks.h"
 #include "game/world/panel/ui_generator_panel.h"
@@ -156,7 +158,19 @@ void WorldGenerator::ListAsDivisor(const Node& piece) {
   if (divisor && divisor->Height() > 0) m_divisors.emplace_back(divisor);
 }
 
-void WorldGenerator::GenerateCollectors() {}
+void WorldGenerator::GenerateCollectors() {
+  const auto panelTemplate =
+      m_assetService->GetAssetAtPath<Template>("Templates/GeneratorCanvas/collector_canvas_default.template");
+  for (const auto& collector : m_content->collectorEntities()) {
+    auto& panel = panelTemplate->Instantiate<CollectorPanel>(node());
+    panel.Setup(collector);
+    if (panel.IsVip()) {
+      m_bottomMap->AddVipCollector(panel.node());
+    } else {
+      m_bottomMap->AddCollector(panel.node());
+    }
+  }
+}
 
 Routine WorldGenerator::UpdateBounds() {
   co_await NextFrame();
@@ -173,8 +187,9 @@ Routine WorldGenerator::CompleteWorld() {
   co_await EndOfFrame();
 
   if (!panels.empty()) {
-    if (const Node* canvas = panels.begin()->second->node().Find("heroCanvas"))
-      m_pardelCamera->MoveToObject(*canvas, 0, 1);
+    if (const auto* canvas = panels.begin()->second->node().FindInChildren<GeneratorCanvasHeroMoment>()) {
+      m_pardelCamera->MoveToObject(canvas->node(), 0, 1);
+    }
   }
   app().signalBus().Fire<OnCreateWorldCompletedSignal>();
   app().signalBus().Fire(IsMainGame(m_content.get())
