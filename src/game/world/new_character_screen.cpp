@@ -12,7 +12,6 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/story_events.h"
 #include "engine/inject/container.h"
-#include "engine/motion/skeleton_visual.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/scene/references.h"
@@ -84,7 +83,7 @@ void NewCharacterScreen::Populate() {
   const auto& card = *data().card;
   m_titleText->SetKey(IsCostume(card) ? "screen.new_character.title_costume" : "screen.new_character.title");
   m_characterNameText->SetText(m_i18n->GetCurrencyName(card.currencyData()));
-  ShowFigure();
+  ShowCharacterFigure(*m_assetService, card, *m_characterImage, 0.75f);
 
   for (const Upgrade* row : {&m_payoutUpgrade, &m_durationUpgrade, &m_bossFightUpgrade}) {
     row->container->SetActive(false);
@@ -95,29 +94,6 @@ void NewCharacterScreen::Populate() {
   for (const auto& modifier : card.modifierDatas()) {
     ShowBoosted(modifier);
     ShowMultiplier(modifier);
-  }
-}
-
-void NewCharacterScreen::ShowFigure() {
-  if (m_figure) m_figure->Destroy();
-  const auto& card = *data().card;
-  SkeletonVisual* figure = InstantiateSkeletonVisualFromTemplate(
-      m_assetService->GetCharacterPlotPointSkeldaTemplate(card), m_characterImage->node());
-  m_characterImage->SetEnabled(!figure);
-  if (!figure) {
-    m_characterImage->SetSprite(m_assetService->GetCharacterPlotPointImage(card));
-    return;
-  }
-
-  m_figure = figure->node();
-  m_figure->SetSiblingIndex(0);
-  m_figure->SetScale(0.75f);
-  const auto look = Split(GetCharacterPlotPointResource(card), '.');
-  if (!figure->SetSkin(look.back()) && !figure->SetSkin("standard")) {
-    LogError("Couldn't find skelda skin for the character '{0}'", look.front());
-  }
-  if (!figure->SetAnimation("neutral", true)) {
-    LogError("Couldn't find skelda animation for the character '{0}'", look.front());
   }
 }
 

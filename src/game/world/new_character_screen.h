@@ -69,7 +69,6 @@ class NewCharacterScreen final : public UIScreenWith<NewCharacterScreenData> {
   void OnBeforeHide() override;
   void OnAfterHide() override;
 
-  void ShowFigure();
   void ShowBoosted(const cranwork::ModifierData& modifier);
   void ShowMultiplier(const cranwork::ModifierData& modifier);
   void SetPlotPointPlayback(bool canPlay);
@@ -97,8 +96,6 @@ class NewCharacterScreen final : public UIScreenWith<NewCharacterScreenData> {
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-
-  Handle<Node> m_figure;
 };
 
 }  // namespace qf::game

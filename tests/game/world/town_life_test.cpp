@@ -1,5 +1,7 @@
+#include "base/files.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
+#include "engine/assets/assets.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
@@ -78,7 +80,7 @@ TEST_F(TownLife, AFirstPurchaseLiftsTheBuildingAndThenPutsEverythingBack) {
   EXPECT_EQ(hudAlpha(), 1);
   EXPECT_EQ(LayerOf("dumpling_stall/art"), "Default");
   EXPECT_EQ(LayerOf("dumpling_stall/controls"), "UI/World");
-  EXPECT_FALSE(Shows("overlay/shade"));
+  EXPECT_FALSE(Shows("celebrations/shade"));
 }
 
 TEST_F(TownLife, MomentsFollowEachOtherAndEachGeneratorHasOnlyOneUnlock) {
@@ -239,13 +241,14 @@ TEST_F(TownLife, AnArcadeSeatsOnePlayerAndStopsWhenItsOnlookersRunOut) {
     spots += Format(R"(<node id="s{0}"/>)", i);
     ids += Format("#s{0} ", i);
   }
-  game.app().assets().Mount(MemoryAssets(
-      {{"templates/arcade.xml",
-        Format(
-            R"(<node><GeneratorActorWorldArcade m_characterView="world/character" m_friendsTransforms="{0}"/>{1}</node>)",
-            ids, spots)}}));
+  const std::string markup = Format(
+      R"(<node><GeneratorActorWorldArcade m_characterView="world/character" m_friendsTransforms="{0}"/>{1}</node>)",
+      ids, spots);
+  const TempFolder folder;
+  WriteFileAtomically(folder.path() / "arcade.template", markup);
+  const auto mounted = game.app().assets().Mount(std::make_shared<FolderSource>(folder.path()));
   GeneratorPanel& stall = Building("generator_01");
-  auto& arcade = Template::Named(game.app(), "arcade")->Instantiate<GeneratorActorWorld>(stall.node());
+  auto& arcade = Template::Load(game.app(), "arcade.template")->Instantiate<GeneratorActorWorld>(stall.node());
   Give("idle_currency", 1e9);
   stall.GeneratorEntity()->Buy();
   stall.GeneratorEntity()->IncrementGeneratorUnit(50);
