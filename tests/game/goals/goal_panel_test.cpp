@@ -17,6 +17,7 @@
 #include "game/goals/goal_item.h"
 #include "game/model/game_host.h"
 #include "game/model/game_signals.h"
+#include "game/services/device_prefs.h"
 #include "game/ui/celebration.h"
 #include "game/ui/dialogs/ascend_button_events.h"
 #include "support/test_game.h"
@@ -151,6 +152,8 @@ TEST_F(GoalPanel, StoryScenesResumeAfterARewardOfNothing) {
 }
 
 TEST_F(GoalPanel, ATrunkIsOpenedOnItsOwnScreenAndThenLetsTheStoryGoOn) {
+  // A new friend in the trunk would hold the story back in their turn.
+  game.Resolve<DevicePrefsUtility>().SetSkipCardFeedback(true);
   const_cast<GoalData&>(stage().GetActiveGoal(0)->goalData())._rewardId = "reward_trunk_bronze";
   game.Run("tap goal0/info");
   game.Run("until screen GoalInfoScreen");
