@@ -14,6 +14,8 @@
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_kinds.h"
 #include "game/goals/goal_panel.h"
+#include "game/model/collectors.h"
+#include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
 
@@ -37,6 +39,7 @@ class Town {
 
   std::vector<Move> Moves() && {
     Claim();
+    Harvest();
     OpenAndAutomate();
     AddUnits();
     Collect();
@@ -52,6 +55,13 @@ class Town {
     const auto& panel = m_scene.Resolve<UIGoalPanel>();
     for (const Handle<GoalItem>& item : panel.GoalItems()) Offer(&item->GoalItemClaimRewardContainer().node());
     Offer(&panel.AscendButton().node(), kRestOfAnOpener);
+  }
+
+  void Harvest() {
+    for (const auto& [id, panel] : m_scene.Resolve<GeneratorPanelManager>().CollectorPanels) {
+      if (!panel->IsVip() && panel->CollectorEntity()->CanCollect())
+        Offer(&panel->CollectButton().node(), kRestOfAnOpener);
+    }
   }
 
   void OpenAndAutomate() {
