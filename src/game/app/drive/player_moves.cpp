@@ -59,8 +59,9 @@ class Town {
 
   void Harvest() {
     for (const auto& [id, panel] : m_scene.Resolve<GeneratorPanelManager>().CollectorPanels) {
-      if (!panel->IsVip() && panel->CollectorEntity()->CanCollect())
-        Offer(&panel->CollectButton().node(), kRestOfAnOpener);
+      if (!panel->IsVip() && panel->CollectorEntity()->CanCollect()) {
+        Offer(&panel->CollectButton().node());
+      }
     }
   }
 
@@ -97,14 +98,17 @@ class Town {
     for (const auto& generator : m_stage.generatorEntities()) {
       const GeneratorBalanceData& balance = generator->generatorBalanceData();
       const double held = m_scene.Resolve<CurrencyManager>().GetCurrencyAmount(balance._buyCurrencyId);
+      const auto saveFor = [&](double price) {
+        if (price > held) missing = std::min(missing, price - held);
+      };
       if (generator->IsBought()) {
         income += IncomeOf(*generator);
       } else if (generator->MeetsBuyUnlockRequirements()) {
-        missing = std::min(missing, generator->costToBuy() - held);
+        saveFor(generator->costToBuy());
       }
       const Node* automate = ButtonOf(*generator, "automate");
       if (automate && automate->isActive() && generator->MeetsAutomationUnlockRequirements()) {
-        missing = std::min(missing, generator->costToAutomate() - held);
+        saveFor(generator->costToAutomate());
       }
     }
     return missing / income;
