@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // How rewards, celebrations and story scenes keep out of each other's way.
@@ -19,6 +20,13 @@ struct OnHeroMomentSignal {
 /// Asks for the story scene of that id to be queued.
 struct QueueStorySceneSignal {
   std::string id;
+};
+
+/// A scene hands over to the boss fight, which calls back once its results and its trunk are gone.
+struct StartBossFightSignal {
+  std::string enemyId;
+  std::string playerId;
+  std::function<void()> onFinished;
 };
 
 }  // namespace qf::game
