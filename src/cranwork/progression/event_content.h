@@ -49,7 +49,7 @@ class EventContent : public Content {
   [[nodiscard]] const std::vector<std::shared_ptr<Milestone>>& milestones() const { return _milestones; }
   /// Those not yet completed.
   [[nodiscard]] std::span<const std::shared_ptr<Milestone>> openMilestones() const;
-  /// None between stages, after the last milestone and once the event has ended.
+  /// None between stages, after the last milestone, and for the rest of the stage in which the event ends.
   [[nodiscard]] const std::shared_ptr<Milestone>& activeMilestone() const { return _activeMilestone; }
 
   void Initialize() override;

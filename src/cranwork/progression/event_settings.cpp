@@ -12,6 +12,14 @@
 #include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
+namespace {
+
+Millis DueTime(const EventSettings& settings) {
+  return SaturatingAdd(settings.eventSettingsSavedData().timeStartedInMilliseconds(),
+                       settings.eventSettingsData().eventDurationInMilliseconds());
+}
+
+}  // namespace
 
 const std::string& EventSettingsData::GetMappedRewardId(std::string_view milestoneId) const {
   const auto pair = std::ranges::find(_milestoneRewards, milestoneId, &MilestoneRewardPair::_milestoneId);
@@ -94,7 +102,12 @@ bool EventSettings::CanCompleteMilestone(std::string_view milestoneId) const {
 }
 
 void EventSettings::CompleteMilestone(std::string_view milestoneId) {
-  SetMilestoneCompletionTime(milestoneId, _timerService.timestamp());
+  // A projection that came true before the end has earned its reward, which a time after the end would take away.
+  const Millis now = _timerService.timestamp();
+  const Millis end = _savedData->isComplete() ? _savedData->timeCompletedInMilliseconds() : DueTime(*this);
+  const MilestoneCompletionInfo* entry = GetMilestoneCompletionInfo(milestoneId);
+  const bool earned = entry && entry->completionTime <= end && end < now;
+  SetMilestoneCompletionTime(milestoneId, earned ? entry->completionTime : now);
 }
 
 void EventSettings::SetMilestoneCompletionTime(std::string_view milestoneId, Millis time) {
@@ -132,8 +145,7 @@ TimerSubscription* EventSettings::timerSubscription() { return _timerSubscriptio
 
 void EventSettings::OnTimerEnded(std::int64_t) {
   // An event that ran out while the game was closed ends when it was due, not when that is noticed.
-  const Millis due = SaturatingAdd(_savedData->timeStartedInMilliseconds(), _data->eventDurationInMilliseconds());
-  EndEvent(std::min(_timerService.timestamp(), due));
+  EndEvent(std::min(_timerService.timestamp(), DueTime(*this)));
 }
 
 void EventSettings::Cleanup(IEntityCache&) {

@@ -36,7 +36,8 @@ void JsonSerializer::MarkDirty(const std::string& savedId, ISavedData& record) {
 void JsonSerializer::SerializeDirty() { WritePass(); }
 
 void JsonSerializer::Serialize(const std::string& savedId, ISavedData& record) {
-  if (CheckSavedId(savedId)) WriteTexts({{savedId, ToJson(record).Dump()}});
+  // The deletions that are waiting belong to the next pass, and must not land without the rest of it.
+  if (CheckSavedId(savedId)) WriteTexts({{savedId, ToJson(record).Dump()}}, {});
 }
 
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
@@ -61,11 +62,11 @@ JsonSerializer::Written JsonSerializer::WritePass(Texts texts) {
   for (const auto& [savedId, record] : _dirtyData) texts[savedId] = ToJson(*record).Dump();
   auto deletedIds = _deleted;
   std::erase_if(deletedIds, [&](const std::string& savedId) { return texts.contains(savedId); });
-  WriteTexts(texts);
+  WriteTexts(texts, deletedIds);
   return {std::move(texts), std::exchange(_dirtyData, {}), std::move(deletedIds)};
 }
 
-void JsonSerializer::WriteTexts(const Texts& texts) {
+void JsonSerializer::WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds) {
   if (_closed) return;
   SaveFolder::Files files;
   for (const auto& [savedId, text] : texts) {
@@ -73,9 +74,9 @@ void JsonSerializer::WriteTexts(const Texts& texts) {
     _unreadable.erase(savedId);
     files.TryAdd(FileName(savedId), text);
   }
-  for (const std::string& savedId : _deleted) files.TryAdd(FileName(savedId), std::nullopt);
+  for (const std::string& savedId : deletedIds) files.TryAdd(FileName(savedId), std::nullopt);
   _folder.Write(std::move(files));
-  _deleted.clear();
+  std::erase_if(_deleted, [&](const std::string& id) { return texts.contains(id) || deletedIds.contains(id); });
 }
 
 }  // namespace qf::cranwork

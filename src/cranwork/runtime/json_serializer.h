@@ -43,7 +43,7 @@ class JsonSerializer : public ISerializer {
   Written WritePass(Texts texts = {});
 
  private:
-  void WriteTexts(const Texts& texts);
+  void WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds);
 
   SaveFolder _folder;
   Records _dirtyData;

@@ -111,6 +111,7 @@ bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle, Version
 
   const bool loop = subscription->loop();
   const std::int64_t count = loop && duration > 0 ? elapsed / duration : 1;
+  const Millis end = subscription->endTimestamp();
   RunContained([&] { listener->OnTimerEnded(count); });
 
   // The callback may have destroyed the listener or replaced its subscription.
@@ -118,7 +119,10 @@ bool TimerService::EvaluateSubscriber(const TimerListenerHandle& handle, Version
   if (loop && current == subscription) {
     subscription->SetInitialTimestamp(SaturatingAdd(SaturatingSubtract(_now, elapsed), count * duration));
   }
-  return !current || !current->loop();
+  if (!current) return true;
+  // A one-shot whose callback subscribed it for a new period must be left to wait that out.
+  const bool renewed = current->endTimestamp() != end && current->endTimestamp() > _now;
+  return !current->loop() && !(renewed && IsSubscribed(*listener));
 }
 
 }  // namespace qf::cranwork

@@ -127,6 +127,16 @@ TEST_F(LiveEventTest, RewardsOfTheMilestonesMetInTimeAreClaimedOnceAfterTheEndIn
   EXPECT_THAT(TakeReports(), ElementsAre(HasSubstr("Could not claim 2 rewards while in Content main")));
 }
 
+TEST_F(LiveEventTest, CompletingAMilestoneAfterTheEndDoesNotForfeitTheRewardItsProjectionEarned) {
+  StartFair({{"gold", 10}, {"gold", 10}});
+  settings().SetMilestoneCompletionTime("m0", start + kMinute);
+  clock.IncrementTime(2 * kHour);
+  BeginStage();
+  Gain("gold", 20);
+  EXPECT_THAT(CompletionTimes(), ElementsAre(60, 7200));
+  EXPECT_THAT(settings().GetRewardIds(), ElementsAre("gem"));
+}
+
 TEST_F(LiveEventTest, SettingsResumeWithAnyContentAndResetToNotStarted) {
   StartFair({{"gold", 10}});
   clock.Unsubscribe(settings());

@@ -51,5 +51,13 @@ TEST_F(TimerTrunkTest, IsInertAfterCleanupAndItsSuccessorResumesTheCountdown) {
   EXPECT_EQ(heard, " stamp start start ready");
 }
 
+TEST_F(TimerTrunkTest, OneThatIsOpenedAsSoonAsItIsAvailableBecomesAvailableAgain) {
+  const auto trunk = Load();
+  lifetime += events.Subscribe<TimerTrunkAvailableEvent>([&] { trunk->Claim(); });
+  clock.IncrementTime(kMinute);
+  clock.IncrementTime(kHour);
+  EXPECT_EQ(Amount("gems"), 2);
+}
+
 }  // namespace
 }  // namespace qf::cranwork

@@ -128,9 +128,12 @@ TEST(JsonSerializer, ADeletedRecordReadsAsGoneAndThePassBringsItBackIfItWasMarke
   session.Open("b")->Delete();
   session.Open("c")->Delete();
   EXPECT_EQ(session.State(), "0000");
+  // Writing one record at once brings none of the pass forward.
+  session.serializer.Serialize("d", *session.Open("d"));
+  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json", "b.json", "d.json"));
 
   session.serializer.SerializeDirty();
-  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json"));
+  EXPECT_THAT(Listing(root / "save"), ElementsAre("a.json", "d.json"));
   EXPECT_EQ(session.State(), "2000");
 }
 
