@@ -1,12 +1,20 @@
-// A frame of the real game, in the stage with the most buildings, each of them crowded and automated.
+// A frame of the real game, in a town with every building there is, each of them crowded and automated.
 
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "draw_calls.h"
+#include "engine/assets/assets.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/render/renderer.h"
+#include "game/model/game_host.h"
+#include "game/model/orvik_generator_data.h"
+#include "game/world/camera/pardel_camera.h"
+#include "game/world/character_view.h"
+#include "game/world/generator_panel.h"
 #include "ratio.h"
 #include "support/test_game.h"
 
@@ -17,13 +25,50 @@ using namespace qf::cranwork;
 
 constexpr int kUnits = 120;
 
+/// Gives the stage a copy of its first generator for each building that is drawn and that it does not have.
+void AddEveryBuilding(TestGame& game, DependencyContainer& framework) {
+  auto& records = framework.Resolve<IStaticDataManager>();
+  StageData& stage = *records.GetData<StageData>(framework.Resolve<Content>().currentStageId());
+  const auto entities = records.GetDataForIds<GeneratorEntityData>(stage._generatorEntityIds);
+  const auto generatorOf = [&](const auto& entity) {
+    return records.GetData<game::OrvikGeneratorData>(entity->_generatorDataId);
+  };
+  for (const std::string& path : game.app().assets().List("generators/")) {
+    if (!path.ends_with("_locked.png")) continue;
+    const std::string name = Path(path).parent_path().filename().string();
+    if (std::ranges::any_of(entities, [&](const auto& each) { return generatorOf(each)->_resource == name; })) continue;
+
+    const auto generator = std::make_shared<game::OrvikGeneratorData>(*generatorOf(entities.front()));
+    generator->_id = generator->_resource = name;
+    const auto entity = std::make_shared<GeneratorEntityData>(*entities.front());
+    entity->_id = name + "_entity";
+    entity->_generatorDataId = name;
+    records.AddDataCollection({generator, entity});
+    stage._generatorEntityIds.push_back(entity->id());
+  }
+}
+
+/// The records are read anew at each start, and are added to just before the town is built from them.
+void RestartWithEveryBuilding(TestGame& game) {
+  game.Launch();
+  SignalBus& signals = game.app().signalBus();
+  DependencyContainer* framework = nullptr;
+  Lifetime listening;
+  listening +=
+      signals.Subscribe<game::OnFrameworkBoundSignal>([&](const auto& bound) { framework = &bound.container; });
+  listening += signals.Subscribe<game::OnMainInitializingSignal>([&](const auto& step) {
+    if (step.operation == "LoadGameScene" && step.action == step.START_ACTION_EVENT_NAME) {
+      AddEveryBuilding(game, *framework);
+    }
+  });
+  game.Start();
+  game.Run("wait 3");
+}
+
 void GoToTheFullestStage(TestGame& game) {
   auto& content = game.Resolve<Content>();
-  const auto stages = game.Resolve<IStaticDataManager>().GetDataForIds<StageData>(content.contentData()._stageIds);
-  const auto fullest =
-      std::ranges::max(stages, {}, [](const auto& stage) { return stage->_generatorEntityIds.size(); });
-  content.contentSavedData().SetCurrentStageId(fullest->id());
-  game.Restart();
+  content.contentSavedData().SetCurrentStageId(content.contentData()._stageIds.back());
+  RestartWithEveryBuilding(game);
 }
 
 void BuildEverything(TestGame& game) {
@@ -41,8 +86,23 @@ void BuildEverything(TestGame& game) {
   }
   currencies.SetCurrencyAmount("idle_currency", 0);
   // Leaves the celebrations behind.
-  game.Restart();
-  game.Run("wait 3");
+  RestartWithEveryBuilding(game);
+}
+
+/// Where the screen is full of buildings.
+void LookAtTheMiddle(TestGame& game) {
+  auto& camera = game.Resolve<game::PardelCamera>();
+  camera.node().SetPosition(camera.CameraBounds()->center());
+  game.Run("wait 1");
+}
+
+void DescribeTheTown(TestGame& game) {
+  const Node& town = game.app().scenes().root();
+  const auto& generators = game.Resolve<Content>().currentStage()->generatorEntities();
+  std::printf("%zu buildings, %td of them automated, and %zu people\n",
+              town.FindAllInChildren<game::GeneratorPanel>().size(),
+              std::ranges::count_if(generators, &GeneratorEntity::IsAutomated),
+              town.FindAllInChildren<game::CharacterView>().size());
 }
 
 }  // namespace
@@ -52,6 +112,8 @@ int main(int argc, char** argv) {
   game.Start();
   GoToTheFullestStage(game);
   BuildEverything(game);
+  LookAtTheMiddle(game);
+  DescribeTheTown(game);
 
   Renderer& renderer = game.app().renderer();
   const auto step = [&] {

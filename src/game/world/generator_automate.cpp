@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "game/model/active_content.h"
 #include "game/services/audio_manager.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/world/world_signals.h"
 
 namespace qf::game {
@@ -30,9 +31,7 @@ void GeneratorAutomate::SetGenerator(GeneratorPtr generator) {
   if (m_generator->generatorStateType() != GeneratorStateType::AutoCollect) {
     m_untilAutomated += m_eventManager->Subscribe<CurrencyChangedEvent>([this] { UpdateLook(); });
     m_untilAutomated += m_eventManager->Subscribe<UpgradeCurrencyPlayerEvent>([this] { UpdateLook(); });
-    // A generator is celebrated only the first time that it is ever bought, so that cannot be what shows the button.
-    m_untilAutomated +=
-        m_eventManager->Subscribe<BuyGeneratorPlayerEvent>([this] { UpdateAutomateButton(); }, m_generator);
+    m_untilAutomated += m_eventManager->Subscribe<BuyGeneratorPlayerEvent>([this] { OnBought(); }, m_generator);
     m_untilAutomated += m_eventManager->Subscribe<AutomateGeneratorPlayerEvent>([this](const auto& event) {
       if (event.generatorEntity()->generatorData().id() != m_generator->generatorData().id()) return;
       UpdateAutomateButton();
@@ -47,6 +46,12 @@ void GeneratorAutomate::UpdateAutomateButton() {
   const bool introduced = m_activeContent->IsEvent() || m_content->currentStageIndex() > 0;
   node().SetActive(introduced && m_generator->IsBought() && !m_generator->IsAutomated());
   UpdateLook();
+}
+
+/// A generator is celebrated only the first time that it is ever bought, so that cannot be what shows the button.
+void GeneratorAutomate::OnBought() {
+  app().routines().Start(
+      lifetime(), After(Until([this] { return !m_feedbackManager->IsPlaying(); }), [this] { UpdateAutomateButton(); }));
 }
 
 void GeneratorAutomate::UpdateLook() {

@@ -7,6 +7,7 @@ namespace qf::game {
 
 struct ActiveContent;
 class AudioManager;
+class FeedbackManager;
 
 /// The bubble that offers to automate a generator. The template is "world/automate_button"; a crowd places it.
 class GeneratorAutomate final : public Component {
@@ -22,6 +23,7 @@ class GeneratorAutomate final : public Component {
   void UpdateAutomateButton();
 
  private:
+  void OnBought();
   void UpdateLook();
   void OpenScreen();
 
@@ -35,6 +37,7 @@ class GeneratorAutomate final : public Component {
   Injected<cranwork::Content> m_content{this};
   Injected<ActiveContent> m_activeContent{this};
   Injected<AudioManager> m_audioManager{this};
+  Injected<FeedbackManager> m_feedbackManager{this};
   Lifetime m_untilAutomated;
 };
 

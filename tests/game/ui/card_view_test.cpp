@@ -56,6 +56,11 @@ TEST_F(CardViews, ACardIsLockedThenNotFoundThenItself) {
   EXPECT_FALSE(Shows(view, "rarityFrame") || Shows(view, "level"));
 }
 
+TEST_F(CardViews, OnlyABigCardShowsWhatItImproves) {
+  EXPECT_TRUE(Shows(Show({Card("character_card_e2"), true}), "activity"));
+  EXPECT_FALSE(Shows(Show({Card("character_card_e2"), true}, CardViewType::Medium), "activity"));
+}
+
 TEST_F(CardViews, ProgressCountsWholeCopiesAndSurvivesBeingHidden) {
   const auto card = Card("generator_card_01");
   card->Set(1.5);

@@ -5,6 +5,7 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
 #include "engine/ui/slider.h"
+#include "game/model/game_signals.h"
 #include "game/services/adverts.h"
 #include "game/services/formats.h"
 #include "game/services/player_settings.h"
@@ -170,18 +171,33 @@ TEST_F(GeneratorControls, CollectShowsOnlyWhileAPayoutWaits) {
   EXPECT_FALSE(Part("info").isActive());
 }
 
-TEST_F(GeneratorControls, AutomationIsOfferedFromTheSecondStageAndThenPaysWhileAway) {
-  const auto addButton = [&]() -> GeneratorAutomate& {
-    auto& button =
-        Template::Named(game.app(), "world/automate_button")->Instantiate<GeneratorAutomate>(building().node());
-    button.SetGenerator(building().GeneratorEntity());
-    return button;
-  };
+TEST_F(GeneratorControls, NoneTakesATapOnceTheStageHasEnded) {
   BuyTheFirstBuilding();
-  EXPECT_FALSE(addButton().node().isActive());
+  game.Run("until node dumpling_stall/collect");
+  SetGlow(1000);
+  game.Resolve<cranwork::Content>().AdvanceStage();
+  game.app().signalBus().Fire<OnBossFightEndSignal>();
+  Wait(1);
+  EXPECT_THROW(game.Run("tap lantern_workshop/unlock"), Error);
+  EXPECT_THROW(game.Run("tap dumpling_stall/addUnits"), Error);
+  EXPECT_FALSE(Shows("dumpling_stall/collect"));
+}
+
+TEST_F(GeneratorControls, TheAutomateButtonWaitsForTheCelebrationOfThePurchase) {
+  GoToNextStage();
+  SetGlow(generator().costToBuy());
+  generator().Buy();
+  Wait(1);
+  EXPECT_FALSE(Part("automateBubble").isActive());
+  game.Run("until node dumpling_stall/automate");
+}
+
+TEST_F(GeneratorControls, AutomationIsOfferedFromTheSecondStageAndThenPaysWhileAway) {
+  BuyTheFirstBuilding();
+  EXPECT_FALSE(Part("automateBubble").isActive());
 
   GoToNextStage();
-  GeneratorAutomate& button = addButton();
+  GeneratorAutomate& button = *Part("automateBubble").Get<GeneratorAutomate>();
   EXPECT_FALSE(button.node().isActive());
   SetGlow(generator().costToBuy());
   generator().Buy();

@@ -124,7 +124,8 @@ void CardView::Refresh(CardViewColor color) {
   const bool showsInfo = card && data().shouldShowInfo;
   m_cardLevelContainer->SetActive(showsInfo);
   if (showsInfo) PopulateInfo(*card);
-  const bool hasActivity = showsInfo && card->currencyData()._rarityId.find("generator") == std::string::npos;
+  const bool hasActivity = showsInfo && m_cardViewType == CardViewType::Big &&
+                           card->currencyData()._rarityId.find("generator") == std::string::npos;
   m_activityIcon->SetSprite(hasActivity ? m_assetService->GetModifiableIcon(*card) : nullptr);
   m_activityIcon->node().SetActive(m_activityIcon->sprite() != nullptr);
 

@@ -68,7 +68,10 @@ void UIGeneratorPanelIcon::Init(GeneratorPtr generator, CardPtr card) {
 }
 
 void UIGeneratorPanelIcon::OnFrame() {
-  if (!m_generator || !m_generator->generatorState() || !m_generator->IsBought()) return;
+  if (!m_generator) return;
+  // Its stage has ended, and asking it to collect would now throw.
+  if (!m_generator->generatorState()) return ShowCollectButton(false);
+  if (!m_generator->IsBought()) return;
   ShowPayout();
   ShowProgress();
   ShowCollectButton(m_generator->CanCollect());

@@ -104,8 +104,11 @@ void UIGeneratorPanel::Subscribe() {
   lifetime() += m_eventManager->Subscribe<GeneratorPayoutChangedEvent>(onPayoutChanged, m_generator);
   lifetime() += m_eventManager->Subscribe<CurrencyChangedEvent>([this] { UpdateBuyButton(); });
   lifetime() += app().signalBus().Subscribe<OnBossFightEndSignal>([this] {
-    m_unlockCanvasGroup->SetAlpha(0);
-    m_bottomContainerCanvasGroup->SetAlpha(0);
+    for (const auto& group : {m_unlockCanvasGroup, m_bottomContainerCanvasGroup}) {
+      group->SetAlpha(0);
+      // The stage is over, so the unseen buttons must not answer.
+      group->SetBlocksRaycasts(false);
+    }
   });
 }
 
