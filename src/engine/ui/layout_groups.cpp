@@ -50,6 +50,30 @@ void Grow(std::vector<float>& lengths, std::vector<float> weights, float room) {
   }
 }
 
+/// As `Grow`, but none passes its limit (zero is none). Answers the room that none of them could take.
+float GrowWithin(std::vector<float>& lengths, std::vector<float> weights, std::span<const float> limits, float room) {
+  while (std::ranges::any_of(weights, [](float weight) { return weight > 0; })) {
+    std::vector<float> grown = lengths;
+    Grow(grown, weights, room);
+    bool capped = false;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+      if (weights[i] == 0 || limits[i] == 0 || grown[i] <= limits[i]) continue;
+      room -= lengths[i] = limits[i];
+      weights[i] = 0;
+      capped = true;
+    }
+    if (capped) continue;
+    lengths = std::move(grown);
+    return 0;
+  }
+  return room;
+}
+
+float LimitOf(const Node& item, float Vec2::*axis) {
+  const LayoutItem::Settings& settings = LayoutSettingsOf(item);
+  return Vec2{settings.maxWidth, settings.maxHeight}.*axis;
+}
+
 }  // namespace
 
 void LinearLayout::Describe(Fields& f) {
@@ -99,16 +123,18 @@ Extent LinearLayout::TotalAlong(std::span<Node* const> items, std::span<const Ex
   return Padded(total, GapsBetween(items.size(), m_gap));
 }
 
-std::vector<LinearLayout::Span> LinearLayout::ShareAlong(std::span<Node* const> items, std::span<const Extent> extents,
-                                                         float room) const {
+std::vector<LinearLayout::Span> LinearLayout::ShareAlong(std::span<Node* const> items, float Vec2::*axis,
+                                                         std::span<const Extent> extents, float room) const {
   std::vector<float> lengths;
   std::vector<float> weights;
+  std::vector<float> limits;
   float spare = room - GapsBetween(items.size(), m_gap);
   float growing = 0;
   float slack = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool grows = weights.emplace_back(WeightOf(*items[i])) > 0;
     spare -= lengths.emplace_back(grows ? extents[i].min : extents[i].preferred);
+    limits.push_back(LimitOf(*items[i], axis));
     growing += grows ? lengths[i] : 0;
     slack += lengths[i] - extents[i].min;
   }
@@ -117,8 +143,8 @@ std::vector<LinearLayout::Span> LinearLayout::ShareAlong(std::span<Node* const> 
     const float squeeze = std::min(-spare / slack, 1.0f);
     for (std::size_t i = 0; i < items.size(); ++i) lengths[i] = Lerp(lengths[i], extents[i].min, squeeze);
     spare += slack * squeeze;
-  } else if (spare > 0 && std::ranges::any_of(weights, [](float weight) { return weight > 0; })) {
-    Grow(lengths, weights, growing + std::exchange(spare, 0));
+  } else if (spare > 0) {
+    spare = GrowWithin(lengths, std::move(weights), limits, growing + spare);
   }
 
   const bool spread = m_justify == Align::Stretch && spare > 0 && items.size() > 1;
@@ -134,7 +160,7 @@ LinearLayout::Span LinearLayout::FitAcross(const Node& item, float Vec2::*axis, 
   const Align align = settings.alignSelf.value_or(m_align);
   const bool stretched = align == Align::Stretch && CanStretch(item, axis);
   float length = stretched ? room : std::min(extent.preferred, room);
-  if (const float limit = Vec2{settings.maxWidth, settings.maxHeight}.*axis; limit > 0) {
+  if (const float limit = LimitOf(item, axis); limit > 0) {
     length = std::min(length, limit);
   }
   length = std::max(length, extent.min);
@@ -156,7 +182,7 @@ Extent Row::ContentWidth() const {
 
 Extent Row::ContentHeight(float width) const {
   const auto items = Items();
-  const auto spans = ShareAlong(items, Widths(items), width - padding().total().x);
+  const auto spans = ShareAlong(items, &Vec2::x, Widths(items), width - padding().total().x);
   std::vector<Extent> heights;
   for (std::size_t i = 0; i < items.size(); ++i) heights.push_back(MeasureHeight(*items[i], spans[i].length));
   return Padded(Largest(heights), padding().total().y);
@@ -165,7 +191,7 @@ Extent Row::ContentHeight(float width) const {
 void Row::Arrange() {
   const auto items = OrderedItems();
   const Vec2 room = node().size() - padding().total();
-  const auto spans = ShareAlong(items, Widths(items), room.x);
+  const auto spans = ShareAlong(items, &Vec2::x, Widths(items), room.x);
   for (std::size_t i = 0; i < items.size(); ++i) {
     Node& item = *items[i];
     PlaceInside(item, spans[i], FitAcross(item, &Vec2::y, MeasureHeight(item, spans[i].length), room.y));
@@ -182,7 +208,7 @@ Extent Column::ContentHeight(float width) const {
 void Column::Arrange() {
   const auto items = OrderedItems();
   const Vec2 size = node().size();
-  const auto spans = ShareAlong(items, Heights(items, size.x), size.y - padding().total().y);
+  const auto spans = ShareAlong(items, &Vec2::y, Heights(items, size.x), size.y - padding().total().y);
   for (std::size_t i = 0; i < items.size(); ++i) PlaceInside(*items[i], Across(*items[i], size.x), spans[i]);
 }
 

@@ -26,8 +26,8 @@ class LinearLayout : public Layout {
 
   [[nodiscard]] std::vector<Node*> OrderedItems() const;
   [[nodiscard]] Extent TotalAlong(std::span<Node* const> items, std::span<const Extent> extents) const;
-  [[nodiscard]] std::vector<Span> ShareAlong(std::span<Node* const> items, std::span<const Extent> extents,
-                                             float room) const;
+  [[nodiscard]] std::vector<Span> ShareAlong(std::span<Node* const> items, float Vec2::*axis,
+                                             std::span<const Extent> extents, float room) const;
   [[nodiscard]] Span FitAcross(const Node& item, float Vec2::*axis, Extent extent, float room) const;
   void PlaceInside(Node& item, Span x, Span y) const;
 

@@ -32,6 +32,8 @@ TEST(Layout, PlacesChildren) {
       {R"(<row size="100 0"><node width="10"/><node grow="1"/><node grow="2"/></row>)",
        "100x0, 0 0 10 0, 10 0 30 0, 40 0 60 0"},
       {R"(<row width="100"><node grow="1" minWidth="70"/><node grow="1"/></row>)", "100x0, 0 0 70 0, 70 0 30 0"},
+      {R"(<row width="100"><node grow="1" maxWidth="20"/><node grow="1"/></row>)", "100x0, 0 0 20 0, 20 0 80 0"},
+      {R"(<row width="100" justify="center"><node grow="1" maxWidth="20"/></row>)", "100x0, 40 0 20 0"},
       {R"(<row><node grow="1" minWidth="70"/><node grow="1"/></row>)", "140x0, 0 0 70 0, 70 0 70 0"},
       {R"(<column width="100"><node height="10"/><node size="20" alignSelf="right"/><node size="20" active="false"/>
           <node height="10" maxWidth="50"/></column>)",

@@ -208,7 +208,8 @@ TEST_F(GeneratorControls, AutomationIsOfferedFromTheSecondStageAndThenPaysWhileA
   GeneratorPtr asked;
   lifetime += game.app().signalBus().Subscribe<OpenAutomateGeneratorScreenSignal>(
       [&](const auto& signal) { asked = signal.generator; });
-  button.AutomateButton().Click();
+  Tap("NewCharacterScreen/ok");
+  Tap("dumpling_stall/automate");
   ASSERT_EQ(asked, building().GeneratorEntity());
   asked->Automate();
   EXPECT_FALSE(button.node().isActive());

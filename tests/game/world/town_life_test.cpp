@@ -1,18 +1,22 @@
 #include "base/files.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/motion/animator.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "game/model/collectors.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/device_prefs.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/tutorials.h"
 #include "game/ui/celebration.h"
+#include "game/ui/effects/explosion_manager.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/world/collector_panel.h"
 #include "game/world/crowd.h"
@@ -60,6 +64,32 @@ TEST_F(TownLife, TheCrowdIsOneMoreThanAThirdOfTheUnitsAsFarAsTheSpotsGo) {
   for (const auto& [more, expected] : {std::pair{6, 3u}, {1, 3u}, {1, 4u}, {40, 9u}}) {
     generator->IncrementGeneratorUnit(more);
     EXPECT_EQ(friends(), expected) << generator->generatorEntitySavedData().generatorUnit() << " units";
+  }
+}
+
+TEST_F(TownLife, TheFriendsCheerACollectionInTurnAndWithoutEndOnceAutomated) {
+  game.Start();
+  game.Resolve<DevicePrefsUtility>().SetSkipCardFeedback(true);
+  const auto generator = Building("generator_01").GeneratorEntity();
+  const auto cheers = [&](int index) {
+    const auto& figure = Building("generator_01").GeneratorActorWorld->FriendViews()[index];
+    return figure->node().Get<Animator>()->stateName() == "GeneratorCollectTrigger";
+  };
+  Give("idle_currency", 1e9);
+  generator->Buy();
+  generator->IncrementGeneratorUnit(8);
+  Wait(5);
+  generator->Collect(1);
+  EXPECT_TRUE(cheers(0));
+  EXPECT_FALSE(cheers(3));
+  Wait(0.25);
+  EXPECT_TRUE(cheers(3));
+
+  Give("character_card_01a");
+  generator->Automate();
+  for (int wave = 0; wave < 3; ++wave) {
+    game.driver().WaitUntil("a rest", [&] { return !cheers(3); });
+    game.driver().WaitUntil("a wave", [&] { return cheers(3); });
   }
 }
 
@@ -149,6 +179,15 @@ TEST_F(TownLife, AParentStepsOutOfTheSilhouetteWithoutAScreenWhenListed) {
   EXPECT_TRUE(screens().IsShown<NewCharacterScreen>());
 }
 
+TEST_F(TownLife, ASecondParentCountsAsCelebratedWhenItFollowsTheFirstAtOnce) {
+  PublishSettings(R"({"not_display_new_character_screen": "[\"character_card_e4\", \"character_card_e5\"]"})");
+  game.Start();
+  Give("character_card_e4");
+  Give("character_card_e5");
+  game.driver().WaitUntil("the second", [&] { return LayerOf("hazel/body") == "HeroMoment"; });
+  EXPECT_TRUE(IsCelebrating());
+}
+
 TEST_F(TownLife, SkippingTheFeedbackStillOffersTheFirstCostumeItsTutorial) {
   struct Tutorial : INewCostumeTutorial {
     std::function<void()> finish;
@@ -180,6 +219,25 @@ TEST_F(TownLife, ACollectorPaysWhenItsPictureIsTappedOnceItIsReady) {
   oak.ViewButton().Click();
   EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), oak.CollectorEntity()->payout());
   EXPECT_FALSE(Shows("collector_c1/ready"));
+}
+
+TEST_F(TownLife, ACollectorOfTrunksOpensOneAndFliesNothing) {
+  game.Start();
+  game.Resolve<DevicePrefsUtility>().SetSkipCardFeedback(true);
+  CollectorPanel& oak = *panels().CollectorPanels["collector_c1"];
+  game.Resolve<cranwork::IStaticDataManager>()
+      .GetData<OrvikCollectorBalanceData>("collector_balance_c1")
+      ->_payoutRewardId = "reward_trunk_bronze";
+  Give("soft_currency", oak.CollectorEntity()->costToBuy());
+  oak.OnBuyButtonClick();
+  Wait(11);
+
+  std::size_t sources = 0;
+  const Subscription counting = game.app().signalBus().Subscribe<OnAnalyticsSourceSignal>([&] { ++sources; });
+  oak.CollectButton().Click();
+  EXPECT_FALSE(game.Resolve<ExplosionManager>().IsExploding());
+  EXPECT_EQ(sources, oak.CollectorEntity()->currentCurrencyIdGiven().size());
+  game.Run("until screen UIGachaScreen");
 }
 
 struct FakeSubscription : IVipSubscription {
