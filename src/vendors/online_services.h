@@ -22,7 +22,8 @@ class ICrashReporter {
  public:
   virtual ~ICrashReporter() = default;
 
-  /// Goes with every later report.
+  // These go with every later report.
+  virtual void SetUserId(const std::string& id) = 0;
   virtual void SetCustomKey(const std::string& key, const std::string& value) = 0;
 };
 
@@ -33,6 +34,7 @@ class LocalOnlineServices final : public IOnlineServices, public ICrashReporter 
 
   Routine Initialize(std::string environmentName) override;
   void StartDataCollection(const std::string& externalUserId) override { SetCustomKey("user", externalUserId); }
+  void SetUserId(const std::string& id) override { SetCustomKey("crashUser", id); }
   void SetCustomKey(const std::string& key, const std::string& value) override;
 
  private:

@@ -1,5 +1,6 @@
 #include "game/services/api_version.h"
 
+#include "base/log.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/container.h"
@@ -20,7 +21,12 @@ veltrane::TypeAPIEnvironment APIVersionUtility::APIEnvironment() const {
   using veltrane::TypeAPIEnvironment;
   const Preferences& preferences = app().preferences();
   if (preferences.GetInt(OVERRIDE_API_ENVIRONMENT_KEY) == 1) {
-    return static_cast<TypeAPIEnvironment>(preferences.GetInt(API_ENVIRONMENT_KEY));
+    const int forced = preferences.GetInt(API_ENVIRONMENT_KEY);
+    for (const auto known : {TypeAPIEnvironment::dev, TypeAPIEnvironment::live, TypeAPIEnvironment::staging}) {
+      if (forced == static_cast<int>(known)) return known;
+    }
+    LogError("[APIVersionUtility].[VeltraneURL] Unexpected Environment type: {0}, using staging instead!", forced);
+    return TypeAPIEnvironment::staging;
   }
   return container().Resolve<GameSettings>().developmentBuild ? TypeAPIEnvironment::dev : TypeAPIEnvironment::live;
 }

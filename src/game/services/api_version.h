@@ -19,6 +19,7 @@ class APIVersionUtility final : public Injectable {
 
   /// 0 until the back end has answered.
   [[nodiscard]] int APIVersion() const;
+  /// A forced value that names none is logged and gives staging, never the live back end.
   [[nodiscard]] veltrane::TypeAPIEnvironment APIEnvironment() const;
 };
 

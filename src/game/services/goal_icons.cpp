@@ -7,6 +7,7 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "game/model/collectors.h"
 #include "game/model/currencies.h"
+#include "game/model/goal_kind.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/own_art.h"
 
@@ -53,24 +54,19 @@ std::string CurrencyPath(std::string_view currencyId, const char* suffix, const 
   return currency ? Format("Sprites/Currencies/{0}{1}.png", GetResourceFromCurrencyData(*currency), suffix) : "";
 }
 
-template <class... Kinds>
-bool IsAnyOf(const GoalData& goal) {
-  return (dynamic_cast<const Kinds*>(&goal) || ...);
-}
-
 GoalIconPaths Both(std::string_view path) { return {std::string(path), std::string(path)}; }
 
 }  // namespace
 
 GoalIconPaths GetGoalIconPaths(const GoalData& goal, const IStaticDataManager& staticData) {
   if (const auto* own = dynamic_cast<const IGoalDataWithIcon*>(&goal)) return Both(own->iconPath());
-  if (IsAnyOf<AutomateGeneratorTypeGoalData>(goal)) return Both(kAutomateIcon);
-  if (IsAnyOf<HitGeneratorUnitTargetsGoalData, GetTotalGeneratorUnitsGoalData, GetGeneratorUnitsForGeneratorsGoalData,
-              GetGeneratorUnitsForAllGeneratorsGoalData>(goal)) {
+  if (IsGoalOfKind<AutomateGeneratorTypeGoalData>(goal)) return Both(kAutomateIcon);
+  if (IsGoalOfKind<HitGeneratorUnitTargetsGoalData, GetTotalGeneratorUnitsGoalData,
+                   GetGeneratorUnitsForGeneratorsGoalData, GetGeneratorUnitsForAllGeneratorsGoalData>(goal)) {
     return Both(kUnitTargetIcon);
   }
-  if (IsAnyOf<CollectFromGeneratorTypeGoalData, GetGeneratorUnitsForGeneratorTypeGoalData, BuyGeneratorTypeGoalData>(
-          goal)) {
+  if (IsGoalOfKind<CollectFromGeneratorTypeGoalData, GetGeneratorUnitsForGeneratorTypeGoalData,
+                   BuyGeneratorTypeGoalData>(goal)) {
     return {GetProducerIconPath(static_cast<const GeneratorTypeGoalData&>(goal)._generatorId, staticData),
             kUnitTargetIcon};
   }
@@ -78,7 +74,7 @@ GoalIconPaths GetGoalIconPaths(const GoalData& goal, const IStaticDataManager& s
     if (cards->currencyId().empty()) return {};
     return {.goal = CurrencyPath(cards->currencyId(), "_icon", staticData)};
   }
-  if (IsAnyOf<SpendCurrencyTypeGoalData, CollectCurrencyTypeGoalData>(goal)) {
+  if (IsGoalOfKind<SpendCurrencyTypeGoalData, CollectCurrencyTypeGoalData>(goal)) {
     return Both(CurrencyPath(static_cast<const CurrencyTypeGoalData&>(goal).currencyId(), "", staticData));
   }
   if (const auto* collect = dynamic_cast<const CollectCurrenciesWithTagsGoalData*>(&goal)) {

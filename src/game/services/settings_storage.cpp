@@ -3,8 +3,10 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "engine/application.h"
+#include "engine/device/device.h"
 #include "engine/inject/signal_bus.h"
 #include "game/services/named_settings.h"
+#include "vendors/online_services.h"
 #include "vendors/remote_settings.h"
 
 namespace qf::game {
@@ -59,6 +61,7 @@ void FirebaseSettingsDataStorage::OnDependenciesChecked(const std::optional<std:
     m_isUnavailable = true;
     return;
   }
+  if (!m_isInitialized && m_crashReporter) m_crashReporter->SetUserId(std::string(app().device().id()));
   m_remote->Fetch(m_lifetime.Guard([this](const auto& fetchFault) { OnFetched(fetchFault); }));
 }
 

@@ -9,8 +9,9 @@
 #include "engine/scene/routine.h"
 
 namespace qf::vendors {
+class ICrashReporter;
 class IRemoteSettings;
-}
+}  // namespace qf::vendors
 
 namespace qf::game {
 
@@ -53,6 +54,7 @@ class FirebaseSettingsDataStorage final : public Injectable, public ISettingsDat
   void ReportPredictions() const;
 
   Injected<vendors::IRemoteSettings> m_remote{this};
+  Injected<vendors::ICrashReporter> m_crashReporter{this};
   bool m_isInitialized = false;
   bool m_isUnavailable = false;
   Lifetime m_lifetime;

@@ -4,6 +4,7 @@
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "support/test_game.h"
@@ -45,6 +46,8 @@ TEST_F(AnalyticsTest, AStartReportsItself) {
             "elapsedTimeInSeconds");
   EXPECT_EQ(Sent("devtodev", "mainInitializationEvent").front()["parameters"]["operationStepName"], Json("Init"));
   EXPECT_TRUE(Sent("facebook", "loadingEvent").empty());
+  EXPECT_EQ(Json::Parse(ReadFile(game.dataFolder() / "diagnostics.json").value())["crashUser"],
+            Json(game.app().device().id()));
 }
 
 TEST_F(AnalyticsTest, EventsHaveTheirParametersInOrder) {
@@ -105,6 +108,21 @@ TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
   EXPECT_EQ(Sent("firebase", "session_begin").size() * 10 + Sent("facebook", "session_begin").size(), 32u);
   EXPECT_EQ(Sent("facebook", "spent").at(0).Dump(),
             R"({"call":"logAppEvent","name":"spent","valueToSum":2.5,"parameters":{"gift":true}})");
+}
+
+TEST_F(AnalyticsTest, AnErrorIsCutBetweenCharacters) {
+  game.Launch();
+  std::string kept = "x";
+  for (int i = 1; i < 512; ++i) kept += "é";
+  game.Resolve<AnalyticsExtensions>().SendFailure(kept + "é", "Ferry.Cross");
+  EXPECT_EQ(Sent("devtodev", "error").at(0)["parameters"]["errorSource"], Json(kept));
+}
+
+TEST_F(AnalyticsTest, AnEventForOneServiceCarriesTheDevicesId) {
+  game.Launch();
+  game.Resolve<AnalyticsExtensions>().SendEventTo(EventKind::FirebaseEvent, "level_complete");
+  EXPECT_EQ(LastParameterNames("level_complete"), "userIdentifier");
+  EXPECT_TRUE(Sent("devtodev", "level_complete").empty());
 }
 
 TEST(AnalyticsFile, KeepsTwoFilesOfBoundedSize) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/inject/signal_bus.h"
+#include "game/services/api_version.h"
 #include "game/services/device_prefs.h"
 #include "game/services/named_settings.h"
 #include "game/services/settings_manager.h"
@@ -110,6 +111,20 @@ TEST(Settings, TheLocalStoreTakesWritesThroughConverters) {
   settings.Set("sale", Sale{3});
   EXPECT_EQ(storage.GetRawData("sale"), "***");
   EXPECT_EQ(settings.Get("sale", Sale{}).bonus, 3);
+}
+
+TEST(APIVersionUtility, AnUnknownForcedEnvironmentIsStaging) {
+  using enum veltrane::TypeAPIEnvironment;
+  ServicesApp game;
+  const APIVersionUtility api(game.app.container());
+  EXPECT_EQ(api.APIEnvironment(), live);
+
+  game.app.preferences().SetInt("override_api_env", 1);
+  for (const auto& [forced, expected] : {std::pair{0, dev}, {1, live}, {2, staging}, {7, staging}}) {
+    game.app.preferences().SetInt("api_env", forced);
+    EXPECT_EQ(api.APIEnvironment(), expected) << forced;
+  }
+  EXPECT_THAT(game.log.errors, ElementsAre(HasSubstr("Unexpected Environment type: 7")));
 }
 
 TEST(DevicePrefs, Encodings) {

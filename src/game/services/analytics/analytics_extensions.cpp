@@ -13,9 +13,11 @@
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "game/model/active_content.h"
+#include "game/model/goal_kind.h"
 #include "game/model/orvik_generator_data.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/server_clock.h"
+#include "game/services/string_extensions.h"
 #include "veltrane/resources/players.h"
 #include "veltrane/sdk.h"
 #include "vendors/analytics.h"
@@ -25,15 +27,12 @@ namespace {
 
 using namespace cranwork;
 
+constexpr const char* kUserIdentifier = "userIdentifier";
+
 std::string RewardsText(std::span<const CurrencyAmount> amounts) {
   std::vector<std::string> entries;
   for (const auto& [id, amount] : amounts) entries.push_back(Format("{0}, {1}", id, amount));
   return Join(entries, " | ");
-}
-
-template <class... Kinds>
-bool IsAnyOf(const GoalData& data) {
-  return (dynamic_cast<const Kinds*>(&data) || ...);
 }
 
 std::string GoalParameter(const GoalData& data) {
@@ -41,11 +40,11 @@ std::string GoalParameter(const GoalData& data) {
   if (const auto* tagged = dynamic_cast<const TaggedGoalData*>(&data)) {
     return Join(tagged->_tagConsumerData._targetTagIds, ", ");
   }
-  if (IsAnyOf<CollectFromGeneratorTypeGoalData, GetGeneratorUnitsForGeneratorTypeGoalData>(data)) {
+  if (IsGoalOfKind<CollectFromGeneratorTypeGoalData, GetGeneratorUnitsForGeneratorTypeGoalData>(data)) {
     return static_cast<const GeneratorTypeGoalData&>(data)._generatorId;
   }
-  if (IsAnyOf<CollectUpgradeableCurrencyTypeGoalData, GetUpgradesForCurrencyTypeGoalData, SpendCurrencyTypeGoalData>(
-          data)) {
+  if (IsGoalOfKind<CollectUpgradeableCurrencyTypeGoalData, GetUpgradesForCurrencyTypeGoalData,
+                   SpendCurrencyTypeGoalData>(data)) {
     return static_cast<const CurrencyTypeGoalData&>(data).currencyId();
   }
   const auto* units = dynamic_cast<const GetGeneratorUnitsForGeneratorsGoalData*>(&data);
@@ -82,7 +81,7 @@ class AnalyticsExtensions::Report {
     return condition ? Add(name, value) : *this;
   }
 
-  Report& UserIdentifier() { return Add("userIdentifier", m_app.device().id()); }
+  Report& UserIdentifier() { return Add(kUserIdentifier, m_app.device().id()); }
   Report& Group() { return Add("contentABGroup", m_catalogue.m_activeContent->experimentVariant); }
   Report& Version() { return Add("clientVersion", m_app.device().version()); }
   Report& Platform() { return Add("platform", m_app.device().platformName()); }
@@ -137,6 +136,11 @@ AnalyticsExtensions::Report AnalyticsExtensions::Begin() const { return Report(*
 
 AnalyticsExtensions::Report AnalyticsExtensions::BeginUsual(const Content& content) const {
   return Begin().Player().GroupBuildTime().Level(content);
+}
+
+void AnalyticsExtensions::SendEventTo(EventKind kind, const std::string& name, Parameters parameters) {
+  parameters.insert(parameters.begin(), {kUserIdentifier, std::string(app().device().id())});
+  m_manager->SendEvent(kind, name, parameters);
 }
 
 void AnalyticsExtensions::SendLoadingOperationCompletedEvent(Text groupName, int operationStep, Text operationName,
@@ -197,7 +201,7 @@ void AnalyticsExtensions::SendUserAuthenticationEvent() {
 }
 
 void AnalyticsExtensions::SendErrorEvent(Text source, Text type, Text subtype, Text reason) {
-  const auto cut = [](Text text) { return text.substr(0, 512); };
+  const auto cut = [](Text text) { return Truncate(text, 512); };
   Begin()
       .PlayerOr("Undefined")
       .GroupBuildTime()

@@ -88,6 +88,10 @@ class AnalyticsExtensions final : public Injectable {
 
   using Injectable::Injectable;
 
+  /// An event outside the catalogue, such as one for a single service. Like those in it, it opens with
+  /// "userIdentifier", and so is delivered even without parameters of its own.
+  void SendEventTo(EventKind kind, const std::string& name, Parameters parameters = {});
+
   // Start-up.
   void SendLoadingOperationCompletedEvent(Text groupName, int operationStep, Text operationName,
                                           float elapsedTimeInSeconds, Text action);
