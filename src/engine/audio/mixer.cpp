@@ -17,8 +17,10 @@ constexpr int kForever = -1;
 
 int ToLevel(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
 
-SDL_RWops* StreamOver(const std::string& bytes) {
-  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+/// Closed here, since the mixer loses one that it is asked to close when it does not know the format.
+std::shared_ptr<SDL_RWops> StreamOver(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  return {SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose};
 }
 
 void LogUnplayable(const std::string& file, const std::string& bytes) {
@@ -51,7 +53,8 @@ Mixer::~Mixer() {
 Mix_Chunk* Mixer::Sound(const std::string& file) {
   if (const auto found = m_sounds.find(file); found != m_sounds.end()) return found->second.get();
   const std::string bytes = m_readFile(file).value_or("");
-  Mix_Chunk* sound = bytes.empty() ? nullptr : Mix_LoadWAV_RW(StreamOver(bytes), SDL_TRUE);
+  const auto stream = StreamOver(bytes);
+  Mix_Chunk* sound = stream ? Mix_LoadWAV_RW(stream.get(), SDL_FALSE) : nullptr;
   if (sound) {
     m_sounds[file].reset(sound, Mix_FreeChunk);
   } else {
@@ -82,9 +85,10 @@ void Mixer::SetMusic(const std::string& file) {
   m_music.reset();
   if (file.empty()) return;
   m_musicBytes = m_readFile(file).value_or("");
-  Mix_Music* music = m_musicBytes.empty() ? nullptr : Mix_LoadMUS_RW(StreamOver(m_musicBytes), SDL_TRUE);
+  const auto stream = StreamOver(m_musicBytes);
+  Mix_Music* music = stream ? Mix_LoadMUS_RW(stream.get(), SDL_FALSE) : nullptr;
   if (!music) return LogUnplayable(file, m_musicBytes);
-  m_music.reset(music, Mix_FreeMusic);
+  m_music.reset(music, [stream](Mix_Music* ended) { Mix_FreeMusic(ended); });
   Mix_FadeInMusic(music, kForever, kMusicFadeInMillis);
 }
 
