@@ -35,7 +35,8 @@ class PlotPointActivationCondition {
   void MetWhen(std::function<bool(const E&)> test, Instance instance = {}) {
     _watching += _eventManager->Subscribe<E>(_watching.Guard([this, test = std::move(test)](const E& event) {
       if (test(event)) onConditionMet.Emit();
-    }), instance);
+    }),
+                                             instance);
   }
 
   /// Met by every `E`.

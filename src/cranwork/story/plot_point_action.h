@@ -56,7 +56,8 @@ struct IPlotPointActionData : IPlotPointData {
   static constexpr std::string_view kKind = "IPlotPointActionData";
 
   [[nodiscard]] std::string_view kind() const final { return kKind; }
-  [[nodiscard]] virtual std::shared_ptr<BasePlotPointAction> CreateAction(BasePlotPointController& controller) const = 0;
+  [[nodiscard]] virtual std::shared_ptr<BasePlotPointAction> CreateAction(
+      BasePlotPointController& controller) const = 0;
 };
 
 /// Takes its time, in game time. One of 0 seconds ends at its first frame.

@@ -17,6 +17,7 @@
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
+#include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
 #include "game/world/module.h"
@@ -70,6 +71,7 @@ void InstallGameScene(Container& container) {
   InstallHud(container);
   InstallGoals(container);
   InstallWorld(container);
+  InstallStory(container);
   InstallSavePrompts(container);
 }
 

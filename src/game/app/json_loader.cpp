@@ -19,6 +19,7 @@
 #include "cranwork/story/activation_condition.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
 namespace qf::game {
@@ -73,13 +74,13 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"IIAPProductData"},
     {"IEventSettingsData", Is<cranwork::EventSettingsData>},
     {"IMilestoneData", Is<cranwork::MilestoneData>},
-    {"IOrvikPlotPointStageData"},
+    {"IOrvikPlotPointStageData", Is<OrvikPlotPointStageData>},
     {"ISpecialOfferData"},
     {"ICoolKidsListData"},
     {"IContentResourcesData", Is<ContentResourcesData>},
     {"ILeaderboardRewardsData"},
     {"IPiggyBankData"},
-    {"IPlotPointSequenceCollectionData", nullptr, Kind::Story},
+    {"IPlotPointSequenceCollectionData", Is<cranwork::PlotPointSequenceCollectionData>, Kind::Story},
     {"IPlotPointActivationConditionData", Is<cranwork::IPlotPointActivationConditionData>, Kind::Story},
 });
 
@@ -110,7 +111,7 @@ void LoadGameDataJson(std::string_view text, const RecordRegistry& types, cranwo
     if (kind.role != Kind::Story) {
       staticData.AddDataCollection(ReadRecords<cranwork::IStaticData>(*list, kind, types));
     } else if (addStoryData) {
-      for (auto& record : ReadRecords<Record>(*list, kind, types)) addStoryData(std::move(record));
+      for (auto& record : ReadRecords<cranwork::IPlotPointData>(*list, kind, types)) addStoryData(std::move(record));
     }
   }
 }

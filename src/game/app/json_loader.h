@@ -8,13 +8,14 @@
 #include "base/fields.h"
 
 namespace qf::cranwork {
+class IPlotPointData;
 class IStaticDataManager;
-}
+}  // namespace qf::cranwork
 
 // A game-data file is one object. Each member is named after a kind of record, and lists records of that kind.
 namespace qf::game {
 
-using AddStoryData = std::function<void(std::shared_ptr<Record>)>;
+using AddStoryData = std::function<void(std::shared_ptr<cranwork::IPlotPointData>)>;
 
 /// Hands the file's records on, kind by kind in a fixed order; a member that names no kind is ignored. Story records
 /// are dropped when nobody takes them. Throws `JsonError`, and the kinds already added then stay.

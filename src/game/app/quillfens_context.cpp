@@ -11,7 +11,6 @@
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/serializer.h"
 #include "cranwork/runtime/vessa_event_listener.h"
-#include "cranwork/story/plot_point_data_provider.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/app/registries.h"
@@ -24,6 +23,8 @@
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
+#include "game/story/module.h"
+#include "game/story/pp_manager.h"
 
 namespace qf::game {
 namespace {
@@ -39,10 +40,15 @@ void QuillfensContext::BindServices() {
   Context::BindServices();
   dependencyContainer().Bind<QuillfensEconomy>(static_cast<QuillfensEconomy&>(Resolve<cranwork::Economy>()));
   dependencyContainer().Bind<SignalBus>(m_application.Resolve<SignalBus>());
-  dependencyContainer().Bind<cranwork::PlotPointDataProvider>(std::make_shared<cranwork::PlotPointDataProvider>());
+  BindStoryServices(dependencyContainer(), m_application);
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
   dependencyContainer().Bind<SaveGameListener>(
       std::make_shared<SaveGameListener>(dependencyContainer(), m_application));
+}
+
+void QuillfensContext::LoadServices() {
+  Context::LoadServices();
+  Resolve<PPManager>().Load();
 }
 
 void QuillfensContext::BindEvents() {
@@ -52,6 +58,7 @@ void QuillfensContext::BindEvents() {
 
 void QuillfensContext::CleanupServices() {
   if (auto* listener = dependencyContainer().TryResolve<SaveGameListener>()) listener->Cleanup();
+  if (auto* story = dependencyContainer().TryResolve<PPManager>()) story->Cleanup();
   Context::CleanupServices();
 }
 

@@ -16,6 +16,7 @@ class QuillfensContext final : public cranwork::Context {
 
  private:
   void BindServices() override;
+  void LoadServices() override;
   void BindEvents() override;
   void CleanupServices() override;
 

@@ -146,9 +146,7 @@ void QuillfensMain::LoadGameContentData(const std::string& contentId) {
     auto& story = context().Resolve<cranwork::PlotPointDataProvider>();
     LoadGameDataJson(*m_cacheManager->GetText(entry->second, CacheManager::SaveOnCache::Yes), *m_recordTypes,
                      context().Resolve<cranwork::IStaticDataManager>(),
-                     [&story](const std::shared_ptr<Record>& record) {
-                       story.AddData(std::dynamic_pointer_cast<cranwork::IPlotPointData>(record));
-                     });
+                     [&story](auto record) { story.AddData(std::move(record)); });
   } catch (const std::exception& exception) {
     DropGameData(contentId);
     LogError("[QuillfensMain].[LoadGameContentData] Error loading content:{0}", contentId);
@@ -254,6 +252,7 @@ void QuillfensMain::BindGameScene(Container& scene) {
   }
   dependencyContainer().Bind<Container>(scene);
 
+  context().Resolve<cranwork::PlotPointDataProvider>().SendDataAddedEvent();
   MakeStageCardsAvailable();
   MainComponent::LoadStage();
   ReportEnd("LoadStageGameData");

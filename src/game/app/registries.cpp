@@ -11,6 +11,7 @@
 #include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/module.h"
+#include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
 #include "game/world/module.h"
@@ -26,6 +27,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddHudComponents(types);
   AddGoalComponents(types);
   AddWorldComponents(types);
+  AddStoryComponents(types);
   AddAccountComponents(types);
   AddRewardComponents(types);
 }
@@ -34,6 +36,7 @@ void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);
   AddModelRecords(types);
   AddRewardRecords(types);
+  AddStoryRecords(types);
   AddTutorialRecords(types);
 }
 
@@ -41,7 +44,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddModelEvents(container);
   AddUiEvents(container);
   AddHudEvents(container);
-  AddTutorialEvents(container);
+  AddStoryEvents(container);
 }
 
 }  // namespace qf::game

@@ -1,9 +1,6 @@
 #include "game/tutorials/module.h"
 
 #include "base/type_registry.h"
-#include "cranwork/runtime/dependency_container.h"
-#include "cranwork/runtime/event_pools.h"
-#include "cranwork/story/story_events.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
 
@@ -19,10 +16,6 @@ void AddTutorialRecords(RecordRegistry& types) {
             SubscriptionTutorialData, ClickOnBoostAdTutorialData>();
   types.Add<ClickOnBossFightTutorialData, ClickOnBossFightSimpleTutorialData, EventTutorialData,
             StarterEventTutorialData, RateTheAppTutorialData>();
-}
-
-void AddTutorialEvents(const cranwork::DependencyContainer& container) {
-  container.Resolve<cranwork::EventPools>().AddEventsToPool<cranwork::PlotPointSetPlaybackAvailabilityEvent>();
 }
 
 void InstallTutorials(Container& container) {

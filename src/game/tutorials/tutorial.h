@@ -12,7 +12,7 @@
 #include "game/tutorials/tutorial_data.h"
 
 namespace qf::cranwork {
-class IPlotPointActivationCondition;
+class PlotPointActivationCondition;
 }
 
 namespace qf::game {
@@ -67,7 +67,7 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
 
   std::shared_ptr<const TutorialData> m_tutorialData;
   std::shared_ptr<TutorialSavedData> m_tutorialSavedData;
-  std::shared_ptr<cranwork::IPlotPointActivationCondition> m_condition;
+  std::shared_ptr<cranwork::PlotPointActivationCondition> m_condition;
 };
 
 ///     class ClickOnTrunkTutorial final : public Tutorial<ClickOnTrunkTutorialData> {

@@ -21,22 +21,14 @@ struct Cue {
 };
 
 /// Met by a `Cue` with its id.
-struct CueConditionData final : cranwork::StaticData, cranwork::IPlotPointActivationConditionData {
-  struct Condition final : cranwork::IPlotPointActivationCondition {
-    Subscription listening;
-
-    void Start(cranwork::IEventManager& /*events*/, const std::shared_ptr<cranwork::Stage>& /*stage*/) override {}
-    void Cleanup() override { onConditionMet.Clear(); }
-  };
-
+struct CueConditionData final : cranwork::IPlotPointActivationConditionData {
   SignalBus* signals = nullptr;
+  mutable Subscription listening;
 
-  std::shared_ptr<cranwork::IPlotPointActivationCondition> CreateCondition() const override {
-    auto condition = std::make_shared<Condition>();
-    condition->listening = signals->Subscribe<Cue>([&met = condition->onConditionMet, id = _id](const Cue& cue) {
-      if (cue.id == id) met.Emit();
+  void Watch(cranwork::PlotPointActivationCondition& condition) const override {
+    listening = signals->Subscribe<Cue>([this, &condition](const Cue& cue) {
+      if (cue.id == _id) condition.onConditionMet.Emit();
     });
-    return condition;
   }
 };
 

@@ -18,9 +18,11 @@
 #include "game/app/quillfens_main.h"
 #include "game/model/scene_names.h"
 #include "game/services/entity_lookups.h"
+#include "game/story/pp_controller.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/loading/loading_screen_popup.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
@@ -56,6 +58,17 @@ bool TapIfAnswered(Driver& driver, const Sight& sight, const Sight::Item* item) 
   return true;
 }
 
+bool TapButtonOverAll(Driver& driver) {
+  const Sight sight(driver.app());
+  return std::ranges::any_of(ButtonsOverAll(),
+                             [&](std::string_view path) { return TapIfAnswered(driver, sight, sight.Find(path)); });
+}
+
+bool IsStoryDue(const Scenes& scenes) {
+  const auto* story = scenes.container().TryResolve<IStoryActivity>();
+  return story && (story->IsPlaying() || story->HasQueuedSequences());
+}
+
 /// None while the game loads, and between two stages.
 const cranwork::Stage* CurrentStage(const Scenes& scenes) {
   const auto* content = scenes.container().TryResolve<cranwork::Content>();
@@ -75,6 +88,9 @@ void ReachTown(Driver& driver) {
     }
     return IsTownReady(scenes);
   });
+  if (!IsStoryDue(scenes)) return;
+  driver.WaitUntil("the end of the opening scene", [&] { return !TapButtonOverAll(driver) && !IsStoryDue(scenes); });
+  driver.Wait(PPController::kFadeSeconds + kGlance);
 }
 
 Player::Player(Driver& driver) : m_driver(driver) {
@@ -116,12 +132,7 @@ void Player::Act() {
   if (secondsPlayed() - m_lastInTown > Driver::kPatienceSeconds) throw Error("stuck: " + DescribePlight());
   if (!IsTownReady(app.scenes())) return ReachTown(m_driver);
 
-  if (!ButtonsOverAll().empty()) {
-    const Sight sight(app);
-    for (const std::string_view path : ButtonsOverAll()) {
-      if (TapIfAnswered(m_driver, sight, sight.Find(path))) return;
-    }
-  }
+  if (TapButtonOverAll(m_driver)) return;
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
   if (!(screen ? GetThrough(*screen) : MoveInTown())) m_driver.Wait(kGlance);
 }

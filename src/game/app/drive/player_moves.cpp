@@ -156,6 +156,9 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
   return {"continue", "ok", "claim", "collect", "close", "cancel", "confirm"};
 }
 
-std::span<const std::string_view> ButtonsOverAll() { return {}; }
+std::span<const std::string_view> ButtonsOverAll() {
+  static constexpr std::string_view kButtons[] = {"SeasonOpeningScreen/continue", "continueStory"};
+  return kButtons;
+}
 
 }  // namespace qf::game

@@ -45,6 +45,7 @@ constexpr auto kIdFields = std::to_array<IdField>({
     {"collectorEntityId", "ICollectorEntityData"},
     {"exchangeRateId", "IExchangeRateData"},
     {"activationConditionId", "IPlotPointActivationConditionData"},
+    {"plotPointSequenceId", std::nullopt},
     {"storeId", "IStoreData"},
     {"Id", ""},
 });
