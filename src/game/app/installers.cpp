@@ -6,6 +6,7 @@
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
+#include "game/boss_fight/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
@@ -70,6 +71,7 @@ void InstallGameScene(Container& container) {
   InstallRewards(container);
   InstallHud(container);
   InstallGoals(container);
+  InstallBossFight(container);
   InstallWorld(container);
   InstallStory(container);
   InstallSavePrompts(container);

@@ -4,6 +4,7 @@
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
 #include "game/app/quillfens_main.h"
+#include "game/boss_fight/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
@@ -26,6 +27,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddLoadingComponents(types);
   AddHudComponents(types);
   AddGoalComponents(types);
+  AddBossFightComponents(types);
   AddWorldComponents(types);
   AddStoryComponents(types);
   AddAccountComponents(types);

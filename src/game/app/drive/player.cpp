@@ -32,6 +32,7 @@ constexpr const char* kConsentButton = "acceptConsent";
 
 // In seconds of play.
 constexpr double kGlance = 0.2;
+constexpr double kGlanceInFight = 0.05;
 constexpr double kRestWhenOutOfReach = 3;
 constexpr double kPlayBetweenAbsences = 20;
 constexpr double kLongestWithoutGoal = 900;
@@ -134,6 +135,13 @@ void Player::Act() {
 
   if (TapButtonOverAll(m_driver)) return;
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
+  if (const auto move = screen ? std::nullopt : MoveInFight(app.scenes().container())) {
+    if (move->button) {
+      const Sight sight(app);
+      TapIfAnswered(m_driver, sight, sight.Find(*move->button));
+    }
+    return m_driver.Wait(kGlanceInFight);
+  }
   if (!(screen ? GetThrough(*screen) : MoveInTown())) m_driver.Wait(kGlance);
 }
 

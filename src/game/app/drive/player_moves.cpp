@@ -11,6 +11,9 @@
 #include "cranwork/progression/stage.h"
 #include "engine/inject/container.h"
 #include "engine/ui/button.h"
+#include "game/boss_fight/boss_fight_screen.h"
+#include "game/boss_fight/boss_fight_service.h"
+#include "game/boss_fight/fighters.h"
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_kinds.h"
 #include "game/goals/goal_panel.h"
@@ -31,6 +34,8 @@ struct Way {
 };
 
 constexpr double kRestOfAnOpener = 10;
+/// How near a throw comes before it is dodged, in pixels of the arena.
+constexpr float kDodgingDistance = 330;
 
 class Town {
  public:
@@ -143,8 +148,27 @@ class Town {
 
 std::vector<Move> MovesInTown(Container& scene) { return Town(scene).Moves(); }
 
+std::optional<Move> MoveInFight(Container& scene) {
+  const BossFightScreen* fight = scene.Resolve<BossFightService>().shownScreen();
+  if (!fight) return std::nullopt;
+  const auto press = [&](std::string_view name) { return Move{fight->node().Find(name)}; };
+
+  using enum BossFightScreen::Phase;
+  if (fight->phase() == Ready || fight->phase() == Paused) return press("jump");
+  if (fight->phase() == Results) return press("claim");
+  for (const auto& projectile : fight->enemy().projectiles()) {
+    const float distance = projectile->node().position().x - fight->player().node().position().x;
+    if (projectile->isRunning() && distance > 0 && distance < kDodgingDistance) {
+      return press(projectile->isLow() ? "jump" : "duck");
+    }
+  }
+  return Move{};
+}
+
 std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
   const Way ways[] = {
+      {"BossFightConfirmationScreen", {"confirm"}},
+      {"BossFightInfoScreen", {"duck", "jump", "ok"}},
       {"GenericScreen", {"confirm"}},
       {"PromptNotificationScreen", {"cancel", "confirm"}},
       {"TradeScreen", {"cancel"}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct Move {
 
 /// What is worth pressing in the town now, the best first. A button may be out of sight.
 [[nodiscard]] std::vector<Move> MovesInTown(Container& scene);
+
+/// None unless a boss fight is showing. Its button is none while there is nothing to do but watch.
+[[nodiscard]] std::optional<Move> MoveInFight(Container& scene);
 
 /// The buttons to press on a screen of that class, the best first. Without any that answers, the player presses back.
 [[nodiscard]] std::vector<std::string_view> WaysThrough(std::string_view screenClass);

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/motion/tween.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+namespace qf {
+class Button;
+class Image;
+class Particles;
+class ScrollView;
+class Slider;
+class Text;
+}  // namespace qf
+
+namespace qf::cranwork {
+struct AscensionRewardGroup;
+class CurrencyManager;
+class RewardManager;
+}  // namespace qf::cranwork
+
+// What a fight shows of its rewards: a bar while it runs, and the list of tiers afterwards.
+namespace qf::game {
+
+class AudioManager;
+class BossFightTiers;
+
+/// Fills towards the next reward tier. The tiers that it is given must outlast its being switched on.
+class BossFightPowerBar final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void Reset(const BossFightTiers& tiers);
+  /// After a dodge. This is what moves the tiers up. `pace` scales the time that it takes.
+  void RefreshSliceRewardProgress(BossFightTiers& tiers, float pace);
+
+ private:
+  Routine CelebrateTier(const BossFightTiers& tiers, float pace);
+  void CountUp(Text& text, double from, double to, float seconds);
+  void ShowNumbers(const BossFightTiers& tiers);
+
+  Handle<Slider> m_rewardQuantitySlider;
+  Handle<Text> m_currentAscendPowerText;
+  Handle<Text> m_requiredAscendPowerText;
+  Handle<Text> m_currentGroupText;
+  Handle<Text> m_rewardQuantityText;
+  Handle<Image> m_imageToAnimate;
+  std::string m_powerSound;
+  std::string m_tierSound;
+
+  Injected<AudioManager> m_audioManager{this};
+  double m_currentAscendPowerPointsEarned = 0;
+};
+
+/// One tier's row, with a card for each of its rewards.
+class BossFightRewardGroupItem final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void Populate(std::span<const std::string> rewardIds);
+  void SetBackgroundColor(bool owned);
+
+ private:
+  Handle<Image> m_background;
+  Handle<Node> m_bossFightRewardItemContainer;
+  Injected<cranwork::RewardManager> m_rewardManager{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
+};
+
+/// One tier's marker on the gauge.
+class BossFightIconGroupView final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void SetNumber(int number);
+  void SetActivated(bool activated);
+  void PlayParticleEffect();
+  [[nodiscard]] Image& IconToAnimate() const;
+
+ private:
+  Handle<Image> m_coinIcon;
+  SpriteRef m_coinIconDeactivated;
+  SpriteRef m_coinIconActived;
+  Handle<Text> m_textMesh;
+  Color m_deactivatedColor;
+  Color m_activatedColor;
+  Handle<Particles> m_particleSystem;
+  Handle<Image> m_iconAnimationImage;
+};
+
+/// The list of tiers, and the gauge that passes those that were won before the claim button wakes.
+class BossFightResults final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  /// The cards look at the stage, so this comes before the ascension.
+  void PopulateBossFightGroup(std::span<const cranwork::AscensionRewardGroup> groups);
+  void Climb(int tiersWon) { StartRoutine(SliderAnimation(tiersWon)); }
+  /// Hurries a running climb, once.
+  void ForceEndAnimation();
+
+ private:
+  Routine SliderAnimation(int tiersWon);
+  Routine MoveGauge(int row);
+  void CoverRowsFrom(int row);
+
+  TemplateRef m_rowTemplate;
+  TemplateRef m_markerTemplate;
+  Handle<Node> m_rewardGroupItemContainer;
+  Handle<Node> m_slideImageGroup;
+  Handle<ScrollView> m_rewardItemGroupScroll;
+  Handle<Slider> m_slider;
+  Handle<Node> m_overlay;
+  Handle<Button> m_claimRewardButton;
+  float m_waitingSliderAnimationTime = 0.5f;
+  std::string m_stepSound;
+
+  Injected<AudioManager> m_audioManager{this};
+  std::vector<Handle<BossFightRewardGroupItem>> m_bossFightRewardGroupItem;
+  std::vector<Handle<BossFightIconGroupView>> m_markers;
+  int m_rows = 0;
+  bool m_isAnimating = false;
+  bool m_isForcingAnimation = false;
+  Tween m_sliderTweener;
+  Tween m_scrollRectTweener;
+};
+
+}  // namespace qf::game
