@@ -56,6 +56,8 @@ Display::Display(Kind kind, const std::string& title, int width, int height) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw error;
   }
+  SDL_RendererInfo info{};
+  m_isSoftware = SDL_GetRendererInfo(m_device, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!offscreen) SDL_SetWindowMinimumSize(m_window, kMinWidth, kMinHeight);
 }
 
@@ -86,7 +88,9 @@ Texture Display::MakeTexture(const Pixels& pixels) const {
 }
 
 Texture Display::MakeTarget(int width, int height) const {
-  Texture texture = NewTexture(SDL_TEXTUREACCESS_TARGET, width, height);
+  // The software renderer never reads the last row and column of what it stretches, so it is given spare ones.
+  const int spare = m_isSoftware ? 1 : 0;
+  Texture texture = NewTexture(SDL_TEXTUREACCESS_TARGET, width + spare, height + spare);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
   return texture;
 }

@@ -31,6 +31,8 @@ class Display {
 
   [[nodiscard]] SDL_Window* window() const { return m_window; }
   [[nodiscard]] SDL_Renderer* device() const { return m_device; }
+  /// SDL's own renderer, which stands in when there is no graphics driver.
+  [[nodiscard]] bool isSoftware() const { return m_isSoftware; }
   /// The window's size in pixels, and how many of them go to one of the points that events are measured in.
   [[nodiscard]] Vec2 pixelSize() const;
   [[nodiscard]] float density() const;
@@ -47,6 +49,7 @@ class Display {
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_device = nullptr;
+  bool m_isSoftware = false;
 };
 
 }  // namespace qf

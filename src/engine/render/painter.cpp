@@ -57,6 +57,11 @@ void Painter::Flush() {
                         whole(clip.max.y) - whole(clip.min.y)};
   SDL_RenderSetClipRect(device, &pixels);
 
+  // It cuts the fractions off, whereas a graphics driver covers the pixels whose centres are inside.
+  if (m_display.isSoftware()) {
+    for (SDL_Vertex& vertex : m_vertices) vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y)};
+  }
+
   const SDL_BlendMode blend = m_batch.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   m_batch.texture ? SDL_SetTextureBlendMode(m_batch.texture, blend) : SDL_SetRenderDrawBlendMode(device, blend);
   SDL_RenderGeometry(device, m_batch.texture, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(),
