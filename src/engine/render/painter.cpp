@@ -59,7 +59,8 @@ void Painter::Flush() {
 
   // It cuts the fractions off, whereas a graphics driver covers the pixels whose centres are inside.
   if (m_display.isSoftware()) {
-    for (SDL_Vertex& vertex : m_vertices) vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y)};
+    for (SDL_Vertex& vertex : m_vertices)
+      vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y)};
   }
 
   const SDL_BlendMode blend = m_batch.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;

@@ -17,7 +17,9 @@ constexpr int kLockFrames = 10;
 
 void QuitGameListener::OnStart() {
   lifetime() += app().signalBus().Subscribe<OnScreenAfterHideSignal>([this](const ScreenSignal& hidden) {
-    if (hidden.Is<IMenuScreen>()) m_lockedUntilFrame = app().time().frameCount() + kLockFrames;
+    // Any screen without an animation is gone before this sees the press that closed it.
+    const int frames = hidden.Is<IMenuScreen>() ? kLockFrames : 1;
+    m_lockedUntilFrame = std::max(m_lockedUntilFrame, app().time().frameCount() + frames);
   });
 }
 

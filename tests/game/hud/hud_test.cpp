@@ -1,6 +1,10 @@
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/content.h"
 #include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/canvas.h"
 #include "engine/ui/button.h"
 #include "game/account/credits_screen.h"
 #include "game/hud/bottom_notifications.h"
@@ -8,8 +12,10 @@
 #include "game/hud/notification_manager.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/model/active_content.h"
+#include "game/model/game_signals.h"
 #include "game/services/entity_lookups.h"
 #include "game/ui/dialogs/rate_the_app_screen.h"
+#include "game/ui/loading/loading_screen.h"
 #include "game/ui/widgets/ui_currency.h"
 #include "support/test_town.h"
 
@@ -166,6 +172,25 @@ TEST_F(Hud, ThePiggyBanksBalloonWaitsOutItsCooldownAcrossRestarts) {
   game.Resolve<BottomNotificationsHelper>().ResetPiggyBankNotificationCooldown(false);
   Wait();
   EXPECT_FALSE(Shows("storeBalloon"));
+}
+
+TEST_F(Hud, ItsSidesAreClearedWhenABossFightEnds) {
+  Start();
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  game.app().signalBus().Fire(OnBossFightEndSignal{framework.ResolveShared<cranwork::Content>()});
+  EXPECT_FALSE(Shows("eventBalloons"));
+  EXPECT_FALSE(Shows("specialOffers"));
+  for (const char* side : {"bottomLeftHud", "middleLeftHud", "rightHud"}) {
+    EXPECT_EQ(At(side).Get<CanvasGroup>()->alpha(), 0) << side;
+  }
+}
+
+TEST_F(Hud, TheWayIntoAnEventIsCoveredByItsContentsPicture) {
+  Start();
+  game.Resolve<ActiveContent>().contentToLoad = "event_fair";
+  game.Resolve<LoadingScreen>().Show({.state = LoadingScreenStates::Event});
+  EXPECT_TRUE(Shows("LoadingScreen/event"));
+  EXPECT_FALSE(Shows("LoadingScreen/initial"));
 }
 
 TEST_F(Hud, ANodeIsOnlyThereInItsKindsOfContent) {

@@ -27,6 +27,7 @@ class LoggingScreen : public UIScreen {
 
 class SlowScreen : public LoggingScreen {};
 class QuickScreen : public LoggingScreen, public IMenuScreen {};
+class PlainScreen : public UIScreen {};
 class SpentScreen : public LoggingScreen {};
 class BrokenScreen : public UIScreen {
   void OnInit() override { throw Error("no"); }
@@ -34,12 +35,14 @@ class BrokenScreen : public UIScreen {
 
 struct ScreenManagerTest : TestScreens {
   ScreenManagerTest() {
-    app.componentTypes().Add<SlowScreen, QuickScreen, SpentScreen, BrokenScreen>();
+    app.componentTypes().Add<SlowScreen, QuickScreen, PlainScreen, SpentScreen, BrokenScreen>();
     AddAssets({{"templates/screens/slow_screen.template", R"(
                   <use template="ui/dialog_screen"><SlowScreen/>
                     <canvas id="sparks"><UIScreenAutoOrder m_order="3"/></canvas></use>)"},
                {"templates/screens/quick_screen.template",
                 R"(<use template="ui/screen" animated="false"><QuickScreen/></use>)"},
+               {"templates/screens/plain_screen.template",
+                R"(<use template="ui/screen" animated="false"><PlainScreen/></use>)"},
                {"templates/screens/spent_screen.template", R"(
                   <use template="ui/screen" animated="false">
                     <SpentScreen m_destroyAfterHide="true" m_allowHideUsingEscape="false"/></use>)"},
@@ -146,6 +149,13 @@ TEST_F(ScreenManagerTest, BackOffersToQuitWhenNothingElseWantsIt) {
   Back();
   Press("GenericScreen/confirm");
   EXPECT_TRUE(app.isQuitRequested());
+}
+
+TEST_F(ScreenManagerTest, ThePressThatClosesAScreenAtOnceDoesNotOfferToQuit) {
+  screens().Open<PlainScreen>();
+  Settle();
+  Back();
+  EXPECT_FALSE(screens().AnyScreenShown());
 }
 
 TEST(ScreenDatabase, NamesATemplateAfterItsClass) {
