@@ -112,6 +112,7 @@ void ReadElements(const Json& json, const FieldOptions& options, void* list,
     const std::vector<std::string> words = SplitWords(json.AsString());
     return ReadElements(Json::Array(words.begin(), words.end()), options, list, append);
   }
+  if (const Json* values = json.Find("$values")) return ReadElements(*values, options, list, append);
   if (options.markup && json.isObject()) return ReadElements(Json::Array(1, json), options, list, append);
   const Json::Array& elements = json.AsArray();
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -126,7 +127,10 @@ void ReadElements(const Json& json, const FieldOptions& options, void* list,
 std::unique_ptr<Record> ReadNamedRecord(const Json& json, const FieldOptions& options) {
   const Json& name = json[kTypeKey];
   if (name.isNull()) return nullptr;
-  auto record = options.types ? options.types->Create(name.AsString()) : nullptr;
+  // A name may be qualified, as in "Namespace.Class, module"; the registry knows classes by their own names.
+  std::string_view className = std::string_view(name.AsString()).substr(0, name.AsString().find(','));
+  className.remove_prefix(className.find_last_of(".+") + 1);
+  auto record = options.types ? options.types->Create(className) : nullptr;
   if (!record) throw JsonError(Format("unknown type '{0}'", name.AsString()));
   ReadInto(json, *record, options);
   return record;
