@@ -1,7 +1,6 @@
 #include "game/story/pp_main.h"
 
 #include "base/log.h"
-#include "base/text.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/vessa_event_listener.h"
 #include "cranwork/story/story_events.h"
@@ -115,12 +114,9 @@ void PPMain::PlayNext() {
 
 bool PPMain::IsSkipped(const PlotPointSequenceData& sequence) const {
   if (!app().preferences().HasKey("skip_plot_points")) return false;
-  for (const auto& frame : m_plotPointDataProvider->GetData<IPlotPointFrameData>(sequence._frameIds)) {
-    for (const std::string& actionId : frame->_actionIds) {
-      if (const auto parts = Split(actionId, '.'); parts.size() > 1 && parts[1] == "bossfight") return false;
-    }
-  }
-  return true;
+  return std::ranges::none_of(
+      m_plotPointDataProvider->GetData<IPlotPointFrameData>(sequence._frameIds),
+      [](const auto& frame) { return std::ranges::any_of(frame->_actionIds, IsBossFightActionId); });
 }
 
 void PPMain::OnSequenceEnded(const PlotPointSequenceData& sequence) {

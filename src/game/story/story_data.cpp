@@ -6,6 +6,11 @@
 
 namespace qf::game {
 
+bool IsBossFightActionId(std::string_view actionId) {
+  const auto parts = Split(actionId, '.');
+  return parts.size() > 1 && parts[1] == "bossfight";
+}
+
 bool OrvikPlotPointImageActorData::isOnStage() const {
   return !_position.empty() && !EqualsIgnoreCase(Trim(_position), "none");
 }

@@ -32,6 +32,9 @@ constexpr auto EnumNames(SpeechType) {
                                               {"Exclamation_no_tail", Exclamation_no_tail}});
 }
 
+/// Its second part is "bossfight". A scene with such an action is never skipped.
+[[nodiscard]] bool IsBossFightActionId(std::string_view actionId);
+
 /// A character on stage.
 struct OrvikPlotPointImageActorData final : cranwork::IPlotPointActorData {
   std::string _name;

@@ -58,7 +58,7 @@ struct Packing {
   std::vector<std::string> Pack(std::map<std::string, std::string> files) {
     files.insert({
         {"text/a.json", R"({"stage.one.name": "One", "stage.one.description": "The first"})"},
-        {"story/scene.json", "{}"},
+        {"story/approved_actors.json", "{}"},
         {"data/main_game/content.json", R"([{"$type": "ContentData", "_id": "main_game", "_stageIds": ["one"]}])"},
         {"data/main_game/stages/one.json", R"([{"$type": "OrvikStageData", "_id": "one", "_goalDataSequences": [
           {"_goalIds": [{"$type": "UpgradeAnyCurrencyGoalData", "_id": "goal", "_amount": 1}]}]}])"},

@@ -10,6 +10,7 @@
 #include "game/app/pack/data_forms.h"
 #include "game/app/pack/data_rules.h"
 #include "game/app/pack/output_folder.h"
+#include "game/app/pack/story_rules.h"
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
 #include "game/model/content_resources.h"
@@ -71,6 +72,7 @@ class DataPacker {
     ReadRecords();
     // A source that could not be read would only be reported again, as many missing ids.
     if (m_faults.empty()) std::ranges::for_each(m_records, [this](const auto& record) { Check(record); });
+    if (m_faults.empty() && !m_story.scenes.empty()) CheckStoryAgainstRecords();
     PackRecords();
     return std::move(m_faults);
   }
@@ -138,6 +140,11 @@ class DataPacker {
       if (!IsNormalised(name)) throw Error("the name has a capital or a blank");
       const Json scene = m_forms.Expand(source);
       CheckRecordsIn(scene);
+      if (name == PlotPointApprovedActors::kFileName) {
+        ReadInto(scene, m_story.approved, {.strict = true});
+      } else {
+        ReadInto(scene, m_story.scenes[file.stem().string()], {.types = &m_types});
+      }
       files[name] = scene.Dump();
     });
     m_cdn.Put(Format("{0}plot_points.zip", kBucket), WriteZip(files));
@@ -248,6 +255,12 @@ class DataPacker {
     }
   }
 
+  void CheckStoryAgainstRecords() {
+    std::vector<std::shared_ptr<Record>> records;
+    for (const AuthoredRecord& authored : m_records) records.push_back(authored.record);
+    m_faults = CheckStory(m_story, records);
+  }
+
   void PackRecords() {
     std::map<std::string, std::map<std::string, std::map<std::string, Json::Array>>> byContentFileAndKind;
     for (const AuthoredRecord& record : m_records) {
@@ -267,6 +280,7 @@ class DataPacker {
   OutputFolder& m_cdn;
   RecordRegistry m_types;
   DataForms m_forms;
+  AuthoredStory m_story;
   std::map<std::string, std::string> m_english;
   std::vector<AuthoredRecord> m_records;
   std::multimap<std::string, std::size_t> m_indexById;

@@ -1,0 +1,223 @@
+#include "base/files.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/condition_kinds.h"
+#include "cranwork/story/story_events.h"
+#include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "game/app/pack/story_rules.h"
+#include "game/story/pp_controller.h"
+#include "game/story/pp_manager.h"
+#include "game/story/scene_files.h"
+#include "game/ui/celebration.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+using namespace cranwork;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+/// A scene with a frame for each list of actions, in which `speaker` says the frame's number.
+std::string SceneFile(std::string_view id, const std::vector<std::string>& actionsOfFrames,
+                      std::string_view speaker = "tobin") {
+  Json::Array frameIds;
+  Json::Array frames;
+  Json::Array actions;
+  for (const std::string& list : actionsOfFrames) {
+    const std::string frameId = Format("{0}.{1}", id, frames.size());
+    Json::Array actionIds;
+    for (const Json parsed = Json::Parse("[" + list + "]"); const Json& action : parsed.AsArray()) {
+      actionIds.push_back(action["_id"]);
+      actions.push_back(action);
+    }
+    const Json::Object figure{
+        {"_name", speaker}, {"_costume", "standard"}, {"_animation", "talk"}, {"_position", "left"}};
+    const Json::Object bubble{{"_position", "left"}, {"_text", Json::Object{{"_english", "line " + frameId}}}};
+    frameIds.emplace_back(frameId);
+    frames.emplace_back(Json::Object{{"$type", "OrvikPlotPointFrameData, quillfens-game"},
+                                     {"_id", frameId},
+                                     {"_sceneryTemplate", "in_game"},
+                                     {"_actionIds", actionIds},
+                                     {"_imageActorData", Json::Array{figure}},
+                                     {"_speechBubbleActorData", Json::Array{bubble}}});
+  }
+  const Json::Object sequence{{"_id", id}, {"_frameIds", frameIds}};
+  return Json(Json::Object{{"sequences", Json::Array{sequence}},
+                           {"frames", Json::Object{{"$values", frames}}},
+                           {"actions", actions}})
+      .Dump();
+}
+
+constexpr auto kWait = R"({"$type": "WaitPlotPointActionData", "_id": "wait", "_seconds": 2})";
+constexpr auto kFight = R"({"$type": "OrvikBossFightPlotPointActionData", "_id": "x.bossfight.1"})";
+constexpr auto kNextStage = R"({"$type": "OrvikNextStagePlotPointActionData", "_id": "onwards"})";
+
+class Story : public TestTown {
+ protected:
+  void SetUp() override {
+    game.Start();
+    listening += events().Subscribe<PlotPointSequenceEndedEvent>(
+        [this](const auto& event) { ended.push_back(event.sequenceData->id()); });
+  }
+
+  IEventManager& events() { return game.Resolve<IEventManager>(); }
+  PPController& player() { return game.Resolve<PPController>(); }
+  PlotPoints Read(const std::string& file) {
+    return FromJson<PlotPoints>(Json::Parse(file), {.types = &game.Resolve<RecordRegistry>()});
+  }
+
+  void Queue(const std::string& file) {
+    const PlotPoints scene = Read(file);
+    auto& provider = game.Resolve<OrvikPlotPointDataProvider>();
+    for (const auto& frame : scene.frames) provider.AddData(frame);
+    for (const auto& action : scene.actions) provider.AddData(action);
+    game.Resolve<PPManager>().QueueSequence(scene.sequences.front());
+  }
+
+  void Interrupt() {
+    events().Send<PlotPointSetPlaybackAvailabilityEvent>(false);
+    Wait();
+    EXPECT_FALSE(player().node().isActive());
+    events().Send<PlotPointSetPlaybackAvailabilityEvent>(true);
+    Wait(1);
+  }
+
+  std::vector<std::string> ended;
+  Lifetime listening;
+};
+
+TEST_F(Story, ScenesPlayOnceEachInTheOrderOfQueueing) {
+  Queue(SceneFile("a", {"", ""}));
+  Queue(SceneFile("b", {""}));
+  for (const auto* line : {"line a.0", "line a.1", "line b.0"}) {
+    Wait(1);
+    EXPECT_TRUE(Says(line)) << line;
+    Tap("continueStory");
+  }
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("a", "b"));
+  EXPECT_FALSE(player().node().isActive());
+}
+
+TEST_F(Story, ActionsRunInTurnAndHoldTheFrame) {
+  Queue(SceneFile("a", {Format("{0},{1},{2}", kWait,
+                               R"({"$type": "PanPlotPointActionData", "_id": "pan", "_seconds": 2,
+                                   "_endPosition": {"x": 100, "y": 0}})",
+                               R"({"$type": "OrvikNextFramePlotPointActionData", "_id": "next"})"),
+                        ""}));
+  Tap("continueStory");
+  EXPECT_EQ(player().currentFrameIndex(), 0);
+  Wait(2.5);
+  EXPECT_NEAR(player().panPosition().x, 50, 5);
+  Wait(1.2);
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+}
+
+TEST_F(Story, AnInterruptedSceneGoesOnWithoutPayingAgain) {
+  const auto pearls = [this] { return game.State()["currencies"]["hard_currency"].AsDouble(); };
+  const double before = pearls();
+  Queue(
+      SceneFile("a", {R"({"$type": "OrvikRewardPlotPointActionData", "_id": "r", "_rewardId": "reward_pearls_few"})"}));
+  Tap("GenericRewardScreen/confirm");
+  const double paid = pearls();
+  EXPECT_GT(paid, before);
+
+  Interrupt();
+  EXPECT_TRUE(Says("line a.0"));
+  EXPECT_EQ(pearls(), paid);
+  game.Run("back");
+  Wait(1);
+  EXPECT_THAT(ended, ElementsAre("a"));
+}
+
+TEST_F(Story, TheSkipSwitchPassesOverScenesButNotOverAFight) {
+  game.app().preferences().SetInt("skip_plot_points", 1);
+  Queue(SceneFile("a", {kWait}));
+  Queue(SceneFile("b", {"", kFight, ""}));
+  Wait(1);
+  EXPECT_THAT(ended, ElementsAre("a"));
+  EXPECT_TRUE(Says("line b.0"));
+}
+
+TEST_F(Story, AFigureWithoutArtStillSpeaksAndABrokenSceneLeavesTheQueue) {
+  const auto broken = std::make_shared<PlotPointSequenceData>();
+  broken->_frameIds = {"nowhere"};
+  game.Resolve<PPManager>().QueueSequence(broken);
+  Queue(SceneFile("a", {""}, "stranger"));
+  Wait(1);
+  EXPECT_TRUE(Says("line a.0"));
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
+  EXPECT_THAT(game.log.errors, Contains("Couldn't find a static object related to the character stranger"));
+  game.log.errors.clear();
+}
+
+TEST_F(Story, ASceneThatHasBeenSeenIsSaved) {
+  listening.End();
+  game.Quit();
+  const auto saved = ReadFile(game.dataFolder() / "_gamesave/_gamesave/stage_001_story.json");
+  EXPECT_EQ(Json::Parse(saved.value_or("{}"))["_completedSequenceIds"].Dump(), R"(["stage_001_1_opening"])");
+}
+
+TEST_F(Story, AConditionFiresForItsOwnSubjectUntilItIsCleanedUp) {
+  const auto& stage = game.Resolve<Content>().currentStage();
+  int met = 0;
+  std::vector<std::shared_ptr<PlotPointActivationCondition>> conditions;
+  for (const auto* id : {"generator_01", "generator_01", "generator_02"}) {
+    const auto data = std::make_shared<BuyGeneratorActivationConditionData>();
+    data->_generatorId = id;
+    conditions.push_back(data->CreateCondition());
+    conditions.back()->Start(events(), stage);
+    listening += conditions.back()->onConditionMet.Subscribe([&] { ++met; });
+  }
+  conditions.front()->Cleanup();
+  stage->generatorEntities().front()->Buy();
+  EXPECT_EQ(met, 1);
+}
+
+TEST_F(Story, FilesAreReadOnDemandAndOnlyFromTheirFolder) {
+  const TempFolder root;
+  const Path folder = root.path() / "story";
+  std::filesystem::create_directory(folder);
+  WriteFileAtomically(root.path() / "outside.json", SceneFile("../outside", {""}));
+  WriteFileAtomically(folder / "a.json", SceneFile("a", {kWait}));
+  WriteFileAtomically(folder / "event_end.fair.json", SceneFile("event_end.fair", {R"({"$type": "No", "_id": "x"})"}));
+  OrvikPlotPointDataProvider provider(events(), game.Resolve<IStaticDataManager>(), game.Resolve<RecordRegistry>(),
+                                      folder);
+
+  const std::vector<std::string> frames{"a.0"};
+  EXPECT_THAT([&] { (void)provider.GetData<IPlotPointFrameData>(frames); },
+              ThrowsMessage<Error>(HasSubstr("No Plot Point Data of type IPlotPointFrameData could be found.")));
+  EXPECT_EQ(provider.GetData<PlotPointSequenceData>("a")->_frameIds, frames);
+  EXPECT_EQ(provider.GetData<IPlotPointFrameData>(frames).size(), 1u);
+  EXPECT_THROW((void)provider.GetData<PlotPointSequenceData>("../outside"), PlotPointDataNotFoundException);
+
+  EXPECT_EQ(GetPlotPointEndSequence(provider, "fair.summer"), "event_end.fair");
+  EXPECT_EQ(GetPlotPointEndSequence(provider, "regatta"), "");
+  EXPECT_FALSE(provider.TryLoadPlotPoints("event_end.fair"));
+  EXPECT_EQ(provider.GetAllData<PlotPointSequenceData>().size(), 1u);
+  EXPECT_THAT(std::exchange(game.log.errors, {}), ElementsAre(HasSubstr("event_end.fair.json")));
+}
+
+TEST_F(Story, ThePackerRefusesAStageThatCannotEndAndArtThatIsNotApproved) {
+  const auto gameData = FromJson<std::vector<std::shared_ptr<Record>>>(Json::Parse(R"([
+    {"$type": "StageData", "_id": "stage"},
+    {"$type": "OrvikAscensionConfirmedActivationConditionData", "_id": "confirmed"},
+    {"$type": "PlotPointSequenceCollectionData", "_associatedStageId": "stage",
+     "_activators": [{"_plotPointActivationConditionId": "confirmed", "_plotPointSequenceId": "end"}]}])"),
+                                                                       {.types = &game.Resolve<RecordRegistry>()});
+  const auto faultsOf = [&](const std::string& file) {
+    return CheckStory({{{"end", Read(file)}}, game.Resolve<PlotPointApprovedActors>()}, gameData);
+  };
+  EXPECT_THAT(faultsOf(SceneFile("end", {kFight, kNextStage})), testing::IsEmpty());
+  EXPECT_THAT(faultsOf(SceneFile("end", {kNextStage, kFight})), ElementsAre(HasSubstr("no closing scene")));
+  EXPECT_THAT(faultsOf(SceneFile("end", {kFight, kNextStage}, "stranger")), Contains(HasSubstr("approved art list")));
+}
+
+}  // namespace
+}  // namespace qf::game
