@@ -66,7 +66,6 @@ void BossFightInfoScreen::Describe(Fields& f) {
 }
 
 void BossFightInfoScreen::OnInit() {
-  KeepAlwaysOnTop();
   OnClick(m_duckButton, [this] { TurnTo(*m_jumpContainer, m_duckButtonSound); });
   OnClick(m_jumpButton, [this] { TurnTo(*m_powerContainer, m_jumpButtonSound); });
   OnClick(m_okButton, [this] {

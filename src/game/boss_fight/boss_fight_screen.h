@@ -28,7 +28,7 @@ class ScreenManager;
 class ShowdownPointsText;
 class UIButton;
 
-/// The showdown that ends a stage, from its title to the claim. It lies over the story, and not on the screen stack.
+/// The showdown that ends a stage, from its title to the claim. It lies just below the screen stack.
 class BossFightScreen final : public Component, public IPointerHandler {
  public:
   static constexpr const char* TOP_STRIP_COLOR = "#8143B3";

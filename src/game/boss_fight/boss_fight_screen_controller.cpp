@@ -11,11 +11,9 @@
 #include "engine/inject/signal_bus.h"
 #include "game/boss_fight/boss_fight_signals.h"
 #include "game/model/ascension.h"
-#include "game/rewards/gacha_screen.h"
 #include "game/rewards/gacha_service.h"
 #include "game/services/device_prefs.h"
 #include "game/services/settings_manager.h"
-#include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
 
@@ -105,8 +103,6 @@ void BossFightScreenController::Ascend() {
 void BossFightScreenController::ShowGachaScreen(std::function<void()> onFinished) {
   m_signalBus->Fire(OnBossFightRewardsCollectedSignal{m_content->contentData().id(), m_stageId, m_rewardResult});
   ApplyScore();
-  // The story's scene is still up, and lies over ordinary screens.
-  m_screenManager->GetScreen<UIGachaScreen>().KeepAlwaysOnTop();
   m_gachaService->ShowTrunk({kTrunk, m_rewardResult}, {.onAfterHide = std::move(onFinished)});
 }
 

@@ -27,7 +27,6 @@ namespace qf::game {
 class DevicePrefsUtility;
 class GachaService;
 class QuillfensEconomy;
-class ScreenManager;
 class SettingsManager;
 
 /// How far an ascension power has come through a stage's reward tiers. Tier 0 is free, so the first aim is tier 1.
@@ -98,7 +97,6 @@ class BossFightScreenController final : public Injectable {
   Injected<SignalBus> m_signalBus{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
-  Injected<ScreenManager> m_screenManager{this};
   Injected<GachaService> m_gachaService{this};
 
   bool m_isDebug;
