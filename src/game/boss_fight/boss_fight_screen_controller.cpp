@@ -8,6 +8,7 @@
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/boss_fight/boss_fight_signals.h"
 #include "game/model/ascension.h"

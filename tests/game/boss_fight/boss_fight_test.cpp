@@ -218,6 +218,7 @@ TEST_P(KilledInAFight, TheStageCanStillBeFinishedAndItsPrizesAreNotLost) {
   game.Kill();
 
   game.Start();
+  EXPECT_EQ(game.State()["stage"], GetParam() == Phase::Results ? "stage_002" : "stage_001");
   game.Run("play stage 2");
   // The last tier gives from 5 to 10, and a goal that was left over may add 2.
   EXPECT_THAT(currencies().GetCurrencyAmount("hard_currency") - pearls,
