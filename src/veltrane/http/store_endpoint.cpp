@@ -7,6 +7,8 @@ namespace qf::veltrane {
 namespace {
 
 constexpr int kTimeoutSeconds = 10;
+/// The answer is one address.
+constexpr std::int64_t kMaxAnswerBytes = 1 << 20;
 
 void Finish(Completion& completion, const HttpCall& attempt) {
   using enum VeltraneErrorCode;
@@ -40,7 +42,8 @@ Call<StoreEndpoint::Response> StoreEndpoint::Send(const Lifetime& owner, const R
                    {.method = "PUT",
                     .url = m_serviceUrl + "/store",
                     .body = ToJson(request).Dump(),
-                    .timeoutSeconds = kTimeoutSeconds},
+                    .timeoutSeconds = kTimeoutSeconds,
+                    .maxAnswerBytes = kMaxAnswerBytes},
                    m_lifetime, [completion](const HttpCall& attempt) { Finish(*completion, attempt); });
   return Call(completion);
 }

@@ -12,6 +12,7 @@ namespace {
 
 /// Each replacement can multiply a text, so the count alone does not bound its size.
 constexpr std::size_t kMaxCleanedBytes = 1 << 16;
+constexpr std::int64_t kMaxListBytes = 16 << 20;
 
 char32_t LowerCaseOf(char32_t c) {
   const auto within = [c](char32_t first, char32_t last) { return c >= first && c <= last; };
@@ -65,7 +66,8 @@ void LanguageFilterController::UpdateList(const Lifetime& owner, OnUpdated onUpd
 
 void LanguageFilterController::Fetch(const std::string& tab, OnTab onFinished) {
   const Route route{Verb::Get, "/spreadsheets/d/{0}/gviz/tq?tqx=out:csv&sheet={1}", m_source->sheetId, tab};
-  m_client.Send({.url = m_spreadsheetUrl + route.endPoint}, m_lifetime, std::bind_front(onFinished, this));
+  m_client.Send({.url = m_spreadsheetUrl + route.endPoint, .maxAnswerBytes = kMaxListBytes}, m_lifetime,
+                std::bind_front(onFinished, this));
 }
 
 void LanguageFilterController::OnReplaceListRequestFinished(const HttpCall& call) {

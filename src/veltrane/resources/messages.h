@@ -56,7 +56,8 @@ struct Message {
     f("Msg", msg);
     f("Gifts", gifts);
     f("CreationDate", creationDate);
-    f("AvailableDate", availableFrom);
+    if (f.reading()) f("AvailableDate", availableFrom);
+    Derived(f, "AvailableDate", AvailableDate());
     f("Expiration", expiration);
     f("ExternalLink", externalLink);
     f("ImageURL", imageUrl);

@@ -50,6 +50,7 @@ TEST(Records, AMessageAndItsTransferForm) {
   EXPECT_EQ(ToJson(message.gifts).Dump(), R"([{"m_type":1,"m_giftableId":"gems","m_amount":0}])");
   EXPECT_TRUE(message.IsAvailable(At("10:00").millis()));
   EXPECT_EQ(message.RealExpiration().millis(), 2 * kDay);
+  EXPECT_EQ(ToJson(message)["AvailableDate"].AsString(), message.creationDate.ToText());
   message.availableFrom = At("10:00") + TimeSpan::FromHours(24);
   EXPECT_FALSE(message.IsAvailable(At("10:00").millis()));
 
