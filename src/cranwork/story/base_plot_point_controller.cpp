@@ -108,7 +108,7 @@ void BasePlotPointController::Pause() {
 
 void BasePlotPointController::ExecuteAction(std::size_t index) {
   if (_actions.empty()) return;
-  const Actions& actions = _actions[static_cast<std::size_t>(_currentFrameIndex)];
+  const Actions& actions = currentActions();
   _actionQueueActive = index < actions.size();
   if (!_actionQueueActive) return;
   const auto action = actions[index];

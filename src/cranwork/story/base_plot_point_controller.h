@@ -69,6 +69,9 @@ class BasePlotPointController : public Component {
   /// Those of the frames from the current one up to, but without, that one.
   void SkipActions(int frameIndex);
   [[nodiscard]] bool isRunningActions() const { return _actionQueueActive; }
+  [[nodiscard]] const Actions& currentActions() const {
+    return _actions.at(static_cast<std::size_t>(_currentFrameIndex));
+  }
   void FinishSequence();
 
   /// Makes it on first use, and hides all others. With none, all are hidden.

@@ -7,20 +7,6 @@
 #include "cranwork/story/base_plot_point_controller.h"
 
 namespace qf::cranwork {
-namespace {
-
-class NextFramePlotPointAction final : public BasePlotPointAction {
- public:
-  using BasePlotPointAction::BasePlotPointAction;
-
-  [[nodiscard]] std::string name() const override { return "Go To Next Frame"; }
-
- private:
-  /// Leaving the frame skips this action too, which drops its callback.
-  void Run() override { controller().SetFrameIndex(controller().currentFrameIndex() + 1); }
-};
-
-}  // namespace
 
 float BasePlotPointAction::progress() const {
   if (_state == PlotPointActionState::Processing) return _progress;
@@ -54,6 +40,9 @@ void BasePlotPointAction::StartProcessing() {
     DoUpdate(deltaTime);
   });
 }
+
+// Leaving the frame skips this action too, which drops its callback.
+void NextFramePlotPointAction::Run() { controller().SetFrameIndex(controller().currentFrameIndex() + 1); }
 
 std::string WaitPlotPointAction::name() const { return Format("Wait {0} Seconds", _seconds); }
 

@@ -60,6 +60,17 @@ struct IPlotPointActionData : IPlotPointData {
       BasePlotPointController& controller) const = 0;
 };
 
+/// On the last frame the player refuses, and the action stays pending.
+class NextFramePlotPointAction final : public BasePlotPointAction {
+ public:
+  using BasePlotPointAction::BasePlotPointAction;
+
+  [[nodiscard]] std::string name() const override { return "Go To Next Frame"; }
+
+ private:
+  void Run() override;
+};
+
 /// Takes its time, in game time. One of 0 seconds ends at its first frame.
 class WaitPlotPointAction : public BasePlotPointAction {
  public:
@@ -99,7 +110,6 @@ class PanPlotPointAction final : public WaitPlotPointAction {
   Vec2 _startPosition;
 };
 
-/// On the last frame the player refuses, and the action stays pending.
 struct NextFramePlotPointActionData : IPlotPointActionData {
   [[nodiscard]] std::shared_ptr<BasePlotPointAction> CreateAction(BasePlotPointController& controller) const override;
 };
