@@ -125,6 +125,11 @@ HttpListener::HttpListener(int port, Handler handler, Rejecter reject) : m_state
   server.set_tcp_nodelay(true).set_payload_max_length(kMaxBodyBytes);
   server.set_pre_routing_handler(DisguiseAsPost);
   server.Post(".*", [this, handler = std::move(handler)](const httplib::Request& in, httplib::Response& out) {
+    // The library checks only an announced length, which a body in chunks does not have.
+    if (in.body.size() > kMaxBodyBytes) {
+      out.status = 413;
+      return;
+    }
     Response response{.status = 500};
     RunContained([&] { response = handler(Unmask(in)); });
     m_state->Send(std::move(response), out);

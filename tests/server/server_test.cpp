@@ -81,6 +81,21 @@ TEST_F(ServerTest, ABadRequestIsRefusedInTheEnvelopeAndChangesNothing) {
     EXPECT_EQ(reply.status, status) << line << body.substr(0, 80);
     EXPECT_NE(reply.message(), "");
   }
+
+  // A body in chunks announces no length.
+  const std::string padded = kOneRecord + std::string(17 << 20, ' ');
+  const auto chunked = httplib::Client(server.url())
+                           .Put(
+                               "/api/sync", {{"X-Device-Id", "phone"}},
+                               [&](std::size_t, httplib::DataSink& sink) {
+                                 sink.write(padded.data(), padded.size());
+                                 sink.done();
+                                 return true;
+                               },
+                               "application/json");
+  ASSERT_TRUE(chunked);
+  EXPECT_EQ(chunked->status, 413);
+  EXPECT_NE((Reply{.body = chunked->body}.message()), "");
   EXPECT_EQ(Ask("GET /api/sync").data(), before);
 }
 
