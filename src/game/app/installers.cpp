@@ -7,6 +7,7 @@
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
 #include "game/boss_fight/module.h"
+#include "game/cards/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
@@ -73,6 +74,7 @@ void InstallGameScene(Container& container) {
   InstallGoals(container);
   InstallBossFight(container);
   InstallWorld(container);
+  InstallCardScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
 }

@@ -5,6 +5,7 @@
 #include "game/account/module.h"
 #include "game/app/quillfens_main.h"
 #include "game/boss_fight/module.h"
+#include "game/cards/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/loading/module.h"
@@ -29,6 +30,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddGoalComponents(types);
   AddBossFightComponents(types);
   AddWorldComponents(types);
+  AddCardScreenComponents(types);
   AddStoryComponents(types);
   AddAccountComponents(types);
   AddRewardComponents(types);

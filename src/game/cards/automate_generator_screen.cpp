@@ -1,0 +1,185 @@
+#include "game/cards/automate_generator_screen.h"
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_player_events.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/runtime/event_manager.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/services/audio_manager.h"
+#include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/services/routiner.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/ui/widgets/state_buttons.h"
+
+namespace qf::game {
+
+const cranwork::UpgradeableCurrencyRequirement& AutomateGeneratorScreenController::requirement() const {
+  return generator().generatorBalanceData()._upgradeableCurrencyAutomationRequirements.at(0);
+}
+
+std::string AutomateGeneratorScreenController::GeneratorName() const {
+  const auto card = m_currencyManager->GetCurrency(GetUpgradeableCurrencyId(generator()));
+  return card ? m_i18n->GetCurrencyName(card->currencyData()) : std::string();
+}
+
+SpriteRef AutomateGeneratorScreenController::ActionCostCurrencyIcon() const {
+  const auto currency = m_currencyManager->GetCurrency(generator().generatorBalanceData()._buyCurrencyId);
+  return m_assetService->GetCurrencySprite(currency ? &currency->currencyData() : nullptr);
+}
+
+std::shared_ptr<cranwork::UpgradeableCurrency> AutomateGeneratorScreenController::UpgradeableCurrency() const {
+  return m_currencyManager->GetUpgradeableCurrency(requirement()._upgradeableCurrencyId);
+}
+
+std::string AutomateGeneratorScreenController::RequirementDisplayableName() const {
+  return m_i18n->Get("screen.automate.currency_requirement",
+                     m_i18n->GetCurrencyName(UpgradeableCurrency()->currencyData()), ToDisplayableLevel(requirement()));
+}
+
+bool AutomateGeneratorScreenController::IsRequirementCompleted() const {
+  const auto card = UpgradeableCurrency();
+  return card->obtained() && card->level() >= requirement()._upgradeableCurrencyLevel;
+}
+
+bool AutomateGeneratorScreenController::CanShowUpgradeableScreen() const {
+  const UIMenuButton* tab =
+      m_menuButtons->GetUiMenuButton(UpgradeableCurrency()->obtained() ? MenuTab::CHARACTERS : MenuTab::STORE);
+  return tab && tab->tabScreen();
+}
+
+void AutomateGeneratorScreenController::OnClickShowUpgradeableScreen() {
+  if (UpgradeableCurrency()->obtained()) {
+    GoToCharacter();
+  } else {
+    GoToTrunks();
+  }
+}
+
+void AutomateGeneratorScreenController::GoToCharacter() {
+  const auto card = UpgradeableCurrency();
+  const auto* price = card->GetNextUpgradeRequirement();
+  if (!price) return;
+  const auto copies = std::ranges::find_if(*price, [this](const cranwork::UpgradeRequirement& part) {
+    return dynamic_cast<cranwork::UpgradeableCurrency*>(m_currencyManager->GetCurrency(part._requirementId).get()) !=
+           nullptr;
+  });
+  if (copies == price->end()) return;
+  m_menuButtons->CharactersButton()->Click();
+  m_routiner->DoRoutine(After(EndOfFrame(), [&bus = *m_signalBus, card, row = copies->_requirementId] {
+    bus.Fire(ShowCharacterUpgradeSignal{card, row});
+  }));
+}
+
+void AutomateGeneratorScreenController::GoToTrunks() {
+  // A locked tab explains itself when it is pressed.
+  if (IsMainGame(&*m_content) && m_menuButtons->IsButtonLocked(MenuTab::STORE)) {
+    return m_menuButtons->ShopButton()->Click();
+  }
+  m_menuButtons->SetSelectedButton(MenuTab::STORE);
+  m_routiner->DoRoutine(After(EndOfFrame(), [&bus = *m_signalBus] { bus.Fire(ShowStoreTrunksSignal{}); }));
+}
+
+void UIAutomateGeneratorScreenRequirement::Describe(Fields& f) {
+  f("m_requirementNameText", m_requirementNameText);
+  f("m_requirementCompleteImage", m_requirementCompleteImage);
+  f("m_doneSprite", m_doneSprite);
+  f("m_notDoneSprite", m_notDoneSprite);
+}
+
+void UIAutomateGeneratorScreenRequirement::SetData(std::string name, bool isComplete) {
+  m_requirementNameText->SetText(std::move(name));
+  m_requirementCompleteImage->SetSprite(isComplete ? m_doneSprite : m_notDoneSprite);
+}
+
+void UIAutomateGeneratorScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_titleText", m_titleText);
+  f("m_cardView", m_cardView);
+  f("m_requirementContainer", m_requirementContainer);
+  f("m_upgradeRequirementButton", m_upgradeRequirementButton);
+  f("m_upgradeRequirementText", m_upgradeRequirementText);
+  f("m_requirementButtonIcon", m_requirementButtonIcon);
+  f("m_multiButtonColor", m_multiButtonColor);
+  f("m_actionCostCurrencyIconImage", m_actionCostCurrencyIconImage);
+  f("m_actionCostPriceText", m_actionCostPriceText);
+  f("m_actionSound", m_actionSound);
+  f("m_upgradeButtonSound", m_upgradeButtonSound);
+  f("m_lockedSound", m_lockedSound);
+}
+
+void UIAutomateGeneratorScreen::SetFree() {
+  m_isFree = true;
+  if (IsShown()) Refresh();
+}
+
+Button& UIAutomateGeneratorScreen::AutomateButton() const { return m_multiButtonColor->button(); }
+
+void UIAutomateGeneratorScreen::OnInit() {
+  m_multiButtonColor->SetListener([this] { OnActionButtonClick(); });
+  OnClick(m_upgradeRequirementButton, [this] {
+    Hide();
+    controller().OnClickShowUpgradeableScreen();
+    m_audioManager->PostEvent(m_upgradeButtonSound);
+  });
+}
+
+void UIAutomateGeneratorScreen::OnBeforeShow() {
+  whileShown() += m_eventManager->Subscribe<cranwork::CollectFromGeneratorPlayerEvent>([this] { Refresh(); });
+}
+
+void UIAutomateGeneratorScreen::Populate() {
+  const auto card = controller().UpgradeableCurrency();
+  const bool isComplete = controller().IsRequirementCompleted();
+  const bool canAutomate = controller().generator().CanAutomate();
+
+  m_titleText->SetText(m_i18n->Get("screen.automate.title", controller().GeneratorName()));
+  m_cardView->SetData({.currency = card, .shouldShowInfo = true, .color = CardViewColor::FORCE_COLOR});
+  m_requirementContainer->SetData(controller().RequirementDisplayableName(), isComplete);
+
+  m_upgradeRequirementButton->node().SetActive(!isComplete && controller().CanShowUpgradeableScreen());
+  m_upgradeRequirementText->SetText(m_i18n->Get(card->obtained() ? "button.upgrade" : "button.buy_packs"));
+  m_requirementButtonIcon->SetColor(canAutomate ? Color{1, 1, 1, 1} : Color{1, 0, 1, 1});
+
+  if (isComplete && (canAutomate || m_isFree)) {
+    m_multiButtonColor->SetBase();
+  } else {
+    m_multiButtonColor->SetDisabled([this] { ExplainLock(); });
+  }
+  m_actionCostCurrencyIconImage->SetSprite(controller().ActionCostCurrencyIcon());
+  m_actionCostPriceText->SetText(m_isFree ? m_i18n->Get("store.cost_free")
+                                          : ToDisplayableStringCeil(controller().generator().costToAutomate()));
+}
+
+void UIAutomateGeneratorScreen::OnActionButtonClick() {
+  cranwork::GeneratorEntity& generator = controller().generator();
+  if (std::exchange(m_isFree, false)) m_currencyService->IdleCurrency()->Add(generator.costToAutomate());
+  if (generator.CanAutomate()) {
+    // First, so that a payment that comes with automating does not grey the button on its way out.
+    Hide();
+    generator.Automate();
+    m_floatingTexts->Create({m_i18n->Get("screen.upgrade_generator.automated")});
+  }
+  m_audioManager->PostEvent(m_actionSound);
+}
+
+void UIAutomateGeneratorScreen::ExplainLock() {
+  const char* key = "screen.automate.level_up_character";
+  if (!controller().UpgradeableCurrency()->obtained()) {
+    key = "screen.automate.character_not_obtained";
+  } else if (controller().IsRequirementCompleted()) {
+    key = "screen.automate.more_currency_required";
+  }
+  m_floatingTexts->Create({m_i18n->Get(key)});
+  m_audioManager->PostEvent(m_lockedSound);
+}
+
+}  // namespace qf::game

@@ -1,0 +1,35 @@
+#include "game/cards/module.h"
+
+#include "engine/inject/signal_bus.h"
+#include "game/cards/automate_generator_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/world_signals.h"
+
+namespace qf::game {
+namespace {
+
+/// Opens the screens that the town's buttons ask for.
+class CardScreenOpener final : public Injectable, public IInitializable {
+ public:
+  using Injectable::Injectable;
+
+  void Initialize() override {
+    m_lifetime += m_signalBus->Subscribe<OpenAutomateGeneratorScreenSignal>(
+        [this](const auto& signal) { m_screens->Open<UIAutomateGeneratorScreen>({signal.generator}); });
+  }
+
+ private:
+  Injected<SignalBus> m_signalBus{this};
+  Injected<ScreenManager> m_screens{this};
+  Lifetime m_lifetime;
+};
+
+}  // namespace
+
+void AddCardScreenComponents(ComponentRegistry& types) {
+  types.Add<UIAutomateGeneratorScreen, UIAutomateGeneratorScreenRequirement>();
+}
+
+void InstallCardScreens(Container& container) { container.Bind<CardScreenOpener>(); }
+
+}  // namespace qf::game

@@ -1,0 +1,60 @@
+#include "game/cards/automate_generator_screen.h"
+
+#include "../world/town_fixture.h"
+
+namespace qf::game {
+namespace {
+
+class AutomateScreen : public TownFixture {
+ protected:
+  double Glow() { return currencies().GetCurrencyAmount("idle_currency"); }
+  bool IsOpen() { return screens().IsShown<UIAutomateGeneratorScreen>(); }
+};
+
+TEST_F(AutomateScreen, TapsAloneAutomateABuildingWhichSurvivesARestartAndPaysForAnAbsence) {
+  game.Start();
+  game.Run("play stage 2");
+  game.Start();
+  for (int i = 0; i < 300 && !generator().IsAutomated(); ++i) game.Run("play 1");
+  ASSERT_TRUE(generator().IsAutomated());
+
+  const Json before = game.State();
+  game.Restart();
+  EXPECT_EQ(game.State()["generators"], before["generators"]);
+
+  // From the frame of a payment, so that the absence holds a whole number of cycles.
+  game.driver().WaitUntil("payment", [this, held = Glow()] { return Glow() > held; });
+  constexpr int kCycles = 1000;
+  const double held = Glow();
+  game.driver().Away(kCycles * static_cast<double>(generator().duration()) / 1000);
+  EXPECT_DOUBLE_EQ(Glow() - held, kCycles * generator().payout());
+}
+
+TEST_F(AutomateScreen, SaysWhatIsMissingAndCanBeFree) {
+  game.Start();
+  GoToNextStage();
+  BuyTheFirstBuilding();
+  SetGlow(0);
+  Tap("dumpling_stall/automate");
+  Tap("UIAutomateGeneratorScreen/automate");
+  EXPECT_TRUE(Says("You have not met this friend yet."));
+  Tap("UIAutomateGeneratorScreen/close");
+
+  const auto& required = generator().generatorBalanceData()._upgradeableCurrencyAutomationRequirements.at(0);
+  currencies().SetCurrencyAmount(required._upgradeableCurrencyId, 1);
+  game.Restart();
+  Tap("dumpling_stall/automate");
+  Tap("UIAutomateGeneratorScreen/automate");
+  EXPECT_TRUE(Says("Not enough for the wages yet."));
+  EXPECT_FALSE(generator().IsAutomated());
+
+  screens().GetScreen<UIAutomateGeneratorScreen>().SetFree();
+  EXPECT_TRUE(Says("Free"));
+  Tap("UIAutomateGeneratorScreen/automate");
+  EXPECT_TRUE(generator().IsAutomated());
+  EXPECT_LT(Glow(), generator().costToAutomate());
+  EXPECT_FALSE(IsOpen());
+}
+
+}  // namespace
+}  // namespace qf::game
