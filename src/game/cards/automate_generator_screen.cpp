@@ -123,6 +123,8 @@ void UIAutomateGeneratorScreen::SetFree() {
 
 Button& UIAutomateGeneratorScreen::AutomateButton() const { return m_multiButtonColor->button(); }
 
+Button& UIAutomateGeneratorScreen::UpgradeRequirementButton() const { return *m_upgradeRequirementButton; }
+
 void UIAutomateGeneratorScreen::OnInit() {
   m_multiButtonColor->SetListener([this] { OnActionButtonClick(); });
   OnClick(m_upgradeRequirementButton, [this] {

@@ -8,7 +8,7 @@
 #include "game/ui/screens/ui_screen.h"
 
 namespace qf::cranwork {
-class EventManager;
+class IEventManager;
 class GeneratorEntity;
 struct UpgradeableCurrencyRequirement;
 }  // namespace qf::cranwork
@@ -87,7 +87,7 @@ class UIAutomateGeneratorScreen final : public UIScreenWith<AutomateGeneratorScr
   /// Holds until the next automation, over any number of showings.
   void SetFree();
   [[nodiscard]] Button& AutomateButton() const;
-  [[nodiscard]] Button& UpgradeRequirementButton() const { return *m_upgradeRequirementButton; }
+  [[nodiscard]] Button& UpgradeRequirementButton() const;
 
  private:
   void OnInit() override;
@@ -111,7 +111,7 @@ class UIAutomateGeneratorScreen final : public UIScreenWith<AutomateGeneratorScr
 
   Injected<I18N> m_i18n{this};
   Injected<AudioManager> m_audioManager{this};
-  Injected<cranwork::EventManager> m_eventManager{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<FloatingTextService> m_floatingTexts{this};
   Injected<CurrencyService> m_currencyService{this};
   bool m_isFree = false;
