@@ -200,33 +200,5 @@ TEST_F(BossFight, ADebugFightIsEndlessAndLeavesTheScreenFitForARealOne) {
   EXPECT_NE(TextAt("power/earned"), "0");
 }
 
-class KilledInAFight : public TestTown, public testing::WithParamInterface<Phase> {};
-
-TEST_P(KilledInAFight, TheStageCanStillBeFinishedAndItsPrizesAreNotLost) {
-  game.Start();
-  const auto reached = [&] {
-    const BossFightScreen* fight = game.Resolve<BossFightService>().shownScreen();
-    return fight && fight->phase() == GetParam();
-  };
-  double pearls = 0;
-  for (int i = 0; i < 3000 && !reached(); ++i) {
-    pearls = currencies().GetCurrencyAmount("hard_currency");
-    game.Run("play 0.1");
-  }
-  ASSERT_TRUE(reached());
-  Wait(GetParam() == Phase::Results ? 10 : 0);
-  game.Kill();
-
-  game.Start();
-  EXPECT_EQ(game.State()["stage"], GetParam() == Phase::Results ? "stage_002" : "stage_001");
-  game.Run("play stage 2");
-  // The last tier gives from 5 to 10, and a goal that was left over may add 2.
-  EXPECT_THAT(currencies().GetCurrencyAmount("hard_currency") - pearls,
-              testing::AllOf(testing::Ge(5), testing::Le(12)));
-  EXPECT_EQ(game.State()["stage"], "stage_002");
-}
-
-INSTANTIATE_TEST_SUITE_P(BossFight, KilledInAFight, testing::Values(Phase::Fighting, Phase::Ending, Phase::Results));
-
 }  // namespace
 }  // namespace qf::game

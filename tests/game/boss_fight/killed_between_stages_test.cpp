@@ -1,0 +1,134 @@
+#include <map>
+
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "engine/inject/signal_bus.h"
+#include "game/app/drive/player.h"
+#include "game/boss_fight/boss_fight_screen.h"
+#include "game/boss_fight/boss_fight_service.h"
+#include "game/model/game_signals.h"
+#include "game/story/pp_controller.h"
+#include "game/ui/loading/loading_screen.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+using cranwork::Content;
+using Phase = BossFightScreen::Phase;
+using Purse = std::map<std::string, double>;
+
+/// None while another scene is loading.
+template <class T>
+T* Service(TestGame& game) {
+  return game.app().scenes().container().TryResolve<T>();
+}
+
+bool IsOnTop(TestGame& game, std::string_view screenClass) {
+  auto* screens = Service<ScreenManager>(game);
+  const UIScreen* top = screens ? screens->GetLastScreen() : nullptr;
+  return top && TypeName(typeid(*top)) == screenClass;
+}
+
+bool IsAt(TestGame& game, Phase phase) {
+  const BossFightScreen* fight = game.Find<BossFightScreen>();
+  return fight && fight->phase() == phase;
+}
+
+bool IsStoryAt(TestGame& game, int framesLeft) {
+  const auto* story = Service<PPController>(game);
+  return story && story->isPlaying() && story->frameCount() - story->currentFrameIndex() - 1 == framesLeft;
+}
+
+struct Step {
+  const char* name;
+  bool (*isReached)(TestGame&);
+  /// Whether the records are written in the last instant. Otherwise they are as the last timed pass left them.
+  bool isSaved;
+  /// Null where that depends on the timed pass.
+  const char* stageAfterwards;
+};
+
+void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
+
+const Step kSteps[] = {
+    {"Confirmation", [](TestGame& g) { return IsOnTop(g, "BossFightConfirmationScreen"); }, true, "stage_001"},
+    {"ClosingScene", [](TestGame& g) { return IsStoryAt(g, 4); }, true, "stage_001"},
+    {"Fight", [](TestGame& g) { return IsAt(g, Phase::Fighting); }, true, "stage_001"},
+    {"TimeUp", [](TestGame& g) { return IsAt(g, Phase::Ending); }, true, "stage_001"},
+    {"JustAscended", [](TestGame& g) { return IsAt(g, Phase::Results); }, false, nullptr},
+    {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, "stage_002"},
+    {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, nullptr},
+    // The last frame itself is gone as soon as it comes.
+    {"LastLine", [](TestGame& g) { return IsStoryAt(g, 1); }, true, "stage_002"},
+    {"SceneOver", [](TestGame& g) { return g.Find<LoadingScreen>() != nullptr; }, false, nullptr},
+    {"Loading", [](TestGame& g) { return g.app().scenes().currentName() != kGameScene; }, false, "stage_002"},
+};
+
+class KilledBetweenStages : public TestTown, public testing::WithParamInterface<Step> {
+ protected:
+  void PlayUntil(const std::function<bool()>& isReached) {
+    Player player(game.driver());
+    while (!isReached()) {
+      if (player.seconds() > 300) throw Error("The step is never reached");
+      // The player would sit out the whole load in one move.
+      if (game.Find<LoadingScreen>()) {
+        game.driver().WaitFrames(1);
+      } else {
+        player.PlayFor(player.seconds() + 0.01);
+      }
+    }
+  }
+
+  /// All that outlasts a stage.
+  Purse purse() {
+    Purse held;
+    for (const auto& currency : currencies().GetAllCurrencies()) {
+      if (currency->instanceId() != "idle_currency" && currency->Get() != 0)
+        held[currency->instanceId()] = currency->Get();
+    }
+    return held;
+  }
+  void Save() { game.Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); }
+  Content& content() { return game.Resolve<Content>(); }
+};
+
+TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
+  const Step& step = GetParam();
+  PublishSettings(R"({"boss_fight_duration": 2})");
+  game.Start();
+  PlayUntil([&] { return IsOnTop(game, "BossFightConfirmationScreen"); });
+  Save();
+  const Purse unpaid = purse();
+  Purse paid;
+  PlayUntil([&] {
+    if (IsAt(game, Phase::Results)) paid = purse();
+    return step.isReached(game);
+  });
+  if (step.isSaved) Save();
+  game.Kill();
+
+  game.Start();
+  int fights = 0;
+  const Subscription counting = game.app().signalBus().Subscribe<OnBossFightEndSignal>([&] { ++fights; });
+  if (step.stageAfterwards) EXPECT_EQ(content().currentStageId(), step.stageAfterwards);
+  const bool isToFightAgain = content().currentStageId() == "stage_001";
+  if (isToFightAgain) {
+    EXPECT_EQ(purse(), unpaid);
+    PlayUntil([&] { return IsAt(game, Phase::Results); });
+    paid = purse();
+    game.Run("play stage 2");
+  }
+  EXPECT_NE(paid, unpaid);
+  EXPECT_EQ(purse(), paid);
+
+  ASSERT_EQ(content().currentStageId(), "stage_002");
+  PlayUntil([&] { return content().currentStage()->stageSavedData().GetNumberOfCompletedGoals() > 0; });
+  EXPECT_EQ(fights, isToFightAgain ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(At, KilledBetweenStages, testing::ValuesIn(kSteps), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace qf::game
