@@ -1,6 +1,7 @@
 #include "game/story/pp_main.h"
 
 #include "base/log.h"
+#include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/vessa_event_listener.h"
 #include "cranwork/story/story_events.h"
@@ -9,6 +10,8 @@
 #include "engine/inject/signal_bus.h"
 #include "game/rewards/gacha_screen.h"
 #include "game/services/audio_manager.h"
+#include "game/services/device_prefs.h"
+#include "game/services/entity_lookups.h"
 #include "game/story/memento_controller.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_manager.h"
@@ -54,10 +57,14 @@ void PPMain::OnCreated() {
   });
   // It announces that playback is available, which plays what the stage's start has queued already.
   m_plotPointController->Initialize(*m_vessaEventListener, *m_plotPointDataProvider, *m_eventManager);
+  // A live event's milestone panel switches it on again, once it has caught up.
+  if (!IsMainGame(m_content.get()) && m_devicePrefs->HasLastActiveMilestoneIndex(m_content->staticDataId())) {
+    m_eventManager->Send<PlotPointSetPlaybackAvailabilityEvent>(false);
+  }
 }
 
 void PPMain::QueueScene(const std::string& id) {
-  if (!m_plotPointDataProvider->Has(id)) return LogError("[PPMain]: There is no scene {0}", id);
+  if (!m_plotPointDataProvider->Has(id)) return LogInfo(" Plot point with ID {0} doesn't exist", id);
   m_plotPointManager->QueueSequence(m_plotPointDataProvider->GetData<PlotPointSequenceData>(id));
 }
 

@@ -8,6 +8,7 @@ class SignalBus;
 }
 
 namespace qf::cranwork {
+class Content;
 class IEventManager;
 class IVessaEventListener;
 struct PlotPointSequenceData;
@@ -16,6 +17,7 @@ struct PlotPointSequenceData;
 namespace qf::game {
 
 class AudioManager;
+class DevicePrefsUtility;
 class FeedbackManager;
 class OrvikPlotPointDataProvider;
 class OverlayController;
@@ -48,11 +50,13 @@ class PPMain final : public Installer, public IStoryActivity {
 
   Injected<SignalBus> m_signalBus{this};
   Injected<AudioManager> m_audioManager{this};
+  Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<FeedbackManager> m_feedbackManager{this};
   Injected<OverlayController> m_overlay{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<PPManager> m_plotPointManager{this};
   Injected<OrvikPlotPointDataProvider> m_plotPointDataProvider{this};
+  Injected<cranwork::Content> m_content{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::IVessaEventListener> m_vessaEventListener{this};
 };

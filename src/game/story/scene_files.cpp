@@ -94,7 +94,13 @@ bool OrvikPlotPointDataProvider::TryLoadPlotPoints(std::string_view id) {
 
 PlotPointApprovedActors OrvikPlotPointDataProvider::ReadApprovedActors() const {
   const auto text = ReadFile(m_folder / PlotPointApprovedActors::kFileName);
-  return text ? FromJson<PlotPointApprovedActors>(Json::Parse(*text), {.ignoreCase = true}) : PlotPointApprovedActors();
+  if (!text) return {};
+  try {
+    return FromJson<PlotPointApprovedActors>(Json::Parse(*text), {.ignoreCase = true});
+  } catch (const JsonError& error) {
+    LogError("[{0}]: {1}", "LoadPlotPoints", error.what());
+    return {};
+  }
 }
 
 std::shared_ptr<cranwork::IPlotPointData> OrvikPlotPointDataProvider::Require(std::string_view kind,

@@ -65,7 +65,7 @@ class OrvikPlotPointDataProvider final : public cranwork::PlotPointDataProvider 
   [[nodiscard]] bool Has(std::string_view id) const { return m_plotPointIds.contains(id); }
   /// Adds all of the file or, when it is missing or malformed, nothing.
   bool TryLoadPlotPoints(std::string_view id);
-  /// Empty when the file is missing.
+  /// Empty when the file is missing or malformed.
   [[nodiscard]] PlotPointApprovedActors ReadApprovedActors() const;
 
  private:
