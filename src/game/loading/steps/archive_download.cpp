@@ -32,7 +32,9 @@ Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
   const auto head = Send("HEAD", archive.endPoint);
   co_await head;
   archive.versionFolder = FolderOf(archive, *head, "OnHeadRequestFinished");
-  if (m_cacheManager->DirectoryExists(archive.versionFolder)) co_return;
+  const bool needsDownload = !m_cacheManager->DirectoryExists(archive.versionFolder);
+  OnChecked(archive, needsDownload);
+  if (!needsDownload) co_return;
 
   m_unpacking = nullptr;
   m_download = Send("GET", archive.endPoint);

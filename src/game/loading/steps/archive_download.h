@@ -45,6 +45,9 @@ class ArchiveLoadingOperation : public LoadingOperation {
   Injected<CacheManager> m_cacheManager{this};
 
  private:
+  /// The current version is known, and its download, if one is needed, comes next.
+  virtual void OnChecked(const Archive& /*archive*/, bool /*needsDownload*/) const {}
+
   [[nodiscard]] std::string FolderOf(const Archive& archive, const HttpCall& response, std::string_view phase) const;
 
   std::shared_ptr<HttpCall> m_download;

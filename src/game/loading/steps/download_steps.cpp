@@ -42,6 +42,11 @@ class DownloadGameDataLoadingOperation final : public ArchiveLoadingOperation {
   }
 
  private:
+  void OnChecked(const Archive& archive, bool needsDownload) const override {
+    LogInfo("DownloadGameDataLoadingOperation.OnHeadRequestFinished]: Need to download: {0}. Game data path: {1}",
+            ToText(needsDownload), archive.versionFolder);
+  }
+
   /// An event whose data cannot be had is only left out.
   Routine LoadEventsGameData(Archive pattern) {
     constexpr std::string_view kLabel = "[DownloadGameDataLoadingOperation].[LoadEventsGameData]";
@@ -169,6 +174,10 @@ class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation 
   }
 
  private:
+  void OnChecked(const Archive& /*archive*/, bool needsDownload) const override {
+    if (needsDownload) LogInfo("[PlotPointsOperation]: Download PlotPoints");
+  }
+
   Injected<DownloadedContent> m_downloaded{this};
 };
 
