@@ -2,6 +2,7 @@
 
 #include "engine/inject/signal_bus.h"
 #include "game/cards/automate_generator_screen.h"
+#include "game/cards/upgrade_producer_screens.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/world_signals.h"
 
@@ -16,6 +17,12 @@ class CardScreenOpener final : public Injectable, public IInitializable {
   void Initialize() override {
     m_lifetime += m_signalBus->Subscribe<OpenAutomateGeneratorScreenSignal>(
         [this](const auto& signal) { m_screens->Open<UIAutomateGeneratorScreen>({signal.generator}); });
+    m_lifetime += m_signalBus->Subscribe<OpenUpgradeGeneratorScreenSignal>([this](const auto& signal) {
+      m_screens->Open<UpgradeGeneratorScreen>({signal.card, true});
+    });
+    m_lifetime += m_signalBus->Subscribe<OpenUpgradeCollectorScreenSignal>([this](const auto& signal) {
+      m_screens->Open<UpgradeCollectorScreen>({signal.card, true});
+    });
   }
 
  private:
@@ -28,6 +35,7 @@ class CardScreenOpener final : public Injectable, public IInitializable {
 
 void AddCardScreenComponents(ComponentRegistry& types) {
   types.Add<UIAutomateGeneratorScreen, UIAutomateGeneratorScreenRequirement>();
+  types.Add<UpgradeGeneratorScreen, UpgradeCollectorScreen, UpgradingCurrencyScreen, GeneratorBonusItem>();
 }
 
 void InstallCardScreens(Container& container) { container.Bind<CardScreenOpener>(); }
