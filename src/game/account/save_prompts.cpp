@@ -1,5 +1,6 @@
 #include "game/account/save_prompts.h"
 
+#include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
@@ -47,6 +48,7 @@ void SavePrompts::AskWhichSaveStays(const OnSaveConflictSignal& signal) {
 
 // Whoever asked is still showing the processing screen, which ends by itself.
 void SavePrompts::ExplainUnknownCooldown() {
+  if (!m_screenManager->TryGetScreen<ProcessingScreen>()) LogWarning("Couldn't find Processing screen");
   m_routiner->WaitUntil(
       [this] { return !m_screenManager->IsShown<ProcessingScreen>(); },
       [this] {
