@@ -5,6 +5,7 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/records.h"
 #include "engine/inject/container.h"
+#include "game/hud/tabs.h"
 #include "game/model/downloaded_content.h"
 #include "game/services/cache/cache_manager.h"
 #include "game/services/live_events_service.h"
@@ -12,6 +13,8 @@
 #include "game/story/bubble_actor.h"
 #include "game/story/figure_actor.h"
 #include "game/story/memento_controller.h"
+#include "game/story/memento_room.h"
+#include "game/story/memento_screen.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_main.h"
 #include "game/story/pp_manager.h"
@@ -26,6 +29,8 @@ void AddStoryComponents(ComponentRegistry& types) {
   types.Add<OrvikPlotPointBackground, OrvikPlotPointBackgroundPoint, OrvikPlotPointBackgroundPan>();
   types.Add<OrvikPlotPointImageActor, PlotPointActorRenderer, OrvikPlotPointSpeechBubbleActor, SpeechBubbleBodyData>();
   types.Add<SeasonOpeningScreen, MementosRewardScreen>();
+  types.Add<UIMementoScreen, UIMementoRoomShortcut, UIMementosTransitionScreen>();
+  types.Add<UIMementoRoom, MementoRoom, MementoRoomArrow, UIMementoObject, UIMementoOverlay>();
 }
 
 void AddStoryRecords(RecordRegistry& types) {
@@ -56,6 +61,7 @@ void BindStoryServices(cranwork::DependencyContainer& framework, Container& appl
 }
 
 void InstallStory(Container& container) {
+  BindTabScreen<UIMementoScreen>(container, MenuTab::MEMENTOS);
   const auto& framework = container.Resolve<cranwork::DependencyContainer>();
   container.BindInstance(framework.Resolve<PPManager>());
   container.BindInstance(framework.Resolve<OrvikPlotPointDataProvider>());

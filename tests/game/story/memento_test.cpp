@@ -1,0 +1,105 @@
+#include "cranwork/progression/content.h"
+#include "engine/ui/button.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/story/memento_controller.h"
+#include "game/story/memento_screen.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+/// In the memento room, with the first stage passed.
+class Mementos : public TestTown {
+ protected:
+  void SetUp() override {
+    game.Start();
+    game.Resolve<cranwork::Content>().AdvanceStage();
+    game.Restart();
+    game.Start();
+    Tap("mementosTab");
+  }
+
+  bool CanTap(std::string_view path) { return At(path).Get<Button>()->IsInteractable(); }
+  bool replaying() { return game.Resolve<MementoController>().IsPlaying(); }
+
+  void ExpectScene(int number) {
+    Wait(1.5);
+    ASSERT_TRUE(Shows("titleCard"));
+    EXPECT_EQ(TextAt("titleCard/sceneTitle"), Format("Scene {0}", number));
+    Tap("beginScene");
+  }
+
+  void ExpectTheRoom() {
+    Wait(1.5);
+    EXPECT_FALSE(replaying());
+    EXPECT_FALSE(Shows("titleCard"));
+    EXPECT_EQ(game.State()["screens"].Dump(), R"(["UIMementoScreen"])");
+  }
+};
+
+TEST_F(Mementos, OnlyPassedStagesCanBeWatchedAndTheArrowsWrap) {
+  EXPECT_THAT(TextAt("attic/progress/label"), testing::StartsWith("1 of "));
+  Tap("stage_002");
+  EXPECT_TRUE(Shows("attic/locked"));
+  EXPECT_FALSE(CanTap("attic/watch"));
+  EXPECT_FALSE(Shows("shortcuts"));
+  Tap("attic/details/previousMemento");
+  EXPECT_TRUE(CanTap("attic/watch"));
+  Tap("attic/details/previousMemento");
+  EXPECT_FALSE(CanTap("attic/watch"));
+  Tap("attic/details/nextMemento");
+  EXPECT_TRUE(CanTap("attic/watch"));
+
+  Tap("attic/details/closeDetails");
+  Tap("attic/nextRoom");
+  EXPECT_TRUE(Says("The Attic 2/2"));
+  EXPECT_FALSE(CanTap("attic/nextRoom"));
+  game.Run("back");
+  Wait();
+  EXPECT_EQ(game.Resolve<UIMenuButtons>().LastScreenSelected(), MenuTab::HOME);
+}
+
+TEST_F(Mementos, OnlyALongSwipeTurnsThePage) {
+  for (const auto& [toY, page] : {std::pair{460, 0}, {700, 0}, {300, 1}, {300, 1}, {700, 0}}) {
+    game.Run(Format("drag 270 500 270 {0}", toY));
+    Wait(1);
+    EXPECT_EQ(game.Find<UIMementoScreen>()->CurrentRoomIndex(), page) << toY;
+    EXPECT_NEAR(At(page == 0 ? "attic" : "parlour").worldRect().center().y, At("pages").worldRect().center().y, 1);
+  }
+  Tap("toParlour");
+  EXPECT_EQ(game.Find<UIMementoScreen>()->CurrentRoomIndex(), 1);
+}
+
+TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
+  Tap("stage_001");
+  Tap("attic/details/watch");
+  ExpectScene(1);
+  EXPECT_FALSE(CanTap("playback/previous"));
+  Tap("next");
+  ExpectScene(2);
+  Tap("previous");
+  ExpectScene(1);
+  Tap("playback/exit");
+  ExpectTheRoom();
+
+  Tap("attic/details/watch");
+  Wait(1);
+  game.Run("back");
+  ExpectTheRoom();
+}
+
+TEST_F(Mementos, AWholeReplayChangesNoCurrencyAndNoStage) {
+  const Json before = game.State();
+  Tap("stage_001");
+  Tap("attic/details/watch");
+  for (int taps = 0; taps < 100 && replaying(); ++taps) {
+    game.Run("tap 270 480");
+    Wait(1);
+  }
+  ExpectTheRoom();
+  EXPECT_EQ(game.State()["currencies"].Dump(), before["currencies"].Dump());
+  EXPECT_EQ(game.State()["stage"], "stage_002");
+}
+
+}  // namespace
+}  // namespace qf::game
