@@ -60,13 +60,11 @@ const Step kSteps[] = {
     {"JustAscended", [](TestGame& g) { return IsAt(g, Phase::Results); }, false, nullptr},
     {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, "stage_002"},
     {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, nullptr},
-    // The last frame itself is gone as soon as it comes.
-    {"LastLine", [](TestGame& g) { return IsStoryAt(g, 1); }, true, "stage_002"},
-    {"SceneOver", [](TestGame& g) { return g.Find<LoadingScreen>() != nullptr; }, false, nullptr},
+    {"LastFrame", [](TestGame& g) { return IsStoryAt(g, 0); }, true, "stage_002"},
     {"Loading", [](TestGame& g) { return g.app().scenes().currentName() != kGameScene; }, false, "stage_002"},
 };
 
-class KilledBetweenStages : public TestTown, public testing::WithParamInterface<Step> {
+class BetweenStages : public TestTown {
  protected:
   void PlayUntil(const std::function<bool()>& isReached) {
     Player player(game.driver());
@@ -93,6 +91,22 @@ class KilledBetweenStages : public TestTown, public testing::WithParamInterface<
   void Save() { game.Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); }
   Content& content() { return game.Resolve<Content>(); }
 };
+
+TEST_F(BetweenStages, AnAbsenceAtEveryStepHoldsNothingUpAndPaysNothing) {
+  PublishSettings(R"({"boss_fight_duration": 2})");
+  game.Start();
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    PlayUntil([&] { return step.isReached(game); });
+    if (game.Find<LoadingScreen>()) break;
+    const Purse before = purse();
+    game.Run("away 7200");
+    EXPECT_EQ(purse(), before);
+  }
+  game.Run("play stage 2");
+}
+
+class KilledBetweenStages : public BetweenStages, public testing::WithParamInterface<Step> {};
 
 TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
   const Step& step = GetParam();
