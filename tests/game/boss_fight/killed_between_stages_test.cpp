@@ -41,6 +41,8 @@ bool IsStoryAt(TestGame& game, int framesLeft) {
   return story && story->isPlaying() && story->frameCount() - story->currentFrameIndex() - 1 == framesLeft;
 }
 
+bool IsLoading(TestGame& game) { return game.app().scenes().currentName() != kGameScene; }
+
 struct Step {
   const char* name;
   bool (*isReached)(TestGame&);
@@ -61,7 +63,7 @@ const Step kSteps[] = {
     {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, "stage_002"},
     {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, nullptr},
     {"LastFrame", [](TestGame& g) { return IsStoryAt(g, 0); }, true, "stage_002"},
-    {"Loading", [](TestGame& g) { return g.app().scenes().currentName() != kGameScene; }, false, "stage_002"},
+    {"Loading", IsLoading, false, "stage_002"},
 };
 
 class BetweenStages : public TestTown {
@@ -116,10 +118,13 @@ TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
   Save();
   const Purse unpaid = purse();
   Purse paid;
-  PlayUntil([&] {
-    if (IsAt(game, Phase::Results)) paid = purse();
-    return step.isReached(game);
-  });
+  const auto playOn = [&](bool (*isReached)(TestGame&)) {
+    PlayUntil([&] {
+      if (Service<Content>(game) && !content().currentStage()) paid = purse();
+      return isReached(game);
+    });
+  };
+  playOn(step.isReached);
   if (step.isSaved) Save();
   game.Kill();
 
@@ -130,8 +135,7 @@ TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
   const bool isToFightAgain = content().currentStageId() == "stage_001";
   if (isToFightAgain) {
     EXPECT_EQ(purse(), unpaid);
-    PlayUntil([&] { return IsAt(game, Phase::Results); });
-    paid = purse();
+    playOn(IsLoading);
     game.Run("play stage 2");
   }
   EXPECT_NE(paid, unpaid);
