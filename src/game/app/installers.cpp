@@ -19,6 +19,7 @@
 #include "game/services/assets/module.h"
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
+#include "game/social/module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -70,6 +71,7 @@ void InstallGameScene(Container& container) {
   InstallLoading(container);
   InstallEffects(container);
   InstallRewards(container);
+  InstallSocial(container);
   InstallHud(container);
   InstallGoals(container);
   InstallBossFight(container);

@@ -19,6 +19,7 @@
 #include "cranwork/story/activation_condition.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/social/cool_kids_list.h"
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
@@ -76,7 +77,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"IMilestoneData", Is<cranwork::MilestoneData>},
     {"IOrvikPlotPointStageData", Is<OrvikPlotPointStageData>},
     {"ISpecialOfferData"},
-    {"ICoolKidsListData"},
+    {"ICoolKidsListData", Is<CoolKidsListData>},
     {"IContentResourcesData", Is<ContentResourcesData>},
     {"ILeaderboardRewardsData"},
     {"IPiggyBankData"},

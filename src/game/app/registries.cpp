@@ -13,6 +13,7 @@
 #include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/module.h"
+#include "game/social/module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -34,12 +35,14 @@ void AddGameComponents(ComponentRegistry& types) {
   AddStoryComponents(types);
   AddAccountComponents(types);
   AddRewardComponents(types);
+  AddSocialComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
   cranwork::AddFrameworkRecords(types);
   AddModelRecords(types);
   AddRewardRecords(types);
+  AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
 }

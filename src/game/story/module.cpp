@@ -38,9 +38,10 @@ void AddStoryRecords(RecordRegistry& types) {
   types.Add<OrvikPlotPointFrameData, OrvikPlotPointImageActorData, OrvikPlotPointSpeechBubbleActorData,
             OrvikPlotPointStageData>();
   types.Add<OrvikAscensionConfirmedActivationConditionData, OrvikPlotPointCompletedActivationConditionData>();
-  types.Add<OrvikNextFramePlotPointActionData, OrvikPanPlotPointActionData, OrvikStageOpeningPlotPointActionData,
-            OrvikInformationScreenPlotPointActionData, OrvikRewardPlotPointActionData,
-            OrvikBossFightPlotPointActionData, OrvikNextStagePlotPointActionData>();
+  types
+      .Add<OrvikNextFramePlotPointActionData, OrvikPanPlotPointActionData, OrvikStageOpeningPlotPointActionData,
+           OrvikInformationScreenPlotPointActionData, OrvikRewardPlotPointActionData, OrvikBossFightPlotPointActionData,
+           OrvikCoolKidsListPlotPointActionData, OrvikNextStagePlotPointActionData>();
 }
 
 void AddStoryEvents(const cranwork::DependencyContainer& framework) {

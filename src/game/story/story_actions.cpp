@@ -17,6 +17,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
+#include "game/social/cool_kids_screen.h"
 #include "game/story/memento_controller.h"
 #include "game/story/pp_controller.h"
 #include "game/story/title_screens.h"
@@ -151,11 +152,29 @@ class OrvikBossFightPlotPointAction final : public GameAction<OrvikBossFightPlot
   Lifetime m_lifetime;
 };
 
+class OrvikCoolKidsListPlotPointAction final : public GameAction<OrvikCoolKidsListPlotPointActionData> {
+ public:
+  using GameAction::GameAction;
+  [[nodiscard]] std::string name() const override { return "Diru Vadu Rizu"; }
+
+ private:
+  void Run() override {
+    auto& screens = scene().Resolve<ScreenManager>();
+    Complete(screens.Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = isReplay()}).IsShown());
+  }
+};
+
 /// It outlives the action, and ends with the scene.
 Routine LeaveStage(Container& scene, std::string stageId, std::string mementoResource) {
   auto& feedback = scene.Resolve<FeedbackManager>();
   const auto& settings = scene.Resolve<SettingsManager>();
   const int number = TryParseStageNumber(stageId).value_or(-1);
+
+  if (settings.Get("show_cool_kids_list", true)) {
+    auto& screens = scene.Resolve<ScreenManager>();
+    const UIScreen& ranking = screens.Open<CoolKidsScreen>({.ShowRewardInfo = true, .RaisePosition = true});
+    co_await Until([&] { return !ranking.IsShown(); });
+  }
 
   co_await Until([&] { return !feedback.IsPlaying(); });
   if (number >= settings.Get("stage_mementos_show_number", 4) &&
@@ -250,6 +269,10 @@ void OrvikBossFightPlotPointActionData::Describe(Fields& f) {
 
 StoryAction OrvikBossFightPlotPointActionData::CreateAction(cranwork::BasePlotPointController& controller) const {
   return std::make_shared<OrvikBossFightPlotPointAction>(controller, *this);
+}
+
+StoryAction OrvikCoolKidsListPlotPointActionData::CreateAction(cranwork::BasePlotPointController& controller) const {
+  return std::make_shared<OrvikCoolKidsListPlotPointAction>(controller, *this);
 }
 
 StoryAction OrvikNextStagePlotPointActionData::CreateAction(cranwork::BasePlotPointController& controller) const {

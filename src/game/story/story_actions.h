@@ -49,7 +49,12 @@ struct OrvikBossFightPlotPointActionData final : cranwork::IPlotPointActionData 
   [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
 };
 
-/// On the last frame of a stage's closing scene: hands over the memento, and loads the next stage.
+/// Shows the friends ranking over the scene, without a climb.
+struct OrvikCoolKidsListPlotPointActionData final : cranwork::IPlotPointActionData {
+  [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
+};
+
+/// On the last frame of a stage's closing scene: shows the ranking, hands over the memento, and loads the next stage.
 struct OrvikNextStagePlotPointActionData final : cranwork::IPlotPointActionData {
   [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
 };
