@@ -56,9 +56,9 @@ TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
   EXPECT_EQ(game.Resolve<PrefsManager>().Get(kPlaceKey, 0), 1);
   EXPECT_TRUE(Says("1 - Tobin Quillfen"));
   EXPECT_TRUE(Says("4 - Duchess Dapple"));
-  screens().GetLastScreen()->Hide();
-  Tap("CoolKidsScreen/continue");
   EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), acorns + shown);
+  game.Run("play 45");
+  EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
 }
 
 TEST_F(CoolKids, TheStoryShowsItWithoutAClimb) {
