@@ -19,7 +19,7 @@ namespace qf::veltrane {
 
 /// The spreadsheet whose two tabs hold the word filter's lists.
 struct WordListSource {
-  std::string sheetId = "1Qf7-kTz3mWb8RcXe5LnYa2HdVs9JuGp4oEi6BxNt0Mw";
+  std::string sheetId = "7HvPq2LmX9tRkW4sZb6NcYd8JfGa3Ue-Vo5ByTi1Rn0Q";
   std::string wordTab = "Forbidden";
   std::string replaceTab = "Replace";
 };

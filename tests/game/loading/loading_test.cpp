@@ -116,6 +116,12 @@ TEST_F(LoadingTest, AFailingServerGivesTheRetryPopupAndTheRetryGoesOnFromThere) 
   }
 }
 
+TEST_F(LoadingTest, AnArchiveThatCannotBeUnpackedIsLoggedWithItsFolder) {
+  game.server().Inject({.route = "GET /cdn/dev/1.0/localization", .kind = Fault::Kind::Corrupt});
+  EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check localization"));
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("OnGetRequestFinished]: Error downloading localization at path: ")));
+}
+
 TEST_F(LoadingTest, MaintenanceAndAnOutdatedBuildStopTheStart) {
   game.server().Publish("maintenance.json", R"({"title":"Dredging","message":"Back at dusk."})");
   EXPECT_EQ(FailedStart(), "Dredging: Back at dusk.");

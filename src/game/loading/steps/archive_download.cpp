@@ -6,6 +6,14 @@
 #include "game/services/cache/cache_manager.h"
 
 namespace qf::game {
+namespace {
+
+std::string FolderOf(const std::string& cacheFolder, const HttpCall& response, std::string_view label) {
+  if (!response.isSuccess()) throw Error(response.answered() ? response.statusText() : response.error());
+  return cacheFolder + '/' + VersionOf(response, label);
+}
+
+}  // namespace
 
 std::string VersionOf(const HttpCall& response, std::string_view label) {
   // In lower case, as the cache names it; otherwise the clean-up would not know the new folder.
@@ -25,13 +33,17 @@ float ArchiveLoadingOperation::Progress() const {
 ArchiveLoadingOperation::Archive ArchiveLoadingOperation::ArchiveOf(const LoadingArguments& args,
                                                                     std::string_view kind) {
   return {args.GetString(Format("{0}_end_point", kind)), Format(args.GetString("cache_folder"), kind),
-          args.GetString(Format("{0}_cache", kind))};
+          args.GetString(Format("{0}_cache", kind)), ReplaceAll(kind, "_", " ")};
 }
 
 Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
   const auto head = Send("HEAD", archive.endPoint);
   co_await head;
-  archive.versionFolder = FolderOf(archive, *head, "OnHeadRequestFinished");
+  const std::string headLabel = LabelOf("OnHeadRequestFinished");
+  if (head->status() / 100 == 4) {
+    throw Error(Format("{0} Download failed, file:{1} Message:{2}", headLabel, head->url(), head->statusText()));
+  }
+  archive.versionFolder = FolderOf(archive.cacheFolder, *head, headLabel);
   const bool needsDownload = !m_cacheManager->DirectoryExists(archive.versionFolder);
   OnChecked(archive, needsDownload);
   if (!needsDownload) co_return;
@@ -39,14 +51,19 @@ Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
   m_unpacking = nullptr;
   m_download = Send("GET", archive.endPoint);
   co_await m_download;
-  archive.versionFolder = FolderOf(archive, *m_download, "OnGetRequestFinished");
+  const std::string getLabel = LabelOf("OnGetRequestFinished");
+  archive.versionFolder = FolderOf(archive.cacheFolder, *m_download, getLabel);
 
   // The folder appears only once it is complete, so a failure here is never taken for the current version.
   m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
                                                   archive.versionFolder, CacheManager::Overwrite::Yes);
   m_lifetime += Subscription([task = m_unpacking] { task->Cancel(); });
   co_await m_unpacking;
-  if (!m_unpacking->isSuccess()) throw Error(Format("Cannot unpack {0}: {1}", archive.endPoint, m_unpacking->error()));
+  if (!m_unpacking->isSuccess()) {
+    LogError("{0} Error downloading {1} at path: {2}\n{3}", getLabel, archive.title, archive.versionFolder,
+             m_unpacking->error());
+    throw Error(m_unpacking->error());
+  }
   archive.downloaded = true;
 }
 
@@ -55,14 +72,8 @@ Routine ArchiveLoadingOperation::FetchAndCleanUp(Archive& archive) {
   if (archive.downloaded) m_cacheManager->DeleteDatasAndDirectory({&archive.versionFolder, 1}, archive.cacheFolder);
 }
 
-std::string ArchiveLoadingOperation::FolderOf(const Archive& archive, const HttpCall& response,
-                                              std::string_view phase) const {
-  const std::string label = Format("[{0}.{1}]:", TypeName(typeid(*this)), phase);
-  if (!response.isSuccess()) {
-    throw Error(Format("{0} Download failed, file:{1} Message:{2}", label, response.url(),
-                       response.answered() ? response.statusText() : response.error()));
-  }
-  return archive.cacheFolder + '/' + VersionOf(response, label);
+std::string ArchiveLoadingOperation::LabelOf(std::string_view phase) const {
+  return Format("[{0}.{1}]:", TypeName(typeid(*this)), phase);
 }
 
 }  // namespace qf::game

@@ -29,6 +29,8 @@ class ArchiveLoadingOperation : public LoadingOperation {
     std::string endPoint;
     std::string cacheFolder;
     std::string fileName;
+    /// What the log calls it.
+    std::string title;
     /// Filled in by `Fetch`.
     std::string versionFolder;
     bool downloaded = false;
@@ -48,7 +50,7 @@ class ArchiveLoadingOperation : public LoadingOperation {
   /// The current version is known, and its download, if one is needed, comes next.
   virtual void OnChecked(const Archive& /*archive*/, bool /*needsDownload*/) const {}
 
-  [[nodiscard]] std::string FolderOf(const Archive& archive, const HttpCall& response, std::string_view phase) const;
+  [[nodiscard]] std::string LabelOf(std::string_view phase) const;
 
   std::shared_ptr<HttpCall> m_download;
   std::shared_ptr<Task> m_unpacking;

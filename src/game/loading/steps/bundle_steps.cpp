@@ -167,6 +167,11 @@ class LoadAssetBundlesLoadingOperation final : public BundleLoadingOperation {
     throw Error(m_load->failMessage());
   }
 
+  void Cancel() override {
+    BundleLoadingOperation::Cancel();
+    m_bundleManager->AbortDownloadsInProgress();
+  }
+
   [[nodiscard]] float Progress() const override { return m_load ? m_load->totalProgress() : 0; }
 
  private:
