@@ -3,10 +3,17 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/inject/signal_bus.h"
+#include "game/model/timer_trunk_action.h"
 #include "game/rewards/gacha_screen.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
+
+GachaService::GachaService(Container& container) : Injectable(container) {
+  m_lifetime += m_signalBus->Subscribe<OnTimerTrunkOpenedSignal>([this](const OnTimerTrunkOpenedSignal& opened) {
+    ShowTrunk({OnTimerTrunkOpenedSignal::TIMED_GACHA, opened.rewardResults, opened.reward, /*canReroll=*/false});
+  });
+}
 
 void GachaService::ShowTrunk(GachaScreenData roll, ScreenCallbacks callbacks) {
   if (roll.currenciesGiven.empty()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lifetime.h"
 #include "cranwork/runtime/value_records.h"
 #include "game/services/analytics/signals.h"
 #include "game/ui/screens/ui_screen.h"
@@ -37,7 +38,8 @@ struct GachaScreenData {
 ///     m_gachaService->ShowTrunk({record._resource, event.rewardResults, reward, true});
 class GachaService final : public Injectable {
  public:
-  using Injectable::Injectable;
+  /// From here on, a timer trunk that is opened is shown without being asked for.
+  explicit GachaService(Container& container);
 
   /// Opens `UIGachaScreen`. An empty roll shows nothing, and runs all three callbacks inside this call.
   void ShowTrunk(GachaScreenData roll, ScreenCallbacks callbacks = {});
@@ -53,6 +55,7 @@ class GachaService final : public Injectable {
   Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<ScreenManager> m_screens{this};
+  Lifetime m_lifetime;
 };
 
 }  // namespace qf::game

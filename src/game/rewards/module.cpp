@@ -17,6 +17,6 @@ void AddRewardRecords(RecordRegistry& types) {
             OrvikRandomTagCurrencyDynamicRewardData>();
 }
 
-void InstallRewards(Container& container) { container.Bind<GachaService>(); }
+void InstallRewards(Container& container) { container.Bind<GachaService>().NonLazy(); }
 
 }  // namespace qf::game

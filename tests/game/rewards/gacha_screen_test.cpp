@@ -1,8 +1,10 @@
 #include "game/rewards/gacha_screen.h"
 
 #include "cranwork/progression/reward_manager.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/scene/template.h"
 #include "game/account/account_services.h"
+#include "game/model/timer_trunk_action.h"
 #include "game/services/settings_manager.h"
 #include "game/services/settings_storage.h"
 #include "game/ui/screens/screen_manager.h"
@@ -61,7 +63,10 @@ struct GachaScreen : StandIns, TestTown {
     for (int i = 0; i < times; ++i) Tap("UIGachaScreen/" + button);
   }
   void OpenTimedTrunkToItsOffer() {
-    Open({"gacha_timed", {{"idle_currency", 1}}});
+    currencies().AddCurrencyAmount("idle_currency", 1);
+    game.app().signalBus().Fire(
+        OnTimerTrunkOpenedSignal{.trunkId = "trunk", .cooldownSeconds = 30, .rewardResults = {{"idle_currency", 1}}});
+    Wait(0.5);
     Press("skip", 2);
     ASSERT_EQ(screen().state(), UIGachaScreen::State::ShowExtraReward);
   }
