@@ -8,6 +8,7 @@
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_service.h"
 #include "game/model/game_signals.h"
+#include "game/social/cool_kids_screen.h"
 #include "game/story/pp_controller.h"
 #include "game/ui/loading/loading_screen.h"
 #include "support/test_town.h"
@@ -41,6 +42,11 @@ bool IsStoryAt(TestGame& game, int framesLeft) {
   return story && story->isPlaying() && story->frameCount() - story->currentFrameIndex() - 1 == framesLeft;
 }
 
+bool HasClimbed(TestGame& game) {
+  const CoolKidsScreen* ranking = game.Find<CoolKidsScreen>();
+  return ranking && ranking->node().Find("continue")->isActive();
+}
+
 bool IsLoading(TestGame& game) { return game.app().scenes().currentName() != kGameScene; }
 
 struct Step {
@@ -63,6 +69,8 @@ const Step kSteps[] = {
     {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, "stage_002"},
     {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, nullptr},
     {"LastFrame", [](TestGame& g) { return IsStoryAt(g, 0); }, true, "stage_002"},
+    {"Ranking", [](TestGame& g) { return IsOnTop(g, "CoolKidsScreen"); }, true, "stage_002"},
+    {"RankingPaid", HasClimbed, true, "stage_002"},
     {"Loading", IsLoading, false, "stage_002"},
 };
 
