@@ -11,6 +11,7 @@ void PlotPointActivationCondition::Start(IEventManager& eventManager, const std:
 
 void PlotPointActivationCondition::Cleanup() {
   onConditionMet.Clear();
+  onConditionMetParam.Clear();
   _watching.End();
   _stage = nullptr;
 }

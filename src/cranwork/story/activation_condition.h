@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/lifetime.h"
 #include "base/signal.h"
@@ -25,6 +26,8 @@ class PlotPointActivationCondition {
   void Cleanup();
 
   Signal<> onConditionMet;
+  /// For the kinds that hand over a value. These never raise `onConditionMet`.
+  Signal<int> onConditionMetParam;
 
   // What a record's `Watch` is written with.
 
@@ -37,6 +40,15 @@ class PlotPointActivationCondition {
       if (test(event)) onConditionMet.Emit();
     }),
                                              instance);
+  }
+
+  /// Met, with a value, by each `E` for which there is one.
+  template <class E>
+  void MetWith(std::function<std::optional<int>(const E&)> valueOf) {
+    MetWhen<E>([this, valueOf = std::move(valueOf)](const E& event) {
+      if (const auto value = valueOf(event)) onConditionMetParam.Emit(*value);
+      return false;
+    });
   }
 
   /// Met by every `E`.

@@ -57,6 +57,23 @@ class PlotPointDataProvider {
     return records;
   }
 
+  /// These tell whether there was anything to remove.
+  template <class T>
+  bool RemoveData(std::string_view id) {
+    const auto kind = _plotPointData.find(T::kKind);
+    return kind != _plotPointData.end() && kind->second.erase(id);
+  }
+
+  template <class T>
+  bool RemoveData(const T& record) {
+    return RemoveData<T>(std::string(record.id()));
+  }
+
+  template <class T>
+  bool RemoveAllData() {
+    return _plotPointData.erase(T::kKind) > 0;
+  }
+
   void Clear() { _plotPointData.clear(); }
 
  protected:

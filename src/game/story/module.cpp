@@ -28,7 +28,7 @@ void AddStoryComponents(ComponentRegistry& types) {
   types.Add<PPMain, PPController, PPPlaybackPanel>();
   types.Add<OrvikPlotPointBackground, OrvikPlotPointBackgroundPoint, OrvikPlotPointBackgroundPan>();
   types.Add<OrvikPlotPointImageActor, PlotPointActorRenderer, OrvikPlotPointSpeechBubbleActor, SpeechBubbleBodyData>();
-  types.Add<SeasonOpeningScreen, MementosRewardScreen>();
+  types.Add<SeasonOpeningScreen, MementosRewardScreen, PlotPointScreenshotsTransitionScreen>();
   types.Add<UIMementoScreen, UIMementoRoomShortcut, UIMementosTransitionScreen>();
   types.Add<UIMementoRoom, MementoRoom, MementoRoomArrow, UIMementoObject, UIMementoOverlay>();
 }
@@ -37,6 +37,7 @@ void AddStoryRecords(RecordRegistry& types) {
   cranwork::AddStoryRecords(types);
   types.Add<OrvikPlotPointFrameData, OrvikPlotPointImageActorData, OrvikPlotPointSpeechBubbleActorData,
             OrvikPlotPointStageData>();
+  types.Add<OrvikPromptNotificationScreenPlotPointActionData>();
   types.Add<OrvikAscensionConfirmedActivationConditionData, OrvikPlotPointCompletedActivationConditionData>();
   types
       .Add<OrvikNextFramePlotPointActionData, OrvikPanPlotPointActionData, OrvikStageOpeningPlotPointActionData,

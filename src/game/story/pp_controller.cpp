@@ -46,6 +46,7 @@ Vec2 PPController::PanPositionFor(std::string_view key) const {
 }
 
 void PPController::SetInteractableContinueButton(bool interactable) {
+  m_frameButtonChanged = app().time().frameCount();
   _continueButton->SetInteractable(interactable);
   for (Node* hint : _continueButton->node().children()) hint->SetActive(interactable);
 }
@@ -58,7 +59,7 @@ void PPController::OnFrame() {
   if (!app().input().backPressed() || !isPlaying() || IsTransitioning) return;
   if (m_mementoController->IsPlaying()) {
     m_mementoController->HandleExitButton();
-  } else if (_continueButton->interactable()) {
+  } else if (_continueButton->interactable() && m_frameButtonChanged != app().time().frameCount()) {
     HandleContinueButtonClick();
   }
 }

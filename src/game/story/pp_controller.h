@@ -67,6 +67,8 @@ class PPController final : public cranwork::BasePlotPointController {
 
   Handle<OrvikPlotPointBackground> m_background;
   std::string m_currentScenery;
+  /// A press of the back key that has closed a dialog, and so freed the button, does not count a second time.
+  std::int64_t m_frameButtonChanged = -1;
   /// Owns the transitions and slides of the frame, so that none outlives it.
   Lifetime m_whileOnFrame;
 };

@@ -15,6 +15,7 @@
 #include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/i18n.h"
+#include "game/services/notification_permission.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/social/cool_kids_screen.h"
@@ -24,6 +25,7 @@
 #include "game/ui/celebration.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/information_screen.h"
+#include "game/ui/dialogs/prompt_notification_screen.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/overlay_controller.h"
@@ -46,8 +48,9 @@ class GameAction : public cranwork::BasePlotPointAction {
   /// Goes on to the next frame or, on the last, ends the sequence.
   void CompleteAndContinue() {
     const auto self = shared_from_this();
-    Complete(true);
+    // First, since the frame's next action may hold the scene in its turn.
     player().SetInteractableContinueButton(true);
+    Complete(true);
     player().HandleContinueButtonClick();
   }
 
@@ -56,6 +59,14 @@ class GameAction : public cranwork::BasePlotPointAction {
     StartProcessing();
     player().SetInteractableContinueButton(false);
     return whileProcessing().Guard([this] { CompleteAndContinue(); });
+  }
+
+  /// The frame before may have shown the same dialog, and one that is still on its way out would not come back.
+  template <class Screen>
+  void OpenDialog(typename Screen::Data data) const {
+    auto& screens = scene().template Resolve<ScreenManager>();
+    if (UIScreen& screen = screens.template GetScreen<Screen>(); screen.isHiding()) screen.HideImmediate();
+    screens.template Open<Screen>(std::move(data)).KeepAlwaysOnTop();
   }
 
   Data m_data;
@@ -84,10 +95,31 @@ class OrvikInformationScreenPlotPointAction final : public GameAction<OrvikInfor
   void Run() override {
     if (isReplay()) return CompleteAndContinue();
     const std::string key = "screen.information." + m_data._localizationKey;
-    scene()
-        .Resolve<ScreenManager>()
-        .Open<InformationScreen>({key + ".title", key + ".description", m_data._resource, WaitForCallback()})
-        .KeepAlwaysOnTop();
+    OpenDialog<InformationScreen>({key + ".title", key + ".description", m_data._resource, WaitForCallback()});
+  }
+};
+
+class OrvikPromptNotificationScreenPlotPointAction final
+    : public GameAction<OrvikPromptNotificationScreenPlotPointActionData> {
+ public:
+  using GameAction::GameAction;
+  [[nodiscard]] std::string name() const override { return "Prompt Notification"; }
+
+ private:
+  void Run() override {
+    auto* permission = scene().TryResolve<INotificationPermission>();
+    if (isReplay() || !permission || !permission->CanRequestAuthorization()) return CompleteAndContinue();
+
+    auto& screens = scene().Resolve<ScreenManager>();
+    // The answer may come after the town has gone.
+    const Action close = player().node().lifetime().Guard([&screens, goOn = WaitForCallback()] {
+      screens.Hide<PromptNotificationScreen>();
+      goOn();
+    });
+    OpenDialog<PromptNotificationScreen>({.backgroundName = m_data.mCharacterId,
+                                          .descriptionKey = m_data.m_descriptionKey,
+                                          .onConfirm = [permission, close] { permission->RequestAuthorization(close); },
+                                          .onCancel = close});
   }
 };
 
@@ -250,6 +282,17 @@ void OrvikInformationScreenPlotPointActionData::Describe(Fields& f) {
 StoryAction OrvikInformationScreenPlotPointActionData::CreateAction(
     cranwork::BasePlotPointController& controller) const {
   return std::make_shared<OrvikInformationScreenPlotPointAction>(controller, *this);
+}
+
+void OrvikPromptNotificationScreenPlotPointActionData::Describe(Fields& f) {
+  IPlotPointData::Describe(f);
+  f("mCharacterId", mCharacterId);
+  f("m_descriptionKey", m_descriptionKey);
+}
+
+StoryAction OrvikPromptNotificationScreenPlotPointActionData::CreateAction(
+    cranwork::BasePlotPointController& controller) const {
+  return std::make_shared<OrvikPromptNotificationScreenPlotPointAction>(controller, *this);
 }
 
 void OrvikRewardPlotPointActionData::Describe(Fields& f) {

@@ -32,6 +32,16 @@ struct OrvikInformationScreenPlotPointActionData final : cranwork::IPlotPointAct
   [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
 };
 
+/// Asks in the story's words whether the device may ask for leave to notify. Passed over where it may not.
+struct OrvikPromptNotificationScreenPlotPointActionData final : cranwork::IPlotPointActionData {
+  /// Names the prompt's picture.
+  std::string mCharacterId;
+  std::string m_descriptionKey;
+
+  void Describe(Fields& f) override;
+  [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
+};
+
 /// Always rolls with seed 0, so one record always grants the same.
 struct OrvikRewardPlotPointActionData final : cranwork::IPlotPointActionData {
   std::string _rewardId;

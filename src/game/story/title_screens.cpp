@@ -1,5 +1,6 @@
 #include "game/story/title_screens.h"
 
+#include "base/format.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
@@ -82,6 +83,15 @@ void MementosRewardScreen::OnBeforeHide() {
                           input.SetEnabled(true);
                           CallIfSet(after);
                         }});
+}
+
+void PlotPointScreenshotsTransitionScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_sceneTitle", m_sceneTitle);
+}
+
+void PlotPointScreenshotsTransitionScreen::SetData(int sceneIndex) {
+  m_sceneTitle->SetText(Format("Scene {0}", sceneIndex));
 }
 
 }  // namespace qf::game

@@ -77,4 +77,15 @@ class MementosRewardScreen final : public UIScreenWith<MementosRewardScreenData>
   Injected<UIMenuButtons> m_menu{this};
 };
 
+/// A plain card between scenes, for taking pictures of them. Nothing in the game opens it.
+class PlotPointScreenshotsTransitionScreen final : public UIScreen {
+ public:
+  void Describe(Fields& f) override;
+  /// The index is shown as it is.
+  void SetData(int sceneIndex);
+
+ private:
+  Handle<Text> m_sceneTitle;
+};
+
 }  // namespace qf::game

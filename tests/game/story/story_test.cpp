@@ -7,10 +7,15 @@
 #include "cranwork/story/story_events.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/ui/input.h"
 #include "game/app/pack/story_rules.h"
+#include "game/model/game_events.h"
+#include "game/model/orvik_stage_data.h"
+#include "game/services/notification_permission.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
+#include "game/story/title_screens.h"
 #include "game/ui/celebration.h"
 #include "support/test_town.h"
 
@@ -134,6 +139,89 @@ TEST_F(Story, AnInterruptedSceneGoesOnWithoutPayingAgain) {
   game.Run("back");
   Wait(1);
   EXPECT_THAT(ended, ElementsAre("a"));
+}
+
+TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
+  constexpr auto kInform =
+      R"({"$type": "OrvikInformationScreenPlotPointActionData", "_id": "i", "_localizationKey": "x"})";
+  Queue(SceneFile("a", {kInform, kInform, "", ""}));
+  Wait(1.5);
+  EXPECT_EQ(player().currentFrameIndex(), 0);
+  Tap("InformationScreen/continue");
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  ASSERT_TRUE(Shows("InformationScreen"));
+  game.Run("back");
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 2);
+  EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMayAsk) {
+  struct Permission final : INotificationPermission {
+    bool CanRequestAuthorization() const override { return !answer; }
+    void RequestAuthorization(std::function<void()> onAnswered) override { answer = std::move(onAnswered); }
+    std::function<void()> answer;
+  };
+  constexpr auto kAsk = R"({"$type": "OrvikPromptNotificationScreenPlotPointActionData", "_id": "ask",
+                            "mCharacterId": "notifications", "m_descriptionKey": "button.continue"})";
+  Queue(SceneFile("unbound", {kAsk}));
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("unbound"));
+
+  const auto permission = std::make_shared<Permission>();
+  player().container().BindInstance<INotificationPermission>(*permission);
+  Queue(SceneFile("a", {kAsk, "", kAsk, kAsk, "", ""}));
+  Wait(1.5);
+  game.Run("back");
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  EXPECT_FALSE(permission->answer);
+
+  Tap("continueStory");
+  Tap("PromptNotificationScreen/confirm");
+  EXPECT_EQ(player().currentFrameIndex(), 2);
+  ASSERT_TRUE(permission->answer);
+  permission->answer();
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 4);
+  EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+TEST_F(Story, AMementoFliesToItsTabWhileInputIsOff) {
+  int landed = 0;
+  const auto& stage = dynamic_cast<const OrvikStageData&>(game.Resolve<Content>().currentStage()->stageData());
+  screens().Open<MementosRewardScreen>({stage.id(), stage._mementoResource, [&] { ++landed; }});
+  Wait(1);
+  EXPECT_TRUE(Says("The First Dumpling"));
+  game.Run("tap MementosRewardScreen/collect");
+  EXPECT_FALSE(game.app().input().enabled());
+  EXPECT_EQ(landed, 0);
+  Wait(4);
+  EXPECT_TRUE(game.app().input().enabled());
+  EXPECT_EQ(landed, 1);
+}
+
+TEST_F(Story, TheSceneCardShowsItsIndex) {
+  screens().Open<PlotPointScreenshotsTransitionScreen>().SetData(0);
+  EXPECT_TRUE(Says("Scene 0"));
+}
+
+TEST_F(Story, TheGamesConditionsFollowTheConfirmedFightAndTheirOwnScene) {
+  const auto afterA = std::make_shared<OrvikPlotPointCompletedActivationConditionData>();
+  afterA->_plotPointSequenceId = "a";
+  const std::array conditions{afterA->CreateCondition(),
+                              std::make_shared<OrvikAscensionConfirmedActivationConditionData>()->CreateCondition()};
+  std::vector<std::size_t> met;
+  for (std::size_t i = 0; i < conditions.size(); ++i) {
+    conditions[i]->Start(events(), game.Resolve<Content>().currentStage());
+    listening += conditions[i]->onConditionMet.Subscribe([&met, i] { met.push_back(i); });
+  }
+  game.app().preferences().SetInt("skip_plot_points", 1);
+  for (const auto* id : {"b", "a"}) Queue(SceneFile(id, {""}));
+  Wait(1);
+  events().Send<AscensionConfirmedEvent>();
+  EXPECT_THAT(met, ElementsAre(0u, 1u));
 }
 
 TEST_F(Story, TheSkipSwitchPassesOverScenesButNotOverAFight) {

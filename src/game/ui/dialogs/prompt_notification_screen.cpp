@@ -35,8 +35,9 @@ void PromptNotificationScreen::Populate() {
 
 void PromptNotificationScreen::OnFrame() {
   if (!backPressed() || !data().onCancel) return;
-  data().onCancel();
+  // First, since the callback may ask the next question.
   Hide();
+  data().onCancel();
 }
 
 }  // namespace qf::game
