@@ -249,11 +249,14 @@ class OrvikNextStagePlotPointAction final : public GameAction<OrvikNextStagePlot
     // Asked first: continuing may end the replay.
     const bool wasReplay = isReplay();
     CompleteAndContinue();
-    if (!wasReplay) scene().Resolve<Routiner>().DoRoutine(LeaveStage(scene(), m_stageId, m_memento));
+    // An interrupted frame runs again.
+    if (wasReplay || std::exchange(m_hasLeft, true)) return;
+    scene().Resolve<Routiner>().DoRoutine(LeaveStage(scene(), m_stageId, m_memento));
   }
 
   std::string m_stageId;
   std::string m_memento;
+  bool m_hasLeft = false;
 };
 
 }  // namespace
