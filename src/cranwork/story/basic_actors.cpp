@@ -20,14 +20,57 @@ void PlotPointBaseActorData::Describe(Fields& f) {
   f("_layerOffset", _layerOffset);
 }
 
+void PlotPointImageActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_sprite", _sprite);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointImageActorData::Clone() const {
+  return std::make_shared<PlotPointImageActorData>(*this);
+}
+
 PlotPointTextActorData::PlotPointTextActorData() {
   _dimensions = {100, 100};
   _fontColor = {1, 1, 1, 1};
 }
 
+void PlotPointTextActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_dimensions", _dimensions);
+  f("_text", _text);
+  f("_font", _font);
+  f("_fontStyle", _fontStyle);
+  f("_fontSize", _fontSize);
+  f("_fontColor", _fontColor);
+  f("_alignment", _alignment);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointTextActorData::Clone() const {
+  return std::make_shared<PlotPointTextActorData>(*this);
+}
+
 PlotPointSpeechBubbleActorData::PlotPointSpeechBubbleActorData() {
   _dimensions = {200, 150};
   _fontColor = {0, 0, 0, 1};
+}
+
+void PlotPointSpeechBubbleActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_dimensions", _dimensions);
+  f("_text", _text);
+  f("_font", _font);
+  f("_fontStyle", _fontStyle);
+  f("_fontColor", _fontColor);
+  f("_alignment", _alignment);
+  f("_flip", _flip);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointSpeechBubbleActorData::Clone() const {
+  return std::make_shared<PlotPointSpeechBubbleActorData>(*this);
+}
+
+Node& PlotPointAssets::Resolve(const Json& reference) {
+  throw JsonError(Format("a story record cannot refer to '{0}'", reference.Dump()));
 }
 
 void PlotPointBaseActor::Set(const std::shared_ptr<const IPlotPointActorData>& data) {
@@ -96,7 +139,7 @@ void PlotPointTextActor::ShowWords(const PlotPointWordsActorData& data) {
   format.align = static_cast<TextAlign>(anchor % 3);
   format.verticalAlign = static_cast<VerticalAlign>(anchor / 3);
   _text->SetFormat(format);
-  _text->SetText(data._bold ? Format("<b>{0}</b>", data._text) : data._text);
+  _text->SetText(data.isBold() ? Format("<b>{0}</b>", data._text) : data._text);
   _text->SetColor(data._fontColor);
 }
 

@@ -3,6 +3,7 @@
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/basic_actors.h"
 #include "cranwork/story/condition_kinds.h"
 #include "cranwork/story/story_events.h"
 #include "engine/device/preferences.h"
@@ -62,6 +63,32 @@ std::string SceneFile(std::string_view id, const std::vector<std::string>& actio
 constexpr auto kWait = R"({"$type": "WaitPlotPointActionData", "_id": "wait", "_seconds": 2})";
 constexpr auto kFight = R"({"$type": "OrvikBossFightPlotPointActionData", "_id": "x.bossfight.1"})";
 constexpr auto kNextStage = R"({"$type": "OrvikNextStagePlotPointActionData", "_id": "onwards"})";
+
+TEST(StoryFrames, AreEditedByTheToolsAndListCharactersBeforeBubbles) {
+  const auto frame = OrvikPlotPointFrameData::Create();
+  const auto bubble = std::make_shared<OrvikPlotPointSpeechBubbleActorData>();
+  const auto tobin = std::make_shared<OrvikPlotPointImageActorData>();
+  tobin->_name = "tobin";
+  const auto mirela = std::make_shared<OrvikPlotPointImageActorData>();
+  for (const auto& actor : std::initializer_list<std::shared_ptr<const IPlotPointActorData>>{bubble, tobin, mirela}) {
+    frame->AddActor(actor);
+  }
+  frame->AddActor(std::make_shared<PlotPointTextActorData>());
+  EXPECT_THAT(frame->actors(), ElementsAre(tobin, mirela, bubble));
+  frame->AddAction("y", 0);
+  frame->AddAction("x", 0);
+  frame->AddAction("z", 2);
+  EXPECT_THAT(frame->_actionIds, ElementsAre("x", "y", "z"));
+
+  const auto copies = IPlotPointFrameData::CloneActors(frame->_imageActorData);
+  EXPECT_EQ(copies.front()->_name, "tobin");
+  EXPECT_NE(copies.front(), tobin);
+  frame->DeleteActor(tobin);
+  EXPECT_THAT(frame->actors(), ElementsAre(mirela, bubble));
+  frame->ClearActors();
+  EXPECT_TRUE(frame->actors().empty());
+  EXPECT_EQ(frame->id().size(), 36u);
+}
 
 class Story : public TestTown {
  protected:
