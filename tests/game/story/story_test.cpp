@@ -13,6 +13,8 @@
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
 #include "game/services/notification_permission.h"
+#include "game/story/bubble_actor.h"
+#include "game/story/figure_actor.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
@@ -270,6 +272,37 @@ TEST_F(Story, AFigureWithoutArtStillSpeaksAndABrokenSceneLeavesTheQueue) {
   EXPECT_THAT(game.log.errors, Contains(HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
   EXPECT_THAT(game.log.errors, Contains("Couldn't find a static object related to the character stranger"));
   game.log.errors.clear();
+}
+
+TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
+  Queue(SceneFile("a", {"", ""}));
+  Wait(1);
+  const auto bodyOfBubble = [this] {
+    const auto* bubble = player().node().FindInChildren<OrvikPlotPointSpeechBubbleActor>();
+    return bubble && bubble->node().isActive() && !bubble->node().children().empty() ? bubble->node().children()[0]
+                                                                                     : nullptr;
+  };
+  const Node* body = bodyOfBubble();
+  ASSERT_TRUE(body);
+  player().HandleContinueButtonClick();
+  Wait(1);
+  EXPECT_TRUE(Says("line a.1"));
+  EXPECT_EQ(bodyOfBubble(), body);
+
+  // Over the town a figure slides in, and its bubble waits for it.
+  Queue(SceneFile("b", {""}, "corwin"));
+  player().HandleContinueButtonClick();
+  for (int frame = 0; frame < 300 && (!player().sequence() || player().sequence()->id() != "b"); ++frame) {
+    game.driver().WaitFrames(1);
+  }
+  ASSERT_EQ(player().sequence()->id(), "b");
+  const auto* figure = player().node().FindInChildren<OrvikPlotPointImageActor>();
+  ASSERT_TRUE(figure && figure->isSkeletal() && figure->speechAnchor());
+  figure->speechAnchor()->SetName("gone");
+  Wait(1);
+  EXPECT_FALSE(bodyOfBubble());
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
+              ElementsAre("Bone game object for the speech bubble position not found"));
 }
 
 TEST_F(Story, ASceneThatHasBeenSeenIsSaved) {
