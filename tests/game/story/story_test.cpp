@@ -29,6 +29,7 @@ using namespace cranwork;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 /// A scene with a frame for each list of actions, in which `speaker` says the frame's number.
@@ -229,6 +230,11 @@ TEST_F(Story, AMementoFliesToItsTabWhileInputIsOff) {
   Wait(4);
   EXPECT_TRUE(game.app().input().enabled());
   EXPECT_EQ(landed, 1);
+}
+
+TEST_F(Story, TheTitleCardTappedAwayAtOnceLeavesTheFadesToTheTransition) {
+  // The start taps the card as soon as it can.
+  EXPECT_THAT(game.log.warnings, Not(Contains(HasSubstr("during a transition"))));
 }
 
 TEST_F(Story, TheSceneCardShowsItsIndex) {
