@@ -8,11 +8,15 @@
 #include "cranwork/story/story_events.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/canvas.h"
 #include "engine/ui/input.h"
 #include "game/app/pack/story_rules.h"
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
 #include "game/services/notification_permission.h"
+#include "game/services/prefs_manager.h"
+#include "game/social/cool_kids_list.h"
+#include "game/social/cool_kids_screen.h"
 #include "game/story/bubble_actor.h"
 #include "game/story/figure_actor.h"
 #include "game/story/pp_controller.h"
@@ -65,6 +69,7 @@ std::string SceneFile(std::string_view id, const std::vector<std::string>& actio
 
 constexpr auto kWait = R"({"$type": "WaitPlotPointActionData", "_id": "wait", "_seconds": 2})";
 constexpr auto kFight = R"({"$type": "OrvikBossFightPlotPointActionData", "_id": "x.bossfight.1"})";
+constexpr auto kFriends = R"({"$type": "OrvikCoolKidsListPlotPointActionData", "_id": "friends"})";
 constexpr auto kNextStage = R"({"$type": "OrvikNextStagePlotPointActionData", "_id": "onwards"})";
 
 TEST(StoryFrames, AreEditedByTheToolsAndListCharactersBeforeBubbles) {
@@ -235,6 +240,24 @@ TEST_F(Story, AMementoFliesToItsTabWhileInputIsOff) {
 TEST_F(Story, TheTitleCardTappedAwayAtOnceLeavesTheFadesToTheTransition) {
   // The start taps the card as soon as it can.
   EXPECT_THAT(game.log.warnings, Not(Contains(HasSubstr("during a transition"))));
+}
+
+TEST_F(Story, TheFriendsListOpensOverTheSceneWhichGoesOnAndAReplaysNextSceneClosesIt) {
+  Queue(SceneFile("a", {kFriends, ""}));
+  Wait(1);
+  ASSERT_TRUE(screens().IsShown<CoolKidsScreen>());
+  EXPECT_EQ(At("CoolKidsScreen").Get<Canvas>()->sortingOrder(), 32767);
+  player().HandleContinueButtonClick();
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  EXPECT_TRUE(screens().IsShown<CoolKidsScreen>());
+  Tap("CoolKidsScreen/continue");
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(CoolKidsListManager::COOL_KIDS_LIST_POSITION_KEY));
+
+  screens().Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = true});
+  Wait(1);
+  events().Send<PlotPointSequenceStartedEvent>(std::make_shared<PlotPointSequenceData>());
+  Wait(1);
+  EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
 }
 
 TEST_F(Story, TheSceneCardShowsItsIndex) {
