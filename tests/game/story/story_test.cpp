@@ -24,6 +24,7 @@
 #include "game/story/scene_files.h"
 #include "game/story/title_screens.h"
 #include "game/ui/celebration.h"
+#include "game/ui/screens/screen_signals.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -258,6 +259,27 @@ TEST_F(Story, TheFriendsListOpensOverTheSceneWhichGoesOnAndAReplaysNextSceneClos
   events().Send<PlotPointSequenceStartedEvent>(std::make_shared<PlotPointSequenceData>());
   Wait(1);
   EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
+}
+
+TEST_F(Story, AStageIsLeftOnceWhenTheLastFrameIsInterrupted) {
+  int rankings = 0;
+  const auto count = [&](const ScreenSignal& signal) { rankings += signal.Is<CoolKidsScreen>(); };
+  listening += game.app().signalBus().Subscribe<OnScreenBeforeShowSignal>(count);
+  listening += game.app().signalBus().Subscribe<OnScreenRefreshedSignal>(count);
+  Queue(SceneFile("end", {"", kNextStage}));
+  Wait(1);
+  player().HandleContinueButtonClick();
+  game.driver().WaitFrames(2);
+  ASSERT_TRUE(player().isPlaying() && player().isOnLastFrame());
+  EXPECT_EQ(rankings, 1);
+
+  events().Send<PlotPointSetPlaybackAvailabilityEvent>(false);
+  game.driver().WaitFrames(2);
+  events().Send<PlotPointSetPlaybackAvailabilityEvent>(true);
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("end"));
+  EXPECT_EQ(rankings, 1);
+  EXPECT_TRUE(screens().IsShown<CoolKidsScreen>());
 }
 
 TEST_F(Story, TheSceneCardShowsItsIndex) {
