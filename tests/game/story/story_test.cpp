@@ -14,16 +14,19 @@
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
 #include "game/services/notification_permission.h"
+#include "game/boss_fight/boss_fight_screen.h"
 #include "game/services/prefs_manager.h"
 #include "game/social/cool_kids_list.h"
 #include "game/social/cool_kids_screen.h"
 #include "game/story/bubble_actor.h"
 #include "game/story/figure_actor.h"
+#include "game/story/memento_controller.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
 #include "game/story/title_screens.h"
 #include "game/ui/celebration.h"
+#include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/screens/screen_signals.h"
 #include "support/test_town.h"
 
@@ -175,6 +178,31 @@ TEST_F(Story, AnInterruptedSceneGoesOnWithoutPayingAgain) {
   game.Run("back");
   Wait(1);
   EXPECT_THAT(ended, ElementsAre("a"));
+}
+
+TEST_F(Story, DuringAReplayTheRewardAndTheFightStepAside) {
+  const Json before = game.State()["currencies"];
+  Queue(SceneFile("a", {R"({"$type": "OrvikRewardPlotPointActionData", "_id": "r", "_rewardId": "reward_pearls_few"})",
+                        kFight, ""}));
+  auto& replays = game.Resolve<MementoController>();
+  ASSERT_TRUE(replays.PlayMemento("stage_001"));
+  Wait(1);
+  EXPECT_TRUE(Says("line a.0"));
+  Tap("continueStory");
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 2);
+  EXPECT_FALSE(game.Find<BossFightScreen>() && game.Find<BossFightScreen>()->node().isActive());
+  EXPECT_FALSE(screens().IsShown<GenericRewardScreen>());
+  EXPECT_EQ(game.State()["currencies"].Dump(), before.Dump());
+
+  Tap("continueStory");
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("a"));
+  EXPECT_TRUE(replays.IsPlaying());
+  replays.HandleExitButton();
+  Wait(2);
+  EXPECT_FALSE(replays.IsPlaying());
+  EXPECT_EQ(game.State()["stage"], "stage_001");
 }
 
 TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
