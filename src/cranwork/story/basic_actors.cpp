@@ -11,6 +11,15 @@
 #include "engine/render/text.h"
 
 namespace qf::cranwork {
+namespace {
+
+/// Closer than 1e-5, which is what a record may be off by once it has been written and read.
+bool IsClose(Vec2 a, Vec2 b) {
+  const Vec2 d = a - b;
+  return d.x * d.x + d.y * d.y < 9.99999944e-11f;
+}
+
+}  // namespace
 
 void PlotPointBaseActorData::Describe(Fields& f) {
   f("_position", _position);
@@ -82,9 +91,10 @@ void PlotPointBaseActor::Set(const std::shared_ptr<const IPlotPointActorData>& d
   canvas.SetOverrideSorting(true);
   canvas.SetSortingOrder((root ? root->sortingOrder() : 0) + static_cast<int>(_data->_layer) * LAYER_SIZE +
                          _data->_layerOffset);
-  node().SetPosition(_data->_position);
-  node().SetRotation(_data->_rotation);
-  node().SetScale(_data->_scale);
+  // Only what differs is written, so that an actor used again for a like record is left as it is.
+  if (!IsClose(node().position(), _data->_position)) node().SetPosition(_data->_position);
+  if (std::abs(node().rotation() - _data->_rotation) >= 1e-5f) node().SetRotation(_data->_rotation);
+  if (!IsClose(node().scale(), _data->_scale)) node().SetScale(_data->_scale);
   onBaseActorDataSet.Emit(*_data);
 
   const std::string label = Show(*_data);
@@ -102,6 +112,8 @@ void PlotPointBaseActor::SetName(std::string_view label) {
   node().SetName(Format("{0} ({1})", TypeName(typeid(*this)), shown));
 }
 
+Vec2 PlotPointBaseActor::GetPosition() const { return node().worldPosition(); }
+
 std::string PlotPointBaseActor::GetLayerText() const {
   const int offset = _data ? _data->_layerOffset : 0;
   const std::string layer(NameOf(_data ? _data->_layer : PlotPointLayer::Background));
@@ -109,6 +121,11 @@ std::string PlotPointBaseActor::GetLayerText() const {
 }
 
 void PlotPointImageActor::Describe(Fields& f) { f("_image", _image); }
+
+Vec2 PlotPointImageActor::GetDimensions() const {
+  const Vec2 scale = node().scale();
+  return {_image->node().size().x * std::abs(scale.x), _image->node().size().y * std::abs(scale.y)};
+}
 
 bool PlotPointImageActor::ShouldReuse(const IPlotPointActorData& other) const {
   const SpriteRef& wanted = dynamic_cast<const PlotPointImageActorData&>(other)._sprite;
@@ -126,6 +143,10 @@ std::string PlotPointImageActor::Show(const PlotPointBaseActorData& data) {
 }
 
 void PlotPointTextActor::Describe(Fields& f) { f("_text", _text); }
+
+Vec2 PlotPointTextActor::GetDimensions() const {
+  return data() ? dynamic_cast<const PlotPointWordsActorData&>(*data())._dimensions : Vec2();
+}
 
 bool PlotPointTextActor::ShouldReuse(const IPlotPointActorData& other) const {
   return dynamic_cast<const PlotPointWordsActorData&>(other)._font ==
@@ -156,6 +177,10 @@ void PlotPointSpeechBubbleActor::Describe(Fields& f) {
   f("_tail", _tail);
   f("_body", _body);
 }
+
+Vec2 PlotPointSpeechBubbleActor::GetPosition() const { return _body->worldPosition() + Vec2{0, _body->size().y / 2}; }
+
+Vec2 PlotPointSpeechBubbleActor::GetDimensions() const { return _body->size(); }
 
 std::string PlotPointSpeechBubbleActor::Show(const PlotPointBaseActorData& data) {
   const auto& bubble = dynamic_cast<const PlotPointSpeechBubbleActorData&>(data);

@@ -108,6 +108,10 @@ class PlotPointBaseActor : public IPlotPointActor {
   void Set(const std::shared_ptr<const IPlotPointActorData>& data) final;
   void Clear() final;
 
+  // For the tools' handles.
+  /// In the world.
+  [[nodiscard]] virtual Vec2 GetPosition() const;
+  [[nodiscard]] virtual Vec2 GetDimensions() const { return {}; }
   /// "Midground - 2"
   [[nodiscard]] std::string GetLayerText() const;
 
@@ -126,6 +130,8 @@ class PlotPointBaseActor : public IPlotPointActor {
 class PlotPointImageActor final : public PlotPointBaseActor {
  public:
   void Describe(Fields& f) override;
+  /// The picture's, as it is scaled.
+  [[nodiscard]] Vec2 GetDimensions() const override;
   [[nodiscard]] bool ShouldReuse(const IPlotPointActorData& other) const override;
 
  private:
@@ -137,6 +143,8 @@ class PlotPointImageActor final : public PlotPointBaseActor {
 class PlotPointTextActor : public PlotPointBaseActor {
  public:
   void Describe(Fields& f) override;
+  /// The record's.
+  [[nodiscard]] Vec2 GetDimensions() const override;
   /// For the same font.
   [[nodiscard]] bool ShouldReuse(const IPlotPointActorData& other) const final;
 
@@ -152,6 +160,9 @@ class PlotPointTextActor : public PlotPointBaseActor {
 class PlotPointSpeechBubbleActor final : public PlotPointTextActor {
  public:
   void Describe(Fields& f) override;
+  /// The middle of the body's upper edge.
+  [[nodiscard]] Vec2 GetPosition() const override;
+  [[nodiscard]] Vec2 GetDimensions() const override;
 
  private:
   std::string Show(const PlotPointBaseActorData& data) override;

@@ -121,6 +121,7 @@ TEST_F(FrameworkPlayer, ActorsAreSortedNamedAndUsedAgain) {
   const auto& text = *player->node().FindInChildren<PlotPointTextActor>();
   EXPECT_EQ(text.node().Get<Canvas>()->sortingOrder(), 28);
   EXPECT_EQ(text.GetLayerText(), "Foreground + 3");
+  EXPECT_EQ(text.GetDimensions(), (Vec2{100, 100}));
   EXPECT_EQ(player->node().Find("body")->position().x, -30);
 
   player->SetFrameIndex(1);
