@@ -40,8 +40,13 @@ struct EndOfEvent : ProgressionFixture {
     collection->_id = "fair_story";
     collection->SetStage("grounds");
     collection->AddActivator("start", "told");
+    // Collections come with the downloaded data, and their ids name files.
+    const auto escaping = std::make_shared<PlotPointSequenceCollectionData>();
+    escaping->_id = "../escape";
+    escaping->SetStage("grounds");
+    escaping->AddActivator("start", "told");
     for (const std::shared_ptr<IPlotPointData>& record :
-         std::initializer_list<std::shared_ptr<IPlotPointData>>{start, told, collection}) {
+         std::initializer_list<std::shared_ptr<IPlotPointData>>{start, told, collection, escaping}) {
       provider->AddData(record);
     }
 
@@ -74,6 +79,7 @@ TEST_F(EndOfEvent, FollowsTheLastSceneOfAnEventOnly) {
           .WithEventDurationInSeconds(60));
   StartContent(Add(A::EventContentData().WithId("fair").WithStageIds({Add(AStage("grounds"))})));
   EXPECT_THAT(queued, ElementsAre("told"));
+  EXPECT_THAT(TakeReports(), ElementsAre(testing::HasSubstr("'__../escape' cannot name a saved record")));
   End("told");
   EXPECT_THAT(queued, ElementsAre("told", "event_end.fair"));
 
@@ -82,6 +88,7 @@ TEST_F(EndOfEvent, FollowsTheLastSceneOfAnEventOnly) {
   StartContent(Add(A::ContentData().WithId("main_game").WithStageIds({Add(AStage("grounds"))})));
   End("told");
   EXPECT_THAT(queued, testing::Not(testing::Contains("event_end.fair")));
+  EXPECT_THAT(TakeReports(), ElementsAre(testing::HasSubstr("'../escape' cannot name a saved record")));
 }
 
 }  // namespace
