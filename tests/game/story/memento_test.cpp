@@ -105,6 +105,19 @@ TEST_F(Mementos, AStageWithoutSceneFilesIsRefusedAndLeavesNoReplayOn) {
   EXPECT_FALSE(replays.IsPlaying());
 }
 
+TEST_F(Mementos, AReplayOfOneSceneOfOneFrameEndsWithIt) {
+  const auto brief = std::make_shared<OrvikPlotPointStageData>();
+  brief->_id = "brief";
+  brief->_plotPointSequenceId = "new_stage_available";
+  brief->_associatedStageId = "stage_009";
+  brief->_playOnMemento = true;
+  game.Resolve<cranwork::IStaticDataManager>().AddDataCollection(std::vector{brief});
+  ASSERT_TRUE(game.Resolve<MementoController>().PlayMemento("stage_009"));
+  ExpectScene(1);
+  Tap("continueStory");
+  ExpectTheRoom();
+}
+
 TEST_F(Mementos, AWholeReplayChangesNoCurrencyAndNoStage) {
   const Json before = game.State();
   Tap("stage_001");
