@@ -20,6 +20,7 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -77,6 +78,7 @@ void InstallGameScene(Container& container) {
   InstallBossFight(container);
   InstallWorld(container);
   InstallCardScreens(container);
+  InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
 }
