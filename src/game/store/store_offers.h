@@ -25,6 +25,8 @@ class ISpecialOfferData : public virtual cranwork::IEntityData {};
 class ISpecialOffer : public virtual cranwork::IEntityController {
  public:
   [[nodiscard]] virtual const std::vector<std::string>& rewardIds() const = 0;
+  /// The character whose figure the store shows beside the offer; may be empty.
+  [[nodiscard]] virtual std::string associatedCharacterId() const = 0;
   [[nodiscard]] virtual bool isActive() const = 0;
   /// It has an end.
   [[nodiscard]] virtual bool isFinite() const = 0;
@@ -67,6 +69,8 @@ class IPiggyBankManager {
   [[nodiscard]] virtual bool IsAvailable() const = 0;
   /// What the bank holds now, which a purchase pays.
   [[nodiscard]] virtual double CurrentAmount() const = 0;
+  /// The level on sale now, whose amount is what the bank holds when full; none when there is none.
+  [[nodiscard]] virtual const PiggyBankLevelData* CurrentLevel() const = 0;
   /// Every level, in the order of the data.
   [[nodiscard]] virtual std::span<const PiggyBankLevelData> levels() const = 0;
   [[nodiscard]] virtual std::shared_ptr<const IIAPProductData> GetProductByLevel(
