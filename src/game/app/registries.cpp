@@ -14,6 +14,7 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/purchase_service.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -36,6 +37,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddAccountComponents(types);
   AddRewardComponents(types);
   AddSocialComponents(types);
+  AddPurchaseComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
@@ -45,6 +47,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddPurchaseRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
