@@ -20,6 +20,7 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/purchase_service.h"
 #include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
@@ -58,6 +59,7 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+  InstallPlatformStore(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -81,6 +83,7 @@ void InstallGameScene(Container& container) {
   InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallPurchases(container);
 }
 
 }  // namespace qf::game

@@ -14,6 +14,7 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/purchase_service.h"
 #include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
@@ -38,6 +39,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddRewardComponents(types);
   AddSocialComponents(types);
   AddStoreScreenComponents(types);
+  AddPurchaseComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
@@ -47,6 +49,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddPurchaseRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {

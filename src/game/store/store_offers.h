@@ -69,7 +69,7 @@ class IPiggyBankManager {
   [[nodiscard]] virtual bool IsAvailable() const = 0;
   /// What the bank holds now, which a purchase pays.
   [[nodiscard]] virtual double CurrentAmount() const = 0;
-  /// The level on sale now, whose amount is what the bank holds when full; none when there is none.
+  /// None before the bank has started.
   [[nodiscard]] virtual const PiggyBankLevelData* CurrentLevel() const = 0;
   /// Every level, in the order of the data.
   [[nodiscard]] virtual std::span<const PiggyBankLevelData> levels() const = 0;
