@@ -39,6 +39,8 @@ void ConfirmPurchaseScreen::Describe(Fields& f) {
   f("m_soundEvents", m_soundEvents);
 }
 
+Button& ConfirmPurchaseScreen::ConfirmButton() const { return *m_confirmButton; }
+
 void ConfirmPurchaseScreen::OnInit() {
   OnClick(m_confirmButton, [this] { OnConfirmButtonClicked(); });
   OnClick(m_cancelButton, [this] { OnCancelButtonClicked(); });

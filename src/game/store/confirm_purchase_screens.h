@@ -37,7 +37,7 @@ class ConfirmPurchaseScreen : public UIScreenWith<ConfirmPurchaseScreenControlle
  public:
   void Describe(Fields& f) override;
 
-  [[nodiscard]] Button& ConfirmButton() const { return *m_confirmButton; }
+  [[nodiscard]] Button& ConfirmButton() const;
 
  protected:
   /// The price on the confirm button; an empty sprite hides its icon.

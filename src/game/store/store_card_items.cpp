@@ -151,6 +151,8 @@ void UIStoreCardItem::BundlePurschase() {
                                            .itemId = requirement ? requirement->GetRarityResource() : ""}});
 }
 
+Button& UIStoreCardItem::BundleButton() const { return *m_bundleButton; }
+
 void UIStoreCardItem::DoAnimation() {
   if (m_easyTweenGroup) m_easyTweenGroup->Play();
 }

@@ -35,7 +35,7 @@ class UIStoreCardItem final : public UIStoreItem {
 
   /// The slot's refresh animation.
   void DoAnimation();
-  [[nodiscard]] Button& BundleButton() const { return *m_bundleButton; }
+  [[nodiscard]] Button& BundleButton() const;
 
  private:
   void RefreshReward() override;

@@ -176,6 +176,8 @@ void UIStoreGachaItem::SetStoreGachaItemOdds(const OddsTable& odds) {
   }
 }
 
+Button& UIStoreGachaItem::InfoButton() const { return *m_infoButton; }
+
 void UIStoreGachaItem::ShowOdds() { m_screenManager->Open<UIGachaProbabilitiesScreen>(Odds()); }
 
 void UIStoreGachaItem::ShowConfirmPurchaseScreen() {

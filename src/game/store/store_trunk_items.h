@@ -56,7 +56,7 @@ class UIStoreGachaItem final : public UIStoreTrunkItem {
   void Describe(Fields& f) override;
   void Setup(std::shared_ptr<StoreItem> storeItem) override;
 
-  [[nodiscard]] Button& InfoButton() const { return *m_infoButton; }
+  [[nodiscard]] Button& InfoButton() const;
 
  private:
   void RefreshReward() override;
