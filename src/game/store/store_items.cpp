@@ -218,7 +218,7 @@ void RewardItem::Describe(Fields& f) {
 }
 
 void RewardItem::Show(const SpriteRef& icon, std::string_view amount) {
-  if (m_itemIcon) m_itemIcon->SetSprite(icon);
+  if (m_itemIcon && icon) m_itemIcon->SetSprite(icon);
   m_itemAmount->SetText(amount);
   node().SetActive(true);
 }
