@@ -78,6 +78,17 @@ void UIStoreScreen::BuildItems() {
   }
   ApplyBannerRule();
   ApplyPiggyBankRule();
+  ShowSections();
+}
+
+void UIStoreScreen::ShowSections() {
+  // A shelf's section, with its title, goes with the shelf; the cards' follows its slots.
+  for (const auto& entry : m_itemsContainer) {
+    Node* section = entry->Container().parent();
+    if (section && entry->ItemCategory() != StoreItemCategory::CARD && section != &m_scrollRect->content()) {
+      section->SetActive(entry->Container().activeSelf());
+    }
+  }
 }
 
 void UIStoreScreen::OnRefresh() { RefreshItems(); }
@@ -91,6 +102,7 @@ void UIStoreScreen::RefreshItems() {
   ApplyBannerRule();
   ApplyPiggyBankRule();
   CheckTimerTrunkTutorial(TryGetItemContainer(StoreItemCategory::TIMED_GACHA));
+  ShowSections();
 }
 
 void UIStoreScreen::OnFrame() {

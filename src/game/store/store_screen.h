@@ -86,6 +86,7 @@ class UIStoreScreen final : public UIScreen, public IMenuScreen {
   void SetSubscriptionItem(bool show);
   void ApplyPiggyBankRule();
   void SetCardsContainerActive();
+  void ShowSections();
   void CheckTimerTrunkTutorial(const ItemContainer* entry);
 
   std::vector<Handle<ItemContainer>> m_itemsContainer;
