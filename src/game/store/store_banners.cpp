@@ -73,8 +73,7 @@ void UIStoreBestBuyItem::ShowRewardPicture(const std::string& currencyId) {
 }
 
 void UIStoreBestBuyItem::ShowCharacter() {
-  const auto character =
-      m_staticDataManager->GetData<cranwork::CharacterData>(m_specialOffer->associatedCharacterId());
+  const auto character = m_staticDataManager->GetData<cranwork::CharacterData>(m_specialOffer->associatedCharacterId());
   const std::string cardId = character ? GetActiveUpgradeableCurrencyId(*character) : std::string();
   const auto card = cardId.empty() ? nullptr : m_currencyManager->GetCurrency(cardId);
   if (!card || cardId == m_previousUgradeableCurrencyBestDeal) return;
@@ -93,8 +92,8 @@ void UIStoreBestBuyItem::ShowCharacter() {
 
 void UIStoreBestBuyItem::Buy() {
   if (!m_specialOffer) return;
-  m_storeManager->BuyProduct(
-      m_specialOffer->staticDataId(), lifetime().Guard([this](bool success) { DoExplosionFeedback(success); }), true);
+  m_storeManager->BuyProduct(m_specialOffer->staticDataId(),
+                             lifetime().Guard([this](bool success) { DoExplosionFeedback(success); }), true);
 }
 
 void UIStoreBestBuyItem::DoExplosionFeedback(bool success) {
@@ -120,12 +119,10 @@ void SubscriptionBanner::Wire(const Handle<Button>& button) {
 }
 
 void SubscriptionBanner::Buy() {
-  m_storeManager->BuyProduct(
-      m_productId,
-      lifetime().Guard([this](bool success) {
-        if (success) m_purchaseService->TryGiveFirstTimeSubscriberReward();
-      }),
-      true);
+  m_storeManager->BuyProduct(m_productId, lifetime().Guard([this](bool success) {
+    if (success) m_purchaseService->TryGiveFirstTimeSubscriberReward();
+  }),
+                             true);
 }
 
 void UIStoreSubscriptionDealItem::Describe(Fields& f) {

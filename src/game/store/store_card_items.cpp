@@ -202,14 +202,17 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
   if (!m_advertiseManager) return;
   const auto success = lifetime().Guard([this](int) { OnAdSuccessful(); });
   if (m_advertiseManager->CanSkipAds()) {
-    m_button->TryWaitingAnimation([] { return true; }, m_advertiseManager->GetLoadAdsTimeout(), [this, success] {
-      m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(PLACEMENT), success);
-    });
+    m_button->TryWaitingAnimation([] { return true; }, m_advertiseManager->GetLoadAdsTimeout(),
+                                  [this, success] {
+                                    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(PLACEMENT),
+                                                                                    success);
+                                  });
     return;
   }
   const auto failure = lifetime().Guard([this](int error) { OnAdFailure(error); });
   m_button->TryWaitingAnimation([this] { return m_advertiseManager->IsAdReady(); },
-                                m_advertiseManager->GetLoadAdsTimeout(), [this, success, failure] {
+                                m_advertiseManager->GetLoadAdsTimeout(),
+                                [this, success, failure] {
                                   m_advertiseManager->ShowAd(*m_content, std::string(PLACEMENT), success, failure);
                                   m_button->ResetTweenerRoutiner();
                                 });
@@ -242,7 +245,8 @@ void UIStoreRefreshCardsTimeCounter::RefreshCards(bool resetTime) {
   auto* store = m_screenManager->TryGetScreen<UIStoreScreen>();
   if (!store) return LogWarning("UIStoreScreen not found!");
   const auto found = store->StoreItens().find(StoreItemCategory::CARD);
-  if (found == store->StoreItens().end()) return LogWarning("No items found for category '{0}!", NameOf(StoreItemCategory::CARD));
+  if (found == store->StoreItens().end())
+    return LogWarning("No items found for category '{0}!", NameOf(StoreItemCategory::CARD));
   for (const auto& widget : found->second) {
     if (widget) widget->RefreshInfo();
   }

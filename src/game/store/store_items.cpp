@@ -124,9 +124,8 @@ void UIStoreCurrencyItem::ShowConfirmPurchaseScreen() {
     return;
   }
   m_screenManager->Open<ConfirmSoftCurrencyPurchaseScreen>(
-      {.storeItem = storeItemPtr(), .onConfirm = [this, feedback] {
-         m_storeManager->BuyProduct(storeItemPtr(), feedback, false);
-       }});
+      {.storeItem = storeItemPtr(),
+       .onConfirm = [this, feedback] { m_storeManager->BuyProduct(storeItemPtr(), feedback, false); }});
 }
 
 void UIStoreCurrencyItem::DoExplosionFeedback(bool success) {
@@ -318,8 +317,9 @@ void UIStorePiggyBankItem::RefreshRequirement() {
   m_piggyBankLevelText->SetText(level ? ToText(level->level()) : "");
   m_piggyBankProgressSlider->SetValue(static_cast<float>(fill));
   m_piggyBankProgressText->SetText(ToDisplayableString(current) + " / " + ToDisplayableString(capacity));
-  m_piggyBankImage->SetSprite(
-      m_assetService->GetStoreItemSprite(Format("piggy_bank_{0}", fill < 0.5 ? 1 : fill < 1 ? 2 : 3)));
+  m_piggyBankImage->SetSprite(m_assetService->GetStoreItemSprite(Format("piggy_bank_{0}", fill < 0.5 ? 1
+                                                                                          : fill < 1 ? 2
+                                                                                                     : 3)));
   auto& buyImage = *m_buyMultiColorButton->node().Get<Image>();
   if (fill >= 1) {
     m_buyMultiColorButton->SetBase();
@@ -339,14 +339,13 @@ void UIStorePiggyBankItem::ShowConfirmPurchaseScreen() {
     m_storeManager->BuyProduct(storeItemPtr(), feedback, true);
     return;
   }
-  m_screenManager->Open<GenericScreen>({.title = "screen.store.piggy_bank.confirm_purchase.title",
-                                        .description = "screen.store.piggy_bank.confirm_purchase.description",
-                                        .confirmText = "button.confirm",
-                                        .cancelText = "button.cancel",
-                                        .onConfirm = [this, feedback] {
-                                          m_storeManager->BuyProduct(storeItemPtr(), feedback, true);
-                                        },
-                                        .onCancel = [] {}});
+  m_screenManager->Open<GenericScreen>(
+      {.title = "screen.store.piggy_bank.confirm_purchase.title",
+       .description = "screen.store.piggy_bank.confirm_purchase.description",
+       .confirmText = "button.confirm",
+       .cancelText = "button.cancel",
+       .onConfirm = [this, feedback] { m_storeManager->BuyProduct(storeItemPtr(), feedback, true); },
+       .onCancel = [] {}});
 }
 
 void UIStorePiggyBankItem::DoExplosionFeedback(bool success) {

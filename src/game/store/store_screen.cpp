@@ -65,6 +65,8 @@ void UIStoreScreen::BuildItems() {
     auto* entry = TryGetItemContainer(item->Category());
     if (!entry || !entry->Template()) continue;
     auto& widget = entry->Template()->Instantiate<UIStoreItem>(entry->Container());
+    // Plays and tutorials find a widget by its item: "UIStoreScreen/store_pack_soft_1/buy".
+    widget.node().SetName(item->Id());
     widget.Setup(item);
     m_storeItens[item->Category()].emplace_back(&widget);
     entry->Container().SetActive(true);
@@ -173,7 +175,8 @@ bool UIStoreScreen::ShowsSubscription() const {
 }
 
 void UIStoreScreen::SetSubscriptionTopItem(bool show) {
-  if (show) m_subscriptionDealItem->SetSubscription(m_purchaseService->GetCurrentSubscriptionId(), *m_vipCollectorPanel);
+  if (show)
+    m_subscriptionDealItem->SetSubscription(m_purchaseService->GetCurrentSubscriptionId(), *m_vipCollectorPanel);
   m_subscriptionDealCategory->SetActive(show);
   m_subscriptionDealItem->node().SetActive(show);
 }

@@ -84,7 +84,8 @@ void UIStoreTrunkItem::SetStoreGachaItemInfos(const OddsTable& odds) {
     const auto* row = odds.Find(StoreGachaProbabilitiesCalculator::kCards);
     const bool shown = row && row->maximalAmount > 0;
     cards->node().SetActive(shown);
-    if (shown) cards->UpdateStoreGachaItemInfo(m_assetService->GetUiIcon("goal_card_generic"), quantity(row->maximalAmount));
+    if (shown)
+      cards->UpdateStoreGachaItemInfo(m_assetService->GetUiIcon("goal_card_generic"), quantity(row->maximalAmount));
   }
   const auto soft = m_currencyService->SoftCurrency();
   const auto* softRow = soft ? odds.Find(soft->currencyData().id()) : nullptr;
@@ -181,12 +182,12 @@ Button& UIStoreGachaItem::InfoButton() const { return *m_infoButton; }
 void UIStoreGachaItem::ShowOdds() { m_screenManager->Open<UIGachaProbabilitiesScreen>(Odds()); }
 
 void UIStoreGachaItem::ShowConfirmPurchaseScreen() {
-  m_screenManager->Open<ConfirmGachaPurchaseScreen>(
-      {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] {
-         storeItem().Consume(lifetime().Guard([this](bool bought) {
-           if (!bought) ScrollStoreTo(StoreItemCategory::HARD_CURRENCY_BUNDLE);
-         }));
-       })});
+  m_screenManager->Open<ConfirmGachaPurchaseScreen>({.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] {
+                                                       storeItem().Consume(lifetime().Guard([this](bool bought) {
+                                                         if (!bought)
+                                                           ScrollStoreTo(StoreItemCategory::HARD_CURRENCY_BUNDLE);
+                                                       }));
+                                                     })});
 }
 
 void UIStoreTimedGachaItem::Describe(Fields& f) {
@@ -263,9 +264,7 @@ void UIStoreTimedGachaItem::OnFrame() {
         RefreshRequirement();
       }
       break;
-    case TrunkState::Unavailable:
-      m_buttonText->SetText(m_itemRequirement->GetDisplayablePrice());
-      break;
+    case TrunkState::Unavailable: m_buttonText->SetText(m_itemRequirement->GetDisplayablePrice()); break;
   }
 }
 
