@@ -206,3 +206,29 @@ TEST(StoreBanners, APeriodHoldsTheCyclesBegunInIt) {
 
 }  // namespace
 }  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct StoreButton : TestTown {};
+
+TEST_F(StoreButton, OpensTheStoreAtItsShelfUnlessTheStoreIsLocked) {
+  game.Start();
+  Tap("hardShop");
+  Wait(0.5);
+  ASSERT_TRUE(screens().IsShown<UIStoreScreen>());
+  auto& store = screens().GetScreen<UIStoreScreen>();
+  const auto& shelf = *store.GetCategoryContainerTransform(StoreItemCategory::HARD_CURRENCY_BUNDLE);
+  EXPECT_NEAR(store.ScrollRect().verticalNormalizedPosition(),
+              std::clamp(store.ScrollRect().PositionCentering(shelf).y, 0.0f, 1.0f), 0.001);
+
+  game.Quit();
+  PublishSettings(R"({"bottom_hud_store_min_stage": "3"})");
+  game.Start();
+  Tap("softShop");
+  EXPECT_FALSE(screens().IsShown<UIStoreScreen>());
+  EXPECT_TRUE(Says("The store opens a little later. Play on!"));
+}
+
+}  // namespace
+}  // namespace qf::game
