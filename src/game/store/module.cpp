@@ -12,6 +12,6 @@ namespace qf::game {
 
 void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
 
-void InstallStore(Container& container) { container.Bind<StoreManager>().As<IStoreManager>(); }
+void InstallStore(Container& container) { container.Bind<StoreManager>().As<IStoreManager>().NonLazy(); }
 
 }  // namespace qf::game

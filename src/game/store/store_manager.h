@@ -95,6 +95,8 @@ class StoreManager final : public Injectable,
   static constexpr std::string_view PURCHASE_IN_PROCESS_PREFS_KEY = "purchase_in_process";
   static constexpr std::string_view PENDING_PURCHASE_PREFS_KEY = "pending_purchases";
   static constexpr int TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS = 3;
+  /// The last orders granted, so that one delivered again after a kill is closed without a second reward.
+  static constexpr std::string_view GRANTED_ORDERS_PREFS_KEY = "granted_purchase_orders";
 
   explicit StoreManager(Container& container);
   ~StoreManager() override;
@@ -140,8 +142,8 @@ class StoreManager final : public Injectable,
   /// Forgets an unsent purchase of the item that the shop refused.
   void DropPendingPurchase(const std::string& itemId);
   [[nodiscard]] bool IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const;
-  /// By order, then by product; a purchase that has no record gets one for whatever sells its product.
-  PendingPurchaseData* FindOrAddRecord(const vendors::Product& product, const std::string& orderId);
+  /// By order, then by the product of a record that no order has claimed yet.
+  PendingPurchaseData* FindRecord(const vendors::Product& product, const std::string& orderId);
   void SendPurchaseReceipt(const vendors::Product& product);
   void OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value);
   void OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage);
@@ -150,6 +152,9 @@ class StoreManager final : public Injectable,
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
+  [[nodiscard]] bool IsGranted(const std::string& orderId) const;
+  [[nodiscard]] std::vector<std::string> GrantedOrders() const;
+  void AddGranted(const std::string& orderId);
   void ShowProcessingScreen();
   void HideProcessingScreen();
 
