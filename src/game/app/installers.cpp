@@ -60,6 +60,7 @@ void InstallApplication(Container& container) {
   InstallStartUp(container);
   InstallSave(container);
   InstallPlatformStore(container);
+  InstallStoreApplication(container);
 }
 
 void InstallLoadingScene(Container& container) {

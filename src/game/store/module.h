@@ -5,6 +5,7 @@
 namespace qf::game {
 
 void AddStoreRecords(RecordRegistry& types);
+void InstallStoreApplication(Container& application);
 /// For the container of "Game".
 void InstallStore(Container& container);
 

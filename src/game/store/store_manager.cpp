@@ -10,7 +10,9 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/scene/scenes.h"
 #include "game/model/time_skip.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/analytics/analytics_extensions.h"
@@ -519,6 +521,29 @@ void StoreManager::UpgradeSubscription() {
   BuyProduct(offered, {}, true);
 }
 
+std::optional<std::string> StoreManager::FirstSoftBundleResource() const {
+  if (!m_currentStore || m_currentStore->storeData()._softCurrencyBundles.empty()) return std::nullopt;
+  return m_currentStore->storeData()._softCurrencyBundles.front()._resource;
+}
+
+std::optional<std::string> StoreManager::HeldProductId() const {
+  const vendors::Product* held = nullptr;
+  if (!m_purchaseService->HasSubscriptionSubscribed(&held) || !held) return std::nullopt;
+  return held->definitionId;
+}
+
+std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
+  const vendors::SubscriptionInfo* info = nullptr;
+  if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
+  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+}
+
+void StoreManager::OfferSubscription() {
+  const std::string subscriptionId = m_purchaseService->GetCurrentSubscriptionId();
+  if (IsSubscribed(subscriptionId).value_or(false)) return;
+  BuyProduct(subscriptionId, {}, true);
+}
+
 void StoreManager::Dispose() {
   if (std::exchange(m_released, true)) return;
   for (const auto& item : m_subscriptionProducts) item->Release();
@@ -566,6 +591,27 @@ void StoreManager::ShowProcessingScreen() {
 void StoreManager::HideProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) return;
   if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
+}
+
+StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }
+
+bool VipSubscription::IsCatalogueLoading() const {
+  const auto* manager = store();
+  return !manager || manager->subscriptionProductsLoadStatus() == SubscriptionProductsLoadStatus::NotLoaded;
+}
+
+std::optional<std::string> VipSubscription::HeldProductId() const {
+  const auto* manager = store();
+  return manager ? manager->HeldProductId() : std::nullopt;
+}
+
+std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionId) const {
+  const auto* manager = store();
+  return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
+}
+
+void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
+  if (auto* manager = store()) manager->OfferSubscription();
 }
 
 }  // namespace qf::game

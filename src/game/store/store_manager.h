@@ -12,6 +12,8 @@
 #include "game/store/purchase_service.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
+#include "game/ui/cards/card_view.h"
+#include "game/world/vip_collector.h"
 
 namespace qf {
 class SignalBus;
@@ -89,6 +91,7 @@ class IStoreManager {
 class StoreManager final : public Injectable,
                            public IStoreManager,
                            public IPurchaseServiceListener,
+                           public ISoftCurrencyBundles,
                            public IDisposable {
  public:
   static constexpr std::string_view PIGGY_BANK_STORE_ITEM_ID_FORMAT = "piggy_bank_level_{0}";
@@ -132,6 +135,13 @@ class StoreManager final : public Injectable,
   void OnConfirmPendingPurchase(const std::string& productId) override;
   void OnPurchaseFailed(const std::string& productId, vendors::PurchaseFailureReason reason) override;
   void OnPurchaseDeferred(const vendors::Product& product) override;
+
+  [[nodiscard]] std::optional<std::string> FirstSoftBundleResource() const override;
+
+  [[nodiscard]] std::optional<std::string> HeldProductId() const;
+  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const;
+  /// Offers the subscription on the shop's own sheet.
+  void OfferSubscription();
 
   void Dispose() override;
 
@@ -187,6 +197,20 @@ class StoreManager final : public Injectable,
   std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
+};
+
+/// The subscription as the VIP collector sees it, through the store of the current scene. Bound in the application.
+class VipSubscription final : public Injectable, public IVipSubscription {
+ public:
+  using Injectable::Injectable;
+
+  [[nodiscard]] bool IsCatalogueLoading() const override;
+  [[nodiscard]] std::optional<std::string> HeldProductId() const override;
+  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
+  void ShowSubscriptionScreen(CollectorPanel& panel) override;
+
+ private:
+  [[nodiscard]] StoreManager* store() const;
 };
 
 }  // namespace qf::game
