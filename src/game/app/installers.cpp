@@ -20,6 +20,7 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -57,6 +58,7 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+  InstallOffersApplication(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -79,6 +81,7 @@ void InstallGameScene(Container& container) {
   InstallCardScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallOffers(container);
 }
 
 }  // namespace qf::game

@@ -14,6 +14,7 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -45,6 +46,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddOfferRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
@@ -52,6 +54,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddUiEvents(container);
   AddHudEvents(container);
   AddStoryEvents(container);
+  AddOfferEvents(container);
 }
 
 }  // namespace qf::game
