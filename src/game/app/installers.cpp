@@ -20,7 +20,11 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+<<<<<<< HEAD
 #include "game/store/module.h"
+=======
+#include "game/store/purchase_service.h"
+>>>>>>> store-model
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -58,7 +62,11 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+<<<<<<< HEAD
   InstallOffersApplication(container);
+=======
+  InstallPlatformStore(container);
+>>>>>>> store-model
 }
 
 void InstallLoadingScene(Container& container) {
@@ -81,7 +89,11 @@ void InstallGameScene(Container& container) {
   InstallCardScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+<<<<<<< HEAD
   InstallOffers(container);
+=======
+  InstallPurchases(container);
+>>>>>>> store-model
 }
 
 }  // namespace qf::game

@@ -21,7 +21,11 @@
 #include "game/model/content_resources.h"
 #include "game/model/piggy_bank_data.h"
 #include "game/social/cool_kids_list.h"
+<<<<<<< HEAD
 #include "game/store/special_offer.h"
+=======
+#include "game/store/purchase_service.h"
+>>>>>>> store-model
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
@@ -74,7 +78,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"IBoostData", Is<cranwork::BoostData>},
     {"ITutorialData", Is<TutorialData>},
     {"IStoreData"},
-    {"IIAPProductData"},
+    {"IIAPProductData", Is<IAPProductData>},
     {"IEventSettingsData", Is<cranwork::EventSettingsData>},
     {"IMilestoneData", Is<cranwork::MilestoneData>},
     {"IOrvikPlotPointStageData", Is<OrvikPlotPointStageData>},

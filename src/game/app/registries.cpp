@@ -15,6 +15,7 @@
 #include "game/services/module.h"
 #include "game/social/module.h"
 #include "game/store/module.h"
+#include "game/store/purchase_service.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -37,6 +38,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddAccountComponents(types);
   AddRewardComponents(types);
   AddSocialComponents(types);
+  AddPurchaseComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
@@ -46,6 +48,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddPurchaseRecords(types);
   AddOfferRecords(types);
 }
 

@@ -13,6 +13,7 @@
 #include "cranwork/runtime/static_data.h"
 #include "cranwork/runtime/value_records.h"
 #include "engine/inject/injected.h"
+#include "engine/scene/component.h"
 #include "game/world/vip_collector.h"  // OnSubscriptionChangedSignal
 #include "vendors/purchases.h"
 
@@ -203,7 +204,12 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   Injected<GeneratorPanelManager> m_generatorPanels{this};
 };
 
-/// Binds the purchase service for a scene, and its process-wide state in the application.
+/// The platform store's sheet.
+void AddPurchaseComponents(ComponentRegistry& types);
+void AddPurchaseRecords(RecordRegistry& types);
+/// The platform's store, and what the purchase service keeps across scenes.
+void InstallPlatformStore(Container& application);
+/// The purchase service of one scene, and the settings' restore row.
 void InstallPurchases(Container& scene);
 
 }  // namespace qf::game

@@ -8,13 +8,16 @@
 #include "cranwork/runtime/entity.h"
 #include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/static_data.h"
+#include "game/rewards/trunk_rewards.h"
 
 namespace qf {
 class Fields;
 }
 
 namespace qf::cranwork {
+class Content;
 class ILoaderService;
+class IStaticDataManager;
 class ITimerService;
 }  // namespace qf::cranwork
 
@@ -173,6 +176,22 @@ class Store final : public cranwork::EntityController, public IStore {
   cranwork::ITimerService& m_timerService;
   cranwork::ILoaderService& m_loaderService;
   bool m_resetRemainingTime = false;
+};
+
+/// The record of the store that the current stage names; none between stages.
+[[nodiscard]] std::shared_ptr<const StoreData> FindActiveStoreData(const cranwork::Content& content,
+                                                                   const cranwork::IStaticDataManager& staticData);
+
+/// Names the active store's timed trunk to the rewards that grow with it. Bound in the framework's container.
+class StoreTimedTrunkSource final : public ITimedTrunkSource {
+ public:
+  explicit StoreTimedTrunkSource(const cranwork::DependencyContainer& container) : m_container(container) {}
+
+  /// "" where the store has none.
+  [[nodiscard]] std::string timedTrunkId() const override;
+
+ private:
+  const cranwork::DependencyContainer& m_container;
 };
 
 }  // namespace qf::game

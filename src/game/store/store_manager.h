@@ -25,11 +25,15 @@ class IStaticDataManager;
 class TimerTrunk;
 }  // namespace qf::cranwork
 
+namespace qf::veltrane {
+class VeltraneSDK;
+}
+
 namespace qf::game {
 
 class AnalyticsExtensions;
 class CurrencyService;
-class FloatingTextService;
+class Routiner;
 class I18N;
 class IStore;
 class PrefsManager;
@@ -131,19 +135,23 @@ class StoreManager final : public Injectable,
 
  private:
   void BuildCatalogue();
-  template <class Requirement, class Reward, class... RequirementArgs>
-  void AddItem(std::string id, StoreItemCategory category, std::tuple<RequirementArgs...> requirement,
-               std::unique_ptr<IStoreItemReward> reward);
-  /// False when the in-app item has no product, after calling `onDone` with false.
+  /// False when the in-app item cannot be bought now, after calling `onDone` with false.
   bool AddPendingProduct(const StoreItem& item, const std::function<void(bool)>& onDone);
+  /// Forgets an unsent purchase of the item that the shop refused.
+  void DropPendingPurchase(const std::string& itemId);
+  [[nodiscard]] bool IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const;
+  /// By order, then by product; a purchase that has no record gets one for whatever sells its product.
+  PendingPurchaseData* FindOrAddRecord(const vendors::Product& product, const std::string& orderId);
   void SendPurchaseReceipt(const vendors::Product& product);
   void OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value);
   void OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage);
+  /// Gives up on a receipt that the back end would not take: no reward, and the shop's transaction is closed.
+  void CloseUnrewarded(const vendors::Product& product);
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
-  void HideProcessingScreen();
   void ShowProcessingScreen();
+  void HideProcessingScreen();
 
   Injected<PurchaseService> m_purchaseService{this};
   Injected<CurrencyService> m_currencyService{this};
@@ -155,11 +163,12 @@ class StoreManager final : public Injectable,
   Injected<cranwork::Content> m_content{this};
   Injected<SaveGameListener> m_saveGameListener{this};
   Injected<SignalBus> m_signalBus{this};
-  Injected<FloatingTextService> m_floatingTexts{this};
   Injected<I18N> m_i18N{this};
   Injected<PrefsManager> m_prefsManager{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<SettingsManager> m_settingsReader{this};
+  Injected<Routiner> m_routiner{this};
+  Injected<veltrane::VeltraneSDK> m_backEnd{this};
 
   std::shared_ptr<IStore> m_currentStore;
   std::shared_ptr<cranwork::TimerTrunk> m_timedReward;

@@ -67,6 +67,8 @@ class IPiggyBankManager {
   [[nodiscard]] virtual bool IsAvailable() const = 0;
   /// What the bank holds now, which a purchase pays.
   [[nodiscard]] virtual double CurrentAmount() const = 0;
+  /// None before the bank has started.
+  [[nodiscard]] virtual const PiggyBankLevelData* CurrentLevel() const = 0;
   /// Every level, in the order of the data.
   [[nodiscard]] virtual std::span<const PiggyBankLevelData> levels() const = 0;
   [[nodiscard]] virtual std::shared_ptr<const IIAPProductData> GetProductByLevel(

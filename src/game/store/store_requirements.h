@@ -167,6 +167,7 @@ class StoreItemIAPRequirement : public Injectable, public IStoreItemRequirement 
   Injected<PurchaseService> m_purchaseService{this};
   std::shared_ptr<const IIAPProductData> m_inAppProduct;
   std::function<void(bool)> m_onConsumeCallback;
+  Lifetime m_lifetime;
 };
 
 /// The store's timed trunk: free once its timer has run out, and hard currency to open it earlier.

@@ -202,10 +202,11 @@ class StoreItemGachaReward final : public Injectable, public IStoreItemReward {
   std::string m_gachaId;
   bool m_isFirstTrunk;
   Injected<cranwork::RewardManager> m_rewardManager{this};
-  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<AssetService> m_assetService{this};
   Injected<I18N> m_i18n{this};
+  Injected<GachaService> m_gachaService{this};
+  Injected<SignalBus> m_signalBus{this};
 };
 
 /// The claim of the store's timed trunk.
