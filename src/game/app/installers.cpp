@@ -20,11 +20,8 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
-<<<<<<< HEAD
 #include "game/store/module.h"
-=======
 #include "game/store/purchase_service.h"
->>>>>>> store-model
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -62,11 +59,8 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
-<<<<<<< HEAD
-  InstallOffersApplication(container);
-=======
   InstallPlatformStore(container);
->>>>>>> store-model
+  InstallOffersApplication(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -89,11 +83,8 @@ void InstallGameScene(Container& container) {
   InstallCardScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
-<<<<<<< HEAD
-  InstallOffers(container);
-=======
   InstallPurchases(container);
->>>>>>> store-model
+  InstallOffers(container);
 }
 
 }  // namespace qf::game

@@ -21,11 +21,8 @@
 #include "game/model/content_resources.h"
 #include "game/model/piggy_bank_data.h"
 #include "game/social/cool_kids_list.h"
-<<<<<<< HEAD
-#include "game/store/special_offer.h"
-=======
 #include "game/store/purchase_service.h"
->>>>>>> store-model
+#include "game/store/special_offer.h"
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
