@@ -83,6 +83,7 @@ SubscriptionInfo SubscriptionInfo::FromProductId(std::string productId) {
 
 void StoreListing::Describe(Fields& f) {
   f("id", id);
+  f("title", title);
   f("price", price);
   f("amount", amount);
   f("currency", currency);
@@ -136,7 +137,8 @@ void LocalPurchasingStore::Initialize(IStoreListener& listener, std::vector<Prod
     Product product{.definitionId = definition.id, .storeSpecificId = definition.id, .type = definition.type};
     if (const auto listed = std::ranges::find(m_listing, definition.id, &StoreListing::id); listed != m_listing.end()) {
       product.availableToPurchase = true;
-      product.metadata = {.localizedPriceString = listed->price,
+      product.metadata = {.localizedTitle = listed->title,
+                          .localizedPriceString = listed->price,
                           .localizedPrice = listed->amount,
                           .isoCurrencyCode = listed->currency,
                           .subscriptionPeriod = definition.type == ProductType::Subscription ? listed->period : ""};
@@ -399,7 +401,7 @@ void PurchaseSheet::OnCreated() {
 void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
   m_store = &store;
   m_productId = product.definitionId;
-  m_title->SetText(product.definitionId);
+  m_title->SetText(product.metadata.localizedTitle.empty() ? product.definitionId : product.metadata.localizedTitle);
   m_price->SetText(product.metadata.localizedPriceString);
   std::string terms = "A test purchase: no money is charged.";
   if (product.type == ProductType::Subscription) {

@@ -53,6 +53,7 @@ struct ProductDefinition {
 };
 
 struct ProductMetadata {
+  std::string localizedTitle;
   /// Such as "$4.99".
   std::string localizedPriceString;
   double localizedPrice = 0;
@@ -162,6 +163,8 @@ class IPurchasingStore {
 struct StoreListing {
   /// The id on the store.
   std::string id;
+  /// What the player reads on the store.
+  std::string title;
   /// The price as shown, "$4.99".
   std::string price;
   double amount = 0;
@@ -211,7 +214,7 @@ class PurchaseSheet;
 class LocalPurchasingStore final : public IPurchasingStore, private IStoreController, private IStoreExtensions {
  public:
   static constexpr const char* kFileName = "platform_store.json";
-  static constexpr const char* kSheetTemplate = "purchases/purchase_sheet";
+  static constexpr const char* kSheetTemplate = "vendors/purchase_sheet";
 
   /// How a purchase is answered.
   struct Answer {

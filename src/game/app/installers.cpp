@@ -84,6 +84,7 @@ void InstallGameScene(Container& container) {
   InstallStory(container);
   InstallSavePrompts(container);
   InstallPurchases(container);
+  InstallStore(container);
   InstallOffers(container);
 }
 

@@ -49,6 +49,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddStoryRecords(types);
   AddTutorialRecords(types);
   AddPurchaseRecords(types);
+  AddStoreRecords(types);
   AddOfferRecords(types);
 }
 
