@@ -20,6 +20,7 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
 #include "game/store/purchase_service.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
@@ -82,6 +83,7 @@ void InstallGameScene(Container& container) {
   InstallStory(container);
   InstallSavePrompts(container);
   InstallPurchases(container);
+  InstallStore(container);
 }
 
 }  // namespace qf::game

@@ -21,6 +21,7 @@
 #include "game/model/content_resources.h"
 #include "game/social/cool_kids_list.h"
 #include "game/store/purchase_service.h"
+#include "game/store/store_data.h"
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
@@ -72,7 +73,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"OrvikAscensionRewardData", Is<OrvikAscensionRewardData>},
     {"IBoostData", Is<cranwork::BoostData>},
     {"ITutorialData", Is<TutorialData>},
-    {"IStoreData"},
+    {"IStoreData", Is<StoreData>},
     {"IIAPProductData", Is<IAPProductData>},
     {"IEventSettingsData", Is<cranwork::EventSettingsData>},
     {"IMilestoneData", Is<cranwork::MilestoneData>},

@@ -14,6 +14,7 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
 #include "game/store/purchase_service.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
@@ -48,6 +49,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddStoryRecords(types);
   AddTutorialRecords(types);
   AddPurchaseRecords(types);
+  AddStoreRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
