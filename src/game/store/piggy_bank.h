@@ -135,7 +135,9 @@ class PiggyBankManager final : public Injectable, public IPiggyBankManager {
   [[nodiscard]] PiggyBank& piggyBank() const { return *m_piggyBank; }
   [[nodiscard]] int MinStage() const { return m_minStage; }
   /// None before the bank has started.
-  [[nodiscard]] const PiggyBankLevelData* CurrentLevel() const { return m_currentLevel ? &*m_currentLevel : nullptr; }
+  [[nodiscard]] const PiggyBankLevelData* CurrentLevel() const override {
+    return m_currentLevel ? &*m_currentLevel : nullptr;
+  }
 
   [[nodiscard]] std::string piggyBankId() const override;
   /// Enabled, and started.

@@ -5,6 +5,7 @@
 
 #include "cranwork/progression/grant_reward_event.h"
 #include "game/goals/goal_kinds.h"
+#include "game/services/own_art.h"
 
 namespace qf {
 class Container;
@@ -40,23 +41,28 @@ class GrantStoreGachaRewardPlayerEvent final : public cranwork::GrantRewardPlaye
   SignalBus& m_signalBus;
 };
 
+inline constexpr std::string_view kStoreTrunkGoalIcon = "Sprites/Currencies/gacha_gold.png";
+
 /// Open the store's first trunk, or its second, that many times.
-struct CollectStoreTrunkGoalData final : CountedGoalData {
+struct CollectStoreTrunkGoalData final : CountedGoalData, IGoalDataWithIcon {
   bool _isFirstTrunk = false;
 
   [[nodiscard]] bool IsFirstTrunk() const { return _isFirstTrunk; }
+  [[nodiscard]] std::string_view iconPath() const override { return kStoreTrunkGoalIcon; }
 
   void Describe(Fields& f) override;
   std::shared_ptr<cranwork::Goal> CreateGoal(cranwork::DependencyContainer& container) const override;
 };
 
 /// Open a timed trunk. Each activation counts one opening, whatever the amount.
-struct CollectTimedTrunkGoalData final : CountedGoalData {
+struct CollectTimedTrunkGoalData final : CountedGoalData, IGoalDataWithIcon {
+  [[nodiscard]] std::string_view iconPath() const override { return kTimedTrunkGoalIcon; }
   std::shared_ptr<cranwork::Goal> CreateGoal(cranwork::DependencyContainer& container) const override;
 };
 
 /// Be away from the game, or skip time in the store, for `_amount` seconds in all.
-struct GoAwayGoalData final : TimedGoalData {
+struct GoAwayGoalData final : TimedGoalData, IGoalDataWithIcon {
+  [[nodiscard]] std::string_view iconPath() const override { return kGoAwayGoalIcon; }
   std::shared_ptr<cranwork::Goal> CreateGoal(cranwork::DependencyContainer& container) const override;
 };
 
