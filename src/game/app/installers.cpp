@@ -61,6 +61,7 @@ void InstallApplication(Container& container) {
   InstallSave(container);
   InstallPlatformStore(container);
   InstallStoreApplication(container);
+  InstallOffersApplication(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -85,6 +86,7 @@ void InstallGameScene(Container& container) {
   InstallSavePrompts(container);
   InstallPurchases(container);
   InstallStore(container);
+  InstallOffers(container);
 }
 
 }  // namespace qf::game

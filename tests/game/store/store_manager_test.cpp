@@ -63,7 +63,7 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
   EXPECT_THAT(ItemIds(),
               ElementsAre("store_pack_soft_1", "store_pack_soft_2", "store_pack_soft_3", "hc_pearls_1", "hc_pearls_2",
                           "hc_pearls_3", "time_skip_short", "time_skip_medium", "time_skip_long", "card_0", "card_1",
-                          "card_2", "reward_store_trunk_silver", "reward_store_trunk_epic", "timed_trunk_store"));
+                          "card_2", "reward_store_trunk_silver", "reward_store_trunk_epic", "timed_trunk"));
   std::vector<StoreItemCategory> categories;
   for (const auto& item : store().StoreItems()) categories.push_back(item->Category());
   using enum StoreItemCategory;
