@@ -52,6 +52,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddTutorialRecords(types);
   AddPurchaseRecords(types);
   AddStoreRecords(types);
+  AddOfferRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
@@ -59,6 +60,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddUiEvents(container);
   AddHudEvents(container);
   AddStoryEvents(container);
+  AddOfferEvents(container);
 }
 
 }  // namespace qf::game

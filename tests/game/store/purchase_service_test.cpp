@@ -19,7 +19,7 @@ using vendors::InitializationFailureReason;
 using vendors::LocalPurchasingStore;
 using vendors::PurchaseFailureReason;
 
-constexpr const char* kPack = "pearls_pack_small";
+constexpr const char* kPack = "com.quillfens.pearls_2";
 constexpr const char* kSubscription = "hc_subscription_1999";
 
 std::shared_ptr<const IIAPProduct> Product(std::string id, std::string storeId, std::string type = "") {
@@ -95,14 +95,14 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndAnOpenTransactionComesBack
   EXPECT_NE(nodes.Dump().find("no money is charged"), std::string::npos);
   game.Run("tap PurchaseSheet/cancel");
   game.Run("wait 0.1");
-  EXPECT_THAT(TakeCalls(), ElementsAre("failed pearls_pack_small UserCancelled"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
   EXPECT_THAT(store().history(), IsEmpty());
 
   service().InitiatePurchase("pack");
   ShowSheet();
   game.Run("tap PurchaseSheet/buy");
   game.Run("wait 0.1");
-  EXPECT_THAT(TakeCalls(), ElementsAre("receipt pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("receipt com.quillfens.pearls_2"));
   ASSERT_EQ(store().history().size(), 1u);
   const std::string orderId = store().history()[0].orderId;
   EXPECT_TRUE(orderId.starts_with("GPA.")) << orderId;
@@ -113,15 +113,15 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndAnOpenTransactionComesBack
   game.Kill();
   game.Start();
   SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "receipt pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "receipt com.quillfens.pearls_2"));
   EXPECT_EQ(service().GetProductOrderID(*service().GetProduct("pack")), orderId);
   // A second purchase of it waits for the first to be closed.
   service().InitiatePurchase("pack");
   game.Run("wait 0.1");
-  EXPECT_THAT(TakeCalls(), ElementsAre("failed pearls_pack_small ExistingPurchasePending"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 ExistingPurchasePending"));
 
   service().ConfirmPendingPurchase(kPack);
-  EXPECT_THAT(TakeCalls(), ElementsAre("confirmed pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("confirmed com.quillfens.pearls_2"));
   EXPECT_FALSE(service().GetProduct("pack")->hasReceipt());
   game.Kill();
   game.Start();
@@ -150,10 +150,10 @@ TEST_F(PurchaseServiceTest, TheStoreFailsOrDefersAsATestTellsIt) {
   store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Defer});
   service().InitiatePurchase("pack");
   game.Run("wait 0.1");
-  EXPECT_THAT(TakeCalls(), ElementsAre("deferred pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("deferred com.quillfens.pearls_2"));
   EXPECT_THAT(store().history(), IsEmpty());
   store().ApproveDeferred();
-  EXPECT_THAT(TakeCalls(), ElementsAre("receipt pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("receipt com.quillfens.pearls_2"));
   EXPECT_EQ(store().openTransactions().size(), 1u);
 }
 
@@ -172,7 +172,7 @@ TEST_F(PurchaseServiceTest, AfterASceneChangeTheProductsAreRegisteredAgain) {
   store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
   service().InitiatePurchase("pack");
   game.Run("wait 0.1");
-  EXPECT_THAT(TakeCalls(), ElementsAre("receipt pearls_pack_small"));
+  EXPECT_THAT(TakeCalls(), ElementsAre("receipt com.quillfens.pearls_2"));
 }
 
 TEST_F(PurchaseServiceTest, AFailedInitialisationIsReported) {
