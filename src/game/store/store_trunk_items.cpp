@@ -30,6 +30,7 @@
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/store_requirements.h"
+#include "game/store/timer_trunk.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/prompt_notification_screen.h"
 #include "game/ui/effects/floating_text.h"
@@ -227,7 +228,7 @@ void UIStoreTimedGachaItem::RefreshRequirement() {
     SetTrunkState(TrunkState::ReadyToCollect);
     m_buttonText->SetText(ToUpper(m_i18n->Get("button.collect")));
     m_collectButton->SetListener([this] { ConsumeItem(); });
-  } else if (!(price > 0) || !m_itemRequirement->TimedReward() || early) {
+  } else if (!(price > 0) || !dynamic_cast<const OrvikTimerTrunk*>(m_itemRequirement->TimedReward().get()) || early) {
     SetTrunkState(TrunkState::Unavailable);
   } else {
     SetTrunkState(TrunkState::ReadyToSpeedUp);

@@ -6,6 +6,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/rewards/gacha_odds.h"
+#include "game/rewards/gacha_screen.h"
 #include "game/services/formats.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
@@ -52,7 +53,10 @@ struct StoreScreen : TestTown {
 
 TEST_F(StoreScreen, EveryShelfHoldsItsItemsInCatalogueOrderAndIsMadeOnce) {
   std::map<StoreItemCategory, std::vector<std::string>> catalogue;
-  for (const auto& item : game.Resolve<IStoreManager>().StoreItems()) catalogue[item->Category()].push_back(item->Id());
+  for (const auto& item : game.Resolve<IStoreManager>().StoreItems()) {
+    // Special offers have screens of their own.
+    if (store().GetCategoryContainerTransform(item->Category())) catalogue[item->Category()].push_back(item->Id());
+  }
   const auto shown = [&] {
     std::map<StoreItemCategory, std::vector<std::string>> widgets;
     for (const auto& [category, items] : store().StoreItens()) {
@@ -185,18 +189,38 @@ TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
 TEST_F(StoreScreen, TheTimedTrunkOffersASpeedUpAndIsCollectedWhenItsTimeIsUp) {
   ASSERT_TRUE(game.Resolve<IStoreManager>().TimedReward());
   const auto& trunk = dynamic_cast<UIStoreTimedGachaItem&>(*store().StoreItens().at(TIMED_GACHA).front());
+  const std::string id = trunk.storeItem().Id();
   EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToSpeedUp);
-  EXPECT_EQ(TextAt("UIStoreScreen/timed_trunk_store/collect/label"), "Open now");
-  EXPECT_THAT(TextAt("UIStoreScreen/timed_trunk_store/left"), testing::StartsWith("Ready in "));
+  EXPECT_EQ(TextAt("UIStoreScreen/" + id + "/collect/label"), "Open now");
+  EXPECT_THAT(TextAt("UIStoreScreen/" + id + "/left"), testing::StartsWith("Ready in "));
 
   game.Run("away 400");
   Wait(0.2);
   EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToCollect);
-  EXPECT_EQ(TextAt("UIStoreScreen/timed_trunk_store/collect/label"), "COLLECT");
-  EXPECT_FALSE(Shows("UIStoreScreen/timed_trunk_store/left"));
-  Press("timed_trunk_store", "collect");
+  EXPECT_EQ(TextAt("UIStoreScreen/" + id + "/collect/label"), "COLLECT");
+  EXPECT_FALSE(Shows("UIStoreScreen/" + id + "/left"));
+  Press(id, "collect");
   game.Run("until screen UIGachaScreen");
   EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToSpeedUp);
+}
+
+TEST_F(StoreScreen, TheTimedTrunkIsOpenedEarlyForItsPriceOfTheMoment) {
+  const std::string id = store().StoreItens().at(TIMED_GACHA).front()->storeItem().Id();
+  Hold("hard_currency", 0);
+  Press(id, "collect");
+  Tap("ConfirmGachaPurchaseScreen/confirm");
+  Wait(0.5);
+  EXPECT_FALSE(screens().IsShown<UIGachaScreen>());
+  EXPECT_NEAR(ScrollPosition(), PositionOf(HARD_CURRENCY_BUNDLE), 0.001);
+
+  Hold("hard_currency", 100);
+  Press(id, "collect");
+  ASSERT_TRUE(screens().IsShown<ConfirmGachaPurchaseScreen>());
+  const std::string price = TextAt("ConfirmGachaPurchaseScreen/confirm/label");
+  EXPECT_EQ(price, TextAt("UIStoreScreen/" + id + "/collect/price"));
+  Tap("ConfirmGachaPurchaseScreen/confirm");
+  game.Run("until screen UIGachaScreen");
+  EXPECT_EQ(Held("hard_currency"), 100 - std::stod(price));
 }
 
 TEST(StoreBanners, APeriodHoldsTheCyclesBegunInIt) {
