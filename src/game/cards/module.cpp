@@ -26,14 +26,11 @@ class CardScreenOpener final : public Injectable, public IInitializable {
     m_lifetime += m_signalBus->Subscribe<OpenUpgradeCollectorScreenSignal>([this](const auto& signal) {
       m_screens->Open<UpgradeCollectorScreen>({signal.card, true});
     });
-    m_lifetime += m_signalBus->Subscribe<ShowCharacterUpgradeSignal>(
-        [this](const auto& signal) { m_upgrades->OpenUpgradeScreen(signal.card); });
   }
 
  private:
   Injected<SignalBus> m_signalBus{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<ICharacterUpgrades> m_upgrades{this};
   Lifetime m_lifetime;
 };
 

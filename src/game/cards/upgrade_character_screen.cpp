@@ -276,7 +276,8 @@ void UpgradeCharacterScreen::UpdateCardProgressBar() {
     return;
   }
   for (const cranwork::UpgradeRequirement& requirement : *card.GetNextUpgradeRequirement()) {
-    const auto copies = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(requirement._requirementId);
+    const auto copies = std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(
+        m_currencyManager->GetCurrency(requirement._requirementId));
     if (!copies) continue;
     const double owned = copies->Get();
     m_progressBar->SetProgress(static_cast<float>(std::min(owned / requirement._requiredAmount, 1.0)));
