@@ -53,7 +53,6 @@ TEST_F(UpgradeCharacter, TheArrowsPutOnTheCostumesThatCanBeHad) {
   Hold(kDiver, 1);
   game.Restart();
   Open(kTobin);
-  game.Run("shot /tmp/cu_dbg.png");
   Tap("UpgradeCharacterScreen/right");
   EXPECT_TRUE(Shows("UpgradeCharacterScreen/left"));
   EXPECT_FALSE(Shows("UpgradeCharacterScreen/right"));
