@@ -84,6 +84,8 @@ class BuyMissingItemScreen final : public UIScreenWith<BuyMissingItemScreenContr
   void Describe(Fields& f) override;
 
   void PlayBuyButtonSound();
+  /// In hard currency, as shown.
+  [[nodiscard]] double totalCost() const { return m_totalCost; }
 
  private:
   void OnInit() override;

@@ -1,5 +1,7 @@
 #include "game/cards/character_upgrade_feedback_screen.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "engine/render/image.h"
@@ -33,25 +35,24 @@ void CharacterUpgradeFeedbackScreen::Populate() {
   const cranwork::UpgradeableCurrency& card = *data().card;
   ShowCharacterFigure(*m_assetService, card, *m_characterImage, 1);
 
+  // The first bonus of a kind that this screen tells of, so that name, icon and amount belong together.
+  using enum cranwork::ModifierKind;
   const auto& modifiers = card.modifierDatas();
-  if (modifiers.empty()) return;
-  std::string label = modifiers.front()._modifierCategoryId;
+  const auto shown = std::ranges::find_if(modifiers, [](const cranwork::ModifierData& modifier) {
+    return modifier.IsOfKind(GeneratorPayout) || modifier.IsOfKind(GeneratorSpeed) || modifier.IsOfKind(AscensionPower);
+  });
+  m_payoutUpgradeContainer->SetActive(shown != modifiers.end());
+  if (shown == modifiers.end()) return;
+  std::string label = shown->_modifierCategoryId;
   for (const char* family : {"generator_payout", "generator_speed"}) {
     if (Contains(label, family)) label = family;
   }
+  m_modifierIcon->SetSprite(m_assetService->GetModifierCategoryIcon(shown->_modifierCategoryId));
+  m_payoutUpgradeAmountText->SetText("x" + ToDisplayableString(shown->GetAmount(card.level()), false, true));
   const std::string name = ToUpper(m_i18n->Get("modifier." + label + ".name"));
-  for (const cranwork::ModifierData& modifier : modifiers) {
-    using enum cranwork::ModifierKind;
-    m_modifierIcon->SetSprite(m_assetService->GetModifierCategoryIcon(modifier._modifierCategoryId));
-    m_payoutUpgradeAmountText->SetText("x" + ToDisplayableString(modifier.GetAmount(card.level()), false, true));
-    if (modifier.IsOfKind(GeneratorPayout) || modifier.IsOfKind(GeneratorSpeed)) {
-      m_modifierTypeText->SetText(name + " " + m_i18n->Get("screen.upgrade_character_feedback.all_hangouts"));
-      m_payoutUpgradeContainer->SetActive(true);
-    } else if (modifier.IsOfKind(AscensionPower)) {
-      m_modifierTypeText->SetText(name);
-      m_payoutUpgradeContainer->SetActive(true);
-    }
-  }
+  m_modifierTypeText->SetText(shown->IsOfKind(AscensionPower)
+                                  ? name
+                                  : name + " " + m_i18n->Get("screen.upgrade_character_feedback.all_hangouts"));
 }
 
 void CharacterUpgradeFeedbackScreen::OnBeforeShow() { m_audioManager->PostEvent(m_soundEvent); }

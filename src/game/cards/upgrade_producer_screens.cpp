@@ -326,6 +326,8 @@ void UpgradeCollectorScreen::Unlock() {
   if (!m_collectorEntity->CanBuy()) return;
   m_audioManager->PostEvent(m_upgradeSound);
   m_collectorEntity->Buy();
+  // As when it is bought in the town: any change makes its card count as obtained, so that its bonus applies.
+  card().Add(0);
   m_screens->HideAllScreens();
   m_menuButtons->HomeButton()->Click();
   if (const auto* panel = m_panels->CollectorPanels.Find(m_collectorEntity->collectorData().id())) {

@@ -59,6 +59,10 @@ class UpgradeBaseCollectorScreen : public UIScreenWith<UpgradeBaseCollectorScree
 
   [[nodiscard]] MultiColorButton& UpgradeButton() const;
   [[nodiscard]] Node& GeneratorBonusContainer() const { return *m_bonusContainer; }
+  /// The card of the last show.
+  [[nodiscard]] const std::shared_ptr<cranwork::UpgradeableCurrency>& upgradeableCurrency() const {
+    return data().card;
+  }
 
  protected:
   void OnInit() override;

@@ -75,6 +75,13 @@ TEST_F(UpgradeCharacter, ABonusForEveryShopIsShownAfterTheUpgrade) {
   EXPECT_TRUE(Says("x1.25"));
   Tap("CharacterUpgradeFeedbackScreen/ok");
   EXPECT_FALSE(screens().AnyScreenShown());
+
+  // Corwin's card also raises the score of a fight; what is told of is its first bonus, with its own amount.
+  Hold("character_card_e2", 5);
+  Open("character_card_e2");
+  Tap("UpgradeCharacterScreen/upgrade");
+  EXPECT_EQ(TextAt("CharacterUpgradeFeedbackScreen/type"), "GLOW IN EVERY SHOP");
+  EXPECT_EQ(TextAt("CharacterUpgradeFeedbackScreen/amount"), "x1.25");
 }
 
 TEST_F(UpgradeCharacter, ACostumeForAShopOfAnotherStageIsShownOnTheUpgradingScreen) {

@@ -100,5 +100,18 @@ TEST_F(UpgradeScreens, ACollectorIsUnlockedAndThenUpgraded) {
   EXPECT_EQ(card->level(), 1);
 }
 
+TEST_F(UpgradeScreens, ACollectorUnlockedOnItsScreenBringsItsCard) {
+  game.Start();
+  const auto card = Card("collector_card_c1");
+  ASSERT_FALSE(card->obtained());
+  const auto collector = FindCollectorEntityByUpgradeableCurrency(game.Resolve<cranwork::Content>(), *card);
+  currencies().SetCurrencyAmount(collector->baseCollectorBalanceData()._buyCurrencyId, collector->costToBuy());
+  Wait();
+  screens().Open<UpgradeCollectorScreen>({card});
+  Tap("UpgradeCollectorScreen/unlock");
+  ASSERT_TRUE(collector->IsBought());
+  EXPECT_TRUE(card->obtained());
+}
+
 }  // namespace
 }  // namespace qf::game
