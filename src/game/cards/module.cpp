@@ -2,6 +2,9 @@
 
 #include "engine/inject/signal_bus.h"
 #include "game/cards/automate_generator_screen.h"
+#include "game/cards/buy_missing_item_screen.h"
+#include "game/cards/character_upgrade_feedback_screen.h"
+#include "game/cards/upgrade_character_screen.h"
 #include "game/cards/upgrade_producer_screens.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/world_signals.h"
@@ -36,8 +39,13 @@ class CardScreenOpener final : public Injectable, public IInitializable {
 void AddCardScreenComponents(ComponentRegistry& types) {
   types.Add<UIAutomateGeneratorScreen, UIAutomateGeneratorScreenRequirement>();
   types.Add<UpgradeGeneratorScreen, UpgradeCollectorScreen, UpgradingCurrencyScreen, GeneratorBonusItem>();
+  types.Add<BuyMissingItemScreen, UpgradeCharacterScreen, CharacterInfoContainerItem, CharacterUpgradeFeedbackScreen>();
 }
 
-void InstallCardScreens(Container& container) { container.Bind<CardScreenOpener>(); }
+void InstallCardScreens(Container& container) {
+  container.Bind<CardScreenOpener>();
+  container.Bind<MissingItemsOffer>().As<IMissingItemsOffer>();
+  container.Bind<CharacterUpgrades>().As<ICharacterUpgrades>();
+}
 
 }  // namespace qf::game
