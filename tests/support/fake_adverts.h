@@ -25,6 +25,8 @@ struct FakeAdverts : IAdvertiseManager {
   void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess onSuccess) override {
     onSuccess(1);
   }
+  int GetAmountByPlacement(const cranwork::Content&, const std::string&) const override { return 1; }
+  int AmountAdsViewed() const override { return shown; }
 };
 
 }  // namespace qf::game

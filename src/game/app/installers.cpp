@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/account/module.h"
+#include "game/adverts/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
@@ -57,6 +58,7 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+  InstallAdvertNetwork(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -79,6 +81,7 @@ void InstallGameScene(Container& container) {
   InstallCardScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallAdverts(container);
 }
 
 }  // namespace qf::game
