@@ -136,6 +136,7 @@ void OfflineProfitScreen::GrantAdvertReward(double reward) {
   // Kept until it is collected, so that a quit in between pays it at the next start.
   const std::string contentId = m_content->contentData().id();
   m_devicePrefs->SetLostOfflineProfit(reward, contentId);
+  app().preferences().Save();
   const auto idle = m_currencyService->IdleCurrency();
   m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
                                  .descriptionKey = m_descriptionRewardScreenKey,
@@ -144,7 +145,9 @@ void OfflineProfitScreen::GrantAdvertReward(double reward) {
                                  .confirmTextKey = m_confirmTextRewardScreenKey,
                                  .onConfirm = lifetime().Guard([this, reward, contentId, idle] {
                                    if (m_devicePrefs->GetLostOfflineProfit(contentId) <= 0) return;
+                                   // Cleared on the disk first: a kill now loses it rather than paying twice.
                                    m_devicePrefs->SetLostOfflineProfit(0, contentId);
+                                   app().preferences().Save();
                                    idle->Add(reward);
                                    ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, reward);
                                  })});
@@ -180,8 +183,9 @@ void OfflineProfitScreenCheck::OnStart() {
   const double uncollected = m_devicePrefs->GetLostOfflineProfit(contentId);
   if (uncollected <= 0) return;
   const auto idle = m_currencyService->IdleCurrency();
-  idle->Add(uncollected);
   m_devicePrefs->SetLostOfflineProfit(0, contentId);
+  app().preferences().Save();
+  idle->Add(uncollected);
   m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
                                  .descriptionKey = m_descriptionRewardScreenKey,
                                  .currencyData = &idle->currencyData(),
