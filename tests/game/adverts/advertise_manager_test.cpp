@@ -4,7 +4,9 @@
 #include "engine/application.h"
 #include "engine/audio/audio.h"
 #include "engine/inject/signal_bus.h"
+#include "game/model/timer_trunk_action.h"
 #include "game/services/device_prefs.h"
+#include "support/fake_subscription.h"
 #include "support/test_town.h"
 #include "vendors/adverts.h"
 
@@ -109,6 +111,15 @@ TEST_F(Adverts, TheCustomEventMarksTheAdvertThatReachesItsCount) {
   EXPECT_EQ(game.app().preferences().GetInt(AdvertiseManager::AMOUNT_ADS_VIEWED_KEY), 3);
 }
 
+TEST_F(Adverts, OnlyASubscriptionThatSaysSoSkipsAdverts) {
+  FakeSubscription subscription;
+  PublishSettings(R"({"subscription_hc_subscription_1999_ad_skips": true})");
+  StartWith([&](Container& scene) { scene.BindInstance(subscription).As<IVipSubscription>(); });
+  EXPECT_FALSE(manager().CanSkipAds());
+  subscription.subscribed = true;
+  EXPECT_TRUE(manager().CanSkipAds());
+}
+
 TEST_F(Adverts, TheDebugSwitchFailsEveryAdvert) {
   StartWithNetwork();
   game.Resolve<DevicePrefsUtility>().SetBool(AdvertiseManager::FORCE_ADS_TO_FAIL_KEY, true);
@@ -156,6 +167,21 @@ TEST_F(Adverts, TheHouseAdvertCanFailWithAnyCode) {
   EXPECT_TRUE(manager().IsAdReady());
   EXPECT_THAT(failed, ElementsAre(520, 509, 1023));
   EXPECT_THAT(paid, IsEmpty());
+}
+
+TEST_F(Adverts, ATimedTrunksExtraRewardComesWithAHouseAdvert) {
+  StartWithHouseAdverts();
+  currencies().SetCurrencyAmount("soft_currency", 0);
+  currencies().AddCurrencyAmount("idle_currency", 1);
+  game.app().signalBus().Fire(
+      OnTimerTrunkOpenedSignal{.trunkId = "trunk", .cooldownSeconds = 30, .rewardResults = {{"idle_currency", 1}}});
+  Wait();
+  Tap("UIGachaScreen/skip");
+  Tap("UIGachaScreen/skip");
+  Tap("UIGachaScreen/watch");
+  Wait(vendors::HouseAdverts::kAdvertSeconds);
+  Tap("houseAdvert/close");
+  EXPECT_GT(currencies().GetCurrencyAmount("soft_currency"), 0);
 }
 
 }  // namespace

@@ -7,21 +7,11 @@
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/reward_screen.h"
 #include "game/world/town_fixture.h"
-#include "game/world/vip_collector.h"
 #include "support/fake_adverts.h"
+#include "support/fake_subscription.h"
 
 namespace qf::game {
 namespace {
-
-struct FakeSubscription : IVipSubscription {
-  bool loading = false;
-  bool subscribed = false;
-
-  bool IsCatalogueLoading() const override { return loading; }
-  std::optional<std::string> HeldProductId() const override { return std::nullopt; }
-  std::optional<bool> IsSubscribed(std::string_view) const override { return subscribed; }
-  void ShowSubscriptionScreen(CollectorPanel&) override {}
-};
 
 class OfflineProfit : public TownFixture {
  protected:
