@@ -34,6 +34,11 @@ void AdvertiseManager::Init() {
        .showFailed = m_lifetime.Guard([this](const vendors::AdvertError& error) { OnRewardVideoFailed(error); })});
 }
 
+void AdvertiseManager::Dispose() {
+  m_lifetime.End();
+  if (std::exchange(m_muted, false)) m_audioManager->UnmuteApplicationSound();
+}
+
 bool AdvertiseManager::CanSkipAds() const {
   if (!m_subscription) return false;
   const std::string id = GetCurrentSubscriptionId(m_settingsReader.get(), m_subscription->HeldProductId());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/inject/container.h"
 #include "engine/inject/injected.h"
 #include "game/services/adverts.h"
 #include "game/services/start_up_hooks.h"
@@ -17,7 +18,10 @@ class SettingsManager;
 /// The rewarded adverts of the whole game, over the advert network. One request at a time: each `ShowAd` or
 /// `SubscriptionSkipVideoReward` replaces the one before, and a request pays once at most, so that a late or
 /// repeated event of the network pays nothing. Bound in the container of "Game".
-class AdvertiseManager final : public Injectable, public IAdvertiseManager, public IAdvertiseStartUp {
+class AdvertiseManager final : public Injectable,
+                               public IAdvertiseManager,
+                               public IAdvertiseStartUp,
+                               public IDisposable {
  public:
   static constexpr const char* AMOUNT_ADS_VIEWED_KEY = "amount_ads_viewed";
   static constexpr const char* CUSTOM_AD_EVENT_AD_AMOUNT_KEY = "custom_ad_event_ad_amount";
@@ -29,6 +33,8 @@ class AdvertiseManager final : public Injectable, public IAdvertiseManager, publ
   using Injectable::Injectable;
 
   void Init() override;
+  /// An advert that the scene took with it gives the sound back.
+  void Dispose() override;
   [[nodiscard]] bool CanSkipAds() const override;
   [[nodiscard]] bool IsAdReady() const override;
   [[nodiscard]] float GetLoadAdsTimeout() const override;

@@ -155,6 +155,18 @@ TEST_F(Adverts, TheHouseAdvertRewardsAtTheEndOfItsCountdown) {
   EXPECT_GT(volume(), 0);
 }
 
+TEST_F(Adverts, AnAdvertThatAChangeOfSceneCutsShortGivesTheSoundBack) {
+  StartWithHouseAdverts();
+  Show();
+  ASSERT_EQ(volume(), 0);
+  game.app().scenes().Load(kInitScene);
+  game.Start();
+  EXPECT_GT(volume(), 0);
+  Wait(vendors::HouseAdverts::kAdvertSeconds);
+  EXPECT_TRUE(manager().IsAdReady());
+  EXPECT_THAT(paid, IsEmpty());
+}
+
 TEST_F(Adverts, TheHouseAdvertCanFailWithAnyCode) {
   StartWithHouseAdverts();
   auto& house = dynamic_cast<vendors::HouseAdverts&>(game.Resolve<vendors::IRewardedAdverts>());
