@@ -102,7 +102,8 @@ void WatchAdScreen::UpdateButtonStates() {
     const std::string added = ToUpper(ToLongDateTime(std::min(timeLeft, boost._duration), 1, true));
     m_addTimeText->SetText(m_i18n->Get("button.add_time", added));
   }
-  if (m_extraRewardCost > 0) m_buyButton->node().SetActive(CheckBuyButtonAvailable(timeLeft));
+  // Without a VIP boost there is nothing to buy.
+  if (m_extraRewardCost > 0 && m_vipTimedBoost) m_buyButton->node().SetActive(CheckBuyButtonAvailable(timeLeft));
 }
 
 bool WatchAdScreen::CheckBuyButtonAvailable(Millis timeLeft) const {

@@ -2,7 +2,9 @@
 
 #include "cranwork/economy/boost.h"
 #include "cranwork/runtime/loader_service.h"
+#include "engine/inject/signal_bus.h"
 #include "game/ui/dialogs/generic_screen.h"
+#include "game/world/world_signals.h"
 #include "support/fake_adverts.h"
 #include "support/test_town.h"
 
@@ -93,6 +95,16 @@ TEST_F(WatchAd, TheVipBoostIsBoughtWithPearlsAndTakesThePlaceOfTheOther) {
   Tap("GenericRewardScreen/confirm");
   EXPECT_TRUE(Says("Not enough pearls"));
   EXPECT_EQ(Left("boost_vip"), 0);
+}
+
+TEST_F(WatchAd, WithoutAVipBoostOnlyTheAdvertIsOffered) {
+  game.app().signalBus().Fire(OpenWatchAdScreenSignal{Boost("boost_advert"), nullptr});
+  Wait();
+  Tap("WatchAdScreen/watch");
+  EXPECT_FALSE(Shows("WatchAdScreen/buy"));
+  EXPECT_EQ(TextAt("WatchAdScreen/add/label"), "Add 4 HOURS");
+  Tap("WatchAdScreen/add");
+  EXPECT_EQ(adverts.shown, 2);
 }
 
 }  // namespace
