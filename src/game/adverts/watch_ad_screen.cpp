@@ -181,7 +181,9 @@ void WatchAdScreen::OnConfirmPurchase() {
                                                   AnalyticsItemType::Store, m_vipTimedBoost->boostData().id()}});
     return;
   }
-  if (m_menuButtons->IsButtonLocked(MenuTab::STORE)) {
+  // A store that is locked, or that nobody has built, only gets a word.
+  const UIMenuButton* store = m_menuButtons->GetUiMenuButton(MenuTab::STORE);
+  if (!store || !store->tabScreen() || store->IsLocked()) {
     m_floatingTexts->Create({.text = m_i18n->Get("screen.generic.not_enough_diamonds")});
     return;
   }
