@@ -28,7 +28,7 @@ void HouseAdverts::Raise(const std::function<void()>& event) const {
 }
 
 void HouseAdverts::ShowRewardedVideo(const std::string& placement) {
-  if (m_fails || !m_loaded || m_advert) {
+  if (m_fails || !m_loaded || m_open) {
     const AdvertError error = m_fails.value_or(AdvertError{kNoFillError, "Show Fail - No ads to show"});
     if (m_events.showFailed) m_events.showFailed(error);
     return;
@@ -37,6 +37,7 @@ void HouseAdverts::ShowRewardedVideo(const std::string& placement) {
   m_loaded = false;
   Node& advert = Template::Named(m_app, kTemplate)->Instantiate(m_app.scenes().scene());
   m_advert = advert;
+  m_open = true;
   if (Button* close = advert.Find("close")->Get<Button>()) m_showing += close->onClick.Subscribe([this] { Close(); });
   Raise(m_events.opened);
   // Our own adverts earn nothing.
@@ -59,6 +60,7 @@ Routine HouseAdverts::CountDown() {
 }
 
 void HouseAdverts::Close() {
+  if (!std::exchange(m_open, false)) return;
   if (m_advert) m_advert->Destroy();
   m_advert = nullptr;
   m_showing.End();

@@ -75,13 +75,12 @@ class HouseAdverts final : public IRewardedAdverts {
   explicit HouseAdverts(Application& app) : m_app(app) {}
 
   void Init(const std::string& appKey, const std::string& userId, Events events) override;
-  [[nodiscard]] bool IsRewardedVideoAvailable() const override { return m_loaded && !m_fails && !m_advert; }
+  [[nodiscard]] bool IsRewardedVideoAvailable() const override { return m_loaded && !m_fails && !m_open; }
   void ShowRewardedVideo(const std::string& placement) override;
   [[nodiscard]] AdvertPlacement GetPlacementInfo(const std::string& placement) const override;
 
   /// For tests: every show fails with this until it is reset, and nothing counts as loaded meanwhile.
   void FailShows(std::optional<AdvertError> error) { m_fails = std::move(error); }
-  [[nodiscard]] bool isShowing() const { return static_cast<bool>(m_advert); }
   /// Ends the advert as its close button would.
   void Close();
 
@@ -95,6 +94,7 @@ class HouseAdverts final : public IRewardedAdverts {
   std::optional<AdvertError> m_fails;
   bool m_loaded = false;
   std::string m_placement;
+  bool m_open = false;
   Handle<Node> m_advert;
   Lifetime m_showing;
   Lifetime m_lifetime;
