@@ -183,6 +183,8 @@ void UICharacterListScreen::SetupInitialData() {
       ++m_countObtained;
     }
     auto& item = m_itemTemplate->Instantiate<UpgradeableCharacterItem>(*container);
+    // Plays and tutorials find a row by its character.
+    item.node().SetName(character->staticDataId());
     item.SetCharacter(character, false);
     m_items.emplace_back(&item);
   }

@@ -73,6 +73,7 @@ bool UIGeneratorCollection::Setup(Records records, std::function<void()> onClose
     auto entity = stage ? FindEntityByUpgradeableCurrency(*stage, *card) : nullptr;
     auto& item =
         m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(entity ? *m_defaultContainer : *m_futureStageContainer);
+    item.node().SetName(card->staticDataId());
     item.Setup(card, std::move(entity));
     m_items.emplace_back(&item);
   }
@@ -110,6 +111,7 @@ bool UICollectorCollection::Setup(Records records, std::function<void()> onClose
     const auto card = CardOf(*record, *m_currencyManager);
     if (card->obtained()) ++m_ratioAmount;
     auto& item = m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(*m_defaultContainer);
+    item.node().SetName(card->staticDataId());
     item.Setup(card, FindCollectorEntityById(*m_content, record->id()));
     m_items.emplace_back(&item);
   }
