@@ -121,7 +121,8 @@ void UICharacterListScreen::SetupFilterByDropdown() {
   std::vector<std::string> labels{m_i18n->Get("word.all"), m_i18n->Get("word.this_episode")};
   m_filterByOptions = {
       {0, [this] { m_currentFilterMethod = [](const UpgradeableCharacterItem&) { return true; }; }},
-      {1, [this] { m_currentFilterMethod = [this](const UpgradeableCharacterItem& item) { return ThisEpisode(item); }; }},
+      {1,
+       [this] { m_currentFilterMethod = [this](const UpgradeableCharacterItem& item) { return ThisEpisode(item); }; }},
   };
   for (const auto& category : m_staticDataManager->GetAllData<cranwork::ModifierCategoryData>()) {
     const std::string& id = category->id();
@@ -130,18 +131,21 @@ void UICharacterListScreen::SetupFilterByDropdown() {
     m_filterByOptions.emplace(std::ssize(m_filterByOptions), [this, id] {
       m_bonusIdToFilter = id;
       m_currentFilterMethod = [this](const UpgradeableCharacterItem& item) {
-        return AnyModifier(item, [this](const auto& modifier) { return modifier._modifierCategoryId == m_bonusIdToFilter; });
+        return AnyModifier(item,
+                           [this](const auto& modifier) { return modifier._modifierCategoryId == m_bonusIdToFilter; });
       };
     });
   }
   for (const auto& generator : m_staticDataManager->GetAllData<cranwork::GeneratorData>()) {
     const auto* record = dynamic_cast<const OrvikGeneratorData*>(generator.get());
     if (!record || !offered(record->id())) continue;
-    labels.push_back(m_i18n->Get(Format(GENERATOR_KEY_FORMAT, ReplaceAll(record->_resource, "generator_", "generator_card_"))));
+    labels.push_back(
+        m_i18n->Get(Format(GENERATOR_KEY_FORMAT, ReplaceAll(record->_resource, "generator_", "generator_card_"))));
     m_filterByOptions.emplace(std::ssize(m_filterByOptions), [this, id = record->id()] {
       m_generatorIdToFilter = id;
       m_currentFilterMethod = [this](const UpgradeableCharacterItem& item) {
-        return AnyModifier(item, [this](const auto& modifier) { return modifier._modifiableId == m_generatorIdToFilter; });
+        return AnyModifier(item,
+                           [this](const auto& modifier) { return modifier._modifiableId == m_generatorIdToFilter; });
       };
     });
   }

@@ -59,8 +59,7 @@ void CharacterBonusView::OnCreated() {
   lifetime() += m_Button->onClick.Subscribe([this] { Click(); });
 }
 
-void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData& modifier, int level,
-                                 bool isCostume) {
+void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData& modifier, int level, bool isCostume) {
   auto card = std::dynamic_pointer_cast<UpgradeableCurrency>(data.currency);
   if (!card) return;
   const bool obtained = card->obtained();

@@ -58,10 +58,9 @@ bool UIGeneratorCollection::Setup(Records records, std::function<void()> onClose
     // The stage's own come first, in its order.
     const auto& generators = stage->generatorEntities();
     for (std::size_t i = 0; i < generators.size() && i < m_allGeneratorsData.size(); ++i) {
-      const auto found = std::ranges::find_if(m_allGeneratorsData.begin() + static_cast<std::ptrdiff_t>(i),
-                                              m_allGeneratorsData.end(), [&](const auto& record) {
-                                                return record->id() == generators[i]->staticDataId();
-                                              });
+      const auto found =
+          std::ranges::find_if(m_allGeneratorsData.begin() + static_cast<std::ptrdiff_t>(i), m_allGeneratorsData.end(),
+                               [&](const auto& record) { return record->id() == generators[i]->staticDataId(); });
       if (found != m_allGeneratorsData.end()) std::iter_swap(m_allGeneratorsData.begin() + i, found);
     }
   }
@@ -71,8 +70,8 @@ bool UIGeneratorCollection::Setup(Records records, std::function<void()> onClose
     const auto card = CardOf(*record, *m_currencyManager);
     if (card->obtained()) ++m_ratioAmount;
     auto entity = stage ? FindEntityByUpgradeableCurrency(*stage, *card) : nullptr;
-    auto& item =
-        m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(entity ? *m_defaultContainer : *m_futureStageContainer);
+    auto& item = m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(entity ? *m_defaultContainer
+                                                                                  : *m_futureStageContainer);
     item.node().SetName(card->staticDataId());
     item.Setup(card, std::move(entity));
     m_items.emplace_back(&item);

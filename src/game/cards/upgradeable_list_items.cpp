@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/log.h"
-
 #include "cranwork/economy/character.h"
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_events.h"
@@ -76,8 +75,7 @@ void UpgradeableCharacterItem::OnEnabled() {
   });
 }
 
-void UpgradeableCharacterItem::SetCharacter(std::shared_ptr<cranwork::Character> character,
-                                            bool showButtonBackground) {
+void UpgradeableCharacterItem::SetCharacter(std::shared_ptr<cranwork::Character> character, bool showButtonBackground) {
   m_character = std::move(character);
   m_buttonBackgroundEnabled = showButtonBackground;
   m_anyCostumeObtained = false;
@@ -135,8 +133,8 @@ void UpgradeableCharacterItem::UpdateInformations() {
   if (m_cardView) {
     m_cardView->SetData(std::move(data));
   } else {
-    m_cardView = &CardView::Create(m_cardViewContainer ? *m_cardViewContainer : node(), CardViewType::Big,
-                                   std::move(data));
+    m_cardView =
+        &CardView::Create(m_cardViewContainer ? *m_cardViewContainer : node(), CardViewType::Big, std::move(data));
   }
   ShowButton();
   if (!m_card->obtained()) {
@@ -243,9 +241,10 @@ void UpgradeableBaseCollectorItem::ShowPreview(bool locked) {
   m_infoLockedContainer->SetActive(locked);
   m_generatorImage->node().SetActive(!locked);
   if (!locked) {
-    m_generatorImage->SetSprite(m_isGeneratorEntity ? m_assetService->GetGeneratorMiniatureSprite(m_card->currencyData())
-                                                    : m_assetService->GetGeneratorCharacterSprite(
-                                                          GetResourceFromCurrencyData(m_card->currencyData()), false));
+    m_generatorImage->SetSprite(
+        m_isGeneratorEntity
+            ? m_assetService->GetGeneratorMiniatureSprite(m_card->currencyData())
+            : m_assetService->GetGeneratorCharacterSprite(GetResourceFromCurrencyData(m_card->currencyData()), false));
     return;
   }
   const bool mainGame = IsMainGame(m_content.get());
@@ -295,8 +294,8 @@ void UpgradeableBaseCollectorItem::ShowProduction() {
     header = m_i18n->Get("screen.upgrade_collector.generator_locked");
   } else if (m_isGeneratorEntity) {
     const bool automated = m_entity->generatorStateType() == cranwork::GeneratorStateType::AutoCollect;
-    header = m_i18n->Get(automated ? "screen.upgrade_generator.pop_per_second"
-                                   : "screen.upgrade_generator.not_automated");
+    header =
+        m_i18n->Get(automated ? "screen.upgrade_generator.pop_per_second" : "screen.upgrade_generator.not_automated");
     if (automated) value = ToDisplayableString(m_entity->payoutCurrencyPerMillisecond() * 1000);
   } else if (!m_entity->IsBought()) {
     header = m_i18n->Get("screen.upgrade_collector.collector_locked");
@@ -346,7 +345,8 @@ void UpgradeableBaseCollectorItem::ShowButton() {
 }
 
 void UpgradeableBaseCollectorItem::ShowAutomation() {
-  const auto* generator = m_isGeneratorEntity ? dynamic_cast<const cranwork::GeneratorEntity*>(m_entity.get()) : nullptr;
+  const auto* generator =
+      m_isGeneratorEntity ? dynamic_cast<const cranwork::GeneratorEntity*>(m_entity.get()) : nullptr;
   m_automatedBox->SetActive(generator && generator->IsAutomated());
   m_notAutomatedBox->node().SetActive(generator && !generator->IsAutomated());
 }

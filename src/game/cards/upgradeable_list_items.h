@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/geometry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/geometry.h"
 
 namespace qf {
 class Button;

@@ -40,7 +40,8 @@ class CardLists : public TownFixture {
     std::vector<std::string> ids;
     for (Node* row : At(Format("UICharacterListScreen/{0}", container)).children()) {
       const auto* item = row->Get<UpgradeableCharacterItem>();
-      if (item && row->activeSelf() && item->upgradeableCurrency()) ids.push_back(item->upgradeableCurrency()->staticDataId());
+      if (item && row->activeSelf() && item->upgradeableCurrency())
+        ids.push_back(item->upgradeableCurrency()->staticDataId());
     }
     return ids;
   }
@@ -83,8 +84,8 @@ TEST_F(CardLists, CharactersAreGroupedCountedAndOpenTheirUpgradeScreen) {
 TEST_F(CardLists, ACharacterInACostumeItDoesNotOwnPutsOnOneThatItOwns) {
   game.Start();
   auto& events = game.Resolve<cranwork::IEventManager>();
-  const auto tobin = game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::Character, cranwork::CharacterData>(
-      "character_e1");
+  const auto tobin =
+      game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::Character, cranwork::CharacterData>("character_e1");
   ASSERT_NE(tobin, nullptr);
   events.Send<CharacterCostumeChangedEvent>(tobin, "character_card_e1_01");
   int changes = 0;
@@ -184,8 +185,9 @@ TEST_F(CardLists, TheBonusScreenListsWhoHelpsTheGenerator) {
   ASSERT_TRUE(screen.IsShown());
   std::vector<std::string> names;
   for (const auto& row : screen.rows()) {
-    names.push_back(row->node().Find("available")->activeSelf() ? Handle<Text>(row->node().Find("name")->Get<Text>())->text()
-                                                                : "costume");
+    names.push_back(row->node().Find("available")->activeSelf()
+                        ? Handle<Text>(row->node().Find("name")->Get<Text>())->text()
+                        : "costume");
   }
   // Tobin's diving costume helps the ferry, but is not owned; Corwin's showmanship helps no generator.
   EXPECT_EQ(names.size(), 6u) << testing::PrintToString(names);
