@@ -3,6 +3,7 @@
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
 #include "game/boss_fight/boss_fight_dialogs.h"
@@ -79,6 +80,10 @@ TEST_F(CardLists, CharactersAreGroupedCountedAndOpenTheirUpgradeScreen) {
   Tap("locked/character_e4");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
   EXPECT_TRUE(Says("Arrives in a later episode"));
+
+  // The automation screen asks for a card once it has pressed the tab.
+  game.app().signalBus().Fire(ShowCharacterUpgradeSignal{Card("character_card_01a"), "character_card_01a"});
+  EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3", "character_card_01a"));
 }
 
 TEST_F(CardLists, ACharacterInACostumeItDoesNotOwnPutsOnOneThatItOwns) {
