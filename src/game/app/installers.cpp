@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/account/module.h"
+#include "game/adverts/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
@@ -20,6 +21,9 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
+#include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -57,6 +61,10 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+  InstallPlatformStore(container);
+  InstallStoreApplication(container);
+  InstallOffersApplication(container);
+  InstallAdvertNetwork(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -77,8 +85,13 @@ void InstallGameScene(Container& container) {
   InstallBossFight(container);
   InstallWorld(container);
   InstallCardScreens(container);
+  InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallPurchases(container);
+  InstallStore(container);
+  InstallOffers(container);
+  InstallAdverts(container);
 }
 
 }  // namespace qf::game

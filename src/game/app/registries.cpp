@@ -3,6 +3,7 @@
 #include "cranwork/host/engine_listener.h"
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
+#include "game/adverts/module.h"
 #include "game/app/quillfens_main.h"
 #include "game/boss_fight/module.h"
 #include "game/cards/module.h"
@@ -14,6 +15,9 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
+#include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -29,6 +33,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddLoadingComponents(types);
   AddHudComponents(types);
   AddGoalComponents(types);
+  AddTutorialComponents(types);
   AddBossFightComponents(types);
   AddWorldComponents(types);
   AddCardScreenComponents(types);
@@ -36,6 +41,9 @@ void AddGameComponents(ComponentRegistry& types) {
   AddAccountComponents(types);
   AddRewardComponents(types);
   AddSocialComponents(types);
+  AddStoreScreenComponents(types);
+  AddPurchaseComponents(types);
+  AddAdvertComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
@@ -45,6 +53,9 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddPurchaseRecords(types);
+  AddStoreRecords(types);
+  AddOfferRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
@@ -52,6 +63,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddUiEvents(container);
   AddHudEvents(container);
   AddStoryEvents(container);
+  AddOfferEvents(container);
 }
 
 }  // namespace qf::game
