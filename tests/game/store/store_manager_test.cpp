@@ -9,6 +9,7 @@
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "game/hud/bottom_notifications.h"
 #include "game/model/game_host.h"
 #include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
@@ -75,6 +76,12 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
                           GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER));
   EXPECT_EQ(store().ActiveStore()->staticDataId(), "store_001");
   ASSERT_NE(store().TimedReward(), nullptr);
+  // The store's tab learns of the timed trunk and of the piggy bank, which waits for a later stage.
+  auto& notices = game.Resolve<IStoreNotices>();
+  EXPECT_EQ(notices.timerTrunk(), store().TimedReward().get());
+  ASSERT_TRUE(notices.piggyBankState());
+  EXPECT_FALSE(notices.piggyBankState()->isFull);
+  EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
   EXPECT_FALSE(store().HasProduct("nothing"));
   EXPECT_EQ(store().GetProduct("nothing"), nullptr);
