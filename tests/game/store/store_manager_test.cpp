@@ -299,5 +299,21 @@ TEST_F(StoreManagerTest, AReceiptTheBackEndRefusesIsRetriedThriceAndThenClosedWi
   EXPECT_THAT(game.server().TakeRequestLog(), testing::Contains("POST /api/purchases"));
 }
 
+TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {
+  game.server().Inject(
+      {.route = "POST /api/purchases", .kind = server::Fault::Kind::Refuse, .message = "Payload duplicated"});
+  const double pearls = Amount("hard_currency");
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("hc_pearls_1", {}, true);
+  WaitFor([&] { return DialogShown(); });
+  Settle();
+  EXPECT_TRUE(Shows("button.support"));
+  game.Run("tap confirm");
+  Settle();
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), IsEmpty());
+  EXPECT_THAT(shop().openTransactions(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace qf::game
