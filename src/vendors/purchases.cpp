@@ -237,6 +237,12 @@ void LocalPurchasingStore::Buy(const std::string& productId) {
   if (product && product->type == ProductType::Subscription) {
     const std::string period = product->metadata.subscriptionPeriod;
     std::erase_if(m_file.subscriptions, [&](const StoreSubscription& held) { return held.productId == productId; });
+    // One subscription at a time: a new one replaces the one held, as an upgrade does on the platform.
+    for (StoreSubscription& held : m_file.subscriptions) {
+      if (held.expiryTime <= transaction.purchaseTime) continue;
+      held.expiryTime = transaction.purchaseTime;
+      if (held.cancelTime == 0) held.cancelTime = transaction.purchaseTime;
+    }
     m_file.subscriptions.push_back({.productId = productId,
                                     .receipt = transaction.receipt,
                                     .purchaseTime = transaction.purchaseTime,

@@ -206,7 +206,8 @@ class PurchaseSheet;
 /// Stands in for the platform's store on a device that has none. A purchase shows a sheet over the game which says
 /// that no money is charged, with buy and cancel. Its receipts are written like those of the Android store. The
 /// transactions that are not yet confirmed, the subscriptions and their expiry, and every purchase ever made are kept
-/// in the data folder, and an open transaction is delivered again by each initialisation.
+/// in the data folder, and an open transaction is delivered again by each initialisation. A subscription bought
+/// replaces the one held.
 ///
 /// Tests answer in the player's place, and make initialisation or purchases fail with any reason:
 ///

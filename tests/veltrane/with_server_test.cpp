@@ -212,7 +212,11 @@ TEST_F(ClientWithServerTest, CooldownsRunOutOnTheServersClock) {
 }
 
 TEST_F(ClientWithServerTest, DeletionLeavesNothingButSpentReceipts) {
-  const api::SavePurchase purchase{1, "receipt", "gems", "gems_199", 1.99, "order", "GooglePlay", "USD"};
+  const Json bought = Json::Object{{"orderId", "order"}, {"productId", "gems_199"}, {"purchaseState", 0}};
+  const std::string receipt =
+      Json(Json::Object{{"Store", "GooglePlay"}, {"Payload", Json(Json::Object{{"json", bought.Dump()}}).Dump()}})
+          .Dump();
+  const api::SavePurchase purchase{1, receipt, "gems", "gems_199", 1.99, "order", "android", "USD"};
   auto incomplete = purchase;
   incomplete.currency.clear();
   phone.Refused(sdk.purchases().Save(owner, incomplete));

@@ -78,9 +78,9 @@ class PurchaseServiceTest : public testing::Test {
 
   TestGame game;
   Listener listener;
-  std::vector<std::shared_ptr<const IIAPProduct>> products = {Product("hc_pearls_2", kPack),
-                                                              Product("hc_pearls_2", "shadowed_pack"),
-                                                              Product("club", kSubscription, "subscription")};
+  std::vector<std::shared_ptr<const IIAPProduct>> products = {
+      Product("hc_pearls_2", kPack), Product("hc_pearls_2", "shadowed_pack"),
+      Product("club", kSubscription, "subscription"), Product("gold", "hc_subscription_2999", "subscription")};
 };
 
 TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndTheStoreKeepsWhatIsNotConfirmed) {
@@ -246,6 +246,21 @@ TEST_F(PurchaseServiceTest, ASubscriptionHoldsUntilItsCancelledPeriodEnds) {
   EXPECT_FALSE(service().GetProduct("club")->hasReceipt());
   // Without a receipt, the subscription that the save records still counts, as the store would say nothing.
   EXPECT_TRUE(service().IsSubscribed("club"));
+}
+
+TEST_F(PurchaseServiceTest, ANewSubscriptionReplacesTheOneHeld) {
+  SetUpService();
+  store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  for (const char* id : {"club", "gold"}) {
+    service().InitiatePurchase(id);
+    game.Run("wait 0.1");
+    service().ConfirmPendingPurchase(service().GetProduct(id)->definitionId);
+    game.Run("wait 0.1");
+  }
+  SetUpService();
+  EXPECT_TRUE(service().IsSubscribed("gold"));
+  EXPECT_FALSE(service().IsSubscribed(kSubscription));
+  EXPECT_EQ(service().GetCurrentSubscriptionId(), "hc_subscription_2999");
 }
 
 TEST(PurchaseReceiptTest, OrderIdsAndReadableSubscriptionsAreFoundInTheText) {
