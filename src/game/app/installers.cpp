@@ -60,6 +60,8 @@ void InstallApplication(Container& container) {
   InstallStartUp(container);
   InstallSave(container);
   InstallPlatformStore(container);
+  InstallStoreApplication(container);
+  InstallOffersApplication(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -84,6 +86,7 @@ void InstallGameScene(Container& container) {
   InstallSavePrompts(container);
   InstallPurchases(container);
   InstallStore(container);
+  InstallOffers(container);
 }
 
 }  // namespace qf::game

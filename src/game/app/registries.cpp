@@ -50,6 +50,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddTutorialRecords(types);
   AddPurchaseRecords(types);
   AddStoreRecords(types);
+  AddOfferRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
@@ -57,6 +58,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddUiEvents(container);
   AddHudEvents(container);
   AddStoryEvents(container);
+  AddOfferEvents(container);
 }
 
 }  // namespace qf::game

@@ -33,7 +33,8 @@ namespace {
 [[nodiscard]] std::vector<cranwork::CurrencyAmount> RollOnce(const cranwork::RewardManager& rewards,
                                                              const std::string& rewardId) {
   const auto reward = rewards.GetReward(rewardId);
-  return reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
+  // A reward that cannot be rolled now, such as cards of a rarity not yet in play, shows nothing.
+  return reward && reward->CanClaim() ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
 }
 
 }  // namespace
@@ -107,6 +108,7 @@ StoreItemPiggyBankReward::StoreItemPiggyBankReward(Container& container,
 std::string StoreItemPiggyBankReward::IAPItemId() const { return m_piggyBankManager->piggyBankId(); }
 
 std::vector<cranwork::CurrencyAmount> StoreItemPiggyBankReward::Rewards() const {
+  if (m_paid && m_piggyBankManager->CurrentAmount() <= 0) return *m_paid;
   std::vector<cranwork::CurrencyAmount> rewards = m_extraRewards;
   rewards.push_back({std::string(IPiggyBankManager::PIGGY_BANK_CURRENCY_ID), m_piggyBankManager->CurrentAmount()});
   return rewards;
@@ -114,7 +116,9 @@ std::vector<cranwork::CurrencyAmount> StoreItemPiggyBankReward::Rewards() const 
 
 bool StoreItemPiggyBankReward::Consume() {
   // Read before the bank is emptied, so that what is granted is also what is shown and reported.
+  m_paid.reset();
   const std::vector<cranwork::CurrencyAmount> granted = Rewards();
+  m_paid = granted;
   m_gachaService->Grant(granted, AnalyticsItemType::Store, m_piggyBankManager->piggyBankId());
   m_gachaService->ShowTrunk({std::string(PIGGY_BANK_GACHA_RESOURCE), granted, m_reward, /*canReroll=*/false});
   m_piggyBankManager->OnPiggyBankBought();

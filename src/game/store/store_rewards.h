@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ class StoreItemPiggyBankReward final : public StoreItemIAPReward {
                            PiggyBankLevelData piggyBankLevel);
 
   [[nodiscard]] std::string IAPItemId() const override;
-  /// The extra rewards, then what the bank holds at this moment.
+  /// The extra rewards, then what the bank holds at this moment. After a purchase, and until the bank receives
+  /// more, it is what that purchase paid, so that what is shown and reported afterwards is not the emptied bank.
   [[nodiscard]] std::vector<cranwork::CurrencyAmount> Rewards() const override;
   /// Grants `Rewards` as read now, shows them in a trunk, and only then moves the bank on.
   bool Consume() override;
@@ -123,6 +125,7 @@ class StoreItemPiggyBankReward final : public StoreItemIAPReward {
   PiggyBankLevelData m_piggyBankLevel;
   std::shared_ptr<cranwork::Reward> m_reward;
   std::vector<cranwork::CurrencyAmount> m_extraRewards;
+  std::optional<std::vector<cranwork::CurrencyAmount>> m_paid;
 };
 
 /// A special offer's rewards.
