@@ -31,6 +31,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddLoadingComponents(types);
   AddHudComponents(types);
   AddGoalComponents(types);
+  AddTutorialComponents(types);
   AddBossFightComponents(types);
   AddWorldComponents(types);
   AddCardScreenComponents(types);
