@@ -57,7 +57,11 @@ struct Listener : IPurchaseServiceListener {
 /// The store manager sets the service up as the game starts; these tests then take its place as the listener.
 class PurchaseServiceTest : public testing::Test {
  protected:
-  void SetUp() override { game.Start(); }
+  void SetUp() override {
+    game.server().Publish("remote_settings.json",
+                          R"({"first_time_hc_subscription_1999_reward": "reward_pearls_some"})");
+    game.Start();
+  }
 
   PurchaseService& service() { return game.Resolve<PurchaseService>(); }
   LocalPurchasingStore& store() { return game.app().container().Resolve<LocalPurchasingStore>(); }
@@ -228,9 +232,16 @@ TEST_F(PurchaseServiceTest, ASubscriptionHoldsUntilItsCancelledPeriodEnds) {
   const vendors::SubscriptionInfo* info = nullptr;
   ASSERT_TRUE(service().TryGetSubscriptionInfo("club", &info));
   EXPECT_EQ(info->isAutoRenewing, vendors::SubscriptionInfo::Answer::Yes);
-  // The item counts its purchases; the count makes the player a subscriber for good.
+  // A first subscription pays its reward; then the item counts the purchase, and the player is a subscriber for good.
+  const auto pearls = [&] { return game.State()["currencies"]["hard_currency"].AsDouble(); };
+  const double before = pearls();
+  service().TryGiveFirstTimeSubscriberReward();
+  EXPECT_GT(pearls(), before);
   prefs.Set(kSubscription, 1);
   EXPECT_FALSE(service().IsFirstTimeSubscriber());
+  const double after = pearls();
+  service().TryGiveFirstTimeSubscriberReward();
+  EXPECT_EQ(pearls(), after);
 
   // It renews by itself, until it is cancelled; then it runs to the end of the period that is paid.
   game.Run("away 2700000");
