@@ -14,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input.h"
 
 namespace qf::vendors {
 namespace {
@@ -409,6 +410,7 @@ void PurchaseSheet::OnCreated() {
 
 void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
   m_store = &store;
+  m_frameShown = app().time().frameCount();
   m_productId = product.definitionId;
   m_title->SetText(product.metadata.localizedTitle.empty() ? product.definitionId : product.metadata.localizedTitle);
   m_price->SetText(product.metadata.localizedPriceString);
@@ -418,6 +420,10 @@ void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
     terms += Format(" Renews every {0} days until cancelled.", length / kDay);
   }
   m_terms->SetText(terms);
+}
+
+void PurchaseSheet::OnFrame() {
+  if (app().input().backPressed() && app().time().frameCount() != m_frameShown) Answer(false);
 }
 
 void PurchaseSheet::Answer(bool buy) {

@@ -318,6 +318,8 @@ class PurchaseSheet final : public Component {
 
  private:
   void OnCreated() override;
+  /// The back key cancels, as on the platform.
+  void OnFrame() override;
   void Answer(bool buy);
 
   Handle<Text> m_title;
@@ -327,6 +329,7 @@ class PurchaseSheet final : public Component {
   Handle<Button> m_cancelButton;
   LocalPurchasingStore* m_store = nullptr;
   std::string m_productId;
+  std::int64_t m_frameShown = 0;
 };
 
 }  // namespace qf::vendors

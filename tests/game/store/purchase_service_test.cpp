@@ -105,6 +105,11 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndTheStoreKeepsWhatIsNotConf
   game.Run("tap PurchaseSheet/cancel");
   game.Run("wait 0.1");
   EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
+  service().InitiatePurchase("hc_pearls_2");
+  ShowSheet();
+  game.Run("back");
+  game.Run("wait 0.1");
+  EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
   EXPECT_THAT(store().history(), IsEmpty());
 
   service().InitiatePurchase("hc_pearls_2");
