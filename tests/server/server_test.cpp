@@ -176,6 +176,62 @@ TEST_F(ServerTest, AFaultStrikesItsRouteAsOftenAsItIsTold) {
   EXPECT_THAT(server.TakeRequestLog(), testing::Contains("GET /api/time"));
 }
 
+/// A receipt laid out as the Android store's, the purchase being a JSON text inside a JSON text.
+std::string StoreReceipt(std::string_view orderId, int state = 0) {
+  const Json purchase = Json::Object{{"orderId", orderId}, {"productId", "pearls_pack"}, {"purchaseState", state}};
+  const Json payload = Json::Object{{"json", purchase.Dump()}};
+  return Json(Json::Object{{"Store", "GooglePlay"}, {"TransactionID", "t"}, {"Payload", payload.Dump()}}).Dump();
+}
+
+std::string SavePurchaseBody(std::string_view receipt, std::string_view orderId,
+                             std::string_view platform = "android") {
+  return Json(Json::Object{{"m_amount", 100},
+                           {"m_payload", receipt},
+                           {"m_itemId", "hard_currency"},
+                           {"m_sku", "pearls_pack"},
+                           {"m_value", 4.99},
+                           {"m_orderId", orderId},
+                           {"m_platform", platform},
+                           {"m_currency", "USD"},
+                           {"m_type", 0}})
+      .Dump();
+}
+
+TEST_F(ServerTest, AReceiptIsRecordedOnceAndItsPlayerMaySendItAgain) {
+  constexpr const char* kSave = "POST /api/purchases";
+  const std::string receipt = StoreReceipt("GPA.1");
+  const Reply first = Ask(kSave, SavePurchaseBody(receipt, "GPA.1"));
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.data()["m_purchase"]["Value"], Json(4.99));
+  clock.Advance(60);
+  // An answer that was lost: the same purchase again, not a second one.
+  EXPECT_EQ(Ask(kSave, SavePurchaseBody(receipt, "GPA.1")).data(), first.data());
+
+  Ask(kLogin, "", "tablet");
+  const struct {
+    std::string body;
+    std::string device;
+    int status;
+    const char* message;
+  } refused[] = {
+      {SavePurchaseBody(receipt, "GPA.1"), "tablet", 409, "Payload duplicated"},
+      {SavePurchaseBody(StoreReceipt("GPA.1", 0) + " ", "GPA.1"), "phone", 409, "Payload duplicated"},
+      {SavePurchaseBody(StoreReceipt("GPA.2"), "GPA.3"), "phone", 400, "Receipt is for another order"},
+      {SavePurchaseBody(StoreReceipt("GPA.2", 2), "GPA.2"), "phone", 400, "Receipt is not of a completed purchase"},
+      {SavePurchaseBody(StoreReceipt("GPA.2"), "GPA.2", "iphone"), "phone", 400,
+       "Receipt is not of this platform's store"},
+      {SavePurchaseBody("{\"Store\": \"GooglePlay\", \"Payload\": \"[\"}", "GPA.2"), "phone", 400,
+       "Receipt unreadable"},
+      {SavePurchaseBody("receipt", "GPA.2"), "phone", 400, "Receipt unreadable"},
+  };
+  for (const auto& [body, device, status, message] : refused) {
+    const Reply reply = Ask(kSave, body, device);
+    EXPECT_EQ(reply.status, status) << body;
+    EXPECT_EQ(reply.message(), message) << body;
+  }
+  EXPECT_EQ(Ask(kSave, SavePurchaseBody(StoreReceipt("GPA.2"), "GPA.2")).status, 200);
+}
+
 TEST_F(ServerTest, APortIsNotShared) {
   const int port = std::stoi(server.url().substr(server.url().rfind(':') + 1));
   EXPECT_THROW(Server({.dataFolder = folder / "other", .port = port, .flush = Flush::No}, clock), Error);

@@ -21,6 +21,9 @@
 #include "game/services/game_settings.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
+#include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -58,6 +61,9 @@ void InstallApplication(Container& container) {
   InstallTutorials(container);
   InstallStartUp(container);
   InstallSave(container);
+  InstallPlatformStore(container);
+  InstallStoreApplication(container);
+  InstallOffersApplication(container);
   InstallAdvertNetwork(container);
 }
 
@@ -79,8 +85,12 @@ void InstallGameScene(Container& container) {
   InstallBossFight(container);
   InstallWorld(container);
   InstallCardScreens(container);
+  InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallPurchases(container);
+  InstallStore(container);
+  InstallOffers(container);
   InstallAdverts(container);
 }
 

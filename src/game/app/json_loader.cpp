@@ -19,7 +19,11 @@
 #include "cranwork/story/activation_condition.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/model/piggy_bank_data.h"
 #include "game/social/cool_kids_list.h"
+#include "game/store/purchase_service.h"
+#include "game/store/special_offer.h"
+#include "game/store/store_data.h"
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
@@ -71,16 +75,16 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"OrvikAscensionRewardData", Is<OrvikAscensionRewardData>},
     {"IBoostData", Is<cranwork::BoostData>},
     {"ITutorialData", Is<TutorialData>},
-    {"IStoreData"},
-    {"IIAPProductData"},
+    {"IStoreData", Is<StoreData>},
+    {"IIAPProductData", Is<IAPProductData>},
     {"IEventSettingsData", Is<cranwork::EventSettingsData>},
     {"IMilestoneData", Is<cranwork::MilestoneData>},
     {"IOrvikPlotPointStageData", Is<OrvikPlotPointStageData>},
-    {"ISpecialOfferData"},
+    {"ISpecialOfferData", Is<SpecialOfferData>},
     {"ICoolKidsListData", Is<CoolKidsListData>},
     {"IContentResourcesData", Is<ContentResourcesData>},
     {"ILeaderboardRewardsData"},
-    {"IPiggyBankData"},
+    {"IPiggyBankData", Is<IPiggyBankData>},
     {"IPlotPointSequenceCollectionData", Is<cranwork::PlotPointSequenceCollectionData>, Kind::Story},
     {"IPlotPointActivationConditionData", Is<cranwork::IPlotPointActivationConditionData>, Kind::Story},
 });

@@ -23,6 +23,8 @@
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
+#include "game/services/settings_manager.h"
+#include "game/store/store_data.h"
 #include "game/story/module.h"
 #include "game/story/pp_manager.h"
 
@@ -40,6 +42,8 @@ void QuillfensContext::BindServices() {
   Context::BindServices();
   dependencyContainer().Bind<QuillfensEconomy>(static_cast<QuillfensEconomy&>(Resolve<cranwork::Economy>()));
   dependencyContainer().Bind<SignalBus>(m_application.Resolve<SignalBus>());
+  dependencyContainer().Bind<SettingsManager>(m_application.Resolve<SettingsManager>());
+  dependencyContainer().Bind<ITimedTrunkSource>(std::make_shared<StoreTimedTrunkSource>(dependencyContainer()));
   BindStoryServices(dependencyContainer(), m_application);
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
   dependencyContainer().Bind<SaveGameListener>(

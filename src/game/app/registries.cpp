@@ -15,6 +15,9 @@
 #include "game/save/module.h"
 #include "game/services/module.h"
 #include "game/social/module.h"
+#include "game/store/module.h"
+#include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -38,6 +41,8 @@ void AddGameComponents(ComponentRegistry& types) {
   AddAccountComponents(types);
   AddRewardComponents(types);
   AddSocialComponents(types);
+  AddStoreScreenComponents(types);
+  AddPurchaseComponents(types);
   AddAdvertComponents(types);
 }
 
@@ -48,6 +53,9 @@ void AddGameRecords(RecordRegistry& types) {
   AddSocialRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
+  AddPurchaseRecords(types);
+  AddStoreRecords(types);
+  AddOfferRecords(types);
 }
 
 void AddGameEvents(const cranwork::DependencyContainer& container) {
@@ -55,6 +63,7 @@ void AddGameEvents(const cranwork::DependencyContainer& container) {
   AddUiEvents(container);
   AddHudEvents(container);
   AddStoryEvents(container);
+  AddOfferEvents(container);
 }
 
 }  // namespace qf::game

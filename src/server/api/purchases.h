@@ -4,7 +4,8 @@
 
 namespace qf::server {
 
-/// Accepts each receipt once. No store stands behind the stand-in, so a complete receipt is a valid one.
+/// Records each receipt once, and answers its player's repeats with the same purchase. No store stands behind the
+/// stand-in, so a receipt of the platform's store that names the order and a completed purchase is a valid one.
 Json SavePurchase(Call& call);
 
 }  // namespace qf::server

@@ -47,6 +47,9 @@ constexpr auto kIdFields = std::to_array<IdField>({
     {"activationConditionId", "IPlotPointActivationConditionData"},
     {"plotPointSequenceId", std::nullopt},
     {"storeId", "IStoreData"},
+    {"iapProductId", "IIAPProductData"},
+    {"googleId", std::nullopt},
+    {"appleId", std::nullopt},
     {"Id", ""},
 });
 

@@ -39,17 +39,19 @@ std::string UISupportUrlOpenButton::UrlSuffix() const {
                 PercentEncode(device.operatingSystem()));
 }
 
+void OpenSupportMail(Container& container, std::string_view address) {
+  Device& device = container.app().device();
+  const std::string body = Format(
+      "Describe your problem here: \n\n\n\n-- Information for support team (DO NOT REMOVE!) --\n"
+      "   - Device id: {0}\n   - Version: {1} @ {2}{3}\n   - Model & Platform: {4} & {5}",
+      device.id(), device.version(), ContentBucket(container.app()), ABGroupToDisplay(container, true), device.model(),
+      device.operatingSystem());
+  device.OpenUrl(Format("mailto:{0}?subject={1}&body={2}", address, PercentEncode("[SUPPORT] Quillfens Game"),
+                        PercentEncode(body)));
+}
+
 void UISupportMailButton::OnCreated() {
-  OnOwnClick(*this, [this] {
-    Device& device = app().device();
-    const std::string body = Format(
-        "Describe your problem here: \n\n\n\n-- Information for support team (DO NOT REMOVE!) --\n"
-        "   - Device id: {0}\n   - Version: {1} @ {2}{3}\n   - Model & Platform: {4} & {5}",
-        device.id(), device.version(), ContentBucket(app()), ABGroupToDisplay(container(), true), device.model(),
-        device.operatingSystem());
-    device.OpenUrl(Format("mailto:{0}?subject={1}&body={2}", m_address, PercentEncode("[SUPPORT] Quillfens Game"),
-                          PercentEncode(body)));
-  });
+  OnOwnClick(*this, [this] { OpenSupportMail(container(), m_address); });
 }
 
 void UICopyDeviceIdToClipboardButton::OnCreated() {

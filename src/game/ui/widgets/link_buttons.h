@@ -31,6 +31,9 @@ class UISupportUrlOpenButton final : public UIUrlOpenButton {
 };
 
 /// Begins an e-mail to the support team, with what they need to know of the device.
+void OpenSupportMail(Container& container, std::string_view address);
+
+/// Opens `OpenSupportMail`.
 class UISupportMailButton final : public Component {
  public:
   void Describe(Fields& f) override { f("m_address", m_address); }

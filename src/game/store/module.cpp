@@ -1,0 +1,21 @@
+#include "game/store/module.h"
+
+#include "engine/inject/container.h"
+#include "game/store/store_data.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_requirements.h"
+#include "game/store/store_rewards.h"
+#include "game/store/store_signals.h"
+#include "game/store/subscription_product.h"
+
+namespace qf::game {
+
+void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
+
+void InstallStoreApplication(Container& application) { application.Bind<VipSubscription>().As<IVipSubscription>(); }
+
+void InstallStore(Container& container) {
+  container.Bind<StoreManager>().As<IStoreManager, ISoftCurrencyBundles>().NonLazy();
+}
+
+}  // namespace qf::game

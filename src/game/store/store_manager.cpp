@@ -1,0 +1,617 @@
+#include "game/store/store_manager.h"
+
+#include <algorithm>
+
+#include "base/fields.h"
+#include "base/format.h"
+#include "base/log.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/scene/scenes.h"
+#include "game/model/time_skip.h"
+#include "game/save/save_game_listener.h"
+#include "game/services/analytics/analytics_extensions.h"
+#include "game/services/currency_service.h"
+#include "game/services/i18n.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/routiner.h"
+#include "game/services/settings_manager.h"
+#include "game/store/store_data.h"
+#include "game/store/store_requirements.h"
+#include "game/store/store_rewards.h"
+#include "game/store/subscription_product.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/dialogs/processing_screen.h"
+#include "game/ui/effects/ui_explosion_service.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/link_buttons.h"
+#include "veltrane/resources/purchases.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+constexpr std::string_view kPaymentDuplicated = "Payload duplicated";
+
+[[nodiscard]] StoreItemIAPRequirement* InAppRequirementOf(const StoreItem& item) {
+  return dynamic_cast<StoreItemIAPRequirement*>(&item.Requirement());
+}
+
+[[nodiscard]] std::optional<std::string_view> FailureTextKey(vendors::PurchaseFailureReason reason) {
+  using enum vendors::PurchaseFailureReason;
+  switch (reason) {
+    case PurchasingUnavailable: return "floating_text.purchasing_unavailable";
+    case ExistingPurchasePending: return "floating_text.existing_purchase_pending";
+    case ProductUnavailable: return "floating_text.product_unavailable";
+    case SignatureInvalid: return "floating_text.signature_invalid";
+    case PaymentDeclined: return "floating_text.payment_declined";
+    case DuplicateTransaction: return "floating_text.duplicate_transaction";
+    case Unknown: return "floating_text.purchase_unknown_failure";
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void PendingPurchaseData::Describe(Fields& f) {
+  f("ItemID", ItemID);
+  f("OrderID", OrderID);
+  f("ProductID", ProductID);
+}
+
+StoreManager::StoreManager(Container& container) : Injectable(container) {
+  m_storeItemInProcess = m_prefsManager->Get<std::string>(PURCHASE_IN_PROCESS_PREFS_KEY, "");
+  try {
+    const auto text = m_prefsManager->Get(PENDING_PURCHASE_PREFS_KEY);
+    if (text && !text->empty()) m_pendingPurchases = FromJson<std::vector<PendingPurchaseData>>(Json::Parse(*text));
+  } catch (const JsonError& error) {
+    LogError("[StoreManager] The pending purchases could not be read: {0}", error.what());
+    m_pendingPurchases.clear();
+  }
+
+  if (const auto data = FindActiveStoreData(*m_content, *m_staticDataManager)) {
+    m_currentStore = m_loader->LoadEntity<Store, StoreData>(data->id());
+  }
+  if (!m_currentStore) LogError("[StoreManager] The stage '{0}' has no store", m_content->currentStageId());
+
+  m_offers.AddOffer(m_loader->LoadAllEntitiesOfType<ISpecialOffer, ISpecialOfferData>());
+  if (auto* piggyBanks = container.TryResolve<IPiggyBankSource>()) m_piggyBankManager = piggyBanks->MakeManager();
+
+  if (m_currentStore) {
+    const std::string& timedTrunkId = m_currentStore->storeData()._trunk._timedTrunkId;
+    if (!timedTrunkId.empty()) {
+      m_timedReward = m_loader->LoadEntity<cranwork::TimerTrunk, cranwork::TimerTrunkData>(timedTrunkId);
+      if (m_timedReward) m_timedReward->Initialize();
+    }
+    if (m_currentStore->RemainingTimeToRefreshCards() < 0) m_currentStore->RefreshCards(true);
+  }
+  BuildCatalogue();
+
+  std::vector<std::shared_ptr<const IIAPProduct>> products;
+  for (auto& product : m_staticDataManager->GetAllData<IIAPProductData>()) products.push_back(std::move(product));
+  m_purchaseService->Setup(products, *this);
+}
+
+StoreManager::~StoreManager() = default;
+
+void StoreManager::BuildCatalogue() {
+  if (!m_currentStore) return;
+  const StoreData& data = m_currentStore->storeData();
+  const auto soft = m_currencyService->SoftCurrency();
+  const auto hard = m_currencyService->HardCurrency();
+  const std::string softId = soft ? soft->staticDataId() : std::string(CurrencyService::kSoftCurrencyId);
+  const std::string hardId = hard ? hard->staticDataId() : std::string(CurrencyService::kHardCurrencyId);
+  Container& scene = container();
+  const auto add = [this](std::string id, StoreItemCategory category, std::unique_ptr<IStoreItemRequirement> cost,
+                          std::unique_ptr<IStoreItemReward> reward) {
+    m_consumableProducts.push_back(
+        std::make_shared<StoreItem>(std::move(id), category, std::move(cost), std::move(reward)));
+  };
+
+  for (const auto& bundle : data._softCurrencyBundles) {
+    add(bundle._resource, StoreItemCategory::SOFT_CURRENCY_BUNDLE,
+        std::make_unique<StoreItemCurrencyPackRequirement>(scene, hardId, bundle._price, bundle._resource),
+        std::make_unique<StoreItemCurrencyPackReward>(scene, bundle._resource, softId, bundle._amount));
+  }
+  for (const auto& bundle : data._hardCurrencyBundles) {
+    const auto product = m_staticDataManager->GetData<IIAPProductData>(bundle._iapProductId);
+    if (!product) {
+      LogError("[StoreManager] The bundle '{0}' names no in-app product", bundle._resource);
+      continue;
+    }
+    LogInfo("Hard Currency Bundle Id - {0}", product->Id());
+    add(product->Id(), StoreItemCategory::HARD_CURRENCY_BUNDLE,
+        std::make_unique<StoreItemIAPRequirement>(scene, product),
+        std::make_unique<StoreItemIAPReward>(scene, bundle._resource, hardId, bundle._amount));
+  }
+  for (const auto& skip : data._timeSkips) {
+    const auto currency = m_currencyManager->GetCurrency<OrvikTimeSkipCurrency>(skip._idTimeSkip);
+    if (!currency) continue;
+    const std::string& resource = currency->timeSkipData()._resource;
+    add(resource, StoreItemCategory::TIME_SKIP,
+        std::make_unique<StoreItemTimeSkipRequirement>(scene, hardId, skip._price, resource),
+        std::make_unique<StoreItemTimeSkipReward>(scene, currency));
+  }
+  for (int slot = 0; slot < 3; ++slot) {
+    add(Format("card_{0}", slot), StoreItemCategory::CARD,
+        std::make_unique<StoreItemCardRequirement>(scene, softId, m_currentStore, slot),
+        std::make_unique<StoreItemCardReward>(scene, m_currentStore, slot));
+  }
+  const auto addTrunk = [&](const std::string& id, double price, bool first) {
+    if (id.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    add(id, StoreItemCategory::GACHA, std::make_unique<StoreItemGachaRequirement>(scene, hardId, price, id),
+        std::make_unique<StoreItemGachaReward>(scene, id, first));
+  };
+  addTrunk(data._trunk._firstTrunkId, data._trunk._firstTrunkPrice, true);
+  addTrunk(data._trunk._secondTrunkId, data._trunk._secondTrunkPrice, false);
+  if (m_timedReward) {
+    add(m_timedReward->staticDataId(), StoreItemCategory::TIMED_GACHA,
+        std::make_unique<StoreItemTimerTrunkRequirement>(scene, m_timedReward),
+        std::make_unique<StoreItemTimerTrunkReward>(scene, m_timedReward, 0));
+  }
+  for (const auto& offer : m_offers.All()) {
+    add(offer->staticDataId(), StoreItemCategory::SPECIAL_OFFER,
+        std::make_unique<StoreItemIAPRequirement>(scene, offer->IAPProduct()),
+        std::make_unique<StoreItemSpecialOfferIAPReward>(scene, offer));
+  }
+  if (m_piggyBankManager && m_piggyBankManager->IsAvailable()) {
+    for (const PiggyBankLevelData& level : m_piggyBankManager->levels()) {
+      add(Format(PIGGY_BANK_STORE_ITEM_ID_FORMAT, level.level()), StoreItemCategory::PIGGY_BANK,
+          std::make_unique<StoreItemIAPRequirement>(scene, m_piggyBankManager->GetProductByLevel(level)),
+          std::make_unique<StoreItemPiggyBankReward>(scene, m_piggyBankManager, level));
+    }
+  }
+}
+
+void StoreManager::OnPurchaseServiceInitialized() {
+  if (m_subscriptionProductsLoadStatus != SubscriptionProductsLoadStatus::NotLoaded) return;
+  try {
+    if (const auto* infos = m_purchaseService->subscriptionInfos()) {
+      for (const auto& [storeProductId, info] : *infos) {
+        const auto product =
+            m_staticDataManager->GetData<IIAPProductData>(m_purchaseService->GetBaseProductID(storeProductId));
+        auto requirement = std::make_unique<StoreItemIAPRequirement>(container(), product);
+        m_subscriptionProducts.push_back(
+            std::make_shared<SubscriptionProduct>(container(), storeProductId, info, std::move(requirement)));
+      }
+    }
+    m_subscriptionProductsLoadStatus = SubscriptionProductsLoadStatus::Loaded;
+  } catch (const std::exception& error) {
+    LogException(error);
+    m_subscriptionProductsLoadStatus = SubscriptionProductsLoadStatus::Failed;
+  }
+}
+
+void StoreManager::OnPurchaseServiceInitializeFailed(vendors::InitializationFailureReason reason) {
+  LogWarning("[StoreManager] The shop could not be reached ({0}); nothing can be bought", static_cast<int>(reason));
+  if (m_subscriptionProductsLoadStatus == SubscriptionProductsLoadStatus::NotLoaded) {
+    m_subscriptionProductsLoadStatus = SubscriptionProductsLoadStatus::Failed;
+  }
+  HideProcessingScreen();
+}
+
+bool StoreManager::HasProduct(std::string_view id) const {
+  return std::ranges::any_of(m_consumableProducts, [id](const auto& item) { return item->Id() == id; }) ||
+         std::ranges::any_of(m_subscriptionProducts, [id](const auto& item) { return item->Id() == id; });
+}
+
+std::shared_ptr<StoreItem> StoreManager::GetProduct(std::string_view id) const {
+  for (const auto& item : m_consumableProducts) {
+    if (item->Id() == id) return item;
+  }
+  const vendors::Product* product = m_purchaseService->GetProduct(id);
+  if (!product) return nullptr;
+  for (const auto& item : m_subscriptionProducts) {
+    if (item->Id() == product->definitionId) return item;
+  }
+  return nullptr;
+}
+
+void StoreManager::BuyProduct(std::string_view productId, std::function<void(bool bought)> onDone,
+                              bool hasProcessingScreen) {
+  auto item = GetProduct(productId);
+  if (!item) {
+    LogWarning("[{0}]: Trying to buy a product with Id '{1}' that doesn't exist in current store!", "BuyProduct",
+               productId);
+    if (onDone) onDone(false);
+    return;
+  }
+  BuyProduct(item, std::move(onDone), hasProcessingScreen);
+}
+
+void StoreManager::BuyProduct(const std::shared_ptr<StoreItem>& item, std::function<void(bool bought)> onDone,
+                              bool hasProcessingScreen) {
+  if (!item || !HasProduct(item->Id())) {
+    LogWarning("[{0}]: Trying to buy a product with Id '{1}' that doesn't exist in current store!", "BuyProduct",
+               item ? item->Id() : std::string());
+    if (onDone) onDone(false);
+    return;
+  }
+  if (hasProcessingScreen) ShowProcessingScreen();
+  if (!AddPendingProduct(*item, onDone)) return;
+  if (!InAppRequirementOf(*item)) return item->Consume(std::move(onDone));
+
+  // A purchase that the shop refuses at once is settled here, so that nothing waits for an answer that never comes.
+  item->Consume(m_lifetime.Guard([this, itemId = item->Id(), onDone = std::move(onDone)](bool bought) {
+    if (!bought) DropPendingPurchase(itemId);
+    if (onDone) onDone(bought);
+  }));
+}
+
+bool StoreManager::AddPendingProduct(const StoreItem& item, const std::function<void(bool)>& onDone) {
+  auto* requirement = InAppRequirementOf(item);
+  if (!requirement) return true;
+  const auto fail = [&](std::string_view textKey) {
+    HideProcessingScreen();
+    if (!textKey.empty()) m_signalBus->Fire(FloatingTextRequest{m_i18N->Get(textKey)});
+    if (onDone) onDone(false);
+    return false;
+  };
+  if (!requirement->InAppProduct()) {
+    LogWarning("[{0}]: Trying to buy a store item that does not contain a in app product!", "BuyProduct");
+    LogError("InApp Product null");
+    return fail("");
+  }
+  if (!m_purchaseService->isInitialized()) return fail("floating_text.purchasing_unavailable");
+  const vendors::Product* product = m_purchaseService->GetProduct(requirement->InAppProduct()->Id());
+  if (!product || !product->availableToPurchase) return fail("floating_text.product_unavailable");
+
+  SetItemInProcess(item.Id());
+  m_pendingPurchases.push_back({item.Id(), std::nullopt, requirement->InAppProduct()->Id()});
+  SavePendingPurchases();
+  m_saveGameListener->ForceSyncSaveProgress();
+  return true;
+}
+
+void StoreManager::DropPendingPurchase(const std::string& itemId) {
+  HideProcessingScreen();
+  const auto found = std::ranges::find_if(m_pendingPurchases, [&](const PendingPurchaseData& record) {
+    return record.ItemID == itemId && !record.OrderID;
+  });
+  if (found != m_pendingPurchases.end()) m_pendingPurchases.erase(found);
+  if (m_storeItemInProcess == itemId) SetItemInProcess("");
+  SavePendingPurchases();
+}
+
+bool StoreManager::IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const {
+  const vendors::Product* recorded = m_purchaseService->GetProduct(record.ProductID);
+  return recorded && recorded->definitionId == product.definitionId;
+}
+
+PendingPurchaseData* StoreManager::FindRecord(const vendors::Product& product, const std::string& orderId) {
+  const auto byOrder = std::ranges::find_if(m_pendingPurchases, [&](const PendingPurchaseData& record) {
+    return !orderId.empty() && record.OrderID == orderId;
+  });
+  if (byOrder != m_pendingPurchases.end()) return &*byOrder;
+
+  // Then a record of the same product that no order has claimed yet, the purchase in process first.
+  PendingPurchaseData* found = nullptr;
+  for (PendingPurchaseData& record : m_pendingPurchases) {
+    if (record.OrderID || !IsRecordOf(record, product)) continue;
+    if (!found || record.ItemID == m_storeItemInProcess) found = &record;
+    if (record.ItemID == m_storeItemInProcess) break;
+  }
+  if (!found) return nullptr;
+  found->OrderID = orderId;
+  SavePendingPurchases();
+  m_saveGameListener->ForceSyncSaveProgress();
+  return found;
+}
+
+void StoreManager::SendPurchaseReceipt(const vendors::Product& product, const std::string& /*receipt*/) {
+  SendPurchaseReceipt(product);
+}
+
+void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
+  const std::string orderId = m_purchaseService->GetProductOrderID(product);
+  const PendingPurchaseData* record = FindRecord(product, orderId);
+  if (!record && IsGranted(orderId)) {
+    // Granted already, but the shop was not told before the game ended.
+    HideProcessingScreen();
+    m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+    return;
+  }
+  if (!record) {
+    LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
+    HideProcessingScreen();
+    return;
+  }
+  const auto item = GetProduct(record->ItemID);
+  if (!item) {
+    HideProcessingScreen();
+    m_screenManager->Open<GenericScreen>({.title = "screen.generic_pending_purchase_info.title",
+                                          .description = "screen.generic_pending_purchase_info.description",
+                                          .confirmText = "button.ok"});
+    return;
+  }
+  LogInfo("[{0}]: Product - {1}", "SendPurchaseReceipt", product.definitionId);
+  ShowProcessingScreen();
+
+  const auto* requirement = InAppRequirementOf(*item);
+  const auto& productData = requirement ? requirement->InAppProduct() : nullptr;
+  const bool isSubscription = item->Category() == StoreItemCategory::SUBSCRIPTION;
+  const auto* reward = dynamic_cast<const StoreItemIAPReward*>(item->Reward());
+
+  veltrane::api::SavePurchase request;
+  request.amount = isSubscription || !reward ? 1 : reward->Amount();
+  request.payload = product.receipt;
+  request.itemId = isSubscription ? "subscription" : reward ? reward->IAPItemId() : item->Id();
+  request.sku = productData ? productData->Id() : record->ProductID;
+  request.value = product.metadata.localizedPrice;
+  if (const auto* priced = dynamic_cast<const IAPProductData*>(productData.get())) {
+    request.value = static_cast<double>(static_cast<float>(priced->Cost()) / 100.0f);
+  }
+  const auto type = productData ? productData->ProductType() : product.type;
+  if (type == vendors::ProductType::Consumable) {
+    request.type = veltrane::PurchaseType::CONSUMABLE;
+  } else if (type == vendors::ProductType::Subscription) {
+    const vendors::SubscriptionInfo* info = m_purchaseService->GetSubscriptionInfo(product.definitionId);
+    request.type = info && info->isAutoRenewing == vendors::SubscriptionInfo::Answer::Yes
+                       ? veltrane::PurchaseType::AUTO_RENEWED_SUBSCRIPTION
+                       : veltrane::PurchaseType::NON_RENEWING_SUBSCRIPTION;
+  } else {
+    request.type = veltrane::PurchaseType::NON_CONSUMABLE;
+  }
+  request.orderId = orderId;
+  request.platform = m_purchaseService->GetPlatform();
+  request.currency = product.metadata.isoCurrencyCode;
+
+  m_backEnd->purchases()
+      .Save(m_lifetime, request)
+      .OnSuccess([this, product](const veltrane::api::SavePurchase::Response& answer) {
+        OnSendPurchaseReceiptSuccess(product, answer.purchase ? answer.purchase->value : 0);
+      })
+      .OnFailure([this, product](const veltrane::VeltraneError& error) {
+        OnSendPurchaseReceiptFailure(product, error.message);
+      });
+}
+
+void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value) {
+  LogInfo("[{0}]: Product - {1}", "OnSendPurchaseReceiptSuccess", product.definitionId);
+  HideProcessingScreen();
+  const std::string orderId = m_purchaseService->GetProductOrderID(product);
+  const auto record = std::ranges::find_if(
+      m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
+  if (record == m_pendingPurchases.end()) {
+    LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
+    return;
+  }
+  const auto item = GetProduct(record->ItemID);
+  // The record goes in the same write as the reward, so that a purchase is never granted twice, nor lost.
+  m_pendingPurchases.erase(record);
+  SetItemInProcess("");
+  SavePendingPurchases();
+  AddGranted(orderId);
+
+  std::shared_ptr<cranwork::Reward> iapReward;
+  std::vector<cranwork::CurrencyAmount> rewards;
+  if (item) {
+    auto* requirement = InAppRequirementOf(*item);
+    const bool waited = requirement && requirement->OnConsume(true);
+    if (!waited && item->Category() != StoreItemCategory::SUBSCRIPTION) {
+      m_screenManager->Open<GenericScreen>(
+          {.title = "screen.generic_collect_pending_purchase.title",
+           .description = "screen.generic_collect_pending_purchase.description",
+           .confirmText = "button.got_it",
+           .onConfirm = m_lifetime.Guard([this, item] { PlayCollectFeedback(*item); })});
+      if (auto* reward = item->Reward()) reward->Consume();
+    }
+    if (const auto* reward = dynamic_cast<const StoreItemIAPReward*>(item->Reward())) {
+      iapReward = reward->Reward();
+      rewards = reward->Rewards();
+    }
+  }
+  m_saveGameListener->ForceSyncSaveProgress();
+  m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  m_signalBus->Fire(OnProductPurchaseSuccessSignal{product, ClampCast<std::int32_t>(value), iapReward, rewards});
+}
+
+void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage) {
+  LogInfo("[{0}]: Product - {1}, ErrorMessage - {2}", "OnSendPurchaseReceiptFailure", product.definitionId,
+          errorMessage);
+  HideProcessingScreen();
+  m_analytics->SendErrorEvent(errorMessage, "StoreManager.OnSendPurchaseReceiptFailure", "Error", "Sent from Vessa");
+  m_signalBus->Fire(OnSendPurchaseReceiptFailedSignal{product.definitionId, errorMessage});
+
+  const bool giveUp =
+      errorMessage == kPaymentDuplicated || m_sendPurchaseReceiptAttempts >= TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS;
+  GenericScreenData dialog{.title = "screen.generic.event_button_title",
+                           .description = "screen.generic.purchase_first_fail_description",
+                           .closeOnApplicationPause = false};
+  if (!giveUp) {
+    dialog.confirmText = "loading.retry_screen.retry";
+    dialog.automaticallyHide = false;
+    dialog.onConfirm = m_lifetime.Guard([this, product] {
+      ++m_sendPurchaseReceiptAttempts;
+      if (auto* screen = m_screenManager->TryGetScreen<GenericScreen>()) screen->HideImmediate();
+      SendPurchaseReceipt(product);
+    });
+  } else {
+    dialog.confirmText = "button.support";
+    dialog.onConfirm = m_lifetime.Guard([this, product] { CloseUnrewarded(product); });
+  }
+  m_screenManager->Open<GenericScreen>(std::move(dialog));
+}
+
+void StoreManager::CloseUnrewarded(const vendors::Product& product) {
+  // The record goes even when the shop cannot be told, so that the purchase no longer waits in the save.
+  const std::string orderId = m_purchaseService->GetProductOrderID(product);
+  const auto record = std::ranges::find_if(
+      m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
+  if (record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
+  SetItemInProcess("");
+  m_sendPurchaseReceiptAttempts = 0;
+  SavePendingPurchases();
+  m_saveGameListener->ForceSyncSaveProgress();
+  m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
+}
+
+void StoreManager::PlayCollectFeedback(const StoreItem& item) {
+  const auto* reward = dynamic_cast<const StoreItemIAPReward*>(item.Reward());
+  if (!reward) return;
+  switch (item.Category()) {
+    case StoreItemCategory::PIGGY_BANK:
+    case StoreItemCategory::SPECIAL_OFFER:
+      for (const auto& [currencyId, amount] : reward->Rewards()) {
+        m_uiExplosionService->DoCurrencyExplosion(currencyId, Vec2{0, 0}, amount);
+      }
+      break;
+    case StoreItemCategory::HARD_CURRENCY_BUNDLE:
+      m_uiExplosionService->DoCurrencyExplosion(reward->IconId(), Vec2{0, 0}, reward->Amount());
+      break;
+    default: break;
+  }
+}
+
+void StoreManager::OnConfirmPendingPurchase(const std::string& productId) {
+  LogInfo("[{0}]: Product - {1}", "OnConfirmPendingPurchase", productId);
+  if (const vendors::Product* product = m_purchaseService->GetProduct(productId)) {
+    const std::string orderId = m_purchaseService->GetProductOrderID(*product);
+    const auto record = std::ranges::find_if(
+        m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
+    if (record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
+  }
+  SetItemInProcess("");
+  SavePendingPurchases();
+  m_sendPurchaseReceiptAttempts = 0;
+  m_saveGameListener->ForceSyncSaveProgress();
+}
+
+void StoreManager::OnPurchaseFailed(const std::string& productId, vendors::PurchaseFailureReason reason) {
+  HideProcessingScreen();
+  // The record of the purchase in process, or else the first unsent one of that product.
+  auto record = std::ranges::find_if(m_pendingPurchases, [this](const PendingPurchaseData& pending) {
+    return !m_storeItemInProcess.empty() && pending.ItemID == m_storeItemInProcess && !pending.OrderID;
+  });
+  if (record == m_pendingPurchases.end()) {
+    record = std::ranges::find_if(m_pendingPurchases, [&](const PendingPurchaseData& pending) {
+      const vendors::Product* recorded = m_purchaseService->GetProduct(pending.ProductID);
+      return !pending.OrderID && recorded && recorded->definitionId == productId;
+    });
+  }
+  if (record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
+  SetItemInProcess("");
+  SavePendingPurchases();
+  if (const auto key = FailureTextKey(reason)) m_signalBus->Fire(FloatingTextRequest{m_i18N->Get(*key)});
+  m_signalBus->Fire(OnProductPurchaseFailedSignal{productId, reason});
+}
+
+void StoreManager::OnPurchaseDeferred(const vendors::Product& /*product*/) {
+  HideProcessingScreen();
+  m_routiner->WaitOneFrame(m_lifetime.Guard([this] {
+    m_screenManager->Open<GenericScreen>({.title = "screen.generic_deferred_purchase.title",
+                                          .description = "screen.generic_deferred_purchase.description",
+                                          .confirmText = "button.ok"});
+  }));
+}
+
+void StoreManager::UpgradeSubscription() {
+  const vendors::Product* held = nullptr;
+  if (!m_purchaseService->HasSubscriptionSubscribed(&held) || !held) return;
+  const std::string offered = m_settingsReader->Get("subscription_product_id", "hc_subscription_1999");
+  const vendors::Product* offer = m_purchaseService->GetProduct(offered);
+  if (!offer || offer->definitionId == held->definitionId) return;
+  // The platform's store moves a subscription by itself; here it is bought like any other.
+  BuyProduct(offered, {}, true);
+}
+
+std::optional<std::string> StoreManager::FirstSoftBundleResource() const {
+  if (!m_currentStore || m_currentStore->storeData()._softCurrencyBundles.empty()) return std::nullopt;
+  return m_currentStore->storeData()._softCurrencyBundles.front()._resource;
+}
+
+std::optional<std::string> StoreManager::HeldProductId() const {
+  const vendors::Product* held = nullptr;
+  if (!m_purchaseService->HasSubscriptionSubscribed(&held) || !held) return std::nullopt;
+  return held->definitionId;
+}
+
+std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
+  const vendors::SubscriptionInfo* info = nullptr;
+  if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
+  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+}
+
+void StoreManager::OfferSubscription() {
+  const std::string subscriptionId = m_purchaseService->GetCurrentSubscriptionId();
+  if (IsSubscribed(subscriptionId).value_or(false)) return;
+  BuyProduct(subscriptionId, {}, true);
+}
+
+void StoreManager::Dispose() {
+  if (std::exchange(m_released, true)) return;
+  for (const auto& item : m_subscriptionProducts) item->Release();
+  m_purchaseService->Release();
+  m_lifetime.End();
+}
+
+void StoreManager::SetItemInProcess(std::string itemId) {
+  m_storeItemInProcess = std::move(itemId);
+  m_prefsManager->Set(PURCHASE_IN_PROCESS_PREFS_KEY, m_storeItemInProcess);
+}
+
+void StoreManager::SavePendingPurchases() {
+  m_prefsManager->Set(PENDING_PURCHASE_PREFS_KEY, ToJson(m_pendingPurchases).Dump());
+}
+
+bool StoreManager::IsGranted(const std::string& orderId) const {
+  if (orderId.empty()) return false;
+  const std::vector<std::string> orders = GrantedOrders();
+  return std::ranges::find(orders, orderId) != orders.end();
+}
+
+std::vector<std::string> StoreManager::GrantedOrders() const {
+  try {
+    const auto text = m_prefsManager->Get(GRANTED_ORDERS_PREFS_KEY);
+    return text && !text->empty() ? FromJson<std::vector<std::string>>(Json::Parse(*text)) : std::vector<std::string>{};
+  } catch (const JsonError&) {
+    return {};
+  }
+}
+
+void StoreManager::AddGranted(const std::string& orderId) {
+  if (orderId.empty()) return;
+  std::vector<std::string> orders = GrantedOrders();
+  orders.push_back(orderId);
+  constexpr std::size_t kKept = 20;
+  if (orders.size() > kKept) orders.erase(orders.begin(), orders.end() - kKept);
+  m_prefsManager->Set(GRANTED_ORDERS_PREFS_KEY, ToJson(orders).Dump());
+}
+
+void StoreManager::ShowProcessingScreen() {
+  if (!m_screenManager->IsShown<ProcessingScreen>()) m_screenManager->Open<ProcessingScreen>({});
+}
+
+void StoreManager::HideProcessingScreen() {
+  if (!m_screenManager->IsShown<ProcessingScreen>()) return;
+  if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
+}
+
+StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }
+
+bool VipSubscription::IsCatalogueLoading() const {
+  const auto* manager = store();
+  return !manager || manager->subscriptionProductsLoadStatus() == SubscriptionProductsLoadStatus::NotLoaded;
+}
+
+std::optional<std::string> VipSubscription::HeldProductId() const {
+  const auto* manager = store();
+  return manager ? manager->HeldProductId() : std::nullopt;
+}
+
+std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionId) const {
+  const auto* manager = store();
+  return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
+}
+
+void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
+  if (auto* manager = store()) manager->OfferSubscription();
+}
+
+}  // namespace qf::game
