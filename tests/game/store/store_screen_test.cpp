@@ -3,7 +3,7 @@
 #include "base/format.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
-#include "game/ui/dialogs/generic_screen.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
@@ -14,10 +14,14 @@
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
 #include "game/store/store_banners.h"
+#include "game/store/store_data.h"
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_signals.h"
 #include "game/store/store_trunk_items.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "support/fake_adverts.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -307,6 +311,90 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   EXPECT_GE(currencies().GetCurrencyAmount("hard_currency") - pearls, held) << "what it held, not the emptied bank";
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_2"));
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct StoreCards : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "card_bundles_sink_enabled": true})");
+    StartWith([this](Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); });
+    m_lifetime += game.app().signalBus().Subscribe<OnCardRefreshButtonUsedSignal>([this](const auto&) { ++used; });
+    Tap("storeTab");
+    screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+    Wait(0.1);
+  }
+  IStore& shop() { return *game.Resolve<IStoreManager>().ActiveStore(); }
+  void Refresh() {
+    Tap("UIStoreScreen/refreshNow");
+    Wait(1.5);
+  }
+
+  FakeAdverts adverts;
+  int used = 0;
+  Lifetime m_lifetime;
+};
+
+TEST_F(StoreCards, AnAdvertDrawsNewCardsAndOnlyANoConnectionFailureKeepsTheDraw) {
+  ASSERT_TRUE(Shows("UIStoreScreen/refreshNow"));
+  EXPECT_TRUE(Shows("UIStoreScreen/refreshNow/icon"));
+  Refresh();
+  EXPECT_EQ(adverts.shown, 1);
+  EXPECT_EQ(used, 1);
+  EXPECT_FALSE(shop().HasRefreshAmountLeft());
+  EXPECT_FALSE(Shows("UIStoreScreen/refreshNow")) << "no draws left";
+
+  shop().ResetRefreshAmount();
+  Tap("homeTab");
+  Tap("storeTab");
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  adverts.errorCode = IAdvertiseManager::kNoInternetError;
+  Refresh();
+  EXPECT_EQ(TextAt("GenericScreen/title"), "No connection");
+  EXPECT_TRUE(shop().HasRefreshAmountLeft());
+  EXPECT_EQ(used, 1);
+  Tap("GenericScreen/confirm");
+
+  adverts.errorCode = 3;
+  Refresh();
+  EXPECT_EQ(TextAt("GenericScreen/title"), "No advert");
+  EXPECT_FALSE(shop().HasRefreshAmountLeft()) << "the draw is granted all the same";
+  EXPECT_EQ(used, 2);
+  Tap("GenericScreen/confirm");
+}
+
+TEST_F(StoreCards, TheDrawComesAgainWhenItsTimeIsUp) {
+  const Millis before = shop().storeSavedData().LastTimeSinceRefresh();
+  game.Run("away 10");
+  shop().IsToForceResetRemainingTime(true);
+  Wait(0.2);
+  EXPECT_GT(shop().storeSavedData().LastTimeSinceRefresh(), before);
+  EXPECT_GT(shop().RemainingTimeToRefreshCards(), 3500 * 1000);
+}
+
+TEST_F(StoreCards, ABundleOfTheSlotsCardCostsPearlsAfterAsking) {
+  auto& slot = *screens().GetScreen<UIStoreScreen>().StoreItens().at(StoreItemCategory::CARD).front();
+  const std::string card = slot.storeItem().Reward()->IconId();
+  const double copies = currencies().GetCurrencyAmount(card);
+  ASSERT_TRUE(Shows("UIStoreScreen/card_0/bundle"));
+  EXPECT_EQ(TextAt("UIStoreScreen/card_0/bundle/givesAmount"), "10");
+  currencies().SetCurrencyAmount("hard_currency", 10);
+  Tap("UIStoreScreen/card_0/bundle");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(currencies().GetCurrencyAmount(card), copies) << "not enough pearls";
+
+  currencies().SetCurrencyAmount("hard_currency", 100);
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  Wait(0.5);
+  const double price = std::stod(TextAt("UIStoreScreen/card_0/bundle/price"));
+  Tap("UIStoreScreen/card_0/bundle");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(currencies().GetCurrencyAmount(card), copies + 10);
+  EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), 100 - price);
 }
 
 }  // namespace
