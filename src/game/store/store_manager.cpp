@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/goal.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
@@ -22,8 +23,10 @@
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_data.h"
+#include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
+#include "game/store/store_screen.h"
 #include "game/store/subscription_product.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
@@ -591,6 +594,26 @@ void StoreManager::ShowProcessingScreen() {
 void StoreManager::HideProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) return;
   if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
+}
+
+const cranwork::TimerTrunk* StoreNotices::timerTrunk() const { return m_store->TimedReward().get(); }
+
+std::optional<IStoreNotices::PiggyBankState> StoreNotices::piggyBankState() const {
+  const auto& piggyBank = m_store->PiggyBankManager();
+  if (!piggyBank) return std::nullopt;
+  const PiggyBankLevelData* level = piggyBank->CurrentLevel();
+  return PiggyBankState{.isAvailable = piggyBank->IsAvailable(),
+                        .isFull = level && piggyBank->CurrentAmount() >= level->amount()};
+}
+
+bool StoreNotices::IsTimedTrunkGoal(const cranwork::Goal& goal) const {
+  return dynamic_cast<const CollectTimedTrunkGoalData*>(&goal.goalData()) != nullptr;
+}
+
+Node* StoreNotices::RefreshFirstItem(StoreItemCategory category) {
+  if (!m_screenManager->IsShown<UIStoreScreen>()) return nullptr;
+  auto* screen = m_screenManager->TryGetScreen<UIStoreScreen>();
+  return screen ? screen->RefreshFirstItem(category) : nullptr;
 }
 
 StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }

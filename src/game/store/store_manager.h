@@ -9,6 +9,7 @@
 #include "base/lifetime.h"
 #include "engine/inject/container.h"
 #include "engine/inject/injected.h"
+#include "game/hud/bottom_notifications.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
@@ -197,6 +198,21 @@ class StoreManager final : public Injectable,
   std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
+};
+
+/// What the balloon over the store's tab needs to know.
+class StoreNotices final : public Injectable, public IStoreNotices {
+ public:
+  using Injectable::Injectable;
+
+  [[nodiscard]] const cranwork::TimerTrunk* timerTrunk() const override;
+  [[nodiscard]] std::optional<PiggyBankState> piggyBankState() const override;
+  [[nodiscard]] bool IsTimedTrunkGoal(const cranwork::Goal& goal) const override;
+  Node* RefreshFirstItem(StoreItemCategory category) override;
+
+ private:
+  Injected<IStoreManager> m_store{this};
+  Injected<ScreenManager> m_screenManager{this};
 };
 
 /// The subscription as the VIP collector sees it, through the store of the current scene. Bound in the application.

@@ -11,6 +11,7 @@
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
@@ -21,6 +22,7 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/store/store_data.h"
+#include "game/store/store_goals.h"
 #include "game/store/store_signals.h"
 
 namespace qf::game {
@@ -194,16 +196,11 @@ SpriteRef StoreItemGachaReward::DisplayableRewardIcon() const { return m_assetSe
 std::shared_ptr<cranwork::Reward> StoreItemGachaReward::Reward() const { return m_rewardManager->GetReward(m_gachaId); }
 
 bool StoreItemGachaReward::Consume() {
-  const auto reward = Reward();
-  if (!reward) {
-    LogError(Format("[StoreItemGachaReward].[Consume] There is no trunk '{0}'", m_gachaId));
-    return false;
-  }
-  const std::string resource = Resource();
-  const std::vector<cranwork::CurrencyAmount> rolled = reward->CalculateRewards(m_rewardManager->NextSeed());
-  m_gachaService->Grant(rolled, AnalyticsItemType::Store, resource);
-  m_signalBus->Fire(OnStoreItemGachaBoughtSignal{ReplaceAll(resource, "gacha_", ""), rolled});
-  m_gachaService->ShowTrunk({resource, rolled, reward, /*canReroll=*/true});
+  // Made afresh rather than pooled: the store's goals count the openings that it reports.
+  auto opening = std::make_unique<GrantStoreGachaRewardPlayerEvent>(*m_rewardManager, *m_currencyManager,
+                                                                    *m_eventManager, container(), *m_signalBus);
+  opening->Initialize(m_gachaId, ReplaceAll(Resource(), "gacha_", ""), m_isFirstTrunk);
+  m_eventManager->Dispatch(std::move(opening));
   return true;
 }
 

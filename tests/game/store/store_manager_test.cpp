@@ -6,12 +6,15 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "game/hud/bottom_notifications.h"
 #include "game/model/game_host.h"
 #include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_data.h"
+#include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_signals.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -73,6 +76,12 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
                           GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER));
   EXPECT_EQ(store().ActiveStore()->staticDataId(), "store_001");
   ASSERT_NE(store().TimedReward(), nullptr);
+  // The store's tab learns of the timed trunk and of the piggy bank, which waits for a later stage.
+  auto& notices = game.Resolve<IStoreNotices>();
+  EXPECT_EQ(notices.timerTrunk(), store().TimedReward().get());
+  ASSERT_TRUE(notices.piggyBankState());
+  EXPECT_FALSE(notices.piggyBankState()->isFull);
+  EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
   EXPECT_FALSE(store().HasProduct("nothing"));
   EXPECT_EQ(store().GetProduct("nothing"), nullptr);
@@ -159,6 +168,28 @@ TEST_F(StoreManagerTest, ATimeSkipMovesTheProductionOfTheBoughtGeneratorsAtOnce)
   EXPECT_EQ(generators[1]->baseCollectorEntitySavedData().timeStarted(), unbought);
   EXPECT_EQ(Amount("time_skip_1"), 0);
   EXPECT_EQ(Amount("hard_currency"), 0);
+}
+
+TEST_F(StoreManagerTest, AStoreTrunkIsRolledGrantedAndShownAsTheStoreGoalsCountIt) {
+  std::vector<std::string> opened;
+  Subscription watch =
+      game.app().signalBus().Subscribe<OnStoreItemGachaBoughtSignal>([&](const OnStoreItemGachaBoughtSignal& bought) {
+        opened.push_back(bought.gachaType);
+        EXPECT_FALSE(bought.rewards.empty());
+      });
+  int counted = 0;
+  Subscription count = game.Resolve<cranwork::IEventManager>().Subscribe<GrantStoreGachaRewardPlayerEvent>(
+      [&](const GrantStoreGachaRewardPlayerEvent& event) { counted += event.IsFirstTrunk() ? 1 : 10; });
+  currencies().SetCurrencyAmount("hard_currency", 40);
+  const double acorns = Amount("soft_currency");
+  bool bought = false;
+  store().BuyProduct("reward_store_trunk_silver", [&](bool result) { bought = result; });
+  EXPECT_TRUE(bought);
+  EXPECT_EQ(Amount("hard_currency"), 0);
+  EXPECT_GT(Amount("soft_currency"), acorns);
+  EXPECT_THAT(opened, ElementsAre("silver"));
+  EXPECT_EQ(counted, 1);
+  game.Run("until screen UIGachaScreen");
 }
 
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
