@@ -4,7 +4,10 @@
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "engine/render/screen_space.h"
+#include "engine/scene/template.h"
+#include "game/services/asset_service.h"
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/rewards/gacha_odds.h"
@@ -395,6 +398,54 @@ TEST_F(StoreCards, ABundleOfTheSlotsCardCostsPearlsAfterAsking) {
   Tap("GenericRewardScreen/confirm");
   EXPECT_EQ(currencies().GetCurrencyAmount(card), copies + 10);
   EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), 100 - price);
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct FakeOffer final : cranwork::EntityController, ISpecialOffer {
+  FakeOffer(std::string character, std::vector<std::string> rewards)
+      : EntityController("offer_test"), character(std::move(character)), rewards(std::move(rewards)) {}
+
+  const std::vector<std::string>& rewardIds() const override { return rewards; }
+  std::string associatedCharacterId() const override { return character; }
+  bool isActive() const override { return true; }
+  bool isFinite() const override { return false; }
+  Millis timeStartedInMilliseconds() const override { return 1; }
+  std::shared_ptr<const IIAPProductData> IAPProduct() const override { return nullptr; }
+  void ClaimRewards() override {}
+
+  std::string character;
+  std::vector<std::string> rewards;
+};
+
+struct StoreBestDeal : TestTown {
+  void SetUp() override { game.Start(); }
+  UIStoreBestBuyItem& Banner() {
+    return Template::Named(game.app(), "store/best_buy_item")->Instantiate<UIStoreBestBuyItem>(At("screens"));
+  }
+};
+
+TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUntilItChanges) {
+  auto& banner = Banner();
+  banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
+  Wait(0.1);
+  const auto& bundles = game.Resolve<IStoreManager>().ActiveStore()->storeData()._softCurrencyBundles;
+  ASSERT_GE(bundles.size(), 2u);
+  const auto& reward = *Handle<Image>(banner.node().Find("reward")->Get<Image>());
+  EXPECT_EQ(reward.sprite(), game.Resolve<AssetService>().GetStoreItemSprite(bundles[1]._resource));
+  const auto text = [&](std::string_view path) { return Handle<Text>(banner.node().Find(path)->Get<Text>())->text(); };
+  EXPECT_THAT(text("amount"), testing::StartsWith("x"));
+  EXPECT_EQ(text("buy/price"), "-") << "an offer without a product has no price";
+
+  const auto figure = [&] { return banner.node().FindAllInChildren<Node>(Search::All).size(); };
+  const auto before = figure();
+  banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
+  Wait(0.1);
+  EXPECT_EQ(figure(), before) << "the same character stays as it is";
 }
 
 }  // namespace
