@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
+#include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
 #include "engine/render/screen_space.h"
@@ -13,6 +14,7 @@
 #include "game/rewards/gacha_screen.h"
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
+#include "game/services/notification_permission.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
@@ -24,6 +26,7 @@
 #include "game/store/store_signals.h"
 #include "game/store/store_trunk_items.h"
 #include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/dialogs/prompt_notification_screen.h"
 #include "support/fake_adverts.h"
 #include "support/test_town.h"
 
@@ -446,6 +449,67 @@ TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUnt
   banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
   Wait(0.1);
   EXPECT_EQ(figure(), before) << "the same character stays as it is";
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct FakePermission : INotificationPermission {
+  bool CanRequestAuthorization() const override { return !asked; }
+  void RequestAuthorization(std::function<void()> onAnswered) override {
+    asked = granted;
+    onAnswered();
+  }
+  bool asked = false;
+  bool granted = false;
+};
+
+struct StoreTimedTrunkPrompt : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "most_popular_hard_currency_item": "hc_pearls_2",
+                        "best_deal_hard_currency_item": "hc_pearls_2"})");
+    StartWith([this](Container& scene) { scene.BindInstance(permission).As<INotificationPermission>(); });
+    Tap("storeTab");
+  }
+  void CollectTheTimedTrunk() {
+    game.Run("away 90000");
+    auto& store = screens().GetScreen<UIStoreScreen>();
+    store.ScrollToCategory(StoreItemCategory::TIMED_GACHA, 0);
+    Wait(0.2);
+    const std::string id = store.StoreItens().at(StoreItemCategory::TIMED_GACHA).front()->storeItem().Id();
+    Tap("UIStoreScreen/" + id + "/collect");
+    game.Run("until screen UIGachaScreen");
+    screens().GetScreen<UIGachaScreen>().HideImmediate();
+    Wait(0.5);
+  }
+  int Attempts() { return game.app().preferences().GetInt(UIStoreTimedGachaItem::REQUEST_AUTH_ATTEMPTS_KEY, 0); }
+
+  FakePermission permission;
+};
+
+TEST_F(StoreTimedTrunkPrompt, AsksForNotificationsADayAfterTheFirstClaimUntilRefusedThrice) {
+  CollectTheTimedTrunk();
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>()) << "the first claim only notes the day";
+  for (int refusal = 1; refusal <= 3; ++refusal) {
+    CollectTheTimedTrunk();
+    ASSERT_TRUE(screens().IsShown<PromptNotificationScreen>()) << refusal;
+    Tap("PromptNotificationScreen/cancel");
+    EXPECT_EQ(Attempts(), refusal);
+  }
+  EXPECT_TRUE(Says("All right. You can turn them on in the settings later.")) << "the third refusal shrugs";
+  Tap("PromptNotificationScreen/confirm");
+  CollectTheTimedTrunk();
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>());
+}
+
+TEST_F(StoreTimedTrunkPrompt, APackNamedByBothBadgesWearsTheMostPopularOne) {
+  EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_1/badge"));
+  EXPECT_TRUE(Shows("UIStoreScreen/hc_pearls_2/badge"));
+  EXPECT_EQ(TextAt("UIStoreScreen/hc_pearls_2/badge/label"), "Most popular");
+  EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_3/badge"));
 }
 
 }  // namespace
