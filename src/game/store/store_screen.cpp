@@ -178,7 +178,9 @@ void UIStoreScreen::ApplyBannerRule() {
 }
 
 bool UIStoreScreen::ShowsSubscription() const {
-  return m_vipCollectorPanel && !m_purchaseService->IsSubscribed(m_purchaseService->GetCurrentSubscriptionId());
+  const std::string id = m_purchaseService->GetCurrentSubscriptionId();
+  // A subscription that the platform's store does not sell has no price to show and cannot be bought.
+  return m_vipCollectorPanel && !m_purchaseService->IsSubscribed(id) && m_purchaseService->GetProduct(id);
 }
 
 void UIStoreScreen::SetSubscriptionTopItem(bool show) {
