@@ -17,6 +17,7 @@
 #include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_signals.h"
+#include "game/store/subscription_product.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -83,6 +84,12 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
   EXPECT_FALSE(notices.piggyBankState()->isFull);
   EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
+  // The subscription is known by the shop's id, and found by the game's too.
+  ASSERT_EQ(store().subscriptionProducts().size(), 1u);
+  EXPECT_EQ(store().GetProduct("lantern_club"), store().subscriptionProducts()[0]);
+  EXPECT_EQ(store().GetProduct("hc_subscription_1999"), store().subscriptionProducts()[0]);
+  EXPECT_FALSE(store().HasProduct("lantern_club"));
+  EXPECT_TRUE(store().HasProduct("hc_subscription_1999"));
   EXPECT_FALSE(store().HasProduct("nothing"));
   EXPECT_EQ(store().GetProduct("nothing"), nullptr);
   bool answered = true;
@@ -297,6 +304,22 @@ TEST_F(StoreManagerTest, AReceiptTheBackEndRefusesIsRetriedThriceAndThenClosedWi
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
   EXPECT_THAT(game.server().TakeRequestLog(), testing::Contains("POST /api/purchases"));
+}
+
+TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {
+  game.server().Inject(
+      {.route = "POST /api/purchases", .kind = server::Fault::Kind::Refuse, .message = "Payload duplicated"});
+  const double pearls = Amount("hard_currency");
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("hc_pearls_1", {}, true);
+  WaitFor([&] { return DialogShown(); });
+  Settle();
+  EXPECT_TRUE(Shows("button.support"));
+  game.Run("tap confirm");
+  Settle();
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), IsEmpty());
+  EXPECT_THAT(shop().openTransactions(), IsEmpty());
 }
 
 }  // namespace
