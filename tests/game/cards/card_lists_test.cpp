@@ -77,6 +77,7 @@ TEST_F(CardLists, CharactersAreGroupedCountedAndOpenTheirUpgradeScreen) {
 
   Tap("obtained/character_e3");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
+  screens().GetScreen<UICharacterListScreen>().ScrollRect().SetVerticalNormalizedPosition(0);
   Tap("locked/character_e4");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
   EXPECT_TRUE(Says("Arrives in a later episode"));
