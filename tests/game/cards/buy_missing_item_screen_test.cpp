@@ -4,6 +4,7 @@
 
 #include "../world/town_fixture.h"
 #include "cranwork/economy/upgradeable_currency.h"
+#include "engine/inject/signal_bus.h"
 #include "game/model/currencies.h"
 
 namespace qf::game {
@@ -81,6 +82,8 @@ TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
 TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyNothingIsBought) {
   Hold("generator_card_01", 0);
   Hold("hard_currency", 2);
+  int storeAsked = 0;
+  const Subscription asking = game.app().signalBus().Subscribe<ShowStoreHardCurrencySignal>([&] { ++storeAsked; });
   int bought = 0;
   screens().Open<BuyMissingItemScreen>(
       {.requirements = {{"generator_card_01", 2}, {"soft_currency", 0}}, .callback = [&] { ++bought; }});
@@ -88,7 +91,8 @@ TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyNothingIsBought) {
   EXPECT_EQ(bought, 0);
   EXPECT_EQ(Held("generator_card_01"), 0);
   EXPECT_EQ(Held("hard_currency"), 2);
-  EXPECT_TRUE(Says("Not enough pearls yet."));
+  // The store is open from the first stage, and is asked for its pearls; without it, a floating text says so.
+  EXPECT_EQ(storeAsked, 1);
 }
 
 TEST_F(BuyMissingItems, AGreyUpgradeButtonSellsWhatIsMissingAndThenUpgrades) {
