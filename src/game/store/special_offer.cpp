@@ -14,8 +14,8 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/model/active_content.h"
+#include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
-#include "game/services/live_events_service.h"
 #include "game/services/settings_manager.h"
 #include "game/store/purchase_service.h"
 
@@ -190,11 +190,17 @@ void SpecialOffer::OnStarted() {
 void SpecialOffer::ClampToLiveEvent() {
   const auto& content = m_scene.app().container().Resolve<ActiveContent>();
   if (!content.IsEvent()) return;
-  const auto* events = m_scene.TryResolve<OrvikPlayerEventsService>();
-  const auto* edition = events ? events->GetCurrentEventEdition(content.contentToLoad) : nullptr;
-  if (!edition) return;
+  const auto* schedule = m_scene.TryResolve<ILiveEventSchedule>();
+  if (!schedule) return;
+  const auto editions = schedule->PlayableEditions();
+  const auto edition = std::ranges::find_if(editions, [&](const ILiveEventSchedule::Edition& each) {
+    return each.isCurrent && each.contentId == content.contentToLoad;
+  });
+  if (edition == editions.end()) return;
+  const Millis end =
+      SaturatingAdd(edition->startDate, static_cast<Millis>(static_cast<double>(edition->durationInHours) * kHour));
   // Measured from the offer's own start, so that a load while it runs keeps the same end.
-  const Millis left = edition->EndDate().millis() - m_savedData->timeStartedInMilliseconds();
+  const Millis left = end - m_savedData->timeStartedInMilliseconds();
   if (left < m_data->durationInMilliseconds()) m_data->RedefineDurationInSeconds(std::max<Millis>(0, left / kSecond));
 }
 
