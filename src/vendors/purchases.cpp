@@ -264,11 +264,14 @@ void LocalPurchasingStore::Fail(const std::string& productId, PurchaseFailureRea
 }
 
 void LocalPurchasingStore::ConfirmPendingPurchase(const Product& product) {
-  const auto erased =
-      std::erase_if(m_file.open, [&](const StoreTransaction& open) { return open.productId == product.definitionId; });
-  if (erased == 0) return;
-  Save();
-  Refresh();
+  // It reaches the store over the network, a frame later: a game that dies meanwhile gets the purchase again.
+  Later([this, productId = product.definitionId] {
+    const auto erased =
+        std::erase_if(m_file.open, [&](const StoreTransaction& open) { return open.productId == productId; });
+    if (erased == 0) return;
+    Save();
+    Refresh();
+  });
 }
 
 SubscriptionInfo LocalPurchasingStore::GetSubscriptionInfo(const Product& product) const {

@@ -114,7 +114,8 @@ class IStoreController {
   [[nodiscard]] virtual const Product* WithId(std::string_view definitionId) const = 0;
   /// Answered through the listener's `ProcessPurchase`, `OnPurchaseFailed` or `OnPurchaseDeferred`.
   virtual void InitiatePurchase(const Product& product) = 0;
-  /// The store then treats the purchase as done and forgets its receipt (a subscription keeps it).
+  /// The store then treats the purchase as done and forgets its receipt (a subscription keeps it). Until the store has
+  /// heard it, which may take a while, the transaction stays open.
   virtual void ConfirmPendingPurchase(const Product& product) = 0;
   /// Reads a subscription's receipt.
   [[nodiscard]] virtual SubscriptionInfo GetSubscriptionInfo(const Product& product) const = 0;

@@ -3,6 +3,7 @@
 #include "engine/application_settings.h"
 #include "game/app/drive/game_commands.h"
 #include "game/app/game.h"
+#include "game/tutorials/tutorial.h"
 
 namespace qf {
 
@@ -30,6 +31,7 @@ void TestGame::Launch() {
           .device = {.dataFolder = dataFolder(), .headless = true}, .seed = ++m_world->launches, .flush = Flush::No},
       clock());
   game::StartGame(*m_app, {.serverUrl = server().url()});
+  if (!lessons) m_app->container().Resolve<game::TutorialKinds>().SkipAll();
   game::AddGameCommands(m_driver.emplace(*m_app, clock()));
 }
 

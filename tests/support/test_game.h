@@ -63,6 +63,9 @@ class TestGame {
 
   /// All that is logged in the process.
   LogCapture log;
+  /// Whether the lessons of a new player run. Without them, each ends as it begins, so that a test taps only what it
+  /// means to. Read at each launch.
+  bool lessons = false;
 
  private:
   struct World;

@@ -22,6 +22,7 @@
 #include "game/social/module.h"
 #include "game/store/module.h"
 #include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -60,6 +61,7 @@ void InstallApplication(Container& container) {
   InstallStartUp(container);
   InstallSave(container);
   InstallPlatformStore(container);
+  InstallStoreApplication(container);
   InstallOffersApplication(container);
 }
 
@@ -81,6 +83,7 @@ void InstallGameScene(Container& container) {
   InstallBossFight(container);
   InstallWorld(container);
   InstallCardScreens(container);
+  InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
   InstallPurchases(container);

@@ -16,6 +16,7 @@
 #include "game/social/module.h"
 #include "game/store/module.h"
 #include "game/store/purchase_service.h"
+#include "game/store/screens_module.h"
 #include "game/story/module.h"
 #include "game/tutorials/module.h"
 #include "game/ui/module.h"
@@ -31,6 +32,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddLoadingComponents(types);
   AddHudComponents(types);
   AddGoalComponents(types);
+  AddTutorialComponents(types);
   AddBossFightComponents(types);
   AddWorldComponents(types);
   AddCardScreenComponents(types);
@@ -38,6 +40,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddAccountComponents(types);
   AddRewardComponents(types);
   AddSocialComponents(types);
+  AddStoreScreenComponents(types);
   AddPurchaseComponents(types);
 }
 

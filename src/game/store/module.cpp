@@ -12,6 +12,10 @@ namespace qf::game {
 
 void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
 
-void InstallStore(Container& container) { container.Bind<StoreManager>().As<IStoreManager>(); }
+void InstallStoreApplication(Container& application) { application.Bind<VipSubscription>().As<IVipSubscription>(); }
+
+void InstallStore(Container& container) {
+  container.Bind<StoreManager>().As<IStoreManager, ISoftCurrencyBundles>().NonLazy();
+}
 
 }  // namespace qf::game

@@ -9,6 +9,7 @@ class DependencyContainer;
 namespace qf::game {
 
 void AddStoreRecords(RecordRegistry& types);
+void InstallStoreApplication(Container& application);
 /// For the container of "Game".
 void InstallStore(Container& container);
 

@@ -136,6 +136,14 @@ void PurchaseService::OnInitializeFailed(vendors::InitializationFailureReason re
 }
 
 vendors::PurchaseProcessingResult PurchaseService::ProcessPurchase(const vendors::Product& product) {
+  // A purchase confirmed before the game died, and delivered again because the store never heard: it was granted.
+  const std::string orderId = GetProductOrderID(product);
+  const auto confirmed = ConfirmedOrders();
+  if (!orderId.empty() && std::ranges::find(confirmed, orderId) != confirmed.end()) {
+    LogInfo("[{0}]: Order {1} of {2} was confirmed already", "ProcessPurchase", orderId, product.definitionId);
+    if (m_state->storeController) m_state->storeController->ConfirmPendingPurchase(product);
+    return vendors::PurchaseProcessingResult::Pending;
+  }
   // Pending: the transaction stays open in the store until the back end has accepted its receipt.
   if (m_listener) m_listener->SendPurchaseReceipt(product, product.receipt);
   return vendors::PurchaseProcessingResult::Pending;
@@ -170,6 +178,7 @@ void PurchaseService::ConfirmPendingPurchase(const std::string& id) {
   const vendors::Product* product = controller.WithId(id);
   if (!product || !product->availableToPurchase) return LogWarning(kNotAvailable, "ConfirmPendingPurchase");
   if (product->type == vendors::ProductType::Subscription) AddSubscriptionInfo(*product);
+  RememberConfirmed(GetProductOrderID(*product));
   controller.ConfirmPendingPurchase(*product);
   if (m_listener) m_listener->OnConfirmPendingPurchase(id);
 }
@@ -361,6 +370,23 @@ double PurchaseService::GetAmountVipPayout(const std::string& defaultRewardId, s
 
 std::string PurchaseService::GetCurrentOfferSubscriptionPeriodI18NKey() const {
   return Format(BUTTON_UNSUBSCRIBED_KEY, GetCurrentOfferSubscriptionId(&*m_settings));
+}
+
+std::vector<std::string> PurchaseService::ConfirmedOrders() const {
+  return m_prefs->Get(kConfirmedOrdersKey, [](const std::optional<std::string>& text) {
+    const auto json = Json::TryParse(text.value_or(""));
+    return json ? FromJson<std::vector<std::string>>(*json) : std::vector<std::string>();
+  });
+}
+
+void PurchaseService::RememberConfirmed(const std::string& orderId) {
+  if (orderId.empty()) return;
+  auto orders = ConfirmedOrders();
+  if (std::ranges::find(orders, orderId) != orders.end()) return;
+  orders.push_back(orderId);
+  if (orders.size() > kConfirmedOrdersKept) orders.erase(orders.begin(), orders.end() - kConfirmedOrdersKept);
+  // On disk at once, with the reward that the caller has just granted, before the store can hear of it.
+  m_prefs->Set(kConfirmedOrdersKey, ToJson(orders).Dump(), /*forceSerialize=*/true);
 }
 
 void PurchaseService::AddSubscriptionInfo(const vendors::Product& product) {

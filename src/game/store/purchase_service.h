@@ -131,6 +131,9 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
  public:
   static constexpr const char* kNotSubscribed = "not_subscribed";
   static constexpr const char* BUTTON_UNSUBSCRIBED_KEY = "screen.subscription.{0}.unsubscribed.button";
+  /// In-save prefs: the order ids of the latest transactions that were confirmed, as a JSON array.
+  static constexpr const char* kConfirmedOrdersKey = "confirmed_purchase_orders";
+  static constexpr std::size_t kConfirmedOrdersKept = 20;
 
   explicit PurchaseService(Container& container);
   ~PurchaseService() override;
@@ -142,7 +145,8 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
 
   /// With a game or store product id. `onFail` hears false when the product is unknown or not for sale.
   void InitiatePurchase(const std::string& id, std::function<void(bool)> onFail = {});
-  /// With a store product id.
+  /// With a store product id, once what was bought is granted. The order is remembered in the save at once, so that
+  /// the store delivering it again, after the game died before the store heard, grants nothing.
   void ConfirmPendingPurchase(const std::string& id);
   /// Not called before the store is initialised.
   void RestorePurchases(std::function<void(bool success, std::string message)> callback);
@@ -191,6 +195,8 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   void AddSubscriptionInfo(const vendors::Product& product);
   void VerifyAlreadySubscriptionPurchasedPersistence();
   [[nodiscard]] std::string GetSubscriptionFromPersistence() const;
+  [[nodiscard]] std::vector<std::string> ConfirmedOrders() const;
+  void RememberConfirmed(const std::string& orderId);
 
   IPurchaseServiceListener* m_listener = nullptr;
   Injected<PurchaseState> m_state{this};

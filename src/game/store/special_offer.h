@@ -99,6 +99,7 @@ class SpecialOffer final : public cranwork::EntityController, public ISpecialOff
   [[nodiscard]] const SpecialOfferData& specialOfferData() const { return *m_data; }
   [[nodiscard]] SpecialOfferSavedData& specialOfferSavedData() const { return *m_savedData; }
   [[nodiscard]] const std::vector<std::string>& rewardIds() const override { return m_data->_rewardIds; }
+  [[nodiscard]] std::string associatedCharacterId() const override { return m_data->_associatedCharacterId; }
   /// Started, not in the future, and not ended.
   [[nodiscard]] bool isActive() const override;
   [[nodiscard]] bool isFinite() const override { return m_data->durationInMilliseconds() >= 0; }

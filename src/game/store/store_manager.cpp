@@ -10,7 +10,9 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/scene/scenes.h"
 #include "game/model/time_skip.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/analytics/analytics_extensions.h"
@@ -171,8 +173,8 @@ void StoreManager::OnPurchaseServiceInitialized() {
   try {
     if (const auto* infos = m_purchaseService->subscriptionInfos()) {
       for (const auto& [storeProductId, info] : *infos) {
-        const auto product = m_staticDataManager->GetData<IIAPProductData>(
-            m_purchaseService->GetBaseProductID(storeProductId));
+        const auto product =
+            m_staticDataManager->GetData<IIAPProductData>(m_purchaseService->GetBaseProductID(storeProductId));
         auto requirement = std::make_unique<StoreItemIAPRequirement>(container(), product);
         m_subscriptionProducts.push_back(
             std::make_shared<SubscriptionProduct>(container(), storeProductId, info, std::move(requirement)));
@@ -281,7 +283,7 @@ bool StoreManager::IsRecordOf(const PendingPurchaseData& record, const vendors::
   return recorded && recorded->definitionId == product.definitionId;
 }
 
-PendingPurchaseData* StoreManager::FindOrAddRecord(const vendors::Product& product, const std::string& orderId) {
+PendingPurchaseData* StoreManager::FindRecord(const vendors::Product& product, const std::string& orderId) {
   const auto byOrder = std::ranges::find_if(m_pendingPurchases, [&](const PendingPurchaseData& record) {
     return !orderId.empty() && record.OrderID == orderId;
   });
@@ -293,23 +295,6 @@ PendingPurchaseData* StoreManager::FindOrAddRecord(const vendors::Product& produ
     if (record.OrderID || !IsRecordOf(record, product)) continue;
     if (!found || record.ItemID == m_storeItemInProcess) found = &record;
     if (record.ItemID == m_storeItemInProcess) break;
-  }
-  if (!found) {
-    // A purchase that the save lost track of, such as one made before a restore: whatever sells the product.
-    const std::string productId = m_purchaseService->GetBaseProductID(product.definitionId);
-    for (const auto& item : m_consumableProducts) {
-      const auto* requirement = InAppRequirementOf(*item);
-      if (requirement && requirement->InAppProduct() && requirement->InAppProduct()->Id() == productId) {
-        found = &m_pendingPurchases.emplace_back(PendingPurchaseData{item->Id(), std::nullopt, productId});
-        break;
-      }
-    }
-    for (const auto& item : m_subscriptionProducts) {
-      if (found) break;
-      if (item->Id() == product.definitionId) {
-        found = &m_pendingPurchases.emplace_back(PendingPurchaseData{item->Id(), std::nullopt, productId});
-      }
-    }
   }
   if (!found) return nullptr;
   found->OrderID = orderId;
@@ -324,7 +309,13 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product, const st
 
 void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
   const std::string orderId = m_purchaseService->GetProductOrderID(product);
-  const PendingPurchaseData* record = FindOrAddRecord(product, orderId);
+  const PendingPurchaseData* record = FindRecord(product, orderId);
+  if (!record && IsGranted(orderId)) {
+    // Granted already, but the shop was not told before the game ended.
+    HideProcessingScreen();
+    m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+    return;
+  }
   if (!record) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
     HideProcessingScreen();
@@ -395,6 +386,7 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
   m_pendingPurchases.erase(record);
   SetItemInProcess("");
   SavePendingPurchases();
+  AddGranted(orderId);
 
   std::shared_ptr<cranwork::Reward> iapReward;
   std::vector<cranwork::CurrencyAmount> rewards;
@@ -529,6 +521,29 @@ void StoreManager::UpgradeSubscription() {
   BuyProduct(offered, {}, true);
 }
 
+std::optional<std::string> StoreManager::FirstSoftBundleResource() const {
+  if (!m_currentStore || m_currentStore->storeData()._softCurrencyBundles.empty()) return std::nullopt;
+  return m_currentStore->storeData()._softCurrencyBundles.front()._resource;
+}
+
+std::optional<std::string> StoreManager::HeldProductId() const {
+  const vendors::Product* held = nullptr;
+  if (!m_purchaseService->HasSubscriptionSubscribed(&held) || !held) return std::nullopt;
+  return held->definitionId;
+}
+
+std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
+  const vendors::SubscriptionInfo* info = nullptr;
+  if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
+  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+}
+
+void StoreManager::OfferSubscription() {
+  const std::string subscriptionId = m_purchaseService->GetCurrentSubscriptionId();
+  if (IsSubscribed(subscriptionId).value_or(false)) return;
+  BuyProduct(subscriptionId, {}, true);
+}
+
 void StoreManager::Dispose() {
   if (std::exchange(m_released, true)) return;
   for (const auto& item : m_subscriptionProducts) item->Release();
@@ -545,6 +560,30 @@ void StoreManager::SavePendingPurchases() {
   m_prefsManager->Set(PENDING_PURCHASE_PREFS_KEY, ToJson(m_pendingPurchases).Dump());
 }
 
+bool StoreManager::IsGranted(const std::string& orderId) const {
+  if (orderId.empty()) return false;
+  const std::vector<std::string> orders = GrantedOrders();
+  return std::ranges::find(orders, orderId) != orders.end();
+}
+
+std::vector<std::string> StoreManager::GrantedOrders() const {
+  try {
+    const auto text = m_prefsManager->Get(GRANTED_ORDERS_PREFS_KEY);
+    return text && !text->empty() ? FromJson<std::vector<std::string>>(Json::Parse(*text)) : std::vector<std::string>{};
+  } catch (const JsonError&) {
+    return {};
+  }
+}
+
+void StoreManager::AddGranted(const std::string& orderId) {
+  if (orderId.empty()) return;
+  std::vector<std::string> orders = GrantedOrders();
+  orders.push_back(orderId);
+  constexpr std::size_t kKept = 20;
+  if (orders.size() > kKept) orders.erase(orders.begin(), orders.end() - kKept);
+  m_prefsManager->Set(GRANTED_ORDERS_PREFS_KEY, ToJson(orders).Dump());
+}
+
 void StoreManager::ShowProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) m_screenManager->Open<ProcessingScreen>({});
 }
@@ -552,6 +591,27 @@ void StoreManager::ShowProcessingScreen() {
 void StoreManager::HideProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) return;
   if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
+}
+
+StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }
+
+bool VipSubscription::IsCatalogueLoading() const {
+  const auto* manager = store();
+  return !manager || manager->subscriptionProductsLoadStatus() == SubscriptionProductsLoadStatus::NotLoaded;
+}
+
+std::optional<std::string> VipSubscription::HeldProductId() const {
+  const auto* manager = store();
+  return manager ? manager->HeldProductId() : std::nullopt;
+}
+
+std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionId) const {
+  const auto* manager = store();
+  return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
+}
+
+void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
+  if (auto* manager = store()) manager->OfferSubscription();
 }
 
 }  // namespace qf::game

@@ -12,6 +12,8 @@
 #include "game/store/purchase_service.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
+#include "game/ui/cards/card_view.h"
+#include "game/world/vip_collector.h"
 
 namespace qf {
 class SignalBus;
@@ -89,12 +91,15 @@ class IStoreManager {
 class StoreManager final : public Injectable,
                            public IStoreManager,
                            public IPurchaseServiceListener,
+                           public ISoftCurrencyBundles,
                            public IDisposable {
  public:
   static constexpr std::string_view PIGGY_BANK_STORE_ITEM_ID_FORMAT = "piggy_bank_level_{0}";
   static constexpr std::string_view PURCHASE_IN_PROCESS_PREFS_KEY = "purchase_in_process";
   static constexpr std::string_view PENDING_PURCHASE_PREFS_KEY = "pending_purchases";
   static constexpr int TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS = 3;
+  /// The last orders granted, so that one delivered again after a kill is closed without a second reward.
+  static constexpr std::string_view GRANTED_ORDERS_PREFS_KEY = "granted_purchase_orders";
 
   explicit StoreManager(Container& container);
   ~StoreManager() override;
@@ -131,6 +136,13 @@ class StoreManager final : public Injectable,
   void OnPurchaseFailed(const std::string& productId, vendors::PurchaseFailureReason reason) override;
   void OnPurchaseDeferred(const vendors::Product& product) override;
 
+  [[nodiscard]] std::optional<std::string> FirstSoftBundleResource() const override;
+
+  [[nodiscard]] std::optional<std::string> HeldProductId() const;
+  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const;
+  /// Offers the subscription on the shop's own sheet.
+  void OfferSubscription();
+
   void Dispose() override;
 
  private:
@@ -140,8 +152,8 @@ class StoreManager final : public Injectable,
   /// Forgets an unsent purchase of the item that the shop refused.
   void DropPendingPurchase(const std::string& itemId);
   [[nodiscard]] bool IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const;
-  /// By order, then by product; a purchase that has no record gets one for whatever sells its product.
-  PendingPurchaseData* FindOrAddRecord(const vendors::Product& product, const std::string& orderId);
+  /// By order, then by the product of a record that no order has claimed yet.
+  PendingPurchaseData* FindRecord(const vendors::Product& product, const std::string& orderId);
   void SendPurchaseReceipt(const vendors::Product& product);
   void OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value);
   void OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage);
@@ -150,6 +162,9 @@ class StoreManager final : public Injectable,
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
+  [[nodiscard]] bool IsGranted(const std::string& orderId) const;
+  [[nodiscard]] std::vector<std::string> GrantedOrders() const;
+  void AddGranted(const std::string& orderId);
   void ShowProcessingScreen();
   void HideProcessingScreen();
 
@@ -182,6 +197,20 @@ class StoreManager final : public Injectable,
   std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
+};
+
+/// The subscription as the VIP collector sees it, through the store of the current scene. Bound in the application.
+class VipSubscription final : public Injectable, public IVipSubscription {
+ public:
+  using Injectable::Injectable;
+
+  [[nodiscard]] bool IsCatalogueLoading() const override;
+  [[nodiscard]] std::optional<std::string> HeldProductId() const override;
+  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
+  void ShowSubscriptionScreen(CollectorPanel& panel) override;
+
+ private:
+  [[nodiscard]] StoreManager* store() const;
 };
 
 }  // namespace qf::game

@@ -25,6 +25,8 @@ class ISpecialOfferData : public virtual cranwork::IEntityData {};
 class ISpecialOffer : public virtual cranwork::IEntityController {
  public:
   [[nodiscard]] virtual const std::vector<std::string>& rewardIds() const = 0;
+  /// The character whose figure the store shows beside the offer; may be empty.
+  [[nodiscard]] virtual std::string associatedCharacterId() const = 0;
   [[nodiscard]] virtual bool isActive() const = 0;
   /// It has an end.
   [[nodiscard]] virtual bool isFinite() const = 0;

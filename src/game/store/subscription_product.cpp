@@ -1,7 +1,7 @@
 #include "game/store/subscription_product.h"
 
-#include "base/log.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "engine/inject/signal_bus.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/routiner.h"

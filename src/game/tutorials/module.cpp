@@ -1,8 +1,12 @@
 #include "game/tutorials/module.h"
 
 #include "base/type_registry.h"
+#include "game/tutorials/activation_conditions.h"
+#include "game/tutorials/generator_tutorials.h"
+#include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
+#include "game/tutorials/tutorial_pointer.h"
 
 namespace qf::game {
 
@@ -16,10 +20,20 @@ void AddTutorialRecords(RecordRegistry& types) {
             SubscriptionTutorialData, ClickOnBoostAdTutorialData>();
   types.Add<ClickOnBossFightTutorialData, ClickOnBossFightSimpleTutorialData, EventTutorialData,
             StarterEventTutorialData, RateTheAppTutorialData>();
+  types.Add<OrvikBossFightReadyActivationConditionData, OrvikCreatedGoalActivationConditionData,
+            OrvikGeneratorReadyToCollectActivationConditionData>();
 }
 
+void AddTutorialComponents(ComponentRegistry& types) { types.Add<TutorialPointer>(); }
+
 void InstallTutorials(Container& container) {
-  container.Bind<TutorialKinds>();
+  container.BindFrom<TutorialKinds>([](Container&) {
+    auto kinds = std::make_shared<TutorialKinds>();
+    kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
+               ClickOnAutomateButtonTutorial>();
+    kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
+    return kinds;
+  });
   container.Bind<TutorialManager>().As<ITutorialManager>();
 }
 

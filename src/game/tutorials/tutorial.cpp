@@ -8,6 +8,10 @@
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/activation_condition.h"
+#include "engine/ui/button.h"
+#include "game/services/routiner.h"
+#include "game/tutorials/tutorial_pointer.h"
+#include "game/world/camera/pardel_camera.h"
 
 namespace qf::game {
 namespace {
@@ -26,6 +30,17 @@ void TutorialSteps::StartRun(FinishCallback onFinished) {
     AbandonRun();
     onFinished();
   }));
+}
+
+void TutorialSteps::PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container) {
+  if (!button) return finish();
+  m_tutorialPointer->SetObjButton(*button, m_run.Guard(std::move(next)), container, true, nullptr, finish);
+}
+
+void TutorialSteps::MoveCameraTo(const Node& node) { m_pardelCamera->MoveToObject(node, 0, 1); }
+
+void TutorialSteps::Later(Wait wait, std::function<void()> action) {
+  m_routiner->DoRoutine(After(std::move(wait), m_run.Guard(std::move(action))));
 }
 
 BaseTutorial::BaseTutorial(Container& scene, std::shared_ptr<const TutorialData> data)
@@ -62,6 +77,7 @@ void BaseTutorial::Enqueue() {
 }
 
 void BaseTutorial::ActiveTutorial() {
+  if (m_skipped) return RemoveHandleConditionMet();
   StartRun([this] { RemoveHandleConditionMet(); });
 }
 
@@ -83,6 +99,10 @@ void LocalTutorial::ActiveLocalTutorial() {
   StartRun([this] { m_tutorialManager->RemoveTutorial(m_localTutorialId); });
 }
 
+void TutorialKinds::SkipAll() {
+  for (const auto& [data, factory] : m_factories) m_skipped.insert(data);
+}
+
 std::shared_ptr<BaseTutorial> TutorialKinds::Create(Container& scene, std::shared_ptr<const TutorialData> data) const {
   const TutorialData& record = *data;
   const auto factory = m_factories.find(typeid(record));
@@ -91,6 +111,7 @@ std::shared_ptr<BaseTutorial> TutorialKinds::Create(Container& scene, std::share
     return nullptr;
   }
   auto tutorial = factory->second(scene, std::move(data));
+  tutorial->m_skipped = m_skipped.contains(typeid(record));
   tutorial->AddeHandleConditionMet();
   return tutorial;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <typeindex>
 
 #include "cranwork/runtime/entity.h"
@@ -11,11 +12,21 @@
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_data.h"
 
+namespace qf {
+class Button;
+class Node;
+struct Wait;
+}  // namespace qf
+
 namespace qf::cranwork {
 class PlotPointActivationCondition;
 }
 
 namespace qf::game {
+
+class PardelCamera;
+class Routiner;
+class TutorialPointer;
 
 /// The steps of one lesson, with the services of the scene "Game" at hand.
 class TutorialSteps : public Injectable {
@@ -31,7 +42,18 @@ class TutorialSteps : public Injectable {
   void StartRun(FinishCallback onFinished);
   void AbandonRun() { m_run.End(); }
 
+  /// Points at the button and goes on with `next` once it has been tapped. A missing button, or one that cannot be
+  /// tapped, ends the run with `finish`.
+  void PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container = nullptr);
+  /// Brings the node into view in the town.
+  void MoveCameraTo(const Node& node);
+  /// Calls the action later in this run; one that has ended meanwhile calls nothing.
+  void Later(Wait wait, std::function<void()> action);
+
   Injected<ITutorialManager> m_tutorialManager{this};
+  Injected<TutorialPointer> m_tutorialPointer{this};
+  Injected<PardelCamera> m_pardelCamera{this};
+  Injected<Routiner> m_routiner{this};
 
  private:
   Lifetime m_run;
@@ -61,6 +83,8 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
   void Cleanup(cranwork::IEntityCache& entityCache) override;
 
  private:
+  friend class TutorialKinds;
+
   [[nodiscard]] bool isExhausted() const { return amount() >= m_tutorialData->_amount; }
   void HandleConditionMet();
   void RemoveHandleConditionMet();
@@ -68,6 +92,7 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
   std::shared_ptr<const TutorialData> m_tutorialData;
   std::shared_ptr<TutorialSavedData> m_tutorialSavedData;
   std::shared_ptr<cranwork::PlotPointActivationCondition> m_condition;
+  bool m_skipped = false;
 };
 
 ///     class ClickOnTrunkTutorial final : public Tutorial<ClickOnTrunkTutorialData> {
@@ -111,10 +136,15 @@ class TutorialKinds {
   template <std::derived_from<BaseTutorial>... Kinds>
   void Add() {
     ((m_factories[typeid(typename Kinds::Data)] = &Make<Kinds>), ...);
+    (m_skipped.erase(typeid(typename Kinds::Data)), ...);
   }
 
   /// A tutorial that is watching its condition. A record without a kind is logged, and makes none.
   [[nodiscard]] std::shared_ptr<BaseTutorial> Create(Container& scene, std::shared_ptr<const TutorialData> data) const;
+
+  /// Each run of the kinds added so far ends as it begins, and counts, as for a player who needs no lessons. For
+  /// plays that tap only what they mean to.
+  void SkipAll();
 
  private:
   using Factory = std::shared_ptr<BaseTutorial> (*)(Container&, std::shared_ptr<const TutorialData>);
@@ -125,6 +155,7 @@ class TutorialKinds {
   }
 
   std::map<std::type_index, Factory> m_factories;
+  std::set<std::type_index> m_skipped;
 };
 
 }  // namespace qf::game

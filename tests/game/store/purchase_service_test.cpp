@@ -5,8 +5,10 @@
 #include "base/json.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/account/account_services.h"
 #include "game/model/game_host.h"
 #include "game/services/prefs_manager.h"
+#include "game/store/store_manager.h"
 #include "support/test_game.h"
 #include "vendors/purchases.h"
 
@@ -52,6 +54,7 @@ struct Listener : IPurchaseServiceListener {
   }
 };
 
+/// The store manager sets the service up as the game starts; these tests then take its place as the listener.
 class PurchaseServiceTest : public testing::Test {
  protected:
   void SetUp() override { game.Start(); }
@@ -59,7 +62,8 @@ class PurchaseServiceTest : public testing::Test {
   PurchaseService& service() { return game.Resolve<PurchaseService>(); }
   LocalPurchasingStore& store() { return game.app().container().Resolve<LocalPurchasingStore>(); }
 
-  /// Sets the service up with the listener and waits for the store's answer.
+  /// Sets the service up with the listener and waits for the store's answer. The store is initialised already, so
+  /// the listener hears that at once, and again when the store answers.
   void SetUpService() {
     listener.calls.clear();
     service().Setup(products, listener);
@@ -74,22 +78,23 @@ class PurchaseServiceTest : public testing::Test {
 
   TestGame game;
   Listener listener;
-  std::vector<std::shared_ptr<const IIAPProduct>> products = {Product("pack", kPack), Product("pack", "shadowed_pack"),
+  std::vector<std::shared_ptr<const IIAPProduct>> products = {Product("hc_pearls_2", kPack),
+                                                              Product("hc_pearls_2", "shadowed_pack"),
                                                               Product("club", kSubscription, "subscription")};
 };
 
-TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndAnOpenTransactionComesBackAfterAKill) {
+TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndTheStoreKeepsWhatIsNotConfirmed) {
   SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialized"));
-  // The game's id and the store's both find the product; the second record of "pack" is never registered.
-  ASSERT_NE(service().GetProduct("pack"), nullptr);
-  EXPECT_EQ(service().GetProduct("pack"), service().GetProduct(kPack));
+  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "initialized"));
+  // The game's id and the store's both find the product; the second record of an id is never registered.
+  ASSERT_NE(service().GetProduct("hc_pearls_2"), nullptr);
+  EXPECT_EQ(service().GetProduct("hc_pearls_2"), service().GetProduct(kPack));
   EXPECT_EQ(service().GetProduct("shadowed_pack"), nullptr);
-  EXPECT_EQ(service().GetBaseProductID(kPack), "pack");
-  EXPECT_EQ(service().GetProductLocalizedPrice("pack"), "$4.99");
+  EXPECT_EQ(service().GetBaseProductID(kPack), "hc_pearls_2");
+  EXPECT_EQ(service().GetProductLocalizedPrice("hc_pearls_2"), "$4.99");
   EXPECT_EQ(service().GetProductLocalizedPrice("nothing"), "-");
 
-  service().InitiatePurchase("pack");
+  service().InitiatePurchase("hc_pearls_2");
   ShowSheet();
   const Json nodes = game.Run("nodes")["nodes"];
   EXPECT_NE(nodes.Dump().find("no money is charged"), std::string::npos);
@@ -98,7 +103,7 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndAnOpenTransactionComesBack
   EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
   EXPECT_THAT(store().history(), IsEmpty());
 
-  service().InitiatePurchase("pack");
+  service().InitiatePurchase("hc_pearls_2");
   ShowSheet();
   game.Run("tap PurchaseSheet/buy");
   game.Run("wait 0.1");
@@ -106,27 +111,29 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndAnOpenTransactionComesBack
   ASSERT_EQ(store().history().size(), 1u);
   const std::string orderId = store().history()[0].orderId;
   EXPECT_TRUE(orderId.starts_with("GPA.")) << orderId;
-  EXPECT_EQ(service().GetProductOrderID(*service().GetProduct("pack")), orderId);
-  EXPECT_FALSE(game.Run("nodes").Dump().find("PurchaseSheet") != std::string::npos);
+  EXPECT_EQ(service().GetProductOrderID(*service().GetProduct(kPack)), orderId);
+  EXPECT_EQ(game.Run("nodes").Dump().find("PurchaseSheet"), std::string::npos);
 
-  // Bought but never confirmed: the store hands it over again once the game is back.
-  game.Kill();
-  game.Start();
+  // Until it is confirmed, each initialisation hands it over again, and it cannot be bought a second time.
   SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "receipt com.quillfens.pearls_2"));
-  EXPECT_EQ(service().GetProductOrderID(*service().GetProduct("pack")), orderId);
-  // A second purchase of it waits for the first to be closed.
-  service().InitiatePurchase("pack");
+  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "initialized", "receipt com.quillfens.pearls_2"));
+  service().InitiatePurchase("hc_pearls_2");
   game.Run("wait 0.1");
   EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 ExistingPurchasePending"));
-
-  service().ConfirmPendingPurchase(kPack);
-  EXPECT_THAT(TakeCalls(), ElementsAre("confirmed com.quillfens.pearls_2"));
-  EXPECT_FALSE(service().GetProduct("pack")->hasReceipt());
   game.Kill();
+  game.Launch();
+  ASSERT_EQ(store().openTransactions().size(), 1u);
+  EXPECT_EQ(store().openTransactions()[0].orderId, orderId);
+
   game.Start();
   SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialized"));
+  TakeCalls();
+  service().ConfirmPendingPurchase(kPack);
+  EXPECT_THAT(TakeCalls(), ElementsAre("confirmed com.quillfens.pearls_2"));
+  game.Run("wait 0.1");
+  EXPECT_FALSE(service().GetProduct(kPack)->hasReceipt());
+  SetUpService();
+  EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "initialized"));
   EXPECT_EQ(store().history().size(), 1u);
 }
 
@@ -137,7 +144,7 @@ TEST_F(PurchaseServiceTest, TheStoreFailsOrDefersAsATestTellsIt) {
     const auto failure = static_cast<PurchaseFailureReason>(reason);
     store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Fail, .reason = failure});
     bool onFail = false;
-    service().InitiatePurchase("pack", [&](bool) { onFail = true; });
+    service().InitiatePurchase("hc_pearls_2", [&](bool) { onFail = true; });
     game.Run("wait 0.1");
     EXPECT_THAT(TakeCalls(), ElementsAre(Format("failed {0} {1}", kPack, vendors::ToText(failure))));
     EXPECT_FALSE(onFail);
@@ -148,7 +155,7 @@ TEST_F(PurchaseServiceTest, TheStoreFailsOrDefersAsATestTellsIt) {
   EXPECT_TRUE(onFail);
 
   store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Defer});
-  service().InitiatePurchase("pack");
+  service().InitiatePurchase("hc_pearls_2");
   game.Run("wait 0.1");
   EXPECT_THAT(TakeCalls(), ElementsAre("deferred com.quillfens.pearls_2"));
   EXPECT_THAT(store().history(), IsEmpty());
@@ -159,37 +166,45 @@ TEST_F(PurchaseServiceTest, TheStoreFailsOrDefersAsATestTellsIt) {
 
 TEST_F(PurchaseServiceTest, AfterASceneChangeTheProductsAreRegisteredAgain) {
   SetUpService();
-  const PurchaseService* before = &service();
   game.Resolve<IGameHost>().Reload();
+  game.Run("until scene Loading");
   game.Run("start");
-  ASSERT_NE(&service(), before);
-  // A new scene, and a new service, whose set-up finds the store initialised and still registers every product.
+  // A new scene, whose service finds the store initialised, and still registers every product with it.
   SetUpService();
   EXPECT_THAT(TakeCalls(), ElementsAre("initialized", "initialized"));
-  const vendors::Product* product = service().GetProduct("pack");
+  const vendors::Product* product = service().GetProduct("hc_pearls_2");
   ASSERT_NE(product, nullptr);
   EXPECT_TRUE(product->availableToPurchase);
   store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
-  service().InitiatePurchase("pack");
+  service().InitiatePurchase("hc_pearls_2");
   game.Run("wait 0.1");
   EXPECT_THAT(TakeCalls(), ElementsAre("receipt com.quillfens.pearls_2"));
 }
 
-TEST_F(PurchaseServiceTest, AFailedInitialisationIsReported) {
-  store().SetInitializationFailure(InitializationFailureReason::PurchasingUnavailable);
-  SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialize failed PurchasingUnavailable"));
-  EXPECT_FALSE(service().isInitialized());
+TEST(PurchaseServiceStartTest, AStoreThatCannotBeReachedIsReported) {
+  TestGame game;
+  game.Launch();
+  auto& store = game.app().container().Resolve<LocalPurchasingStore>();
+  store.SetInitializationFailure(InitializationFailureReason::PurchasingUnavailable);
+  game.Start();
+  // The store manager hears it, so that nothing waits for subscriptions that will not come.
+  EXPECT_EQ(game.Resolve<IStoreManager>().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Failed);
+  EXPECT_FALSE(game.Resolve<PurchaseService>().isInitialized());
   bool answered = false;
-  service().RestorePurchases([&](bool, const std::string&) { answered = true; });
+  game.Resolve<PurchaseService>().RestorePurchases([&](bool, const std::string&) { answered = true; });
   EXPECT_FALSE(answered);
+  std::optional<bool> restored;
+  game.Resolve<IPurchaseRestorer>().RestorePurchases([&](bool succeeded) { restored = succeeded; });
+  EXPECT_EQ(restored, false);
 
-  store().SetInitializationFailure(std::nullopt);
-  SetUpService();
-  EXPECT_THAT(TakeCalls(), ElementsAre("initialized"));
-  service().RestorePurchases([&](bool success, const std::string&) { answered = success; });
+  store.SetInitializationFailure(std::nullopt);
+  game.Resolve<IGameHost>().Reload();
+  game.Run("until scene Loading");
+  game.Run("start");
+  EXPECT_EQ(game.Resolve<IStoreManager>().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
+  game.Resolve<IPurchaseRestorer>().RestorePurchases([&](bool succeeded) { restored = succeeded; });
   game.Run("wait 0.1");
-  EXPECT_TRUE(answered);
+  EXPECT_EQ(restored, true);
 }
 
 TEST_F(PurchaseServiceTest, ASubscriptionHoldsUntilItsCancelledPeriodEnds) {

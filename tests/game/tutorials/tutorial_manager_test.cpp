@@ -65,8 +65,10 @@ class Tutorials : public TestTown {
       heard.push_back("start " + lesson.id);
       finish = lesson.finish;
     });
-    lifetime += signals.Subscribe<OnTutorialStepSignal>(
-        [this](const OnTutorialStepSignal& step) { heard.push_back("end " + step.currentTutorialId); });
+    lifetime += signals.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
+      // The game's own lessons end as they begin here.
+      if (!step.currentTutorialId.starts_with("tutorial_")) heard.push_back("end " + step.currentTutorialId);
+    });
     game.Start();
     Wait();
     if (!isTownBuilt) signals.Fire<OnCreateWorldCompletedSignal>();

@@ -13,12 +13,14 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "game/app/drive/player_moves.h"
 #include "game/app/quillfens_main.h"
 #include "game/model/scene_names.h"
 #include "game/services/entity_lookups.h"
 #include "game/story/pp_controller.h"
+#include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -134,6 +136,11 @@ void Player::Act() {
   if (!IsTownReady(app.scenes())) return ReachTown(m_driver);
 
   if (TapButtonOverAll(m_driver)) return;
+  if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>(); pointer && pointer->target()) {
+    // A lesson lets nothing else be tapped.
+    if (!Press(pointer->target()->node())) m_driver.Wait(kGlance);
+    return;
+  }
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
   if (const auto move = screen ? std::nullopt : MoveInFight(app.scenes().container())) {
     if (move->button) {

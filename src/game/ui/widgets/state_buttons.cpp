@@ -35,7 +35,10 @@ Image& MultiColorButton::image() const {
 
 void MultiColorButton::OnCreated() {
   OnOwnClick(*this, [this] {
-    if (m_listening) return m_onClickCallback.Emit();
+    if (m_listening) {
+      m_onClickCallback.Emit();
+      return m_followers.Emit();
+    }
     if (const auto explain = m_onDisabledClick) explain();
   });
 }

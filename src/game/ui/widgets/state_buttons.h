@@ -30,6 +30,8 @@ class MultiColorButton final : public Component {
   /// In place of all others. These two make taps reach the listeners again, whatever the look.
   void SetListener(std::function<void()> callback);
   Subscription AddListener(std::function<void()> callback);
+  /// Hears each tap that reaches the listeners, after them. `SetListener` leaves followers in place.
+  Subscription AddFollower(std::function<void()> callback) { return m_followers.Subscribe(std::move(callback)); }
 
  private:
   void OnCreated() override;
@@ -51,6 +53,7 @@ class MultiColorButton final : public Component {
   mutable Handle<Image> m_image;
   bool m_listening = true;
   Signal<> m_onClickCallback;
+  Signal<> m_followers;
   Subscription m_listener;
   std::function<void()> m_onDisabledClick;
 };

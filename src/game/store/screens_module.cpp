@@ -1,0 +1,28 @@
+#include "game/store/screens_module.h"
+
+#include "engine/inject/container.h"
+#include "game/hud/tabs.h"
+#include "game/store/confirm_purchase_screens.h"
+#include "game/store/gacha_probabilities_screen.h"
+#include "game/store/store_banners.h"
+#include "game/store/store_card_items.h"
+#include "game/store/store_items.h"
+#include "game/store/store_screen.h"
+#include "game/store/store_trunk_items.h"
+
+namespace qf::game {
+
+void AddStoreScreenComponents(ComponentRegistry& types) {
+  types.Add<UIStoreScreen, ItemContainer, UIStoreButton>();
+  types.Add<UIStoreCurrencyItem, UIStoreHardCurrencyItem, UIStoreTimeSkipItem, UIStorePiggyBankItem, RewardItem,
+            PiggyBankInfoScreen>();
+  types.Add<UIStoreCardItem, UIStoreRefreshCardsTimeCounter>();
+  types.Add<UIStoreGachaItemInfo, UIStoreGachaItem, UIStoreTimedGachaItem>();
+  types.Add<UIStoreBestBuyItem, UIStoreSubscriptionDealItem, UIStoreSubscriptionItem>();
+  types.Add<ConfirmSoftCurrencyPurchaseScreen, ConfirmTimeSkipPurchaseScreen, ConfirmGachaPurchaseScreen>();
+  types.Add<UIGachaProbabilitiesScreen, ProbabilityItem>();
+}
+
+void InstallStoreScreens(Container& container) { BindTabScreen<UIStoreScreen>(container, MenuTab::STORE); }
+
+}  // namespace qf::game

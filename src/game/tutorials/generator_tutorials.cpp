@@ -1,0 +1,122 @@
+#include "game/tutorials/generator_tutorials.h"
+
+#include "cranwork/economy/currency.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "engine/application.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
+#include "game/cards/automate_generator_screen.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/services/currency_service.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/state_buttons.h"
+#include "game/ui/widgets/use_max_upgrade_button.h"
+#include "game/world/generator_automate.h"
+#include "game/world/generator_panel.h"
+#include "game/world/generator_panel_manager.h"
+#include "game/world/new_character_screen.h"
+#include "game/world/panel/ui_generator_panel.h"
+
+namespace qf::game {
+namespace {
+
+/// The first of the current stage's generators that is made from the record, if there is a stage.
+std::shared_ptr<cranwork::GeneratorEntity> StageGenerator(const cranwork::Content& content, std::string_view id) {
+  const auto& stage = content.currentStage();
+  if (!stage) return nullptr;
+  for (const auto& generator : stage->generatorEntities()) {
+    if (generator->generatorData().id() == id) return generator;
+  }
+  return nullptr;
+}
+
+UIGeneratorPanel* ControlsOf(const GeneratorPanelManager& panels, const std::string& generatorId) {
+  const auto* found = panels.UIGeneratorPanels.Find(generatorId);
+  return found ? found->get() : nullptr;
+}
+
+}  // namespace
+
+void ClickToBuyGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
+  m_generatorId = data()._generatorId;
+  const auto generator = StageGenerator(*m_content, m_generatorId);
+  if (!generator || !generator->CanBuy()) return finishCallback();
+  Later(Until([this] { return !m_screenManager->AnyScreenShown(); }), [this, finishCallback] {
+    UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, m_generatorId);
+    if (!controls) return finishCallback();
+    Button& buy = controls->BuyMultiColorButton().button();
+    MoveCameraTo(buy.node());
+    PointAt(&buy, finishCallback, finishCallback, &controls->UnlockActivityTransform());
+  });
+}
+
+void ClickToCollectFromGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
+  const auto generator = StageGenerator(*m_content, data()._generatorId);
+  UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, data()._generatorId);
+  if (!generator || !generator->CanCollect() || !controls) return finishCallback();
+  Button& collect = controls->CollectButton();
+  MoveCameraTo(collect.node());
+  PointAt(&collect, finishCallback, finishCallback);
+}
+
+void ClickOnMaxButtonTutorial::TutorialAction(FinishCallback finishCallback) {
+  const auto* maxButton = app().scenes().root().FindInChildren<UIGeneratorUseMaxUpgradeButton>();
+  if (!maxButton || maxButton->IsMax()) return finishCallback();
+  PointAt(
+      &maxButton->MaxButton(), [this, finishCallback] { PointAtAddUnits(finishCallback); }, finishCallback);
+}
+
+void ClickOnMaxButtonTutorial::PointAtAddUnits(const FinishCallback& finishCallback) {
+  const auto& stage = m_content->currentStage();
+  if (!stage) return finishCallback();
+  for (const auto& generator : stage->generatorEntities()) {
+    if (!generator->IsBought() || !generator->CanIncrementGeneratorUnit(1)) continue;
+    UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, generator->generatorData().id());
+    if (!controls) break;
+    Button& addUnits = controls->AddUnitsButton();
+    MoveCameraTo(addUnits.node());
+    return PointAt(&addUnits, finishCallback, finishCallback);
+  }
+  finishCallback();
+}
+
+void ClickOnAutomateButtonTutorial::TutorialAction(FinishCallback finishCallback) {
+  m_menuButtons->SetSelectedButton(MenuTab::HOME);
+  m_generatorEntity = StageGenerator(*m_content, data()._generatorId);
+  if (!m_generatorEntity || !m_generatorEntity->CanAutomate()) return finishCallback();
+  Later(EndOfFrame(), [this, finishCallback] {
+    Later(Until([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); }), [this, finishCallback] {
+      const auto* panel = m_generatorPanelManager->GeneratorPanels.Find(data()._generatorId);
+      GeneratorAutomate* automate =
+          panel && *panel ? (*panel)->node().FindInChildren<GeneratorAutomate>(Search::All) : nullptr;
+      if (!automate) return finishCallback();
+      MoveCameraTo(automate->node());
+      PointAt(
+          &automate->AutomateButton(), [this, finishCallback] { PointAtAutomateScreen(finishCallback); },
+          finishCallback);
+    });
+  });
+}
+
+void ClickOnAutomateButtonTutorial::PointAtAutomateScreen(const FinishCallback& finishCallback) {
+  auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>();
+  if (!screen) return finishCallback();
+  Later(EndOfFrame(), [this, screen = Handle<UIAutomateGeneratorScreen>(screen), finishCallback] {
+    if (!screen) return finishCallback();
+    if (data()._isFree) {
+      screen->SetFree();
+    } else if (!m_generatorEntity->CanAutomate()) {
+      // Pays for what the player lacks, so that the lesson can be taken.
+      const auto idle = m_currencyService->IdleCurrency();
+      const double missing = m_generatorEntity->costToAutomate() - idle->Get();
+      if (missing > 0) idle->Add(missing);
+    }
+    screen->Refresh();
+    PointAt(&screen->AutomateButton(), finishCallback, finishCallback, &screen->node());
+  });
+}
+
+}  // namespace qf::game

@@ -1,0 +1,254 @@
+#include "game/tutorials/tutorial_pointer.h"
+
+#include "engine/render/canvas.h"
+#include "engine/render/screen_space.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "game/services/routiner.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/state_buttons.h"
+
+namespace qf::game {
+namespace {
+
+/// Taps are let through this many frames after a step, unless the next one has begun by then.
+constexpr int kUnblockDelayFrames = 3;
+/// A button may be hidden for a moment, as its panel redraws or pops in; one that stays untappable for a second ends
+/// its step.
+constexpr int kUnusableFramesAllowed = 60;
+
+void SetSorting(Sorted& sorted, std::string_view layer, int order) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&sorted)) canvas->SetOverrideSorting(true);
+  sorted.SetSortingLayer(layer);
+  sorted.SetSortingOrder(order);
+}
+
+}  // namespace
+
+void TutorialPointer::Describe(Fields& f) {
+  f("m_tutorialOverlay", m_tutorialOverlay);
+  f("m_tutorialBlock", m_tutorialBlock);
+  f("m_tutorialPointerContainer", m_tutorialPointerContainer);
+  f("m_tutorialPointer", m_tutorialPointer);
+}
+
+void TutorialPointer::OnCreated() {
+  const auto lift = [](Handle<Node>& object, int order) {
+    if (!object) return;
+    if (auto* canvas = object->Get<Canvas>()) SetSorting(*canvas, TUTORIAL_LAYER, order);
+    object->SetActive(false);
+  };
+  lift(m_tutorialOverlay, OVERLAY_SORTING_ORDER);
+  lift(m_tutorialBlock, BLOCK_SORTING_ORDER);
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(false);
+  m_canvasGroup = &node().GetOrAdd<CanvasGroup>();
+}
+
+void TutorialPointer::OnDestroyed() {
+  if (m_isRunning) EndStep();
+}
+
+bool TutorialPointer::isBlocking() const { return m_tutorialBlock && m_tutorialBlock->activeSelf(); }
+
+void TutorialPointer::SetObjButton(Button& button, Action clickCallback, Node* container, bool isLeft,
+                                   ScrollView* scrollRect, Action onUnusable) {
+  Step step{&button, std::move(clickCallback), container, isLeft, scrollRect, std::move(onUnusable)};
+  if (m_isRunning) {
+    m_waitingSteps.push_back(std::move(step));
+    return;
+  }
+  Show(std::move(step));
+}
+
+void TutorialPointer::Show(Step step) {
+  if (!step.button) {
+    Action unusable = step.onUnusable ? std::move(step.onUnusable) : std::move(step.clickCallback);
+    if (unusable) unusable();
+    return;
+  }
+  ++m_stepNumber;
+  m_button = step.button;
+  m_clickCallback = std::move(step.clickCallback);
+  m_onUnusable = std::move(step.onUnusable);
+  // A panel that is the button itself is lifted as the button.
+  m_container = step.container.get() == &m_button->node() ? nullptr : step.container.get();
+  m_isLeft = step.isLeft;
+  m_scrollRect = step.scrollRect;
+  m_isRunning = true;
+  m_unusableFrames = 0;
+  m_buttonListener = Listen(*m_button, [this] { OnButtonClick(); });
+
+  if (m_tutorialBlock) m_tutorialBlock->SetActive(true);
+  if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(false);
+
+  m_buttonLift = Raise(m_button->node(), BUTTON_SORTING_ORDER);
+  if (m_container) m_containerLift = Raise(*m_container, CONTAINER_SORTING_ORDER);
+  if (m_scrollRect) {
+    m_scrollWasEnabled = m_scrollRect->enabled();
+    m_scrollRect->SetEnabled(false);
+  }
+  if (m_tutorialOverlay) m_tutorialOverlay->SetActive(true);
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
+  PlaceHand();
+}
+
+Subscription TutorialPointer::Listen(Button& button, Action onTap) const {
+  // A panel that redraws sets its button's listeners anew; followers stay.
+  if (auto* multiColor = button.node().Get<MultiColorButton>()) return multiColor->AddFollower(std::move(onTap));
+  return button.onClick.Subscribe(std::move(onTap));
+}
+
+bool TutorialPointer::IsUsable(const Button& button) const {
+  if (!button.node().isActive() || !button.enabled() || !button.interactable()) return false;
+  const auto* multiColor = button.node().Get<MultiColorButton>();
+  return !multiColor || multiColor->isEnabled();
+}
+
+TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order) {
+  Lift lift;
+  if (auto* own = node.Get<Canvas>()) {
+    lift.canvas = own;
+    lift.overrideSorting = own->overrideSorting();
+    lift.layer = own->ownLayer();
+    lift.order = own->ownOrder();
+  } else {
+    lift.canvas = &node.Add<Canvas>();
+    lift.addedCanvas = true;
+  }
+  SetSorting(*lift.canvas, TUTORIAL_LAYER, order);
+  return lift;
+}
+
+void TutorialPointer::Lower(Lift& lift) {
+  if (Canvas* canvas = lift.canvas.get()) {
+    if (lift.addedCanvas) {
+      // It goes at the end of the frame; until then it must lift nothing.
+      canvas->SetOverrideSorting(false);
+      canvas->SetSortingLayer("");
+      canvas->Destroy();
+    } else {
+      canvas->SetOverrideSorting(lift.overrideSorting);
+      if (lift.layer) {
+        canvas->SetSortingLayer(kSortingLayers[*lift.layer]);
+      } else {
+        canvas->SetSortingLayer("");
+      }
+      canvas->SetSortingOrder(lift.order.value_or(0));
+    }
+  }
+  lift = {};
+}
+
+TutorialPointer::Action TutorialPointer::EndStep() {
+  Lower(m_containerLift);
+  Lower(m_buttonLift);
+  if (ScrollView* scroll = m_scrollRect.get()) scroll->SetEnabled(m_scrollWasEnabled);
+  m_isRunning = false;
+  if (m_tutorialOverlay) m_tutorialOverlay->SetActive(false);
+  if (m_tutorialPointerContainer && !m_softButton) m_tutorialPointerContainer->SetActive(false);
+  m_buttonListener.Reset();
+  m_button = nullptr;
+  m_container = nullptr;
+  m_scrollRect = nullptr;
+  m_onUnusable = nullptr;
+  return std::exchange(m_clickCallback, nullptr);
+}
+
+void TutorialPointer::OnButtonClick() {
+  if (!m_isRunning) return;
+  const Action callback = EndStep();
+  if (callback) callback();
+  ShowNextOrUnblock();
+}
+
+void TutorialPointer::ShowNextOrUnblock() {
+  if (m_isRunning) return;
+  if (!m_waitingSteps.empty()) {
+    Step next = std::move(m_waitingSteps.front());
+    m_waitingSteps.pop_front();
+    Show(std::move(next));
+    if (m_isRunning) return;
+    return ShowNextOrUnblock();
+  }
+  const int step = m_stepNumber;
+  StartRoutine([](TutorialPointer* self, int stepNumber) -> Routine {
+    co_await Frames(kUnblockDelayFrames);
+    if (self->m_isRunning || self->m_stepNumber != stepNumber) co_return;
+    if (self->m_tutorialBlock) self->m_tutorialBlock->SetActive(false);
+    if (self->m_screenManager) self->m_screenManager->SetAllowHideUsingEscape(true);
+  }(this, step));
+}
+
+void TutorialPointer::CleanUpAndDispose() {
+  m_waitingSteps.clear();
+  if (m_isRunning) OnButtonClick();
+  if (m_isRunning) return;
+  if (m_tutorialBlock) m_tutorialBlock->SetActive(false);
+  if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(true);
+}
+
+void TutorialPointer::SetSoftTutorial(Button& button, Action clickCallback, bool isLeft) {
+  m_softListener.Reset();
+  m_softButton = &button;
+  m_softClickCallback = std::move(clickCallback);
+  if (!m_isRunning) m_isLeft = isLeft;
+  if (m_tutorialPointer && !m_isRunning) SetSorting(*m_tutorialPointer, SOFT_LAYER, SOFT_POINTER_SORTING_ORDER);
+  m_softListener = Listen(button, [this] { OnSoftButtonClick(); });
+  if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
+}
+
+void TutorialPointer::OnSoftButtonClick() {
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointerContainer && !m_isRunning) m_tutorialPointerContainer->SetActive(false);
+  m_softListener.Reset();
+  m_softButton = nullptr;
+  if (const Action callback = std::exchange(m_softClickCallback, nullptr)) callback();
+}
+
+void TutorialPointer::OnFrame() {
+  PlaceHand();
+  if (m_canvasGroup) {
+    const IStoryActivity* story = m_story.get();
+    const bool storyShown = story && (story->IsPlaying() || story->HasQueuedSequences());
+    // A celebration takes the whole screen for a moment, and what the hand points at may be hidden meanwhile.
+    const FeedbackManager* feedback = m_feedback.get();
+    m_canvasGroup->SetAlpha(storyShown || (feedback && feedback->IsPlaying()) ? 0 : 1);
+    // A scene is tapped through on a layer below this one: it must not wait for ever on a step that it hides.
+    m_canvasGroup->SetBlocksRaycasts(!storyShown);
+  }
+}
+
+void TutorialPointer::OnLateFrame() {
+  if (!m_isRunning) return;
+  const Button* button = m_button.get();
+  if (button && IsUsable(*button)) {
+    m_unusableFrames = 0;
+    return;
+  }
+  if (++m_unusableFrames <= kUnusableFramesAllowed) return;
+  // The step can no longer be taken: end it, and the lesson with it, rather than block the screen.
+  Action onUnusable = std::exchange(m_onUnusable, nullptr);
+  Action click = EndStep();
+  if (onUnusable) {
+    onUnusable();
+  } else if (click) {
+    click();
+  }
+  ShowNextOrUnblock();
+}
+
+void TutorialPointer::PlaceHand() {
+  Node* hand = m_tutorialPointerContainer.get();
+  const Button* button = m_isRunning ? m_button.get() : m_softButton.get();
+  if (!hand || !button || !hand->isActive() || !hand->parent()) return;
+  const Rect target = ScreenRect(button->node());
+  const Vec2 edge{m_isLeft ? target.min.x : target.max.x, target.center().y};
+  hand->SetScale({m_isLeft ? 1.0f : -1.0f, 1.0f});
+  SetScreenPoint(*hand, edge);
+}
+
+}  // namespace qf::game

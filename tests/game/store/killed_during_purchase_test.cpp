@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include "base/json.h"
+#include "engine/application.h"
+#include "engine/inject/container.h"
+#include "game/store/store_manager.h"
+#include "support/test_game.h"
+#include "vendors/purchases.h"
+
+namespace qf::game {
+namespace {
+
+using vendors::LocalPurchasingStore;
+
+constexpr const char* kItem = "hc_pearls_2";
+constexpr double kPearls = 300;
+
+/// Where a purchase of pearls for real money is when the game is killed.
+enum class Step {
+  /// The store's sheet is up: the purchase is recorded in the save, and nothing is charged.
+  SheetShown,
+  /// Bought, and the receipt on its way.
+  Bought,
+  /// The back end has not answered yet.
+  ReceiptUnanswered,
+  /// The back end recorded it, and its answers were lost: the game offers to send it again.
+  AnswerLost,
+  /// Granted, and the store not yet told.
+  GrantedNotConfirmed,
+  Settled,
+};
+
+double Pearls(TestGame& game) { return game.State()["currencies"]["hard_currency"].AsDouble(); }
+LocalPurchasingStore& Store(TestGame& game) { return game.app().container().Resolve<LocalPurchasingStore>(); }
+
+/// Kills the game at the step, starts it again, and lets it settle.
+void KillDuringPurchase(TestGame& game, Step step) {
+  game.Resolve<IStoreManager>().BuyProduct(kItem, {}, /*hasProcessingScreen=*/true);
+  game.Run("until node PurchaseSheet");
+  game.Run("wait 0.1");
+  if (step == Step::SheetShown) return game.Kill();
+
+  const double before = Pearls(game);
+  if (step == Step::ReceiptUnanswered)
+    game.server().Inject({.route = "POST /api/purchases", .kind = server::Fault::Kind::Stall});
+  if (step == Step::AnswerLost)
+    game.server().Inject({.route = "POST /api/purchases", .kind = server::Fault::Kind::LoseAnswer});
+  game.Run("tap PurchaseSheet/buy");
+  switch (step) {
+    case Step::Bought: return game.Kill();
+    case Step::ReceiptUnanswered: game.Run("wait 1"); return game.Kill();
+    case Step::AnswerLost: game.Run("until screen GenericScreen"); return game.Kill();
+    case Step::GrantedNotConfirmed:
+      game.driver().WaitUntil("granted", [&] { return Pearls(game) > before; });
+      ASSERT_FALSE(Store(game).openTransactions().empty());
+      return game.Kill();
+    default:
+      game.driver().WaitUntil("granted", [&] { return Pearls(game) > before; });
+      game.Run("wait 1");
+      return game.Kill();
+  }
+}
+
+TEST(KilledDuringPurchaseTest, APurchaseIsGrantedOnceOrNotCharged) {
+  for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
+                          Step::GrantedNotConfirmed, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.Start();
+    const double start = Pearls(game);
+    KillDuringPurchase(game, step);
+    game.server().ClearFaults();
+    game.Start();
+    game.Run("wait 2");
+
+    const auto charged = static_cast<double>(Store(game).history().size());
+    EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
+    EXPECT_EQ(Pearls(game), start + kPearls * charged);
+    EXPECT_TRUE(Store(game).openTransactions().empty());
+    if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
+    const auto stale = game.Resolve<StoreManager>().pendingPurchases().size();
+
+    // And the next purchase goes through as usual.
+    Store(game).SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+    std::optional<bool> bought;
+    game.Resolve<IStoreManager>().BuyProduct(
+        kItem, [&](bool succeeded) { bought = succeeded; }, true);
+    game.driver().WaitUntil("bought", [&] { return bought.has_value(); });
+    EXPECT_EQ(bought, true);
+    game.Run("wait 0.5");
+    EXPECT_EQ(Pearls(game), start + kPearls * (charged + 1));
+    EXPECT_EQ(game.Resolve<StoreManager>().pendingPurchases().size(), stale);
+  }
+}
+
+}  // namespace
+}  // namespace qf::game

@@ -1,0 +1,258 @@
+#include "game/store/store_screen.h"
+
+#include "base/format.h"
+#include "cranwork/progression/reward.h"
+#include "engine/render/screen_space.h"
+#include "engine/ui/scroll_view.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/rewards/gacha_odds.h"
+#include "game/rewards/gacha_screen.h"
+#include "game/services/formats.h"
+#include "game/store/confirm_purchase_screens.h"
+#include "game/store/gacha_probabilities_screen.h"
+#include "game/store/store_banners.h"
+#include "game/store/store_item.h"
+#include "game/store/store_items.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_trunk_items.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+using enum StoreItemCategory;
+
+struct StoreScreen : TestTown {
+  void SetUp() override {
+    game.Start();
+    OpenStore();
+  }
+
+  UIStoreScreen& store() { return screens().GetScreen<UIStoreScreen>(); }
+  void OpenStore() {
+    Tap("storeTab");
+    ASSERT_TRUE(screens().IsShown<UIStoreScreen>());
+  }
+  void Leave() { Tap("homeTab"); }
+  double Held(std::string_view id) { return currencies().GetCurrencyAmount(id); }
+  void Hold(std::string_view id, double amount) { currencies().SetCurrencyAmount(id, amount); }
+  /// Brings the item into view and taps one of its controls.
+  void Press(const std::string& itemId, const std::string& control = "buy") {
+    const auto* item = game.Resolve<IStoreManager>().GetProduct(itemId).get();
+    ASSERT_TRUE(item) << itemId;
+    store().ScrollToCategory(item->Category(), 0);
+    Wait(0.1);
+    Tap("UIStoreScreen/" + itemId + "/" + control);
+  }
+  float ScrollPosition() { return store().ScrollRect().verticalNormalizedPosition(); }
+  float PositionOf(StoreItemCategory category) {
+    return std::clamp(store().ScrollRect().PositionCentering(*store().GetCategoryContainerTransform(category)).y, 0.0f,
+                      1.0f);
+  }
+};
+
+TEST_F(StoreScreen, EveryShelfHoldsItsItemsInCatalogueOrderAndIsMadeOnce) {
+  std::map<StoreItemCategory, std::vector<std::string>> catalogue;
+  for (const auto& item : game.Resolve<IStoreManager>().StoreItems()) {
+    // Special offers have screens of their own.
+    if (store().GetCategoryContainerTransform(item->Category())) catalogue[item->Category()].push_back(item->Id());
+  }
+  const auto shown = [&] {
+    std::map<StoreItemCategory, std::vector<std::string>> widgets;
+    for (const auto& [category, items] : store().StoreItens()) {
+      for (const auto& widget : items) widgets[category].push_back(widget->storeItem().Id());
+    }
+    return widgets;
+  };
+  EXPECT_EQ(shown(), catalogue);
+  for (const auto category : {SOFT_CURRENCY_BUNDLE, HARD_CURRENCY_BUNDLE, TIME_SKIP, GACHA, TIMED_GACHA}) {
+    EXPECT_TRUE(store().GetCategoryContainerTransform(category)->isActive()) << NameOf(category);
+  }
+  const auto first = store().StoreItens().at(SOFT_CURRENCY_BUNDLE).front();
+
+  Leave();
+  EXPECT_FALSE(screens().IsShown<UIStoreScreen>());
+  EXPECT_EQ(game.Resolve<UIMenuButtons>().LastScreenSelected(), MenuTab::HOME);
+  OpenStore();
+  EXPECT_EQ(shown(), catalogue);
+  EXPECT_EQ(store().StoreItens().at(SOFT_CURRENCY_BUNDLE).front(), first);
+  EXPECT_EQ(store().GetCategoryContainerTransform(SOFT_CURRENCY_BUNDLE)->children().size(),
+            catalogue[SOFT_CURRENCY_BUNDLE].size());
+  EXPECT_EQ(ScrollPosition(), 1) << "every showing starts at the top";
+}
+
+TEST_F(StoreScreen, ASoftPackAsksFirstAndWithoutPearlsLeadsToThem) {
+  Hold("hard_currency", 20);
+  Hold("soft_currency", 0);
+  Press("store_pack_soft_1");
+  ASSERT_TRUE(screens().IsShown<ConfirmSoftCurrencyPurchaseScreen>());
+  EXPECT_EQ(TextAt("ConfirmSoftCurrencyPurchaseScreen/amount"), "x100");
+  EXPECT_EQ(TextAt("ConfirmSoftCurrencyPurchaseScreen/confirm/label"), "10");
+  EXPECT_EQ(Held("hard_currency"), 20) << "nothing is paid before the answer";
+  Tap("ConfirmSoftCurrencyPurchaseScreen/confirm");
+  EXPECT_EQ(Held("hard_currency"), 10);
+  EXPECT_EQ(Held("soft_currency"), 100);
+
+  Press("store_pack_soft_3");
+  Tap("ConfirmSoftCurrencyPurchaseScreen/confirm");
+  Wait(0.5);
+  EXPECT_EQ(Held("hard_currency"), 10);
+  EXPECT_EQ(Held("soft_currency"), 100);
+  EXPECT_NEAR(ScrollPosition(), PositionOf(HARD_CURRENCY_BUNDLE), 0.001);
+}
+
+TEST_F(StoreScreen, ACardSlotSellsOneCardAtOnceAndItsPriceRises) {
+  auto& slot = *store().StoreItens().at(CARD).front();
+  const std::string card = slot.storeItem().Reward()->IconId();
+  ASSERT_FALSE(card.empty());
+  const std::string firstPrice = slot.storeItem().Requirement().GetDisplayablePrice();
+  Hold("soft_currency", 1000);
+  const double copies = Held(card);
+  Press("card_0");
+  EXPECT_EQ(Held(card), copies + 1);
+  EXPECT_EQ(Held("soft_currency"), 1000 - std::stod(firstPrice));
+  EXPECT_NE(TextAt("UIStoreScreen/card_0/buy/price"), firstPrice);
+  EXPECT_EQ(TextAt("UIStoreScreen/card_0/buy/price"), slot.storeItem().Requirement().GetDisplayablePrice());
+
+  Hold("soft_currency", 0);
+  Press("card_0");
+  Wait(0.5);
+  EXPECT_EQ(Held(card), copies + 1);
+  EXPECT_NEAR(ScrollPosition(), PositionOf(SOFT_CURRENCY_BUNDLE), 0.001);
+}
+
+TEST_F(StoreScreen, ATrunkShowsTheOddsOfItsOwnData) {
+  for (const auto& widget : store().StoreItens().at(GACHA)) {
+    const auto& item = widget->storeItem();
+    const auto odds = game.app().scenes().container().Make<StoreGachaProbabilitiesCalculator>()->Run(
+        item.Reward()->Reward()->staticDataId());
+    ASSERT_FALSE(odds.empty()) << item.Id();
+    const auto* cards = odds.Find(StoreGachaProbabilitiesCalculator::kCards);
+    ASSERT_TRUE(cards);
+    EXPECT_EQ(TextAt("UIStoreScreen/" + item.Id() + "/cards/label"),
+              "Up to " + ToDisplayableString(cards->maximalAmount));
+
+    Press(item.Id(), "info");
+    ASSERT_TRUE(screens().IsShown<UIGachaProbabilitiesScreen>());
+    const std::vector<std::pair<std::string, std::string>> rows{
+        {"idle", "idle_currency"}, {"soft", "soft_currency"},   {"epic", "rarity_epic"},
+        {"rare", "rarity_rare"},   {"common", "rarity_common"}, {"generator", "tag_generator_card"}};
+    for (const auto& [row, key] : rows) {
+      const auto* expected = odds.Find(key);
+      const bool shown = expected && expected->maximalAmount > 0 && expected->probability > 0;
+      const std::string path = "UIGachaProbabilitiesScreen/" + row;
+      ASSERT_EQ(Shows(path), shown) << item.Id() << " " << row;
+      if (!shown) continue;
+      EXPECT_EQ(TextAt(path + "/cap"), "Up to " + ToDisplayableString(expected->maximalAmount));
+      EXPECT_EQ(TextAt(path + "/chance"), ProbabilityItem::ProbabilityText(expected->probability));
+    }
+    Tap("UIGachaProbabilitiesScreen/ok");
+  }
+}
+
+TEST_F(StoreScreen, ATrunkIsBoughtAfterItsConfirmation) {
+  const auto& trunk = store().StoreItens().at(GACHA).front()->storeItem();
+  Hold("hard_currency", 1000);
+  Press(trunk.Id());
+  ASSERT_TRUE(screens().IsShown<ConfirmGachaPurchaseScreen>());
+  EXPECT_EQ(TextAt("ConfirmGachaPurchaseScreen/confirm/label"), trunk.Requirement().GetDisplayablePrice());
+  Tap("ConfirmGachaPurchaseScreen/confirm");
+  EXPECT_LT(Held("hard_currency"), 1000);
+  game.Run("until screen UIGachaScreen");
+}
+
+TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
+  Hold("hard_currency", 20);
+  Press("time_skip_short");
+  ASSERT_TRUE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
+  EXPECT_EQ(TextAt("ConfirmTimeSkipPurchaseScreen/confirm/label"), "20");
+  EXPECT_TRUE(Shows("ConfirmTimeSkipPurchaseScreen/confirm/icon"));
+  Tap("ConfirmTimeSkipPurchaseScreen/confirm");
+  EXPECT_EQ(Held("hard_currency"), 0);
+  EXPECT_EQ(Held("time_skip_1"), 0) << "it is used as it is bought";
+  EXPECT_TRUE(Shows("UIStoreScreen/time_skip_short/buy"));
+
+  Hold("time_skip_1", 2);
+  Leave();
+  OpenStore();
+  EXPECT_FALSE(Shows("UIStoreScreen/time_skip_short/buy"));
+  EXPECT_EQ(TextAt("UIStoreScreen/time_skip_short/held"), "You have 2/10");
+  Press("time_skip_short", "use");
+  EXPECT_EQ(TextAt("ConfirmTimeSkipPurchaseScreen/confirm/label"), "Confirm");
+  EXPECT_FALSE(Shows("ConfirmTimeSkipPurchaseScreen/confirm/icon"));
+  Tap("ConfirmTimeSkipPurchaseScreen/confirm");
+  EXPECT_EQ(Held("time_skip_1"), 1);
+  EXPECT_EQ(Held("hard_currency"), 0);
+  EXPECT_EQ(TextAt("UIStoreScreen/time_skip_short/held"), "You have 1/10");
+}
+
+TEST_F(StoreScreen, TheTimedTrunkOffersASpeedUpAndIsCollectedWhenItsTimeIsUp) {
+  ASSERT_TRUE(game.Resolve<IStoreManager>().TimedReward());
+  const auto& trunk = dynamic_cast<UIStoreTimedGachaItem&>(*store().StoreItens().at(TIMED_GACHA).front());
+  const std::string id = trunk.storeItem().Id();
+  EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToSpeedUp);
+  EXPECT_EQ(TextAt("UIStoreScreen/" + id + "/collect/label"), "Open now");
+  EXPECT_THAT(TextAt("UIStoreScreen/" + id + "/left"), testing::StartsWith("Ready in "));
+
+  game.Run("away 400");
+  Wait(0.2);
+  EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToCollect);
+  EXPECT_EQ(TextAt("UIStoreScreen/" + id + "/collect/label"), "COLLECT");
+  EXPECT_FALSE(Shows("UIStoreScreen/" + id + "/left"));
+  Press(id, "collect");
+  game.Run("until screen UIGachaScreen");
+  EXPECT_EQ(trunk.state(), UIStoreTimedGachaItem::TrunkState::ReadyToSpeedUp);
+}
+
+TEST_F(StoreScreen, TheTimedTrunkIsOpenedEarlyForItsPriceOfTheMoment) {
+  const std::string id = store().StoreItens().at(TIMED_GACHA).front()->storeItem().Id();
+  Hold("hard_currency", 0);
+  Press(id, "collect");
+  Tap("ConfirmGachaPurchaseScreen/confirm");
+  Wait(0.5);
+  EXPECT_FALSE(screens().IsShown<UIGachaScreen>());
+  EXPECT_NEAR(ScrollPosition(), PositionOf(HARD_CURRENCY_BUNDLE), 0.001);
+
+  Hold("hard_currency", 100);
+  Press(id, "collect");
+  ASSERT_TRUE(screens().IsShown<ConfirmGachaPurchaseScreen>());
+  const std::string price = TextAt("ConfirmGachaPurchaseScreen/confirm/label");
+  EXPECT_EQ(price, TextAt("UIStoreScreen/" + id + "/collect/price"));
+  Tap("ConfirmGachaPurchaseScreen/confirm");
+  game.Run("until screen UIGachaScreen");
+  EXPECT_EQ(Held("hard_currency"), 100 - std::stod(price));
+}
+
+TEST(StoreBanners, APeriodHoldsTheCyclesBegunInIt) {
+  EXPECT_EQ(UIStoreSubscriptionItem::Cycles(30 * 86400.0, 4 * 3600.0), 181);
+  EXPECT_EQ(UIStoreSubscriptionItem::Cycles(3600, 7200), 1);
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct StoreButton : TestTown {};
+
+TEST_F(StoreButton, OpensTheStoreAtItsShelfUnlessTheStoreIsLocked) {
+  game.Start();
+  Tap("hardShop");
+  Wait(0.5);
+  ASSERT_TRUE(screens().IsShown<UIStoreScreen>());
+  auto& store = screens().GetScreen<UIStoreScreen>();
+  const auto& shelf = *store.GetCategoryContainerTransform(StoreItemCategory::HARD_CURRENCY_BUNDLE);
+  EXPECT_NEAR(store.ScrollRect().verticalNormalizedPosition(),
+              std::clamp(store.ScrollRect().PositionCentering(shelf).y, 0.0f, 1.0f), 0.001);
+
+  game.Quit();
+  PublishSettings(R"({"bottom_hud_store_min_stage": "3"})");
+  game.Start();
+  Tap("softShop");
+  EXPECT_FALSE(screens().IsShown<UIStoreScreen>());
+  EXPECT_TRUE(Says("The store opens a little later. Play on!"));
+}
+
+}  // namespace
+}  // namespace qf::game
