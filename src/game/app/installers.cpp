@@ -89,6 +89,7 @@ void InstallGameScene(Container& container) {
   InstallPurchases(container);
   InstallStore(container);
   InstallOffers(container);
+  InstallGameSceneAnalytics(container);
 }
 
 }  // namespace qf::game
