@@ -13,6 +13,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
 #include "game/rewards/gacha_service.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
@@ -136,6 +137,10 @@ void GrantStoreGachaRewardPlayerEvent::Apply() {
   if (!record) {
     cranwork::CranworkLog::LogError("[GrantStoreGachaRewardPlayerEvent]: {0} is not a store trunk", _rewardId);
     return;
+  }
+  for (const auto& [currencyId, amount] : rewardResults) {
+    m_signalBus.Fire(
+        OnAnalyticsSourceSignal{{currencyId, static_cast<float>(amount), AnalyticsItemType::Store, record->_resource}});
   }
   m_signalBus.Fire(OnStoreItemGachaBoughtSignal{.gachaType = m_type, .rewards = rewardResults});
   m_scene.Resolve<GachaService>().ShowTrunk({record->_resource, rewardResults, reward, /*canReroll=*/true});
