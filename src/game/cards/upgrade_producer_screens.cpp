@@ -35,6 +35,25 @@ std::string CycleText(Millis duration) { return ToDisplayableDateTime(duration, 
 
 }  // namespace
 
+bool LacksOnlySoftCurrency(const cranwork::UpgradeableCurrency& card, const cranwork::Currency& softCurrency,
+                           const cranwork::CurrencyManager& currencies) {
+  const auto* requirements = card.GetNextUpgradeRequirement();
+  return requirements && std::ranges::all_of(*requirements, [&](const cranwork::UpgradeRequirement& requirement) {
+           return requirement._requirementId == softCurrency.staticDataId() ||
+                  requirement.CanUpgrade(currencies.GetCurrencyAmount(requirement._requirementId));
+         });
+}
+
+bool TryUpgradeCard(cranwork::UpgradeableCurrency& card, bool free, cranwork::Currency& softCurrency,
+                    const cranwork::CurrencyManager& currencies) {
+  if (free && LacksOnlySoftCurrency(card, softCurrency, currencies)) {
+    softCurrency.Add(std::max(0.0, GetCurrencyRequirementForUpgrade(card, softCurrency)));
+  }
+  const int before = card.level();
+  card.Upgrade();
+  return card.level() > before;
+}
+
 void UpgradeBaseCollectorScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
   f("m_nameText", m_nameText);
@@ -125,11 +144,10 @@ void UpgradeBaseCollectorScreen::StartCountdown(const cranwork::BaseCollectorEnt
   m_countdown += Subscription([timer]() mutable { timer.Stop(); });
 }
 
-bool UpgradeBaseCollectorScreen::TryUpgrade() {
-  const int before = card().level();
-  card().Upgrade();
+bool UpgradeBaseCollectorScreen::TryUpgrade(bool free) {
+  const bool upgraded = TryUpgradeCard(card(), free, *m_currencyService->SoftCurrency(), *m_currencyManager);
   Refresh();
-  return card().level() > before;
+  return upgraded;
 }
 
 void UpgradeBaseCollectorScreen::LeaveAfterUpgrade() {
@@ -186,7 +204,10 @@ void UpgradeGeneratorScreen::Populate() {
     m_durationText->SetText(m_i18n->Get("upgradeablecurrency.not_available"));
   }
   const bool shown = card().obtained() && !card().isMaxLevel();
-  ShowUpgradeButton(shown, shown && (m_isFree || card().CanUpgrade()),
+  const bool enabled =
+      card().CanUpgrade() ||
+      (m_isFree && LacksOnlySoftCurrency(card(), *m_currencyService->SoftCurrency(), *m_currencyManager));
+  ShowUpgradeButton(shown, shown && enabled,
                     m_isFree ? m_i18n->Get("store.cost_free") : ToDisplayableStringCeil(SoftCurrencyPrice()));
 }
 
@@ -224,12 +245,9 @@ void UpgradeGeneratorScreen::ShowNextTarget(const cranwork::GeneratorEntity& gen
 }
 
 void UpgradeGeneratorScreen::UpgradeCard() {
-  // The gift is kept for later while the copies are too few to upgrade with.
-  if (m_isFree && card().Get() >= CardsForNextLevel(card(), *m_currencyManager).value_or(0)) {
-    m_isFree = false;
-    m_currencyService->SoftCurrency()->Add(SoftCurrencyPrice());
-  }
-  if (!TryUpgrade()) return;
+  // The gift is kept for later while anything else is missing.
+  if (!TryUpgrade(m_isFree)) return;
+  m_isFree = false;
   LeaveAfterUpgrade();
   // One that the stage has is celebrated in the town.
   if (!FindGenerator()) m_screens->Open<UpgradingCurrencyScreen>({.generatorCurrency = data().card});
@@ -308,6 +326,8 @@ void UpgradeCollectorScreen::Unlock() {
   if (!m_collectorEntity->CanBuy()) return;
   m_audioManager->PostEvent(m_upgradeSound);
   m_collectorEntity->Buy();
+  // As when it is bought in the town: any change makes its card count as obtained, so that its bonus applies.
+  card().Add(0);
   m_screens->HideAllScreens();
   m_menuButtons->HomeButton()->Click();
   if (const auto* panel = m_panels->CollectorPanels.Find(m_collectorEntity->collectorData().id())) {

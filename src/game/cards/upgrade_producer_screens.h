@@ -8,6 +8,7 @@
 
 namespace qf::cranwork {
 class BaseCollectorEntity;
+class Currency;
 class GeneratorEntity;
 }  // namespace qf::cranwork
 
@@ -36,6 +37,15 @@ class ICharacterBonuses {
   virtual void Show(std::shared_ptr<cranwork::UpgradeableCurrency> generatorCard, Action onHidden) = 0;
 };
 
+/// Whether the card's next level asks for nothing that the player does not have, soft currency aside.
+[[nodiscard]] bool LacksOnlySoftCurrency(const cranwork::UpgradeableCurrency& card,
+                                         const cranwork::Currency& softCurrency,
+                                         const cranwork::CurrencyManager& currencies);
+/// Upgrades the card. When `free`, the soft currency that the level asks for is given first, but only when nothing
+/// else is missing. Says whether the card has gone up a level.
+[[nodiscard]] bool TryUpgradeCard(cranwork::UpgradeableCurrency& card, bool free, cranwork::Currency& softCurrency,
+                                  const cranwork::CurrencyManager& currencies);
+
 struct UpgradeBaseCollectorScreenData {
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
   /// Opened from the town, and not from the list.
@@ -49,6 +59,10 @@ class UpgradeBaseCollectorScreen : public UIScreenWith<UpgradeBaseCollectorScree
 
   [[nodiscard]] MultiColorButton& UpgradeButton() const;
   [[nodiscard]] Node& GeneratorBonusContainer() const { return *m_bonusContainer; }
+  /// The card of the last show.
+  [[nodiscard]] const std::shared_ptr<cranwork::UpgradeableCurrency>& upgradeableCurrency() const {
+    return data().card;
+  }
 
  protected:
   void OnInit() override;
@@ -61,8 +75,8 @@ class UpgradeBaseCollectorScreen : public UIScreenWith<UpgradeBaseCollectorScree
   void ShowCard(SpriteRef picture);
   void ShowUpgradeButton(bool shown, bool enabled, std::string price);
   void StartCountdown(const cranwork::BaseCollectorEntity& producer);
-  /// Says whether the card has gone up a level.
-  [[nodiscard]] bool TryUpgrade();
+  /// Says whether the card has gone up a level; the free upgrade is used only then.
+  [[nodiscard]] bool TryUpgrade(bool free = false);
   void LeaveAfterUpgrade();
 
   Handle<Text> m_payoutText;

@@ -4,6 +4,8 @@
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "engine/inject/signal_bus.h"
+#include "game/cards/buy_missing_item_screen.h"
+#include "game/model/game_signals.h"
 #include "game/services/entity_lookups.h"
 #include "game/world/world_signals.h"
 
@@ -30,6 +32,9 @@ TEST_F(UpgradeScreens, AGeneratorIsUpgradedOnlyOnceItIsPaidForOrFree) {
   game.app().signalBus().Fire(OpenUpgradeGeneratorScreenSignal{building().GeneratorEntity(), card});
   Tap("UpgradeGeneratorScreen/upgrade");
   EXPECT_EQ(card->level(), 0);
+  // The acorns are offered for pearls instead.
+  EXPECT_TRUE(screens().IsShown<BuyMissingItemScreen>());
+  Tap("BuyMissingItemScreen/close");
   EXPECT_TRUE(Says("9 more customers for"));
   Wait(3);
   EXPECT_TRUE(Says("Ready"));
@@ -39,6 +44,30 @@ TEST_F(UpgradeScreens, AGeneratorIsUpgradedOnlyOnceItIsPaidForOrFree) {
   EXPECT_EQ(card->level(), 1);
   EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), 0);
   EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+TEST_F(UpgradeScreens, AFreeUpgradeIsKeptWhileCopiesAreMissing) {
+  StartHolding("generator_card_01");
+  const auto card = Card("generator_card_01");
+  currencies().SetCurrencyAmount("generator_card_01", 1);
+  int celebrated = 0;
+  const Subscription counted = game.app().signalBus().Subscribe<UpgradeElementEvent>([&](auto) { ++celebrated; });
+  auto& screen = screens().Open<UpgradeGeneratorScreen>({card});
+  screen.SetFree();
+  Tap("UpgradeGeneratorScreen/upgrade");
+  EXPECT_EQ(card->level(), 0);
+  EXPECT_EQ(celebrated, 0);
+  EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), 0);
+  EXPECT_TRUE(screens().IsShown<UpgradeGeneratorScreen>());
+
+  screens().HideAllScreens();
+  currencies().SetCurrencyAmount("generator_card_01", 2);
+  Wait();
+  screens().Open<UpgradeGeneratorScreen>({card});
+  Tap("UpgradeGeneratorScreen/upgrade");
+  EXPECT_EQ(card->level(), 1);
+  EXPECT_EQ(celebrated, 1);
+  EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), 0);
 }
 
 TEST_F(UpgradeScreens, AnUpgradeOutsideTheStageIsShownOnAScreen) {
@@ -69,6 +98,19 @@ TEST_F(UpgradeScreens, ACollectorIsUnlockedAndThenUpgraded) {
   Wait(3);
   Tap("UpgradeCollectorScreen/upgrade");
   EXPECT_EQ(card->level(), 1);
+}
+
+TEST_F(UpgradeScreens, ACollectorUnlockedOnItsScreenBringsItsCard) {
+  game.Start();
+  const auto card = Card("collector_card_c1");
+  ASSERT_FALSE(card->obtained());
+  const auto collector = FindCollectorEntityByUpgradeableCurrency(game.Resolve<cranwork::Content>(), *card);
+  currencies().SetCurrencyAmount(collector->baseCollectorBalanceData()._buyCurrencyId, collector->costToBuy());
+  Wait();
+  screens().Open<UpgradeCollectorScreen>({card});
+  Tap("UpgradeCollectorScreen/unlock");
+  ASSERT_TRUE(collector->IsBought());
+  EXPECT_TRUE(card->obtained());
 }
 
 }  // namespace

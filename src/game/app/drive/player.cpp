@@ -155,6 +155,9 @@ void Player::Act() {
 bool Player::GetThrough(UIScreen& screen) {
   if (screen.isAnimating()) return false;
   const Sight sight(m_driver.app());
+  if (const Node* chosen = ChosenWayThrough(screen, m_driver.app().scenes().container())) {
+    if (TapIfAnswered(m_driver, sight, sight.Find(*chosen))) return true;
+  }
   for (const std::string_view name : WaysThrough(TypeName(typeid(screen)))) {
     for (const Sight::Item& item : sight.items()) {
       if (item.node->name() == name && item.node->IsWithin(screen.node()) && TapIfAnswered(m_driver, sight, &item)) {

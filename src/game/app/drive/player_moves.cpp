@@ -3,21 +3,32 @@
 #include <algorithm>
 #include <limits>
 
+#include "cranwork/economy/character.h"
+#include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/generator_goals.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/loader_service.h"
 #include "engine/inject/container.h"
 #include "engine/ui/button.h"
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_service.h"
 #include "game/boss_fight/fighters.h"
+#include "game/cards/buy_missing_item_screen.h"
+#include "game/cards/upgrade_character_screen.h"
+#include "game/cards/upgrade_producer_screens.h"
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_kinds.h"
 #include "game/goals/goal_panel.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/model/characters.h"
 #include "game/model/collectors.h"
+#include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
+#include "game/ui/cards/card_view.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -37,6 +48,35 @@ constexpr double kRestOfAnOpener = 10;
 /// How near a throw comes before it is dodged, in pixels of the arena.
 constexpr float kDodgingDistance = 330;
 
+/// Acorns come by waiting, and trunks bring the copies of shops and characters. A collector's copies are bought, so
+/// pearls pay for those.
+bool CanAffordUpgrade(Container& scene, const UpgradeableCurrency& card) {
+  if (card.CanUpgrade()) return true;
+  if (!card.obtained() || card.isMaxLevel() || !ContainsTag(card.currencyData(), "collector")) return false;
+  const auto& currencies = scene.Resolve<CurrencyService>();
+  const double acorns = GetCurrencyRequirementForUpgrade(card, *currencies.SoftCurrency());
+  if (acorns > currencies.SoftCurrency()->Get()) return false;
+  const auto offer = scene.Make<BuyMissingItemScreenController>(BuyMissingItemData{*card.GetNextUpgradeRequirement()});
+  return offer->IsPriced() && offer->CalculateTotalCost() <= currencies.HardCurrency()->Get();
+}
+
+/// The card that a character wears.
+std::shared_ptr<UpgradeableCurrency> WornCard(const CurrencyManager& currencies, const Character& character) {
+  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
+  const auto* record = dynamic_cast<const OrvikCharacterData*>(&character.characterData());
+  std::string worn = saved ? saved->costume() : "";
+  if (worn.empty() && record) worn = record->defaultCostume();
+  return std::dynamic_pointer_cast<UpgradeableCurrency>(currencies.GetCurrency(worn));
+}
+
+/// The row's own button, which holds the card's view.
+const Node* ButtonAround(const Node& node) {
+  for (const Node* each = &node; each; each = each->parent()) {
+    if (each->Get<Button>()) return each;
+  }
+  return nullptr;
+}
+
 class Town {
  public:
   explicit Town(Container& scene)
@@ -46,6 +86,7 @@ class Town {
     Claim();
     Harvest();
     OpenAndAutomate();
+    Upgrade();
     AddUnits();
     Collect();
     return std::move(m_moves);
@@ -75,6 +116,38 @@ class Town {
       if (!generator->IsBought() && generator->CanBuy()) Offer(ButtonOf(*generator, "unlock"));
       if (generator->IsBought() && generator->CanAutomate()) Offer(ButtonOf(*generator, "automate"), kRestOfAnOpener);
     }
+  }
+
+  void Upgrade() {
+    for (const auto& [id, panel] : m_scene.Resolve<GeneratorPanelManager>().CollectorPanels) {
+      const auto& collector = panel->CollectorEntity();
+      if (panel->IsVip() || !collector) continue;
+      const auto card =
+          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*collector));
+      const bool worth = collector->IsBought() ? card && CanAffordUpgrade(m_scene, *card) : collector->CanBuy();
+      if (worth) Offer(panel->node().Find("info"), kRestOfAnOpener);
+    }
+    if (IsAnyCharacterWorthUpgrading()) {
+      const auto& menu = m_scene.Resolve<UIMenuButtons>();
+      const UIMenuButton* tab = menu.GetUiMenuButton(MenuTab::CHARACTERS);
+      if (tab && tab->tabScreen() && !tab->IsLocked()) Offer(&tab->button().node(), kRestOfAnOpener);
+    }
+    for (const auto& generator : m_stage.generatorEntities()) {
+      const auto card =
+          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*generator));
+      if (generator->IsBought() && card && CanAffordUpgrade(m_scene, *card)) {
+        Offer(ButtonOf(*generator, "info"), kRestOfAnOpener);
+      }
+    }
+  }
+
+  [[nodiscard]] bool IsAnyCharacterWorthUpgrading() const {
+    const auto& currencies = m_scene.Resolve<CurrencyManager>();
+    auto& loader = m_scene.Resolve<ILoaderService>();
+    return std::ranges::any_of(loader.LoadAllEntitiesOfType<Character, CharacterData>(), [&](const auto& character) {
+      const auto card = WornCard(currencies, *character);
+      return card && card->available() && CanAffordUpgrade(m_scene, *card);
+    });
   }
 
   /// A unit is worth its price when a goal asks for it, or when it pays for itself before the next big purchase.
@@ -163,6 +236,34 @@ std::optional<Move> MoveInFight(Container& scene) {
     }
   }
   return Move{};
+}
+
+const Node* ChosenWayThrough(const UIScreen& screen, Container& scene) {
+  const auto press = [&](std::string_view name) { return screen.node().Find(name); };
+  if (const auto* producer = dynamic_cast<const UpgradeBaseCollectorScreen*>(&screen)) {
+    const auto& card = producer->upgradeableCurrency();
+    const auto* collector = dynamic_cast<const UpgradeCollectorScreen*>(&screen);
+    const auto entity = collector ? FindCollectorEntityByUpgradeableCurrency(scene.Resolve<Content>(), *card) : nullptr;
+    if (entity && !entity->IsBought()) return entity->CanBuy() ? press("unlock") : nullptr;
+    return CanAffordUpgrade(scene, *card) ? press("upgrade") : nullptr;
+  }
+  if (const auto* character = dynamic_cast<const UpgradeCharacterScreen*>(&screen)) {
+    const auto& card = character->costumeSelected();
+    return card && CanAffordUpgrade(scene, *card) ? press("upgrade") : nullptr;
+  }
+  if (const auto* offer = dynamic_cast<const BuyMissingItemScreen*>(&screen)) {
+    return offer->totalCost() <= scene.Resolve<CurrencyService>().HardCurrency()->Get() ? press("buy") : nullptr;
+  }
+  // The characters' tab: the first row whose card is worth upgrading.
+  const UIMenuButton* tab = scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::CHARACTERS);
+  if (!tab || !tab->tabScreen() || !tab->tabScreen()->is(screen)) return nullptr;
+  for (const CardView* view : screen.node().FindAllInChildren<CardView>()) {
+    const auto card = view->upgradeableCurrency();
+    if (card && IsCharacter(*card) && card->available() && CanAffordUpgrade(scene, *card)) {
+      if (const Node* row = ButtonAround(view->node())) return row;
+    }
+  }
+  return nullptr;
 }
 
 std::vector<std::string_view> WaysThrough(std::string_view screenClass) {

@@ -10,6 +10,10 @@ class Container;
 class Node;
 }  // namespace qf
 
+namespace qf::game {
+class UIScreen;
+}
+
 // What the driver's player knows about the game. A feature that stands in its way adds to player_moves.cpp.
 namespace qf::game {
 
@@ -24,6 +28,9 @@ struct Move {
 
 /// None unless a boss fight is showing. Its button is none while there is nothing to do but watch.
 [[nodiscard]] std::optional<Move> MoveInFight(Container& scene);
+
+/// The button that the state of the screen calls for, before any of `WaysThrough`; none where those will do.
+[[nodiscard]] const Node* ChosenWayThrough(const UIScreen& screen, Container& scene);
 
 /// The buttons to press on a screen of that class, the best first. Without any that answers, the player presses back.
 [[nodiscard]] std::vector<std::string_view> WaysThrough(std::string_view screenClass);

@@ -1,0 +1,186 @@
+#include "game/cards/buy_missing_item_screen.h"
+
+#include <cmath>
+
+#include "base/text.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/model/currencies.h"
+#include "game/services/analytics/signals.h"
+#include "game/services/audio_manager.h"
+#include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/services/routiner.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/ui/screens/screen_manager.h"
+
+namespace qf::game {
+
+BuyMissingItemScreenController::BuyMissingItemScreenController(Container& container, Data data)
+    : ScreenController(container, std::move(data)) {
+  CalculateMissingItems();
+}
+
+void BuyMissingItemScreenController::CalculateMissingItems() {
+  m_missingItems.clear();
+  m_currency.reset();
+  for (const cranwork::UpgradeRequirement& requirement : data().requirements) {
+    auto currency = m_currencyManager->GetCurrency(requirement._requirementId);
+    if (!currency) continue;
+    const double missing = std::ceil(requirement._requiredAmount - currency->Get());
+    if (auto card = std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(currency)) m_currency = std::move(card);
+    if (missing > 0) m_missingItems.push_back({std::move(currency), missing});
+  }
+}
+
+std::shared_ptr<OrvikRarityData> BuyMissingItemScreenController::RarityOf(const cranwork::Currency& card) const {
+  const std::string& rarityId = card.currencyData()._rarityId;
+  if (!m_staticDataManager->HasData<cranwork::RarityData>(rarityId)) return nullptr;
+  return std::dynamic_pointer_cast<OrvikRarityData>(m_staticDataManager->GetData<cranwork::RarityData>(rarityId));
+}
+
+double BuyMissingItemScreenController::BoughtCount(const cranwork::Currency& card) const {
+  return m_storeCounts ? m_storeCounts->GetCardBoughtCount(card.staticDataId()) : 0;
+}
+
+bool BuyMissingItemScreenController::IsPriced() const {
+  return std::ranges::all_of(m_missingItems, [this](const MissingItem& item) {
+    return !dynamic_cast<const cranwork::UpgradeableCurrency*>(item.currency.get()) || RarityOf(*item.currency);
+  });
+}
+
+double CardsPrice(double cards, double bought, const OrvikRarityData& rarity) {
+  if (cards <= 0) return 0;
+  // The increments run over one count more than the copies sold: that is the price that players know.
+  const double after = bought + cards;
+  return rarity._baseCost * cards + rarity._incrementalCost * (after * (after + 1) / 2 - bought * (bought - 1) / 2);
+}
+
+double MissingItemsPrice(double cardsPrice, double softCurrency) {
+  return std::ceil(0.25 * (softCurrency + cardsPrice));
+}
+
+// Each card is priced on its own, as the store would sell it; the quarter and the rounding are taken once.
+double BuyMissingItemScreenController::CalculateTotalCost() const {
+  double softCurrency = 0;
+  double cardPart = 0;
+  for (const MissingItem& item : m_missingItems) {
+    if (!dynamic_cast<const cranwork::UpgradeableCurrency*>(item.currency.get())) {
+      softCurrency += item.amount;
+    } else if (const auto rarity = RarityOf(*item.currency)) {
+      cardPart += CardsPrice(item.amount, BoughtCount(*item.currency), *rarity);
+    }
+  }
+  return MissingItemsPrice(cardPart, softCurrency);
+}
+
+void BuyMissingItemScreenController::Buy(double price) {
+  SignalBus& bus = container().Resolve<SignalBus>();
+  for (const auto& [currency, amount] : m_missingItems) {
+    m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
+    std::string itemId;
+    if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) {
+      if (m_storeCounts) m_storeCounts->IncreaseCardBoughtCount(currency->staticDataId(), amount);
+      itemId = ReplaceAll(currency->currencyData()._rarityId, "rarity_", "") + "_card";
+    } else {
+      itemId = GetResourceFromCurrencyData(currency->currencyData());
+    }
+    bus.Fire(OnAnalyticsSourceSignal{
+        {currency->staticDataId(), static_cast<float>(amount), AnalyticsItemType::BuyMissingItem, itemId}});
+  }
+  const auto hard = m_currencyService->HardCurrency();
+  hard->Remove(price);
+  bus.Fire(OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
+                                  GetResourceFromCurrencyData(hard->currencyData())}});
+}
+
+void BuyMissingItemScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_cardRequirementView", m_cardRequirementView);
+  f("m_currencyRequirementView", m_currencyRequirementView);
+  f("m_cardAmount", m_cardAmount);
+  f("m_cardAmountText", m_cardAmountText);
+  f("m_currencyAmount", m_currencyAmount);
+  f("m_currencyAmountText", m_currencyAmountText);
+  f("m_currencyIcon", m_currencyIcon);
+  f("m_buyButton", m_buyButton);
+  f("m_buyButtonText", m_buyButtonText);
+  f("m_buyButtonSound", m_buyButtonSound);
+}
+
+void BuyMissingItemScreen::PlayBuyButtonSound() { m_audioManager->PostEvent(m_buyButtonSound); }
+
+void BuyMissingItemScreen::OnInit() {
+  OnClick(m_buyButton, [this] {
+    PlayBuyButtonSound();
+    OnBuyButtonClick();
+  });
+}
+
+void BuyMissingItemScreen::Populate() {
+  const BuyMissingItemScreenController::MissingItem* card = nullptr;
+  const BuyMissingItemScreenController::MissingItem* currency = nullptr;
+  for (const auto& item : controller().MissingItems()) {
+    (dynamic_cast<const cranwork::UpgradeableCurrency*>(item.currency.get()) ? card : currency) = &item;
+  }
+  m_cardRequirementView->node().SetActive(card != nullptr);
+  m_cardAmount->SetActive(card != nullptr);
+  if (card) {
+    m_cardRequirementView->SetData({.currency = card->currency, .shouldShowInfo = true});
+    m_cardAmountText->SetText(ToDisplayableString(card->amount, true));
+  }
+  m_currencyRequirementView->node().SetActive(currency != nullptr);
+  m_currencyAmount->SetActive(currency != nullptr);
+  if (currency) {
+    m_currencyRequirementView->SetData({.currency = currency->currency});
+    m_currencyAmountText->SetText(ToDisplayableStringCeil(currency->amount));
+    m_currencyIcon->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->SoftCurrency()->currencyData()));
+  }
+  m_totalCost = controller().CalculateTotalCost();
+  m_buyButtonText->SetText(ToDisplayableString(m_totalCost, true));
+}
+
+void BuyMissingItemScreen::OnBuyButtonClick() {
+  if (m_totalCost > m_currencyService->HardCurrency()->Get()) return GoToHardCurrencyPacks();
+  controller().Buy(m_totalCost);
+  // The callback may open another screen, or this one again.
+  const Action callback = controller().Callback();
+  Hide();
+  CallIfSet(callback);
+}
+
+void BuyMissingItemScreen::GoToHardCurrencyPacks() {
+  const UIMenuButton* store = m_menuButtons->GetUiMenuButton(MenuTab::STORE);
+  if (!store || !store->tabScreen() || store->IsLocked()) {
+    m_floatingTexts->Create({m_i18n->Get("screen.buy_missing_item.not_enough")});
+    return;
+  }
+  m_screens->HideAllScreens();
+  m_menuButtons->ShopButton()->Click();
+  m_routiner->DoRoutine(After(EndOfFrame(), [&bus = app().signalBus()] { bus.Fire(ShowStoreHardCurrencySignal{}); }));
+  Hide();
+}
+
+void MissingItemsOffer::Show(const cranwork::UpgradeableCurrency& card, Action onBought) {
+  const auto* requirements = card.GetNextUpgradeRequirement();
+  if (!requirements) return;
+  auto& screen = m_screens->GetScreen<BuyMissingItemScreen>();
+  auto controller = container().Make<BuyMissingItemScreenController>(
+      BuyMissingItemData{.requirements = *requirements, .callback = std::move(onBought)});
+  // Nothing is missing, or a card has no price.
+  if (controller->MissingItems().empty() || !controller->IsPriced()) {
+    m_floatingTexts->Create({m_i18n->Get("screen.upgrade_collector.not_enough_currency")});
+    return;
+  }
+  screen.Show(std::move(controller));
+}
+
+}  // namespace qf::game

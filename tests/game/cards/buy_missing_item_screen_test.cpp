@@ -1,0 +1,114 @@
+#include "game/cards/buy_missing_item_screen.h"
+
+#include <map>
+
+#include "../world/town_fixture.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "game/model/currencies.h"
+
+namespace qf::game {
+namespace {
+
+TEST(MissingItemsPrice, IsAQuarterOfTheStorePricesRoundedUp) {
+  OrvikRarityData rarity;
+  rarity._baseCost = 100;
+  rarity._incrementalCost = 10;
+  struct Case {
+    double cards, bought, softCurrency, price;
+  };
+  for (const auto& [cards, bought, softCurrency, price] : {
+           Case{0, 0, 41, 11},
+           Case{1, 0, 0, 28},
+           // The increments count one copy more than is sold: 10 x (2 + 3 + 4 + 5).
+           Case{3, 2, 41, 121},
+       }) {
+    EXPECT_EQ(MissingItemsPrice(CardsPrice(cards, bought, rarity), softCurrency), price) << cards << " " << bought;
+  }
+}
+
+class StoreCounts final : public IStoreCardCounts {
+ public:
+  double GetCardBoughtCount(std::string_view cardId) const override {
+    const auto found = counts.find(std::string(cardId));
+    return found == counts.end() ? 0 : found->second;
+  }
+  void IncreaseCardBoughtCount(std::string_view cardId, double amount) override {
+    counts[std::string(cardId)] += amount;
+  }
+
+  std::map<std::string, double> counts;
+};
+
+class BuyMissingItems : public TownFixture {
+ protected:
+  void SetUp() override {
+    StartWith([this](Container& scene) { scene.BindInstance<IStoreCardCounts>(store); });
+  }
+
+  double Held(std::string_view id) { return currencies().GetCurrencyAmount(id); }
+  void Hold(std::string_view id, double amount) { currencies().SetCurrencyAmount(id, amount); }
+
+  StoreCounts store;
+};
+
+// A card of the shops' rarity costs 5, and 1 more for each copy that the store has sold.
+TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
+  Hold("generator_card_01", 1);
+  Hold("generator_card_02", 0);
+  Hold("soft_currency", 5);
+  Hold("hard_currency", 100);
+  store.counts["generator_card_01"] = 2;
+  int bought = 0;
+  screens().Open<BuyMissingItemScreen>({.requirements = {{"generator_card_01", 2},
+                                                         {"generator_card_02", 3},
+                                                         {"soft_currency", 20},
+                                                         {"hard_currency", 1}},
+                                        .callback = [&] { ++bought; }});
+  // 5 + (3 + 4 - 2) for the first card, 15 + (1 + 2 + 3) for the other, and 15 acorns: a quarter of 46.
+  EXPECT_EQ(TextAt("BuyMissingItemScreen/buy/price"), "12");
+  Tap("BuyMissingItemScreen/buy");
+
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(Held("generator_card_01"), 2);
+  EXPECT_EQ(Held("generator_card_02"), 3);
+  EXPECT_EQ(Held("soft_currency"), 20);
+  EXPECT_EQ(Held("hard_currency"), 88);
+  EXPECT_EQ(store.counts["generator_card_01"], 3);
+  EXPECT_EQ(store.counts["generator_card_02"], 3);
+  EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyNothingIsBought) {
+  Hold("generator_card_01", 0);
+  Hold("hard_currency", 2);
+  int bought = 0;
+  screens().Open<BuyMissingItemScreen>(
+      {.requirements = {{"generator_card_01", 2}, {"soft_currency", 0}}, .callback = [&] { ++bought; }});
+  Tap("BuyMissingItemScreen/buy");
+  EXPECT_EQ(bought, 0);
+  EXPECT_EQ(Held("generator_card_01"), 0);
+  EXPECT_EQ(Held("hard_currency"), 2);
+  EXPECT_TRUE(Says("Not enough pearls yet."));
+}
+
+TEST_F(BuyMissingItems, AGreyUpgradeButtonSellsWhatIsMissingAndThenUpgrades) {
+  const auto card = currencies().GetUpgradeableCurrency("generator_card_01");
+  Hold("generator_card_01", 1);
+  Hold("soft_currency", 0);
+  Hold("hard_currency", 50);
+  screens().Open<UpgradeGeneratorScreen>({card});
+  Tap("UpgradeGeneratorScreen/upgrade");
+  ASSERT_TRUE(screens().IsShown<BuyMissingItemScreen>());
+  // One copy at 5, and 20 acorns.
+  EXPECT_EQ(TextAt("BuyMissingItemScreen/buy/price"), "7");
+  Tap("BuyMissingItemScreen/buy");
+
+  EXPECT_EQ(card->level(), 1);
+  EXPECT_EQ(Held("hard_currency"), 43);
+  EXPECT_EQ(Held("soft_currency"), 0);
+  EXPECT_EQ(store.counts["generator_card_01"], 1);
+  EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+}  // namespace
+}  // namespace qf::game
