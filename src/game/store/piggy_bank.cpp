@@ -25,7 +25,6 @@
 #include "game/services/asset_service.h"
 #include "game/services/settings_manager.h"
 #include "game/store/purchase_service.h"
-#include "game/store/store_screen.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/quit_game_listener.h"
@@ -127,7 +126,7 @@ void PiggyBankManager::OnPiggyBankBought() {
   RefreshCurrentLevel();
   Report(PiggyBankInfoSignal::STARTED);
   if (auto* notifications = m_bottomNotifications.get()) notifications->ResetPiggyBankNotificationCooldown(true);
-  if (m_screenManager->IsShown<UIStoreScreen>()) m_screenManager->GetScreen<UIStoreScreen>().Refresh();
+  m_signalBus->Fire(PiggyBankLevelChangedSignal{});
 }
 
 void PiggyBankManager::RefreshCurrentLevel() {

@@ -97,6 +97,9 @@ class PiggyBank final : public cranwork::EntityController {
   std::vector<PiggyBankLevelData> m_levelsFromHighest;
 };
 
+/// A piggy-bank level has been bought: the store screen shows the next one.
+struct PiggyBankLevelChangedSignal {};
+
 /// Fills the bank from claimed goals, knows its level and product, and moves it on after a purchase. One lives with
 /// each store.
 class PiggyBankManager final : public Injectable, public IPiggyBankManager {
