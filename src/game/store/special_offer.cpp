@@ -121,13 +121,13 @@ Millis SpecialOffer::endTime() const {
 
 void SpecialOffer::Initialize() {
   if (m_savedData->isEnded()) return;  // Only a reset of its record puts an ended offer on again.
+  // A scheduled start that the game did not live to see happens now; one still to come is waited for again.
+  if (m_savedData->isScheduled()) return RunScheduledStart();
   if (isActive()) {
     ClampToLiveEvent();
     SubscribeEndTimer();
-    if (m_savedData->isScheduled()) RunScheduledStart();
     return;
   }
-  if (m_savedData->isScheduled()) return RunScheduledStart();
   if (m_data->_triggerStageId == m_content.currentStageId()) ArmActivationCondition();
 }
 
@@ -206,6 +206,7 @@ void SpecialOffer::ClampToLiveEvent() {
 
 void SpecialOffer::SubscribeEndTimer() {
   if (!isFinite()) return;
+  m_timerService.Unsubscribe(*this);
   m_timerSubscription.emplace(m_data->durationInMilliseconds(), m_savedData->timeStartedInMilliseconds(),
                               /*loop=*/false);
   m_timerService.Subscribe(*this);
