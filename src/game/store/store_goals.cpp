@@ -9,6 +9,7 @@
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/runtime_events.h"
+#include "engine/application.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
@@ -16,7 +17,6 @@
 #include "game/services/analytics/signals.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_signals.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -105,15 +105,17 @@ class GoAwayGoal final : public cranwork::Goal {
         .onConfirm = [&warning] { warning.alreadyWarnedPlayer = false; },
         .closeOnApplicationPause = true,
     };
-    Container& scene = *m_scene;
-    scene.Resolve<Routiner>().WaitUntil(
-        [&scene] {
-          const auto* screens = scene.TryResolve<ScreenManager>();
-          return screens && screens->IsInitialized();
-        },
-        m_whileActive.Guard([&scene, message = std::move(message)]() mutable {
-          scene.Resolve<ScreenManager>().Open<GenericScreen>(std::move(message));
-        }));
+    // The absence may be counted while "Game" is being set up, before its screens can be asked for.
+    m_scene->app().routines().Start(m_whileActive, ShowWhenScreensAreReady(std::move(message)));
+  }
+
+  Routine ShowWhenScreensAreReady(GenericScreenData message) {
+    co_await NextFrame();
+    co_await Until([this] {
+      const auto* screens = m_scene->TryResolve<ScreenManager>();
+      return screens && screens->IsInitialized();
+    });
+    m_scene->Resolve<ScreenManager>().Open<GenericScreen>(std::move(message));
   }
 
   const cranwork::Content& m_content;
