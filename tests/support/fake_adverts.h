@@ -13,6 +13,8 @@ struct FakeAdverts : IAdvertiseManager {
   /// With one, every advert fails.
   std::optional<int> errorCode;
   int shown = 0;
+  /// What every placement pays.
+  int amount = 1;
 
   bool CanSkipAds() const override { return canSkip; }
   bool IsAdReady() const override { return ready; }
@@ -20,11 +22,13 @@ struct FakeAdverts : IAdvertiseManager {
 
   void ShowAd(const cranwork::Content&, const std::string&, OnSuccess onSuccess, OnFailure onFailure) override {
     ++shown;
-    errorCode ? onFailure(*errorCode) : onSuccess(1);
+    errorCode ? onFailure(*errorCode) : onSuccess(amount);
   }
   void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess onSuccess) override {
-    onSuccess(1);
+    onSuccess(amount);
   }
+  int GetAmountByPlacement(const cranwork::Content&, const std::string&) const override { return amount; }
+  int AmountAdsViewed() const override { return shown; }
 };
 
 }  // namespace qf::game

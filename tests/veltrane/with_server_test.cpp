@@ -212,7 +212,10 @@ TEST_F(ClientWithServerTest, CooldownsRunOutOnTheServersClock) {
 }
 
 TEST_F(ClientWithServerTest, DeletionLeavesNothingButSpentReceipts) {
-  const api::SavePurchase purchase{1, "receipt", "gems", "gems_199", 1.99, "order", "GooglePlay", "USD"};
+  // A receipt of the platform's store, as the purchase service hands it over.
+  const std::string receipt = R"({"Store":"GooglePlay","Payload":"{\"json\":\"{\\\"orderId\\\":\\\"order\\\",)"
+                              R"(\\\"productId\\\":\\\"gems_199\\\",\\\"purchaseState\\\":0}\"}"})";
+  const api::SavePurchase purchase{1, receipt, "gems", "gems_199", 1.99, "order", "android", "USD"};
   auto incomplete = purchase;
   incomplete.currency.clear();
   phone.Refused(sdk.purchases().Save(owner, incomplete));

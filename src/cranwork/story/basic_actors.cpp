@@ -11,6 +11,15 @@
 #include "engine/render/text.h"
 
 namespace qf::cranwork {
+namespace {
+
+/// Closer than 1e-5, which is what a record may be off by once it has been written and read.
+bool IsClose(Vec2 a, Vec2 b) {
+  const Vec2 d = a - b;
+  return d.x * d.x + d.y * d.y < 9.99999944e-11f;
+}
+
+}  // namespace
 
 void PlotPointBaseActorData::Describe(Fields& f) {
   f("_position", _position);
@@ -20,14 +29,57 @@ void PlotPointBaseActorData::Describe(Fields& f) {
   f("_layerOffset", _layerOffset);
 }
 
+void PlotPointImageActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_sprite", _sprite);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointImageActorData::Clone() const {
+  return std::make_shared<PlotPointImageActorData>(*this);
+}
+
 PlotPointTextActorData::PlotPointTextActorData() {
   _dimensions = {100, 100};
   _fontColor = {1, 1, 1, 1};
 }
 
+void PlotPointTextActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_dimensions", _dimensions);
+  f("_text", _text);
+  f("_font", _font);
+  f("_fontStyle", _fontStyle);
+  f("_fontSize", _fontSize);
+  f("_fontColor", _fontColor);
+  f("_alignment", _alignment);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointTextActorData::Clone() const {
+  return std::make_shared<PlotPointTextActorData>(*this);
+}
+
 PlotPointSpeechBubbleActorData::PlotPointSpeechBubbleActorData() {
   _dimensions = {200, 150};
   _fontColor = {0, 0, 0, 1};
+}
+
+void PlotPointSpeechBubbleActorData::Describe(Fields& f) {
+  PlotPointBaseActorData::Describe(f);
+  f("_dimensions", _dimensions);
+  f("_text", _text);
+  f("_font", _font);
+  f("_fontStyle", _fontStyle);
+  f("_fontColor", _fontColor);
+  f("_alignment", _alignment);
+  f("_flip", _flip);
+}
+
+std::shared_ptr<IPlotPointActorData> PlotPointSpeechBubbleActorData::Clone() const {
+  return std::make_shared<PlotPointSpeechBubbleActorData>(*this);
+}
+
+Node& PlotPointAssets::Resolve(const Json& reference) {
+  throw JsonError(Format("a story record cannot refer to '{0}'", reference.Dump()));
 }
 
 void PlotPointBaseActor::Set(const std::shared_ptr<const IPlotPointActorData>& data) {
@@ -39,9 +91,10 @@ void PlotPointBaseActor::Set(const std::shared_ptr<const IPlotPointActorData>& d
   canvas.SetOverrideSorting(true);
   canvas.SetSortingOrder((root ? root->sortingOrder() : 0) + static_cast<int>(_data->_layer) * LAYER_SIZE +
                          _data->_layerOffset);
-  node().SetPosition(_data->_position);
-  node().SetRotation(_data->_rotation);
-  node().SetScale(_data->_scale);
+  // Only what differs is written, so that an actor used again for a like record is left as it is.
+  if (!IsClose(node().position(), _data->_position)) node().SetPosition(_data->_position);
+  if (std::abs(node().rotation() - _data->_rotation) >= 1e-5f) node().SetRotation(_data->_rotation);
+  if (!IsClose(node().scale(), _data->_scale)) node().SetScale(_data->_scale);
   onBaseActorDataSet.Emit(*_data);
 
   const std::string label = Show(*_data);
@@ -59,6 +112,8 @@ void PlotPointBaseActor::SetName(std::string_view label) {
   node().SetName(Format("{0} ({1})", TypeName(typeid(*this)), shown));
 }
 
+Vec2 PlotPointBaseActor::GetPosition() const { return node().worldPosition(); }
+
 std::string PlotPointBaseActor::GetLayerText() const {
   const int offset = _data ? _data->_layerOffset : 0;
   const std::string layer(NameOf(_data ? _data->_layer : PlotPointLayer::Background));
@@ -66,6 +121,11 @@ std::string PlotPointBaseActor::GetLayerText() const {
 }
 
 void PlotPointImageActor::Describe(Fields& f) { f("_image", _image); }
+
+Vec2 PlotPointImageActor::GetDimensions() const {
+  const Vec2 scale = node().scale();
+  return {_image->node().size().x * std::abs(scale.x), _image->node().size().y * std::abs(scale.y)};
+}
 
 bool PlotPointImageActor::ShouldReuse(const IPlotPointActorData& other) const {
   const SpriteRef& wanted = dynamic_cast<const PlotPointImageActorData&>(other)._sprite;
@@ -84,6 +144,10 @@ std::string PlotPointImageActor::Show(const PlotPointBaseActorData& data) {
 
 void PlotPointTextActor::Describe(Fields& f) { f("_text", _text); }
 
+Vec2 PlotPointTextActor::GetDimensions() const {
+  return data() ? dynamic_cast<const PlotPointWordsActorData&>(*data())._dimensions : Vec2();
+}
+
 bool PlotPointTextActor::ShouldReuse(const IPlotPointActorData& other) const {
   return dynamic_cast<const PlotPointWordsActorData&>(other)._font ==
          dynamic_cast<const PlotPointWordsActorData&>(*data())._font;
@@ -96,7 +160,7 @@ void PlotPointTextActor::ShowWords(const PlotPointWordsActorData& data) {
   format.align = static_cast<TextAlign>(anchor % 3);
   format.verticalAlign = static_cast<VerticalAlign>(anchor / 3);
   _text->SetFormat(format);
-  _text->SetText(data._bold ? Format("<b>{0}</b>", data._text) : data._text);
+  _text->SetText(data.isBold() ? Format("<b>{0}</b>", data._text) : data._text);
   _text->SetColor(data._fontColor);
 }
 
@@ -113,6 +177,10 @@ void PlotPointSpeechBubbleActor::Describe(Fields& f) {
   f("_tail", _tail);
   f("_body", _body);
 }
+
+Vec2 PlotPointSpeechBubbleActor::GetPosition() const { return _body->worldPosition() + Vec2{0, _body->size().y / 2}; }
+
+Vec2 PlotPointSpeechBubbleActor::GetDimensions() const { return _body->size(); }
 
 std::string PlotPointSpeechBubbleActor::Show(const PlotPointBaseActorData& data) {
   const auto& bubble = dynamic_cast<const PlotPointSpeechBubbleActorData&>(data);

@@ -7,13 +7,15 @@
 #include "cranwork/story/plot_point_actor.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_style.h"
+#include "engine/scene/references.h"
 
 namespace qf {
 class Image;
 class Text;
 }  // namespace qf
 
-// The actors of the framework's own player. Their records hold sprites, so they are made in code and not read.
+// The actors of the framework's own player. Their records name sprites and fonts, so reading them needs a
+// `PlotPointAssets` in the options.
 namespace qf::cranwork {
 
 enum class PlotPointLayer { Background, Midground, Foreground, Overlay };
@@ -35,8 +37,20 @@ struct PlotPointBaseActorData : IPlotPointActorData {
   void Describe(Fields& f) override;
 };
 
+/// Our fonts have no italics, so those are shown upright.
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
+constexpr auto EnumNames(FontStyle) {
+  using enum FontStyle;
+  return std::to_array<EnumName<FontStyle>>(
+      {{"Normal", Normal}, {"Bold", Bold}, {"Italic", Italic}, {"BoldAndItalic", BoldAndItalic}});
+}
+
 struct PlotPointImageActorData final : PlotPointBaseActorData {
   SpriteRef _sprite;
+
+  void Describe(Fields& f) override;
+  [[nodiscard]] std::shared_ptr<IPlotPointActorData> Clone() const override;
 };
 
 /// What a text and a bubble share.
@@ -45,22 +59,43 @@ struct PlotPointWordsActorData : PlotPointBaseActorData {
   std::string _text = "Text";
   /// Without one, the actor keeps its own.
   std::optional<Font> _font;
-  bool _bold = false;
+  FontStyle _fontStyle = FontStyle::Normal;
   Color _fontColor;
   /// From the upper left, 0, row by row to the lower right, 8.
   int _alignment = 4;
+
+  [[nodiscard]] bool isBold() const { return _fontStyle == FontStyle::Bold || _fontStyle == FontStyle::BoldAndItalic; }
 };
 
 struct PlotPointTextActorData final : PlotPointWordsActorData {
   PlotPointTextActorData();
 
   int _fontSize = 14;
+
+  void Describe(Fields& f) override;
+  [[nodiscard]] std::shared_ptr<IPlotPointActorData> Clone() const override;
 };
 
 struct PlotPointSpeechBubbleActorData final : PlotPointWordsActorData {
   PlotPointSpeechBubbleActorData();
 
   bool _flip = false;
+
+  void Describe(Fields& f) override;
+  [[nodiscard]] std::shared_ptr<IPlotPointActorData> Clone() const override;
+};
+
+/// Lets the records of the framework's player be read: they name their sprites, fonts and scenery.
+class PlotPointAssets final : public ReferenceResolver {
+ public:
+  explicit PlotPointAssets(Application& app) : m_app(app) {}
+
+  [[nodiscard]] Application& app() const override { return m_app; }
+  /// They refer to no nodes.
+  Node& Resolve(const Json& reference) override;
+
+ private:
+  Application& m_app;
 };
 
 /// On a node with a canvas of its own, which it sorts by the record's layer.
@@ -73,6 +108,10 @@ class PlotPointBaseActor : public IPlotPointActor {
   void Set(const std::shared_ptr<const IPlotPointActorData>& data) final;
   void Clear() final;
 
+  // For the tools' handles.
+  /// In the world.
+  [[nodiscard]] virtual Vec2 GetPosition() const;
+  [[nodiscard]] virtual Vec2 GetDimensions() const { return {}; }
   /// "Midground - 2"
   [[nodiscard]] std::string GetLayerText() const;
 
@@ -91,6 +130,8 @@ class PlotPointBaseActor : public IPlotPointActor {
 class PlotPointImageActor final : public PlotPointBaseActor {
  public:
   void Describe(Fields& f) override;
+  /// The picture's, as it is scaled.
+  [[nodiscard]] Vec2 GetDimensions() const override;
   [[nodiscard]] bool ShouldReuse(const IPlotPointActorData& other) const override;
 
  private:
@@ -102,6 +143,8 @@ class PlotPointImageActor final : public PlotPointBaseActor {
 class PlotPointTextActor : public PlotPointBaseActor {
  public:
   void Describe(Fields& f) override;
+  /// The record's.
+  [[nodiscard]] Vec2 GetDimensions() const override;
   /// For the same font.
   [[nodiscard]] bool ShouldReuse(const IPlotPointActorData& other) const final;
 
@@ -117,6 +160,9 @@ class PlotPointTextActor : public PlotPointBaseActor {
 class PlotPointSpeechBubbleActor final : public PlotPointTextActor {
  public:
   void Describe(Fields& f) override;
+  /// The middle of the body's upper edge.
+  [[nodiscard]] Vec2 GetPosition() const override;
+  [[nodiscard]] Vec2 GetDimensions() const override;
 
  private:
   std::string Show(const PlotPointBaseActorData& data) override;

@@ -1,8 +1,70 @@
 #include "cranwork/story/plot_point_controller.h"
 
+#include <algorithm>
+
 #include "cranwork/story/plot_point_action.h"
 
 namespace qf::cranwork {
+namespace {
+
+/// Whether `actor` is of the list's kind; then `change` is done to the list.
+template <class T, class Change>
+bool ChangeListOf(std::vector<std::shared_ptr<const T>>& list, const std::shared_ptr<const IPlotPointActorData>& actor,
+                  Change change) {
+  auto ofKind = std::dynamic_pointer_cast<const T>(actor);
+  if (!ofKind) return false;
+  change(list, std::move(ofKind));
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<PlotPointFrameData> PlotPointFrameData::Create() {
+  auto frame = std::make_shared<PlotPointFrameData>();
+  frame->_id = NewPlotPointId();
+  return frame;
+}
+
+std::shared_ptr<PlotPointFrameData> PlotPointFrameData::CopyOf(const PlotPointFrameData& other) {
+  auto frame = Create();
+  frame->_sceneryTemplate = other._sceneryTemplate;
+  frame->_panPosition = other._panPosition;
+  frame->_actionIds = other._actionIds;
+  frame->_imageActorData = CloneActors(other._imageActorData);
+  frame->_textActorData = CloneActors(other._textActorData);
+  frame->_speechBubbleActorData = CloneActors(other._speechBubbleActorData);
+  return frame;
+}
+
+void PlotPointFrameData::Describe(Fields& f) {
+  IPlotPointData::Describe(f);
+  f("_sceneryTemplate", _sceneryTemplate);
+  f("_panPosition", _panPosition);
+  f("_actionIds", _actionIds);
+  f("_imageActorData", _imageActorData);
+  f("_textActorData", _textActorData);
+  f("_speechBubbleActorData", _speechBubbleActorData);
+}
+
+void PlotPointFrameData::AddActor(const std::shared_ptr<const IPlotPointActorData>& actor) {
+  const auto append = [](auto& list, auto record) { list.push_back(std::move(record)); };
+  (void)(ChangeListOf(_imageActorData, actor, append) || ChangeListOf(_textActorData, actor, append) ||
+         ChangeListOf(_speechBubbleActorData, actor, append));
+}
+
+void PlotPointFrameData::DeleteActor(const std::shared_ptr<const IPlotPointActorData>& actor) {
+  const auto remove = [](auto& list, const auto& record) {
+    if (const auto found = std::ranges::find(list, record); found != list.end()) list.erase(found);
+  };
+  (void)(ChangeListOf(_imageActorData, actor, remove) || ChangeListOf(_textActorData, actor, remove) ||
+         ChangeListOf(_speechBubbleActorData, actor, remove));
+}
+
+void PlotPointFrameData::ClearActors() {
+  _imageActorData.clear();
+  _textActorData.clear();
+  _speechBubbleActorData.clear();
+}
 
 ActorRecords PlotPointFrameData::actors() const {
   ActorRecords all(_imageActorData.begin(), _imageActorData.end());

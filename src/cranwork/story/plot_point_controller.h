@@ -14,7 +14,23 @@ struct PlotPointFrameData final : IPlotPointFrameData {
   std::vector<std::shared_ptr<const PlotPointTextActorData>> _textActorData;
   std::vector<std::shared_ptr<const PlotPointSpeechBubbleActorData>> _speechBubbleActorData;
 
+  /// With a new id, and nothing in it.
+  [[nodiscard]] static std::shared_ptr<PlotPointFrameData> Create();
+  /// With a new id, and a copy of each of the actors of `other`.
+  [[nodiscard]] static std::shared_ptr<PlotPointFrameData> CopyOf(const PlotPointFrameData& other);
+
+  /// Pictures, then texts, then bubbles.
   [[nodiscard]] ActorRecords actors() const override;
+  [[nodiscard]] ActorRecords CombineActors() const { return actors(); }
+  void Describe(Fields& f) override;
+
+  void SetScenery(TemplateRef scenery) { _sceneryTemplate = std::move(scenery); }
+  void SetPanPosition(Vec2 position) { _panPosition = position; }
+  /// To the list of its kind; a record of another kind is ignored.
+  void AddActor(const std::shared_ptr<const IPlotPointActorData>& actor);
+  /// The first time it is in the list of its kind.
+  void DeleteActor(const std::shared_ptr<const IPlotPointActorData>& actor);
+  void ClearActors();
 };
 
 /// The plainest player, for tools and for a game without one of its own: it cuts from frame to frame.

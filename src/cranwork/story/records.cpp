@@ -3,6 +3,7 @@
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/story/condition_kinds.h"
 #include "cranwork/story/plot_point_action.h"
+#include "cranwork/story/plot_point_controller.h"
 #include "cranwork/story/sequence_data.h"
 #include "cranwork/story/story_events.h"
 
@@ -10,6 +11,7 @@ namespace qf::cranwork {
 
 void AddStoryRecords(RecordRegistry& registry) {
   registry.Add<PlotPointSequenceData, PlotPointSequenceCollectionData>();
+  registry.Add<PlotPointFrameData, PlotPointImageActorData, PlotPointTextActorData, PlotPointSpeechBubbleActorData>();
   registry.Add<NextFramePlotPointActionData, PanPlotPointActionData, WaitPlotPointActionData>();
   registry.Add<StageInitializedActivationConditionData, AscensionAvailableActivationConditionData,
                AscensionActivationConditionData, BuyGeneratorActivationConditionData,

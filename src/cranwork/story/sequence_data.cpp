@@ -2,7 +2,42 @@
 
 #include <algorithm>
 
+#include "base/error.h"
+#include "base/random.h"
+
 namespace qf::cranwork {
+namespace {
+
+/// From 0 up to and with `last`.
+std::ptrdiff_t CheckedIndex(int index, std::size_t last) {
+  if (index < 0 || static_cast<std::size_t>(index) > last) throw Error("Plot Point index out of range");
+  return index;
+}
+
+}  // namespace
+
+std::string NewPlotPointId() { return Random().NewGuid(); }
+
+void InsertId(std::vector<std::string>& ids, std::string id, int index) {
+  ids.insert(ids.begin() + CheckedIndex(index, ids.size()), std::move(id));
+}
+
+void DeleteId(std::vector<std::string>& ids, int index) {
+  if (ids.empty()) throw Error("Plot Point index out of range");
+  ids.erase(ids.begin() + CheckedIndex(index, ids.size() - 1));
+}
+
+std::shared_ptr<PlotPointSequenceData> PlotPointSequenceData::Create() {
+  auto sequence = std::make_shared<PlotPointSequenceData>();
+  sequence->_id = NewPlotPointId();
+  return sequence;
+}
+
+std::shared_ptr<PlotPointSequenceData> PlotPointSequenceData::CopyOf(const PlotPointSequenceData& other) {
+  auto sequence = Create();
+  sequence->_frameIds = other._frameIds;
+  return sequence;
+}
 
 void PlotPointSequenceData::Describe(Fields& f) {
   IPlotPointData::Describe(f);
@@ -16,6 +51,23 @@ void PlotPointActivatorData::Describe(Fields& f) {
 
 bool PlotPointSequenceCollectionData::Contains(std::string_view sequenceId) const {
   return std::ranges::find(_activators, sequenceId, &PlotPointActivatorData::_plotPointSequenceId) != _activators.end();
+}
+
+void PlotPointSequenceCollectionData::AddActivator(std::string conditionId, std::string sequenceId) {
+  PlotPointActivatorData activator{std::move(conditionId), std::move(sequenceId)};
+  const auto same =
+      std::ranges::find(_activators, activator._plotPointSequenceId, &PlotPointActivatorData::_plotPointSequenceId);
+  if (same == _activators.end()) {
+    _activators.push_back(std::move(activator));
+  } else {
+    *same = std::move(activator);
+  }
+}
+
+void PlotPointSequenceCollectionData::SetActivatorData(std::string conditionId, std::string sequenceId, int index) {
+  if (_activators.empty()) throw Error("Plot Point index out of range");
+  _activators[static_cast<std::size_t>(CheckedIndex(index, _activators.size() - 1))] = {std::move(conditionId),
+                                                                                        std::move(sequenceId)};
 }
 
 void PlotPointSequenceCollectionData::Describe(Fields& f) {

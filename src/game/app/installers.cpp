@@ -3,6 +3,7 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/account/module.h"
+#include "game/adverts/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
@@ -63,6 +64,7 @@ void InstallApplication(Container& container) {
   InstallPlatformStore(container);
   InstallStoreApplication(container);
   InstallOffersApplication(container);
+  InstallAdvertNetwork(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -89,6 +91,7 @@ void InstallGameScene(Container& container) {
   InstallPurchases(container);
   InstallStore(container);
   InstallOffers(container);
+  InstallAdverts(container);
 }
 
 }  // namespace qf::game

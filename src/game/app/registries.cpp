@@ -3,6 +3,7 @@
 #include "cranwork/host/engine_listener.h"
 #include "cranwork/runtime/framework_types.h"
 #include "game/account/module.h"
+#include "game/adverts/module.h"
 #include "game/app/quillfens_main.h"
 #include "game/boss_fight/module.h"
 #include "game/cards/module.h"
@@ -42,6 +43,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddSocialComponents(types);
   AddStoreScreenComponents(types);
   AddPurchaseComponents(types);
+  AddAdvertComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {

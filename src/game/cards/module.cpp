@@ -1,11 +1,18 @@
 #include "game/cards/module.h"
 
 #include "engine/inject/signal_bus.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/scroll_view.h"
 #include "game/cards/automate_generator_screen.h"
 #include "game/cards/buy_missing_item_screen.h"
 #include "game/cards/character_upgrade_feedback_screen.h"
 #include "game/cards/upgrade_character_screen.h"
+#include "game/cards/character_list_screen.h"
+#include "game/cards/generator_character_bonus_screen.h"
+#include "game/cards/generator_list_screen.h"
 #include "game/cards/upgrade_producer_screens.h"
+#include "game/cards/upgradeable_list_items.h"
+#include "game/hud/tabs.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/world_signals.h"
 
@@ -40,12 +47,18 @@ void AddCardScreenComponents(ComponentRegistry& types) {
   types.Add<UIAutomateGeneratorScreen, UIAutomateGeneratorScreenRequirement>();
   types.Add<UpgradeGeneratorScreen, UpgradeCollectorScreen, UpgradingCurrencyScreen, GeneratorBonusItem>();
   types.Add<BuyMissingItemScreen, UpgradeCharacterScreen, CharacterInfoContainerItem, CharacterUpgradeFeedbackScreen>();
+  types.Add<UICharacterListScreen, UpgradeableCharacterItem>();
+  types.Add<UIGeneratorListScreen, UIGeneratorCollection, UICollectorCollection, UpgradeableBaseCollectorItem>();
+  types.Add<GeneratorCharacterBonusScreen, CharacterBonusView>();
 }
 
 void InstallCardScreens(Container& container) {
   container.Bind<CardScreenOpener>();
   container.Bind<MissingItemsOffer>().As<IMissingItemsOffer>();
   container.Bind<CharacterUpgrades>().As<ICharacterUpgrades>();
+  container.Bind<CharacterBonuses>().As<ICharacterBonuses>();
+  BindTabScreen<UICharacterListScreen>(container, MenuTab::CHARACTERS);
+  BindTabScreen<UIGeneratorListScreen>(container, MenuTab::GENERATORS);
 }
 
 }  // namespace qf::game

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "vendors/adverts.h"
+
 namespace qf::cranwork {
 class Content;
 }
@@ -18,6 +20,16 @@ class IAdvertiseManager {
   using OnFailure = std::function<void(int errorCode)>;
 
   static constexpr int kNoInternetError = 520;
+  /// Raised by the manager itself, while the device preference "debug_force_ads_to_fail" is on.
+  static constexpr int kForcedError = 509;
+
+  // The placements, which also name their reward amounts in the settings.
+  static constexpr const char* kBonusPlacement = "bonus_video_ad";
+  static constexpr const char* kHoverboardPlacement = "hoverboard_video_ad";
+  static constexpr const char* kGachaExtraRewardPlacement = "gacha_extra_reward_video_ad";
+  static constexpr const char* kWelcomeBackPlacement = "welcome_back_ad";
+  static constexpr const char* kRefreshCardPlacement = "refresh_card_ad";
+  static constexpr const char* kDoubleProfitsPlacement = "double_profits_video_ad";
 
   virtual ~IAdvertiseManager() = default;
 
@@ -29,8 +41,40 @@ class IAdvertiseManager {
 
   virtual void ShowAd(const cranwork::Content& content, const std::string& placementId, OnSuccess onAdSuccess,
                       OnFailure onAdFailed) = 0;
+  /// Pays at once, without an advert.
   virtual void SubscriptionSkipVideoReward(const cranwork::Content& content, const std::string& placementId,
                                            OnSuccess onAdSuccess) = 0;
+
+  /// What a placement pays in that content; 1 where the settings say nothing.
+  [[nodiscard]] virtual int GetAmountByPlacement(const cranwork::Content& content,
+                                                 const std::string& placementId) const = 0;
+  /// On this device, ever.
+  [[nodiscard]] virtual int AmountAdsViewed() const = 0;
+};
+
+// On the signal bus, for analytics. `hasWatchedSpecificAdAmount` marks the advert that brought the count to the
+// remote setting "custom_ad_event_ad_amount".
+
+struct RewardVideoOpenedSignal {
+  std::string placementId;
+};
+
+struct RewardVideoSuccessSignal {
+  std::string placementId;
+  vendors::AdvertPlacement placement;
+  bool hasWatchedSpecificAdAmount = false;
+};
+
+/// A subscriber was paid without an advert.
+struct RewardVideoSkipSignal {
+  std::string placementId;
+  vendors::AdvertPlacement placement;
+  bool hasWatchedSpecificAdAmount = false;
+};
+
+struct RewardVideoFailedSignal {
+  std::string placementId;
+  vendors::AdvertError error;
 };
 
 }  // namespace qf::game

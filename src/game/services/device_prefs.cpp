@@ -40,6 +40,10 @@ int DevicePrefsUtility::GetLastActiveMilestoneIndex(std::string_view contentId, 
   return m_store.GetInt(MilestoneKey(contentId));
 }
 
+void DevicePrefsUtility::SetLastActiveMilestoneIndex(std::string_view contentId, int index) {
+  m_store.SetInt(MilestoneKey(contentId), index);
+}
+
 bool DevicePrefsUtility::HasLastActiveMilestoneIndex(std::string_view contentId) const {
   return m_store.HasKey(MilestoneKey(contentId));
 }

@@ -29,6 +29,7 @@ class DevicePrefsUtility {
 
   /// The live event's milestone that was last shown as active. Asking for one that is not there stores the fallback.
   int GetLastActiveMilestoneIndex(std::string_view contentId, int fallback);
+  void SetLastActiveMilestoneIndex(std::string_view contentId, int index);
   [[nodiscard]] bool HasLastActiveMilestoneIndex(std::string_view contentId) const;
   void DeleteLastActiveMilestoneIndex(std::string_view contentId);
 

@@ -16,6 +16,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/tutorials.h"
+#include "game/store/piggy_bank.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_items.h"
@@ -51,6 +52,8 @@ void UIStoreScreen::OnInit() {
 void UIStoreScreen::OnBeforeShow() {
   if (m_bottomNotificationsHelper) m_bottomNotificationsHelper->ResetPiggyBankNotificationCooldown(false);
   whileShown() += m_signalBus->Subscribe<OnSubscriptionChangedSignal>([this](const auto&) { Refresh(); });
+  // After a level of the piggy bank was bought, only the next one is shown.
+  whileShown() += m_signalBus->Subscribe<PiggyBankLevelChangedSignal>([this](const auto&) { Refresh(); });
   m_scrollRect->SetVerticalNormalizedPosition(1);
   if (std::exchange(m_isFirstShow, false)) {
     BuildItems();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 #include "engine/motion/tween.h"
@@ -47,21 +48,37 @@ void OrvikPlotPointSpeechBubbleActor::Describe(Fields& f) {
   f("m_tailOffscreenTemplates", m_tailOffscreenTemplates);
 }
 
+bool OrvikPlotPointSpeechBubbleActor::Placement::operator==(const Placement& other) const {
+  return point == other.point && speaker == other.speaker && speechType == other.speechType &&
+         isOffscreen == other.isOffscreen && costume == other.costume && animation == other.animation;
+}
+
 void OrvikPlotPointSpeechBubbleActor::Set(const std::shared_ptr<const cranwork::IPlotPointActorData>& data) {
   m_data = {data, &dynamic_cast<const Data&>(*data)};
-  for (Node* old : node().children()) old->SetActive(false);
-  node().DestroyChildren();
   node().SetActive(true);
 
   const OrvikPlotPointBackground* background = m_controller->background();
+  Node* point = background ? background->GetPoint(m_data->_position) : nullptr;
+  const Handle<OrvikPlotPointImageActor> speaker = point ? point->FindInChildren<OrvikPlotPointImageActor>() : nullptr;
+  Placement wanted{point, speaker, m_data->_speechType};
+  if (speaker) {
+    RebuildLayout(m_controller->node());
+    wanted.isOffscreen = std::abs(PlaceOf(speaker->node()).x) > m_controller->node().size().x / 2;
+    wanted.costume = speaker->data()->_costume;
+    wanted.animation = speaker->data()->_animation;
+  }
+  if (m_placement && *m_placement == wanted) return ShowLine();
+
+  m_placement.reset();
+  m_body = nullptr;
+  for (Node* old : node().children()) old->SetActive(false);
+  node().DestroyChildren();
   if (!background) return LogWarning("The scenery object couldn't be found for this frame");
-  const Node* point = background->GetPoint(m_data->_position);
   if (!point) return LogWarning("The position '{0}' couldn't be found for this frame", m_data->_position);
-  const Handle<OrvikPlotPointImageActor> speaker = point->FindInChildren<OrvikPlotPointImageActor>();
   if (!speaker) return LogWarning("The actor object couldn't be found for this frame");
 
-  StartRoutine(After(Until([speaker] { return !speaker || speaker->ActorReady; }), [this, speaker] {
-    if (speaker) Place(*speaker);
+  StartRoutine(After(Until([speaker] { return !speaker || speaker->ActorReady; }), [this, speaker, wanted] {
+    if (speaker) Place(*speaker, wanted);
   }));
 }
 
@@ -69,7 +86,7 @@ Vec2 OrvikPlotPointSpeechBubbleActor::PlaceOf(const Node& other) const {
   return ScreenToLocal(node(), ScreenPoint(other));
 }
 
-void OrvikPlotPointSpeechBubbleActor::Place(const OrvikPlotPointImageActor& speaker) {
+void OrvikPlotPointSpeechBubbleActor::Place(const OrvikPlotPointImageActor& speaker, Placement placement) {
   const Node& screen = m_controller->node();
   RebuildLayout(m_controller->node());
   node().SetScale(1);
@@ -80,24 +97,34 @@ void OrvikPlotPointSpeechBubbleActor::Place(const OrvikPlotPointImageActor& spea
   body.m_text->SetText(m_data->_text._english);
   RebuildLayout(m_controller->node());
 
-  const float halfWidth = screen.size().x / 2;
   const Vec2 feet = PlaceOf(speaker.node());
-  if (std::abs(feet.x) > halfWidth) {
+  const Node* anchor = speaker.speechAnchor();
+  if (placement.isOffscreen) {
     PlaceOffscreen(body, InstantiateOfType(m_tailOffscreenTemplates, m_data->_speechType, node()), feet);
-  } else if (const Node* anchor = speaker.speechAnchor()) {
-    PlaceAbove(body, InstantiateOfType(m_tailTemplates, m_data->_speechType, node()), PlaceOf(*anchor));
+  } else if (speaker.isSkeletal() && !anchor) {
+    node().SetActive(false);
+    return LogError("Bone game object for the speech bubble position not found");
   } else {
-    bodyNode->SetPosition({0, DEFAULT_OFFSET_Y});
+    PlaceAbove(body, InstantiateOfType(m_tailTemplates, m_data->_speechType, node()), feet, anchor, speaker.height());
   }
 
-  const float slack = std::max(0.f, halfWidth - bodyNode->size().x / 2);
+  const float slack = std::max(0.f, screen.size().x / 2 - bodyNode->size().x / 2);
   bodyNode->SetPosition({std::clamp(bodyNode->position().x, -slack, slack), bodyNode->position().y});
-  PunchScale(*bodyNode, {0.06f, 0.06f}, {.seconds = 0.25f, .vibrato = 4});
+  m_body = body;
+  m_placement = std::move(placement);
+  ShowLine();
+}
+
+void OrvikPlotPointSpeechBubbleActor::ShowLine() {
+  if (!m_body) return;
+  if (m_body->m_text->text() != m_data->_text._english) m_body->m_text->SetText(m_data->_text._english);
+  PunchScale(m_body->node(), {0.06f, 0.06f}, {.seconds = 0.25f, .vibrato = 4});
   m_audioManager->PostEvent("Play_speech");
 }
 
 void OrvikPlotPointSpeechBubbleActor::PlaceOffscreen(SpeechBubbleBodyData& body, Node* tail, Vec2 speaker) {
   body.node().SetPosition({0, DEFAULT_OFFSET_Y});
+  // The bodies have a joint on each side, so the nearest one already faces the speaker.
   const Node* joint = Cheapest(body.m_specificTailOffscreenPositions, [&](const Node& each) {
     const Vec2 way = PlaceOf(each) - speaker;
     return std::hypot(way.x, way.y);
@@ -107,23 +134,36 @@ void OrvikPlotPointSpeechBubbleActor::PlaceOffscreen(SpeechBubbleBodyData& body,
   tail->SetScale(joint->scale());
 }
 
-void OrvikPlotPointSpeechBubbleActor::PlaceAbove(SpeechBubbleBodyData& body, Node* tail, Vec2 anchor) {
-  const Vec2 mirror{anchor.x > 0 ? -1.f : 1.f, 1};
-  if (tail) {
-    tail->SetPosition(anchor);
+void OrvikPlotPointSpeechBubbleActor::PlaceAbove(SpeechBubbleBodyData& body, Node* tail, Vec2 speaker,
+                                                 const Node* anchor, float height) {
+  const auto joints = body.m_specificTailPositions;
+  if (tail && anchor && !joints.empty()) {
+    // The tail leans away from the middle of the screen, and the body is moved until one of its joints is on it.
+    const Vec2 tip = PlaceOf(*anchor);
+    const Vec2 mirror{speaker.x <= 0 ? 1.f : -1.f, 1};
+    tail->SetPosition(tip);
     tail->SetScale(mirror);
+    const Vec2 root = tip + Vec2{0, tail->size().y};
+    body.node().SetPosition(root);
+    const Node* joint = Cheapest(joints, [&](const Node& each) {
+      return each.scale() == mirror ? std::abs(root.x - PlaceOf(each).x) : std::numeric_limits<float>::infinity();
+    });
+    if (joint && joint->scale() == mirror) body.node().SetPosition(body.node().position() + root - PlaceOf(*joint));
+    return;
   }
-  // The tail's node is as high as the gap that it bridges.
-  const Vec2 root = anchor + Vec2{0, tail ? tail->size().y : 0};
 
-  auto joints = body.m_specificTailPositions;
-  std::erase_if(joints, [&](const Handle<Node>& joint) { return joint->scale() != mirror; });
-  if (const Node* joint = Cheapest(joints, [&](const Node& each) { return std::abs(root.x - PlaceOf(each).x); })) {
-    body.node().SetPosition(body.node().position() + root - PlaceOf(*joint));
+  // A speaker far enough from the middle has the bubble moved towards them.
+  const float reach = body.m_actorPositionOffsetForBubbleDeslocation;
+  const float x = speaker.x >= reach ? body.m_bubbleXDeslocation : speaker.x <= -reach ? -body.m_bubbleXDeslocation : 0;
+  if (!anchor) {
+    body.node().SetPosition({x, speaker.y + height});
+    if (tail) tail->SetPosition({speaker.x, speaker.y + height});
   } else {
-    const bool isAside = std::abs(anchor.x) >= body.m_actorPositionOffsetForBubbleDeslocation;
-    body.node().SetPosition({isAside ? std::copysign(body.m_bubbleXDeslocation, anchor.x) : 0, root.y});
+    const Vec2 tip = PlaceOf(*anchor);
+    body.node().SetPosition({x, tip.y + (tail ? tail->size().y : 0)});
+    if (tail) tail->SetPosition(tip);
   }
+  if (tail) tail->SetScale({speaker.x <= x ? 1.f : -1.f, 1});
 }
 
 }  // namespace qf::game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cranwork/story/plot_point_actor.h"
@@ -38,15 +40,30 @@ class OrvikPlotPointSpeechBubbleActor final : public cranwork::IPlotPointActor {
   void Describe(Fields& f) override;
 
   [[nodiscard]] const Data* data() const override { return m_data.get(); }
+  /// Placed again only when the speaker, its look, the kind of bubble or whether the speaker is seen has changed;
+  /// otherwise it takes the new line at once.
   void Set(const std::shared_ptr<const cranwork::IPlotPointActorData>& data) override;
   void Clear() override { node().SetActive(false); }
   [[nodiscard]] bool ShouldReuse(const cranwork::IPlotPointActorData&) const override { return true; }
 
  private:
-  void Place(const OrvikPlotPointImageActor& speaker);
+  /// What a placement was made for.
+  struct Placement {
+    Handle<Node> point;
+    Handle<OrvikPlotPointImageActor> speaker;
+    SpeechType speechType = SpeechType::Default;
+    bool isOffscreen = false;
+    std::string costume;
+    std::string animation;
+
+    [[nodiscard]] bool operator==(const Placement& other) const;
+  };
+
+  void Place(const OrvikPlotPointImageActor& speaker, Placement placement);
   // Places are in the bubble's own space, whose origin is the middle of the screen.
   void PlaceOffscreen(SpeechBubbleBodyData& body, Node* tail, Vec2 speaker);
-  void PlaceAbove(SpeechBubbleBodyData& body, Node* tail, Vec2 anchor);
+  void PlaceAbove(SpeechBubbleBodyData& body, Node* tail, Vec2 speaker, const Node* anchor, float height);
+  void ShowLine();
   [[nodiscard]] Vec2 PlaceOf(const Node& other) const;
 
   /// By speech type. A tail's pivot is its tip.
@@ -55,6 +72,9 @@ class OrvikPlotPointSpeechBubbleActor final : public cranwork::IPlotPointActor {
   std::vector<TemplateRef> m_tailOffscreenTemplates;
 
   std::shared_ptr<const Data> m_data;
+  Handle<SpeechBubbleBodyData> m_body;
+  /// That of the bubble as it is shown; none while it is not.
+  std::optional<Placement> m_placement;
   Injected<PPController> m_controller{this};
   Injected<AudioManager> m_audioManager{this};
 };

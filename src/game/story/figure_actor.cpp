@@ -1,5 +1,7 @@
 #include "game/story/figure_actor.h"
 
+#include <cmath>
+
 #include "base/log.h"
 #include "base/text.h"
 #include "cranwork/economy/currency_manager.h"
@@ -54,7 +56,11 @@ void OrvikPlotPointImageActor::Set(const std::shared_ptr<const cranwork::IPlotPo
                             previous->_costume == m_data->_costume && previous->_animation == m_data->_animation;
   if (!looksTheSame) LoadArt();
   if (m_skeletonVisual) m_skeletonVisual->SetFlipX(m_data->_flip);
-  if (m_actorRenderer) m_actorRenderer->node().SetScale({m_data->_flip ? -1.f : 1.f, 1});
+  if (m_actorRenderer) {
+    const float mirror = m_data->_flip ? -1.f : 1.f;
+    m_actorRenderer->node().SetScale({mirror, 1});
+    m_actorRenderer->node().SetPosition({m_rendererOffset.x * mirror, m_rendererOffset.y});
+  }
 }
 
 void OrvikPlotPointImageActor::Clear() {
@@ -66,6 +72,11 @@ void OrvikPlotPointImageActor::Clear() {
 bool OrvikPlotPointImageActor::ShouldReuse(const cranwork::IPlotPointActorData& data) const {
   const std::string& name = dynamic_cast<const Data&>(data)._name;
   return m_data->_name == name || (!m_skeletonVisual && (name.empty() || m_data->_name.empty()));
+}
+
+float OrvikPlotPointImageActor::height() const {
+  const Node* art = m_skeletonVisual ? &m_skeletonVisual->node() : m_actorRenderer ? &m_actorRenderer->node() : nullptr;
+  return art ? art->size().y * std::abs(node().scale().y) : 0;
 }
 
 Node* OrvikPlotPointImageActor::speechAnchor() const {
@@ -137,6 +148,7 @@ bool OrvikPlotPointImageActor::TryLoadStaticArt(std::string_view costume, std::s
     m_actorRenderer->m_baseActorImage->SetSprite(sprite);
     m_actorRenderer->m_baseActorImage->SetNativeSize();
   }
+  if (m_actorRenderer) m_rendererOffset = m_actorRenderer->node().position();
   return static_cast<bool>(m_actorRenderer);
 }
 

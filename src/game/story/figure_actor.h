@@ -41,8 +41,11 @@ class OrvikPlotPointImageActor final : public cranwork::IPlotPointActor {
   /// A figure serves one character.
   [[nodiscard]] bool ShouldReuse(const cranwork::IPlotPointActorData& data) const override;
 
-  /// Where its bubbles point; none for a figure that shows nothing.
+  /// Where its bubbles point; none for a figure that shows nothing, or a skeleton without the bone "speech".
   [[nodiscard]] Node* speechAnchor() const;
+  [[nodiscard]] bool isSkeletal() const { return static_cast<bool>(m_skeletonVisual); }
+  /// Of what it shows, as it is scaled; 0 for a figure that shows nothing.
+  [[nodiscard]] float height() const;
 
   /// Bubbles wait for it, so that none points at a figure that is still sliding in.
   bool ActorReady = false;
@@ -62,6 +65,8 @@ class OrvikPlotPointImageActor final : public cranwork::IPlotPointActor {
   std::shared_ptr<const Data> m_data;
   Handle<SkeletonVisual> m_skeletonVisual;
   Handle<PlotPointActorRenderer> m_actorRenderer;
+  /// Where the still art's template puts it, before it is mirrored.
+  Vec2 m_rendererOffset;
 
   Injected<AssetService> m_assetService{this};
   Injected<PlotPointApprovedActors> m_approvedActors{this};

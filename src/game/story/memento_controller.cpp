@@ -5,6 +5,7 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/story_events.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "game/services/i18n.h"
@@ -59,8 +60,12 @@ void MementoController::Queue(int index) {
 
 void MementoController::ShowBar() {
   const PPPlaybackPanel& bar = *m_playbackPanel;
-  bar.m_previousButton->SetInteractable(m_currentSequenceIndex > 0);
-  bar.m_nextButton->SetInteractable(m_currentSequenceIndex + 1 < count());
+  const auto enable = [](Button& button, bool usable) {
+    button.SetInteractable(usable);
+    button.image()->SetColor(usable ? NormalColor : DisabledColor);
+  };
+  enable(*bar.m_previousButton, m_currentSequenceIndex > 0);
+  enable(*bar.m_nextButton, m_currentSequenceIndex + 1 < count());
   bar.m_footerLabel->SetText(Format("{0} {1}/{2}", m_i18n->Get("stage." + m_currentAssociatedStageId + ".description"),
                                     m_currentSequenceIndex + 1, count()));
   bar.node().SetActive(true);

@@ -6,6 +6,7 @@
 
 #include "engine/inject/injected.h"
 #include "engine/scene/component.h"
+#include "engine/scene/geometry.h"
 
 namespace qf {
 class Button;
@@ -49,6 +50,10 @@ struct OnMementoSceneSignal {
 /// step aside meanwhile.
 class MementoController final : public Injectable {
  public:
+  /// Of the bar's previous and next buttons.
+  static constexpr Color DisabledColor{1, 0, 1, 1};
+  static constexpr Color NormalColor{1, 1, 1, 1};
+
   using Injectable::Injectable;
 
   /// Until the last of its scenes has ended.

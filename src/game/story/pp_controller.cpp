@@ -80,8 +80,9 @@ void PPController::ShowFrame() {
   } else if (!m_currentScenery.empty() && scenery && m_currentScenery != scenery->name()) {
     m_overlay->DoTransition(0.75f * m_transitionDuration, show);
   } else {
-    // First, since one of the frame's actions may start a fade of its own.
-    m_overlay->DoFadeOut(m_transitionDuration / 2);
+    // First, since one of the frame's actions may start a fade of its own. A transition that is still under way, as
+    // when the first frame is left at once, uncovers the scene by itself.
+    if (!m_overlay->isDoingTransition()) m_overlay->DoFadeOut(m_transitionDuration / 2);
     SetFrameElements(scenery);
   }
 }

@@ -1,5 +1,7 @@
 #include "game/story/story_data.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "cranwork/story/story_events.h"
 #include "game/model/game_events.h"
@@ -23,6 +25,10 @@ void OrvikPlotPointImageActorData::Describe(Fields& f) {
   f("_flip", _flip);
 }
 
+std::shared_ptr<cranwork::IPlotPointActorData> OrvikPlotPointImageActorData::Clone() const {
+  return std::make_shared<OrvikPlotPointImageActorData>(*this);
+}
+
 void OrvikPlotPointSpeechBubbleActorData::I18NText::Describe(Fields& f) {
   f("_english", _english);
   f("_portuguese", _portuguese);
@@ -32,6 +38,40 @@ void OrvikPlotPointSpeechBubbleActorData::Describe(Fields& f) {
   f("_position", _position);
   f("_speechType", _speechType);
   f("_text", _text);
+}
+
+std::shared_ptr<cranwork::IPlotPointActorData> OrvikPlotPointSpeechBubbleActorData::Clone() const {
+  return std::make_shared<OrvikPlotPointSpeechBubbleActorData>(*this);
+}
+
+std::shared_ptr<OrvikPlotPointFrameData> OrvikPlotPointFrameData::Create() {
+  auto frame = std::make_shared<OrvikPlotPointFrameData>();
+  frame->_id = cranwork::NewPlotPointId();
+  return frame;
+}
+
+void OrvikPlotPointFrameData::AddActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor) {
+  if (auto figure = std::dynamic_pointer_cast<const OrvikPlotPointImageActorData>(actor)) {
+    _imageActorData.push_back(std::move(figure));
+  } else if (auto bubble = std::dynamic_pointer_cast<const OrvikPlotPointSpeechBubbleActorData>(actor)) {
+    _speechBubbleActorData.push_back(std::move(bubble));
+  }
+}
+
+void OrvikPlotPointFrameData::DeleteActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor) {
+  const auto remove = [&](auto& list) {
+    const auto found = std::ranges::find(list, actor.get(), [](const auto& each) {
+      return static_cast<const cranwork::IPlotPointActorData*>(each.get());
+    });
+    if (found != list.end()) list.erase(found);
+  };
+  remove(_imageActorData);
+  remove(_speechBubbleActorData);
+}
+
+void OrvikPlotPointFrameData::ClearActors() {
+  _imageActorData.clear();
+  _speechBubbleActorData.clear();
 }
 
 const OrvikPlotPointImageActorData* OrvikPlotPointFrameData::GetActor(std::string_view name) const {

@@ -49,6 +49,7 @@ struct OrvikPlotPointImageActorData final : cranwork::IPlotPointActorData {
   /// Not at the position "none".
   [[nodiscard]] bool isOnStage() const;
   void Describe(Fields& f) override;
+  [[nodiscard]] std::shared_ptr<cranwork::IPlotPointActorData> Clone() const override;
 };
 
 struct OrvikPlotPointSpeechBubbleActorData final : cranwork::IPlotPointActorData {
@@ -65,6 +66,7 @@ struct OrvikPlotPointSpeechBubbleActorData final : cranwork::IPlotPointActorData
   I18NText _text;
 
   void Describe(Fields& f) override;
+  [[nodiscard]] std::shared_ptr<cranwork::IPlotPointActorData> Clone() const override;
 };
 
 struct OrvikPlotPointFrameData final : cranwork::IPlotPointFrameData {
@@ -73,10 +75,23 @@ struct OrvikPlotPointFrameData final : cranwork::IPlotPointFrameData {
   std::vector<std::shared_ptr<const OrvikPlotPointImageActorData>> _imageActorData;
   std::vector<std::shared_ptr<const OrvikPlotPointSpeechBubbleActorData>> _speechBubbleActorData;
 
+  /// With a new id, and nothing in it.
+  [[nodiscard]] static std::shared_ptr<OrvikPlotPointFrameData> Create();
+
   [[nodiscard]] bool isOverTown() const { return _sceneryTemplate == IN_GAME_SCENERY_NAME; }
   [[nodiscard]] const OrvikPlotPointImageActorData* GetActor(std::string_view name) const;
+  /// The characters, then the bubbles.
   [[nodiscard]] cranwork::ActorRecords actors() const override;
+  [[nodiscard]] cranwork::ActorRecords CombineActors() const { return actors(); }
   void Describe(Fields& f) override;
+
+  void SetScenery(std::string name) { _sceneryTemplate = std::move(name); }
+  void SetPanPosition(Pan pan) { _panPosition = pan; }
+  /// To the list of its kind; a record of another kind is ignored.
+  void AddActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor);
+  /// The first time it is in the list of its kind.
+  void DeleteActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor);
+  void ClearActors();
 };
 
 /// Ties a sequence to a stage, for its memento.

@@ -23,6 +23,9 @@ class OverlayController final : public Component {
   /// Covers the screen, runs the action unseen, and uncovers it.
   void DoTransition(float duration, Callback action, Callback onComplete = nullptr);
 
+  /// Its fades are then its own, and others are refused.
+  [[nodiscard]] bool isDoingTransition() const { return m_isDoingTransition; }
+
   // Stopping jumps to the end, callbacks included.
   void StopTransition();
   void TryStopFadeIn() { std::exchange(m_fadeIn, {}).Complete(); }

@@ -1,3 +1,5 @@
+#include "cranwork/progression/content_events.h"
+#include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/progression_fixture.h"
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/story/condition_kinds.h"
@@ -99,6 +101,33 @@ TEST_F(Conditions, ThatHandOverAValueCallOnlyTheirOwnListeners) {
   conditions.back()->Cleanup();
   events.Send<SetContentPlayerEvent>("main");
   EXPECT_THAT(TakeMet(), IsEmpty());
+}
+
+TEST_F(Conditions, OfAscendingAndOfMilestonesFireForTheirOwnStageAndMilestone) {
+  Ids milestones;
+  std::vector<MilestoneRewardPair> rewards;
+  for (const char* id : {"m0", "m1"}) {
+    milestones.push_back(Add(A::MilestoneData().WithId(id).WithCurrencyId("gold").WithTargetAmount(10)));
+    rewards.push_back(A::MilestoneRewardPairs().WithMilestoneId(id).WithRewardId("gem"));
+  }
+  Add(A::EventSettingsData()
+          .WithEventContentId("fair")
+          .WithClaimInContentId("main")
+          .WithMilestoneRewards(rewards)
+          .WithEventDurationInSeconds(3600));
+  StartContent(
+      Add(A::EventContentData().WithId("fair").WithStageIds({Add(AStage("grounds"))}).WithMilestoneIds(milestones)));
+  context.Resolve<EventContentService>().GetEventSettings("fair")->StartEvent(clock.timestamp());
+  events.Send<CranworkInitializedEvent>();
+  Watch<MilestoneCompletedActivationConditionData>("second")._milestoneId = "m1";
+  Watch<AscensionActivationConditionData>("ascended");
+
+  Gain("gold", 10);
+  EXPECT_THAT(TakeMet(), IsEmpty());
+  Gain("gold", 10);
+  EXPECT_THAT(TakeMet(), ElementsAre("second"));
+  content->BeginAscension();
+  EXPECT_THAT(TakeMet(), ElementsAre("ascended"));
 }
 
 TEST(PlotPointDatabase, LoadsAllItHasBeforeItAnnouncesItAndRecordsCanBeRemoved) {

@@ -121,12 +121,87 @@ TEST_F(FrameworkPlayer, ActorsAreSortedNamedAndUsedAgain) {
   const auto& text = *player->node().FindInChildren<PlotPointTextActor>();
   EXPECT_EQ(text.node().Get<Canvas>()->sortingOrder(), 28);
   EXPECT_EQ(text.GetLayerText(), "Foreground + 3");
+  EXPECT_EQ(text.GetDimensions(), (Vec2{100, 100}));
   EXPECT_EQ(player->node().Find("body")->position().x, -30);
 
   player->SetFrameIndex(1);
   EXPECT_THAT(ActorNames(), ElementsAre("PlotPointImageActor (RELEASED)", "PlotPointTextActor (RELEASED)",
                                         "PlotPointSpeechBubbleActor (Text)", "PlotPointTextActor (Text)"));
   EXPECT_EQ(player->node().Find("body")->position().x, 30);
+}
+
+TEST_F(FrameworkPlayer, AFrameIsReadFromItsFileAndPlayedWithItsSceneryAndActors) {
+  RecordRegistry types;
+  AddStoryRecords(types);
+  PlotPointAssets assets(test.app);
+  const auto read = FromJson<std::shared_ptr<IPlotPointFrameData>>(Json::Parse(R"({
+      "$type": "PlotPointFrameData", "_id": "0", "_sceneryTemplate": "words", "_panPosition": {"x": 40, "y": 0},
+      "_textActorData": [{"_text": "Once upon a time", "_fontStyle": 1, "_fontSize": 30, "_layer": 2}],
+      "_speechBubbleActorData": [{"_text": "Hello", "_flip": true, "_font": "Speech"}],
+      "_imageActorData": [{"_position": {"x": 5, "y": 6}}]})"),
+                                                                   {.types = &types, .resolver = &assets});
+  provider.AddData(read);
+  sequence->_frameIds = {"0"};
+  player->SetSequence(sequence, 0);
+
+  EXPECT_THAT(ActorNames(), ElementsAre("PlotPointImageActor (Unset)", "PlotPointTextActor (Once upon a time)",
+                                        "PlotPointSpeechBubbleActor (Hello)"));
+  EXPECT_EQ(player->node().Find("actors")->children().front()->position(), (Vec2{5, 6}));
+  EXPECT_EQ(player->panPosition(), (Vec2{40, 0}));
+  EXPECT_EQ(player->node().Find("scenery")->children().size(), 1u);
+  EXPECT_EQ(player->node().Find("body")->position().x, -30);
+
+  const auto& frame = dynamic_cast<const PlotPointFrameData&>(*read);
+  EXPECT_TRUE(frame._textActorData.front()->isBold());
+  EXPECT_THROW((void)FromJson<std::shared_ptr<IPlotPointFrameData>>(
+                   Json::Parse(R"({"$type": "PlotPointFrameData", "_sceneryTemplate": "words"})"), {.types = &types}),
+               JsonError);
+}
+
+TEST(PlotPointRecords, AreEditedByTheToolsWithinTheirBounds) {
+  const auto sequence = PlotPointSequenceData::Create();
+  sequence->AddFrame("b", 0);
+  sequence->AddFrame("a", 0);
+  sequence->AddFrame("c", 2);
+  EXPECT_THAT(sequence->_frameIds, ElementsAre("a", "b", "c"));
+  EXPECT_THROW(sequence->AddFrame("d", 4), Error);
+  sequence->DeleteFrame(1);
+  EXPECT_THROW(sequence->DeleteFrame(2), Error);
+  const auto copy = PlotPointSequenceData::CopyOf(*sequence);
+  EXPECT_THAT(copy->_frameIds, ElementsAre("a", "c"));
+  EXPECT_EQ(copy->id().size(), 36u);
+  EXPECT_NE(copy->id(), sequence->id());
+
+  PlotPointSequenceCollectionData collection;
+  collection.AddActivator("start", "one");
+  collection.AddActivator("start", "two");
+  collection.AddActivator("later", "one");
+  ASSERT_EQ(collection._activators.size(), 2u);
+  EXPECT_EQ(collection._activators[0]._plotPointActivationConditionId, "later");
+  collection.SetActivatorData("end", "three", 1);
+  EXPECT_TRUE(collection.Contains("three"));
+  EXPECT_FALSE(collection.Contains("two"));
+  EXPECT_THROW(collection.SetActivatorData("end", "four", 2), Error);
+
+  const auto frame = PlotPointFrameData::Create();
+  const auto bubble = std::make_shared<PlotPointSpeechBubbleActorData>();
+  const auto picture = std::make_shared<PlotPointImageActorData>();
+  const auto words = std::make_shared<PlotPointTextActorData>();
+  for (const std::shared_ptr<const IPlotPointActorData>& actor :
+       std::initializer_list<std::shared_ptr<const IPlotPointActorData>>{bubble, picture, words, picture, nullptr}) {
+    frame->AddActor(actor);
+  }
+  frame->AddAction("x", 0);
+  EXPECT_THAT(frame->actors(), ElementsAre(picture, picture, words, bubble));
+  const auto copied = PlotPointFrameData::CopyOf(*frame);
+  EXPECT_EQ(copied->actors().size(), 4u);
+  EXPECT_NE(copied->actors().front(), picture);
+  EXPECT_THAT(copied->_actionIds, ElementsAre("x"));
+  frame->DeleteActor(picture);
+  EXPECT_THAT(frame->actors(), ElementsAre(picture, words, bubble));
+  frame->ClearActors();
+  frame->ClearActions();
+  EXPECT_TRUE(frame->actors().empty() && frame->_actionIds.empty());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
@@ -54,25 +56,41 @@ struct Step {
   bool (*isReached)(TestGame&);
   /// Whether the records are written in the last instant. Otherwise they are as the last timed pass left them.
   bool isSaved;
-  /// Null where that depends on the timed pass.
-  const char* stageAfterwards;
+  /// Whether the game is then in the stage left, or in the next. None where that depends on the timed pass.
+  std::optional<bool> isInNextStage;
 };
-
-void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
 
 const Step kSteps[] = {
-    {"Confirmation", [](TestGame& g) { return IsOnTop(g, "BossFightConfirmationScreen"); }, true, "stage_001"},
-    {"ClosingScene", [](TestGame& g) { return IsStoryAt(g, 4); }, true, "stage_001"},
-    {"Fight", [](TestGame& g) { return IsAt(g, Phase::Fighting); }, true, "stage_001"},
-    {"TimeUp", [](TestGame& g) { return IsAt(g, Phase::Ending); }, true, "stage_001"},
-    {"JustAscended", [](TestGame& g) { return IsAt(g, Phase::Results); }, false, nullptr},
-    {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, "stage_002"},
-    {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, nullptr},
-    {"LastFrame", [](TestGame& g) { return IsStoryAt(g, 0); }, true, "stage_002"},
-    {"Ranking", [](TestGame& g) { return IsOnTop(g, "CoolKidsScreen"); }, true, "stage_002"},
-    {"RankingPaid", HasClimbed, true, "stage_002"},
-    {"Loading", IsLoading, false, "stage_002"},
+    {"Confirmation", [](TestGame& g) { return IsOnTop(g, "BossFightConfirmationScreen"); }, true, false},
+    {"ClosingScene", [](TestGame& g) { return IsStoryAt(g, 4); }, true, false},
+    {"Fight", [](TestGame& g) { return IsAt(g, Phase::Fighting); }, true, false},
+    {"TimeUp", [](TestGame& g) { return IsAt(g, Phase::Ending); }, true, false},
+    {"JustAscended", [](TestGame& g) { return IsAt(g, Phase::Results); }, false, std::nullopt},
+    {"Results", [](TestGame& g) { return IsAt(g, Phase::Results); }, true, true},
+    {"Trunk", [](TestGame& g) { return IsOnTop(g, "UIGachaScreen"); }, false, std::nullopt},
+    {"LastFrame", [](TestGame& g) { return IsStoryAt(g, 0); }, true, true},
+    {"Ranking", [](TestGame& g) { return IsOnTop(g, "CoolKidsScreen"); }, true, true},
+    {"RankingPaid", HasClimbed, true, true},
+    {"Loading", IsLoading, false, true},
 };
+
+/// A step on the way from a stage to the next.
+struct Road {
+  int fromStage;
+  Step step;
+};
+
+void PrintTo(const Road& road, std::ostream* out) { *out << "Stage" << road.fromStage << road.step.name; }
+
+std::vector<Road> Roads() {
+  std::vector<Road> roads;
+  for (const int stage : {1, 2}) {
+    for (const Step& step : kSteps) roads.push_back({stage, step});
+  }
+  return roads;
+}
+
+std::string StageId(int number) { return Format("stage_00{0}", number); }
 
 class BetweenStages : public TestTown {
  protected:
@@ -116,12 +134,15 @@ TEST_F(BetweenStages, AnAbsenceAtEveryStepHoldsNothingUpAndPaysNothing) {
   game.Run("play stage 2");
 }
 
-class KilledBetweenStages : public BetweenStages, public testing::WithParamInterface<Step> {};
+class KilledBetweenStages : public BetweenStages, public testing::WithParamInterface<Road> {};
 
 TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
-  const Step& step = GetParam();
+  const auto& [from, step] = GetParam();
+  const std::string left = StageId(from);
+  const std::string next = StageId(from + 1);
   PublishSettings(R"({"boss_fight_duration": 2})");
   game.Start();
+  if (from > 1) game.Run(Format("play stage {0}", from));
   PlayUntil([&] { return IsOnTop(game, "BossFightConfirmationScreen"); });
   Save();
   const Purse unpaid = purse();
@@ -139,22 +160,22 @@ TEST_P(KilledBetweenStages, TheGameGoesOnAndThePrizesArePaidOnce) {
   game.Start();
   int fights = 0;
   const Subscription counting = game.app().signalBus().Subscribe<OnBossFightEndSignal>([&] { ++fights; });
-  if (step.stageAfterwards) EXPECT_EQ(content().currentStageId(), step.stageAfterwards);
-  const bool isToFightAgain = content().currentStageId() == "stage_001";
+  if (step.isInNextStage) EXPECT_EQ(content().currentStageId(), *step.isInNextStage ? next : left);
+  const bool isToFightAgain = content().currentStageId() == left;
   if (isToFightAgain) {
     EXPECT_EQ(purse(), unpaid);
     playOn(IsLoading);
-    game.Run("play stage 2");
+    game.Run(Format("play stage {0}", from + 1));
   }
   EXPECT_NE(paid, unpaid);
   EXPECT_EQ(purse(), paid);
 
-  ASSERT_EQ(content().currentStageId(), "stage_002");
+  ASSERT_EQ(content().currentStageId(), next);
   PlayUntil([&] { return content().currentStage()->stageSavedData().GetNumberOfCompletedGoals() > 0; });
   EXPECT_EQ(fights, isToFightAgain ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(At, KilledBetweenStages, testing::ValuesIn(kSteps), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(At, KilledBetweenStages, testing::ValuesIn(Roads()), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qf::game

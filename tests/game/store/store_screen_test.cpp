@@ -2,6 +2,8 @@
 
 #include "base/format.h"
 #include "cranwork/progression/reward.h"
+#include "cranwork/runtime/loader_service.h"
+#include "game/ui/dialogs/generic_screen.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
@@ -10,6 +12,7 @@
 #include "game/services/formats.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
+#include "game/store/piggy_bank.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
@@ -252,6 +255,58 @@ TEST_F(StoreButton, OpensTheStoreAtItsShelfUnlessTheStoreIsLocked) {
   Tap("softShop");
   EXPECT_FALSE(screens().IsShown<UIStoreScreen>());
   EXPECT_TRUE(Says("The store opens a little later. Play on!"));
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct StorePiggyBank : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"piggy_bank_min_stage": 1, "bottom_hud_store_min_stage": "1"})");
+    game.Start();
+    Tap("storeTab");
+  }
+  UIStoreScreen& store() { return screens().GetScreen<UIStoreScreen>(); }
+  PiggyBankSavedData& bank() {
+    const auto& manager = game.Resolve<IStoreManager>().PiggyBankManager();
+    return game.Resolve<cranwork::ILoaderService>()
+        .LoadEntity<PiggyBank, PiggyBankData>(manager->piggyBankId())
+        ->piggyBankSavedData();
+  }
+  void Reopen() {
+    Tap("homeTab");
+    Tap("storeTab");
+    store().ScrollToCategory(StoreItemCategory::PIGGY_BANK, 0);
+    Wait(0.1);
+  }
+};
+
+TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
+  Reopen();
+  EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_1"));
+  EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_2"));
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), "0 / 60");
+  Tap("piggy_bank_level_1/buy");
+  EXPECT_TRUE(screens().IsShown<PiggyBankInfoScreen>()) << "an empty bank only explains itself";
+  Tap("PiggyBankInfoScreen/ok");
+
+  bank().AddAmount(30.5);
+  Reopen();
+  const double held = bank().currentAmount();
+  ASSERT_GT(held, 30);
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), ToDisplayableString(held) + " / 60");
+  const double pearls = currencies().GetCurrencyAmount("hard_currency");
+  Tap("piggy_bank_level_1/buy");
+  ASSERT_TRUE(screens().IsShown<GenericScreen>()) << "a bank that is not full asks first";
+  Tap("GenericScreen/confirm");
+  Tap("PurchaseSheet/buy");
+  game.Run("until screen UIGachaScreen");
+  EXPECT_GE(currencies().GetCurrencyAmount("hard_currency") - pearls, held) << "what it held, not the emptied bank";
+  EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_1"));
+  EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_2"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "cranwork/progression/content.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/render/image.h"
 #include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/story/memento_controller.h"
 #include "game/story/memento_screen.h"
+#include "game/story/story_data.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -75,6 +78,7 @@ TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
   Tap("attic/details/watch");
   ExpectScene(1);
   EXPECT_FALSE(CanTap("playback/previous"));
+  EXPECT_EQ(At("playback/previous").Get<Button>()->image()->color(), MementoController::DisabledColor);
   Tap("next");
   ExpectScene(2);
   Tap("previous");
@@ -85,6 +89,32 @@ TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
   Tap("attic/details/watch");
   Wait(1);
   game.Run("back");
+  ExpectTheRoom();
+}
+
+TEST_F(Mementos, AStageWithoutSceneFilesIsRefusedAndLeavesNoReplayOn) {
+  const auto lost = std::make_shared<OrvikPlotPointStageData>();
+  lost->_id = "lost";
+  lost->_plotPointSequenceId = "stage_009_1_opening";
+  lost->_associatedStageId = "stage_009";
+  lost->_playOnMemento = true;
+  game.Resolve<cranwork::IStaticDataManager>().AddDataCollection(std::vector{lost});
+  auto& replays = game.Resolve<MementoController>();
+  EXPECT_FALSE(replays.PlayMemento("stage_009"));
+  EXPECT_FALSE(replays.PlayMemento("stage_010"));
+  EXPECT_FALSE(replays.IsPlaying());
+}
+
+TEST_F(Mementos, AReplayOfOneSceneOfOneFrameEndsWithIt) {
+  const auto brief = std::make_shared<OrvikPlotPointStageData>();
+  brief->_id = "brief";
+  brief->_plotPointSequenceId = "new_stage_available";
+  brief->_associatedStageId = "stage_009";
+  brief->_playOnMemento = true;
+  game.Resolve<cranwork::IStaticDataManager>().AddDataCollection(std::vector{brief});
+  ASSERT_TRUE(game.Resolve<MementoController>().PlayMemento("stage_009"));
+  ExpectScene(1);
+  Tap("continueStory");
   ExpectTheRoom();
 }
 

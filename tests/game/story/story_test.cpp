@@ -3,20 +3,31 @@
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/basic_actors.h"
 #include "cranwork/story/condition_kinds.h"
 #include "cranwork/story/story_events.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/canvas.h"
 #include "engine/ui/input.h"
 #include "game/app/pack/story_rules.h"
+#include "game/boss_fight/boss_fight_screen.h"
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
 #include "game/services/notification_permission.h"
+#include "game/services/prefs_manager.h"
+#include "game/social/cool_kids_list.h"
+#include "game/social/cool_kids_screen.h"
+#include "game/story/bubble_actor.h"
+#include "game/story/figure_actor.h"
+#include "game/story/memento_controller.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
 #include "game/story/title_screens.h"
 #include "game/ui/celebration.h"
+#include "game/ui/dialogs/generic_reward_screen.h"
+#include "game/ui/screens/screen_signals.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -26,6 +37,7 @@ using namespace cranwork;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 /// A scene with a frame for each list of actions, in which `speaker` says the frame's number.
@@ -61,7 +73,34 @@ std::string SceneFile(std::string_view id, const std::vector<std::string>& actio
 
 constexpr auto kWait = R"({"$type": "WaitPlotPointActionData", "_id": "wait", "_seconds": 2})";
 constexpr auto kFight = R"({"$type": "OrvikBossFightPlotPointActionData", "_id": "x.bossfight.1"})";
+constexpr auto kFriends = R"({"$type": "OrvikCoolKidsListPlotPointActionData", "_id": "friends"})";
 constexpr auto kNextStage = R"({"$type": "OrvikNextStagePlotPointActionData", "_id": "onwards"})";
+
+TEST(StoryFrames, AreEditedByTheToolsAndListCharactersBeforeBubbles) {
+  const auto frame = OrvikPlotPointFrameData::Create();
+  const auto bubble = std::make_shared<OrvikPlotPointSpeechBubbleActorData>();
+  const auto tobin = std::make_shared<OrvikPlotPointImageActorData>();
+  tobin->_name = "tobin";
+  const auto mirela = std::make_shared<OrvikPlotPointImageActorData>();
+  for (const auto& actor : std::initializer_list<std::shared_ptr<const IPlotPointActorData>>{bubble, tobin, mirela}) {
+    frame->AddActor(actor);
+  }
+  frame->AddActor(std::make_shared<PlotPointTextActorData>());
+  EXPECT_THAT(frame->actors(), ElementsAre(tobin, mirela, bubble));
+  frame->AddAction("y", 0);
+  frame->AddAction("x", 0);
+  frame->AddAction("z", 2);
+  EXPECT_THAT(frame->_actionIds, ElementsAre("x", "y", "z"));
+
+  const auto copies = IPlotPointFrameData::CloneActors(frame->_imageActorData);
+  EXPECT_EQ(copies.front()->_name, "tobin");
+  EXPECT_NE(copies.front(), tobin);
+  frame->DeleteActor(tobin);
+  EXPECT_THAT(frame->actors(), ElementsAre(mirela, bubble));
+  frame->ClearActors();
+  EXPECT_TRUE(frame->actors().empty());
+  EXPECT_EQ(frame->id().size(), 36u);
+}
 
 class Story : public TestTown {
  protected:
@@ -141,6 +180,31 @@ TEST_F(Story, AnInterruptedSceneGoesOnWithoutPayingAgain) {
   EXPECT_THAT(ended, ElementsAre("a"));
 }
 
+TEST_F(Story, DuringAReplayTheRewardAndTheFightStepAside) {
+  const Json before = game.State()["currencies"];
+  Queue(SceneFile("a", {R"({"$type": "OrvikRewardPlotPointActionData", "_id": "r", "_rewardId": "reward_pearls_few"})",
+                        kFight, ""}));
+  auto& replays = game.Resolve<MementoController>();
+  ASSERT_TRUE(replays.PlayMemento("stage_001"));
+  Wait(1);
+  EXPECT_TRUE(Says("line a.0"));
+  Tap("continueStory");
+  Wait(1);
+  EXPECT_EQ(player().currentFrameIndex(), 2);
+  EXPECT_FALSE(game.Find<BossFightScreen>() && game.Find<BossFightScreen>()->node().isActive());
+  EXPECT_FALSE(screens().IsShown<GenericRewardScreen>());
+  EXPECT_EQ(game.State()["currencies"].Dump(), before.Dump());
+
+  Tap("continueStory");
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("a"));
+  EXPECT_TRUE(replays.IsPlaying());
+  replays.HandleExitButton();
+  Wait(2);
+  EXPECT_FALSE(replays.IsPlaying());
+  EXPECT_EQ(game.State()["stage"], "stage_001");
+}
+
 TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
   constexpr auto kInform =
       R"({"$type": "OrvikInformationScreenPlotPointActionData", "_id": "i", "_localizationKey": "x"})";
@@ -202,6 +266,50 @@ TEST_F(Story, AMementoFliesToItsTabWhileInputIsOff) {
   EXPECT_EQ(landed, 1);
 }
 
+TEST_F(Story, TheTitleCardTappedAwayAtOnceLeavesTheFadesToTheTransition) {
+  // The start taps the card as soon as it can.
+  EXPECT_THAT(game.log.warnings, Not(Contains(HasSubstr("during a transition"))));
+}
+
+TEST_F(Story, TheFriendsListOpensOverTheSceneWhichGoesOnAndAReplaysNextSceneClosesIt) {
+  Queue(SceneFile("a", {kFriends, ""}));
+  Wait(1);
+  ASSERT_TRUE(screens().IsShown<CoolKidsScreen>());
+  EXPECT_EQ(At("CoolKidsScreen").Get<Canvas>()->sortingOrder(), 32767);
+  player().HandleContinueButtonClick();
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  EXPECT_TRUE(screens().IsShown<CoolKidsScreen>());
+  Tap("CoolKidsScreen/continue");
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(CoolKidsListManager::COOL_KIDS_LIST_POSITION_KEY));
+
+  screens().Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = true});
+  Wait(1);
+  events().Send<PlotPointSequenceStartedEvent>(std::make_shared<PlotPointSequenceData>());
+  Wait(1);
+  EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
+}
+
+TEST_F(Story, AStageIsLeftOnceWhenTheLastFrameIsInterrupted) {
+  int rankings = 0;
+  const auto count = [&](const ScreenSignal& signal) { rankings += signal.Is<CoolKidsScreen>(); };
+  listening += game.app().signalBus().Subscribe<OnScreenBeforeShowSignal>(count);
+  listening += game.app().signalBus().Subscribe<OnScreenRefreshedSignal>(count);
+  Queue(SceneFile("end", {"", kNextStage}));
+  Wait(1);
+  player().HandleContinueButtonClick();
+  game.driver().WaitFrames(2);
+  ASSERT_TRUE(player().isPlaying() && player().isOnLastFrame());
+  EXPECT_EQ(rankings, 1);
+
+  events().Send<PlotPointSetPlaybackAvailabilityEvent>(false);
+  game.driver().WaitFrames(2);
+  events().Send<PlotPointSetPlaybackAvailabilityEvent>(true);
+  Wait(2);
+  EXPECT_THAT(ended, ElementsAre("end"));
+  EXPECT_EQ(rankings, 1);
+  EXPECT_TRUE(screens().IsShown<CoolKidsScreen>());
+}
+
 TEST_F(Story, TheSceneCardShowsItsIndex) {
   screens().Open<PlotPointScreenshotsTransitionScreen>().SetData(0);
   EXPECT_TRUE(Says("Scene 0"));
@@ -243,6 +351,37 @@ TEST_F(Story, AFigureWithoutArtStillSpeaksAndABrokenSceneLeavesTheQueue) {
   EXPECT_THAT(game.log.errors, Contains(HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
   EXPECT_THAT(game.log.errors, Contains("Couldn't find a static object related to the character stranger"));
   game.log.errors.clear();
+}
+
+TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
+  Queue(SceneFile("a", {"", ""}));
+  Wait(1);
+  const auto bodyOfBubble = [this] {
+    const auto* bubble = player().node().FindInChildren<OrvikPlotPointSpeechBubbleActor>();
+    return bubble && bubble->node().isActive() && !bubble->node().children().empty() ? bubble->node().children()[0]
+                                                                                     : nullptr;
+  };
+  const Node* body = bodyOfBubble();
+  ASSERT_TRUE(body);
+  player().HandleContinueButtonClick();
+  Wait(1);
+  EXPECT_TRUE(Says("line a.1"));
+  EXPECT_EQ(bodyOfBubble(), body);
+
+  // Over the town a figure slides in, and its bubble waits for it.
+  Queue(SceneFile("b", {""}, "corwin"));
+  player().HandleContinueButtonClick();
+  for (int frame = 0; frame < 300 && (!player().sequence() || player().sequence()->id() != "b"); ++frame) {
+    game.driver().WaitFrames(1);
+  }
+  ASSERT_EQ(player().sequence()->id(), "b");
+  const auto* figure = player().node().FindInChildren<OrvikPlotPointImageActor>();
+  ASSERT_TRUE(figure && figure->isSkeletal() && figure->speechAnchor());
+  figure->speechAnchor()->SetName("gone");
+  Wait(1);
+  EXPECT_FALSE(bodyOfBubble());
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
+              ElementsAre("Bone game object for the speech bubble position not found"));
 }
 
 TEST_F(Story, ASceneThatHasBeenSeenIsSaved) {

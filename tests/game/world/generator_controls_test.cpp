@@ -27,6 +27,8 @@ class ReadyAdverts final : public IAdvertiseManager {
   [[nodiscard]] float GetLoadAdsTimeout() const override { return 0; }
   void ShowAd(const cranwork::Content&, const std::string&, OnSuccess, OnFailure) override {}
   void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess) override {}
+  [[nodiscard]] int GetAmountByPlacement(const cranwork::Content&, const std::string&) const override { return 1; }
+  [[nodiscard]] int AmountAdsViewed() const override { return 0; }
 };
 
 class GeneratorControls : public TownFixture {

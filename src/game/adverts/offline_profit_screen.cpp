@@ -1,0 +1,225 @@
+#include "game/adverts/offline_profit_screen.h"
+
+#include "cranwork/economy/currency.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/content.h"
+#include "engine/application.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "game/model/offline_progress_info.h"
+#include "game/services/adverts.h"
+#include "game/services/asset_service.h"
+#include "game/services/audio_manager.h"
+#include "game/services/currency_service.h"
+#include "game/services/device_prefs.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/services/settings_manager.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/dialogs/reward_screen.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/effects/ui_explosion_service.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/state_buttons.h"
+#include "game/world/vip_collector.h"
+
+namespace qf::game {
+namespace {
+
+/// What is on the screen's centre flies to the counter.
+void ExplodeIdleCurrency(Application& app, UIExplosionService& explosions, const CurrencyService& currencies,
+                         double amount) {
+  explosions.DoCurrencyExplosion(currencies.IdleCurrency()->currencyData().id(), app.renderer().screenSize() * 0.5f,
+                                 amount);
+}
+
+}  // namespace
+
+double OfflineProfitScreenController::AdvertReward() const {
+  return m_data.quantity * m_advertiseManager->GetAmountByPlacement(*m_content, kPlacement);
+}
+
+void OfflineProfitScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_currencyIcon", m_currencyIcon);
+  f("m_timeText", m_timeText);
+  f("m_quantityText", m_quantityText);
+  f("m_adQuantityText", m_adQuantityText);
+  f("m_confirmButton", m_confirmButton);
+  f("m_watchButton", m_watchButton);
+  f("m_adIcon", m_adIcon);
+  f("m_confirmSoundEvent", m_confirmSoundEvent);
+  f("m_adAmountTextKey", m_adAmountTextKey);
+  f("m_titleRewardScreenKey", m_titleRewardScreenKey);
+  f("m_descriptionRewardScreenKey", m_descriptionRewardScreenKey);
+  f("m_confirmTextRewardScreenKey", m_confirmTextRewardScreenKey);
+}
+
+void OfflineProfitScreen::OnInit() {
+  OnClick(m_confirmButton, [this] { Confirm(); });
+  OnClick(m_watchButton->button(), [this] { Watch(); });
+}
+
+void OfflineProfitScreen::Populate() {
+  m_quantityText->SetText(ToDisplayableString(data().quantity));
+  m_timeText->SetText(ToDisplayableDateTime(data().offlineTimestamp, 2, false, false));
+}
+
+void OfflineProfitScreen::OnBeforeShow() {
+  m_currencyIcon->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->IdleCurrency()->currencyData()));
+  m_watchButton->ResetTweenerRoutiner();
+  // Until the subscriptions are known, confirming is the way out; an earlier report may have hidden it.
+  m_confirmButton->node().SetActive(true);
+  m_watchButton->node().SetActive(false);
+  m_adIcon->SetActive(true);
+}
+
+void OfflineProfitScreen::OnAfterShow() {
+  m_setUp.Stop();
+  m_setUp = StartRoutine(WaitForSubscriptions());
+}
+
+Routine OfflineProfitScreen::WaitForSubscriptions() {
+  co_await NextFrame();
+  // A catalogue that failed, or a purchase service that never started, must not keep the player waiting.
+  const double deadline = app().time().gameTime() + kSubscriptionsWaitSeconds;
+  co_await Until([this, deadline] {
+    return !m_subscription || !m_subscription->IsCatalogueLoading() || app().time().gameTime() >= deadline;
+  });
+  SetUpAdButton();
+}
+
+void OfflineProfitScreen::SetUpAdButton() {
+  if (!IsShown() || isHiding()) return;
+  const bool offered = data().isToAppearAdButton && m_advertiseManager;
+  m_watchButton->node().SetActive(offered);
+  const bool skips = offered && m_advertiseManager->CanSkipAds();
+  m_confirmButton->node().SetActive(!skips);
+  m_adIcon->SetActive(!skips);
+  if (offered) {
+    m_adQuantityText->SetText(m_i18n->Get(m_adAmountTextKey, ToDisplayableStringFloor(controller().AdvertReward())));
+  }
+}
+
+void OfflineProfitScreen::Watch() {
+  if (m_watchButton->isWaiting()) return;
+  // The advert ends after this screen has gone.
+  const double reward = controller().AdvertReward();
+  const auto success = lifetime().Guard([this, reward](int /*amount*/) { GrantAdvertReward(reward); });
+  if (m_advertiseManager->CanSkipAds()) {
+    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, OfflineProfitScreenController::kPlacement, success);
+    return Hide();
+  }
+  const auto failure = lifetime().Guard([this, reward](int errorCode) {
+    if (errorCode == IAdvertiseManager::kNoInternetError) {
+      m_screens->Open<GenericScreen>(
+          {.title = NO_INTERNET_CONNECTION_TITLE_KEY, .description = NO_INTERNET_CONNECTION_DESC_KEY});
+      return;
+    }
+    // Any other failure is not the player's.
+    m_screens->Open<GenericScreen>({.title = UNABLE_TO_WATCH_TITLE_KEY,
+                                    .description = FAILED_TO_WATCH_DESC_KEY,
+                                    .onConfirm = lifetime().Guard([this, reward] { GrantAdvertReward(reward); })});
+  });
+  m_watchButton->TryWaitingAnimation(
+      [this] { return m_advertiseManager->IsAdReady(); }, m_advertiseManager->GetLoadAdsTimeout(),
+      [this, success, failure] {
+        m_advertiseManager->ShowAd(*m_content, OfflineProfitScreenController::kPlacement, success, failure);
+        Hide();
+      });
+}
+
+void OfflineProfitScreen::GrantAdvertReward(double reward) {
+  // Kept until it is collected, so that a quit in between pays it at the next start.
+  const std::string contentId = m_content->contentData().id();
+  m_devicePrefs->SetLostOfflineProfit(reward, contentId);
+  app().preferences().Save();
+  const auto idle = m_currencyService->IdleCurrency();
+  m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
+                                 .descriptionKey = m_descriptionRewardScreenKey,
+                                 .currencyData = &idle->currencyData(),
+                                 .currencyAmount = reward,
+                                 .confirmTextKey = m_confirmTextRewardScreenKey,
+                                 .onConfirm = lifetime().Guard([this, reward, contentId, idle] {
+                                   if (m_devicePrefs->GetLostOfflineProfit(contentId) <= 0) return;
+                                   // Cleared on the disk first: a kill now loses it rather than paying twice.
+                                   m_devicePrefs->SetLostOfflineProfit(0, contentId);
+                                   app().preferences().Save();
+                                   idle->Add(reward);
+                                   ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, reward);
+                                 })});
+}
+
+void OfflineProfitScreen::Confirm() {
+  // The catch-up has credited it already: this only shows it arriving.
+  ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, data().quantity);
+  Hide();
+}
+
+void OfflineProfitScreen::RefreshIfShown() {
+  if (IsShown()) Refresh();
+}
+
+void OfflineProfitScreen::OnBeforeHide() {
+  m_setUp.Stop();
+  if (!m_confirmSoundEvent.empty()) m_audioManager->PostEvent(m_confirmSoundEvent);
+  m_watchButton->ResetTweenerRoutiner();
+}
+
+void OfflineProfitScreenCheck::Describe(Fields& f) {
+  f("m_offlineProfitScreenThresholdSeconds", m_offlineProfitScreenThresholdSeconds);
+  f("m_titleRewardScreenKey", m_titleRewardScreenKey);
+  f("m_descriptionRewardScreenKey", m_descriptionRewardScreenKey);
+  f("m_confirmTextRewardScreenKey", m_confirmTextRewardScreenKey);
+}
+
+void OfflineProfitScreenCheck::OnStart() {
+  m_offlineProfitScreenThresholdSeconds = m_settingsReader->Get(THRESHOLD_KEY, 120);
+
+  const std::string contentId = m_content->contentData().id();
+  const double uncollected = m_devicePrefs->GetLostOfflineProfit(contentId);
+  if (uncollected <= 0) return;
+  const auto idle = m_currencyService->IdleCurrency();
+  m_devicePrefs->SetLostOfflineProfit(0, contentId);
+  app().preferences().Save();
+  idle->Add(uncollected);
+  m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
+                                 .descriptionKey = m_descriptionRewardScreenKey,
+                                 .currencyData = &idle->currencyData(),
+                                 .currencyAmount = uncollected,
+                                 .confirmTextKey = m_confirmTextRewardScreenKey});
+}
+
+void OfflineProfitScreenCheck::OnFrame() {
+  OfflineProgressInfo& info = *m_offlineProgressInfo;
+  if (!info.showProfitScreen) return;
+  if (m_screens->AnyScreenShown() || (m_story && m_story->IsPlaying())) return;
+  info.showProfitScreen = false;
+  if (info.offlineTimestamp() / 1000 >= m_offlineProfitScreenThresholdSeconds) {
+    OfflineProfit(info.quantity(), info.offlineTimestamp(), true);
+  }
+}
+
+void OfflineProfitScreenCheck::OfflineProfit(double quantity, Millis offlineTimestamp, bool isToAppearAdButton) {
+  if (m_offlineProfiScreenController) {
+    auto& pending = m_offlineProfiScreenController->OfflineProfitData();
+    pending.quantity += quantity;
+    pending.offlineTimestamp += offlineTimestamp;
+    m_screens->GetScreen<OfflineProfitScreen>().RefreshIfShown();
+    return;
+  }
+  m_offlineProfiScreenController = container().Make<OfflineProfitScreenController>(
+      OfflineProfitScreenData{quantity, offlineTimestamp, isToAppearAdButton});
+  m_feedback->DoFeedback(lifetime().Guard([this] {
+    m_screens->GetScreen<OfflineProfitScreen>().Show(m_offlineProfiScreenController,
+                                                     {.onAfterHide = lifetime().Guard([this] {
+                                                       m_offlineProfiScreenController.reset();
+                                                       m_feedback->FinishedFeedback();
+                                                     })});
+  }));
+}
+
+}  // namespace qf::game

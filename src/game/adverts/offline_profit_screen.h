@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/time.h"
+#include "game/ui/screens/ui_screen.h"
+
+namespace qf::cranwork {
+class Content;
+class CurrencyManager;
+}  // namespace qf::cranwork
+
+namespace qf::game {
+
+class AssetService;
+class AudioManager;
+class CurrencyService;
+class DevicePrefsUtility;
+class FeedbackManager;
+class I18N;
+class IAdvertiseManager;
+class IStoryActivity;
+class IVipSubscription;
+class LoadingButton;
+class OfflineProgressInfo;
+class ScreenManager;
+class SettingsManager;
+class UIExplosionService;
+
+struct OfflineProfitScreenData {
+  /// Idle currency, already credited.
+  double quantity = 0;
+  /// How long the player was away.
+  Millis offlineTimestamp = 0;
+  bool isToAppearAdButton = false;
+};
+
+/// Keeps the report's data, which grows while the report waits for its turn.
+class OfflineProfitScreenController final : public Injectable {
+ public:
+  using Data = OfflineProfitScreenData;
+  static constexpr const char* kPlacement = "welcome_back_ad";
+
+  OfflineProfitScreenController(Container& container, Data data) : Injectable(container), m_data(data) {}
+
+  [[nodiscard]] const Data& data() const { return m_data; }
+  [[nodiscard]] Data& OfflineProfitData() { return m_data; }
+  /// What the advert pays: the quantity again, times the placement's amount.
+  [[nodiscard]] double AdvertReward() const;
+
+ private:
+  Injected<IAdvertiseManager> m_advertiseManager{this};
+  Injected<cranwork::Content> m_content{this};
+  Data m_data;
+};
+
+/// Welcome back: how much the automated buildings earned meanwhile, and an advert that pays it again.
+class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenController> {
+ public:
+  static constexpr const char* NO_INTERNET_CONNECTION_TITLE_KEY = "screen.generic.no_internet_connection_title";
+  static constexpr const char* NO_INTERNET_CONNECTION_DESC_KEY = "screen.generic.no_internet_connection_description";
+  static constexpr const char* UNABLE_TO_WATCH_TITLE_KEY = "screen.generic.unable_to_watch_ad_title";
+  static constexpr const char* FAILED_TO_WATCH_DESC_KEY = "screen.generic.failed_to_watch_ad_description";
+  /// The longest wait for the subscriptions' catalogue, which may never come.
+  static constexpr double kSubscriptionsWaitSeconds = 10;
+
+  void Describe(Fields& f) override;
+
+  void RefreshIfShown();
+
+ private:
+  void OnInit() override;
+  void Populate() override;
+  void OnBeforeShow() override;
+  void OnAfterShow() override;
+  void OnBeforeHide() override;
+
+  Routine WaitForSubscriptions();
+  void SetUpAdButton();
+  void Watch();
+  void GrantAdvertReward(double reward);
+  void Confirm();
+
+  Handle<Image> m_currencyIcon;
+  Handle<Text> m_timeText;
+  Handle<Text> m_quantityText;
+  Handle<Text> m_adQuantityText;
+  Handle<Button> m_confirmButton;
+  Handle<LoadingButton> m_watchButton;
+  Handle<Node> m_adIcon;
+  std::string m_confirmSoundEvent;
+  std::string m_adAmountTextKey;
+  std::string m_titleRewardScreenKey;
+  std::string m_descriptionRewardScreenKey;
+  std::string m_confirmTextRewardScreenKey;
+
+  RoutineHandle m_setUp;
+  Injected<IAdvertiseManager> m_advertiseManager{this};
+  Injected<IVipSubscription> m_subscription{this};
+  Injected<ScreenManager> m_screens{this};
+  Injected<DevicePrefsUtility> m_devicePrefs{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<CurrencyService> m_currencyService{this};
+  Injected<AssetService> m_assetService{this};
+  Injected<AudioManager> m_audioManager{this};
+  Injected<UIExplosionService> m_explosions{this};
+  Injected<I18N> m_i18n{this};
+};
+
+/// Queues the welcome-back report after a catch-up, once nothing else is on the screen, and pays an advert's reward
+/// that a quit kept from being collected.
+class OfflineProfitScreenCheck final : public Component {
+ public:
+  static constexpr const char* THRESHOLD_KEY = "offline_profit_screen_threshold_seconds";
+
+  void Describe(Fields& f) override;
+
+  /// Queues a report, or adds to the one that waits.
+  void OfflineProfit(double quantity, Millis offlineTimestamp, bool isToAppearAdButton);
+
+ private:
+  void OnStart() override;
+  void OnFrame() override;
+
+  int m_offlineProfitScreenThresholdSeconds = 120;
+  std::string m_titleRewardScreenKey;
+  std::string m_descriptionRewardScreenKey;
+  std::string m_confirmTextRewardScreenKey;
+
+  std::shared_ptr<OfflineProfitScreenController> m_offlineProfiScreenController;
+  Injected<OfflineProgressInfo> m_offlineProgressInfo{this};
+  Injected<ScreenManager> m_screens{this};
+  Injected<FeedbackManager> m_feedback{this};
+  Injected<IStoryActivity> m_story{this};
+  Injected<SettingsManager> m_settingsReader{this};
+  Injected<DevicePrefsUtility> m_devicePrefs{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<CurrencyService> m_currencyService{this};
+};
+
+}  // namespace qf::game

@@ -1,0 +1,327 @@
+#include "game/goals/event_milestone_panel.h"
+
+#include "base/format.h"
+#include "base/log.h"
+#include "cranwork/economy/currency_events.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/event_content.h"
+#include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/live_event_events.h"
+#include "cranwork/progression/milestone.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/story_events.h"
+#include "engine/application.h"
+#include "engine/motion/animator.h"
+#include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "engine/ui/slider.h"
+#include "game/rewards/trunk_rewards.h"
+#include "game/services/asset_service.h"
+#include "game/services/device_prefs.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/services/live_events_service.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/server_clock.h"
+#include "game/services/tutorials.h"
+#include "game/ui/cards/card_view.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
+
+namespace qf::game {
+namespace {
+
+constexpr float kBarSeconds = 0.33f;
+constexpr float kCatchUpFillSeconds = 1;
+constexpr float kQueuedFillSeconds = 0.33f;
+constexpr float kDelaySeconds = 0.4f;
+constexpr float kAnimationSeconds = 1.3f;
+
+}  // namespace
+
+void EventMilestoneCheckItem::SetMilestoneStatus(bool completed) { m_completeImage->SetActive(completed); }
+
+void UIEventMilestonePanel::Describe(Fields& f) {
+  f("m_sessionText", m_sessionText);
+  f("m_timeContainer", m_timeContainer);
+  f("m_buttonTutorialTimeRemains", m_buttonTutorialTimeRemains);
+  f("m_milestoneCheckItemModel", m_milestoneCheckItemModel);
+  f("m_milestoneCheckItemsContainer", m_milestoneCheckItemsContainer);
+  f("m_currentRewardCardView", m_currentRewardCardView);
+  f("m_currentRewardCardViewCanvas", m_currentRewardCardViewCanvas);
+  f("m_rewardAnimator", m_rewardAnimator);
+  f("m_milestoneSlider", m_milestoneSlider);
+  f("m_milestoneProgressText", m_milestoneProgressText);
+  f("m_milestoneCurrencyIcon", m_milestoneCurrencyIcon);
+  f("m_eventGoalsContainerPosition", m_eventGoalsContainerPosition);
+  f("m_eventInfoButton", m_eventInfoButton);
+  f("m_nextRewardFlag", m_nextRewardFlag);
+  f("m_completedText", m_completedText);
+  f("m_goalBar", m_goalBar);
+  f("m_goalItemContainer", m_goalItemContainer);
+  f("m_goalsItemsContainer", m_goalsItemsContainer);
+}
+
+void UIEventMilestonePanel::EnableTutorialButton(bool on) { m_buttonTutorialTimeRemains->node().SetActive(on); }
+
+bool UIEventMilestonePanel::ShouldPlayOnTutorial() const {
+  const bool screenShown = m_screenManager && m_screenManager->AnyScreenShown();
+  const bool storyPlaying = m_story && m_story->IsPlaying();
+  return !screenShown && !storyPlaying;
+}
+
+bool UIEventMilestonePanel::CanPlayMilestoneAnimation() const {
+  return !(m_tutorialManager && m_tutorialManager->HasActiveTutorial()) && ShouldPlayOnTutorial();
+}
+
+std::string UIEventMilestonePanel::ContentId() const { return m_content->contentData().id(); }
+
+std::string UIEventMilestonePanel::ProgressKey() const {
+  return Format(LAST_MILESTONE_PROGRESS_KEY_FORMAT, ContentId());
+}
+
+double UIEventMilestonePanel::StoredProgress() const {
+  if (!m_prefsManager->Has(ProgressKey())) m_prefsManager->Set(ProgressKey(), 0.0);
+  return m_prefsManager->Get(ProgressKey(), 0.0);
+}
+
+int UIEventMilestonePanel::SavedMilestoneIndex() const {
+  return m_eventContent->eventContentSavedData().milestoneIndex();
+}
+
+int UIEventMilestonePanel::MilestoneCount() const { return static_cast<int>(m_eventContent->milestones().size()); }
+
+const cranwork::MilestoneData& UIEventMilestonePanel::MilestoneAt(int index) const {
+  return m_eventContent->milestones().at(index)->milestoneData();
+}
+
+void UIEventMilestonePanel::OnCreated() {
+  EnableTutorialButton(false);
+  m_isEvent = !IsMainGame(m_content.get());
+  if (!m_isEvent) return;
+
+  const std::string contentId = ContentId();
+  const auto* edition = m_playerEventsService ? m_playerEventsService->GetCurrentEventEdition(contentId) : nullptr;
+  if (edition) {
+    m_currentEventEndTime = edition->EndDate().millis();
+  } else {
+    LogError("No event found on server with id '{0}'", contentId);
+  }
+  if (m_goalsItemsContainer && m_eventGoalsContainerPosition) {
+    m_goalsItemsContainer->SetPosition(m_eventGoalsContainerPosition->position());
+  }
+  if (m_goalItemContainer) m_goalItemContainer->SetPosition(m_goalItemContainer->position() + Vec2{0, 5});
+
+  m_eventContent = dynamic_cast<cranwork::EventContent*>(m_content.get());
+  if (!m_eventContent) {
+    LogError("The contentId is different from 'main_game' but its IEventContent was not found");
+    return;
+  }
+  if (!m_eventContentService->GetEventSettings(contentId)) {
+    LogError("No EventSettings was found for the content '{0}'", contentId);
+  }
+  for (int i = 0; i < MilestoneCount(); ++i) {
+    m_milestoneCheckItems.emplace_back(
+        &m_milestoneCheckItemModel->Instantiate<EventMilestoneCheckItem>(*m_milestoneCheckItemsContainer));
+  }
+  // The event's information screen comes with the live events; until then the button has nowhere to lead.
+  m_eventInfoButton->node().SetActive(false);
+}
+
+void UIEventMilestonePanel::OnStart() {
+  if (!m_eventContent) return;
+  m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
+}
+
+void UIEventMilestonePanel::OnEnabled() {
+  if (!m_eventContent) return;
+  const int saved = SavedMilestoneIndex();
+  m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), saved);
+  if (m_lastMilestoneIndex >= saved || m_lastMilestoneIndex >= MilestoneCount()) return UpdateActiveMilestone();
+
+  // Show it as it was last seen, and then play what happened since.
+  ShowMilestone(m_lastMilestoneIndex, m_lastMilestoneIndex, StoredProgress(), kBarSeconds);
+  StartCatchUp(kCatchUpFillSeconds, kDelaySeconds, kAnimationSeconds);
+}
+
+void UIEventMilestonePanel::OnDisabled() {
+  m_tracking.End();
+  if (!m_isPlayingMilestoneAnimation) return;
+  // The run stops with us; what it has not shown is shown at the next enable.
+  m_catchUp.Stop();
+  m_isPlayingMilestoneAnimation = false;
+  app().input().SetEnabled(true);
+  ReleaseFeedback();
+}
+
+void UIEventMilestonePanel::UpdateActiveMilestone() {
+  m_tracking.End();
+  const int saved = SavedMilestoneIndex();
+  m_lastMilestoneIndex = saved;
+  m_devicePrefs->SetLastActiveMilestoneIndex(ContentId(), saved);
+  if (saved >= MilestoneCount()) return ShowAllDone();
+
+  const auto& milestone = *m_eventContent->milestones()[saved];
+  ShowMilestone(saved, saved, milestone.milestoneSavedData().progress(), kBarSeconds);
+  m_currentMilestoneCurrency = m_currencyManager->GetCurrency(milestone.milestoneData()._currencyId);
+  if (m_currentMilestoneCurrency) {
+    m_tracking += m_eventManager->Subscribe<cranwork::CurrencyChangedEvent>(
+        [this](const auto&) {
+          const int index = SavedMilestoneIndex();
+          if (index != m_lastMilestoneIndex || index >= MilestoneCount()) return;
+          const auto& active = *m_eventContent->milestones()[index];
+          const double progress = active.milestoneSavedData().progress();
+          m_prefsManager->Set(ProgressKey(), progress);
+          UpdateProgressBar(progress, active.targetProgression(), kBarSeconds);
+        },
+        m_currentMilestoneCurrency);
+  }
+  m_tracking += m_eventManager->Subscribe<cranwork::MilestoneCompletedPlayerEvent>(
+      [this](const auto&) { OnMilestoneCompleted(); });
+}
+
+void UIEventMilestonePanel::ShowMilestone(int index, int completed, double progress, float seconds) {
+  const auto& milestone = MilestoneAt(index);
+  ShowCurrencyIcon(milestone);
+  UpdateCheckButtons(completed);
+  UpdateProgressBar(progress, milestone._targetAmount, seconds);
+  UpdateRewardIcon(milestone);
+  m_completedText->SetActive(false);
+  m_nextRewardFlag->SetActive(true);
+}
+
+void UIEventMilestonePanel::ShowCurrencyIcon(const cranwork::MilestoneData& milestone) {
+  const auto currency = m_currencyManager->GetCurrency(milestone._currencyId);
+  m_milestoneCurrencyIcon->SetSprite(m_assetService->GetCurrencySprite(currency ? &currency->currencyData() : nullptr));
+}
+
+void UIEventMilestonePanel::ShowAllDone() {
+  UpdateCheckButtons(MilestoneCount());
+  m_barTween.Kill();
+  m_barTween = app().tweens().To(
+      lifetime(), [this] { return m_milestoneSlider->value(); },
+      [this](float value) { m_milestoneSlider->SetValue(value); }, 1.0f, kBarSeconds);
+  m_currentRewardCardView->node().SetActive(false);
+  m_nextRewardFlag->SetActive(false);
+  m_completedText->SetActive(true);
+  if (MilestoneCount() == 0) return;
+  const auto& last = MilestoneAt(MilestoneCount() - 1);
+  ShowCurrencyIcon(last);
+  m_milestoneProgressText->SetText(ToDisplayableString(last._targetAmount));
+}
+
+void UIEventMilestonePanel::UpdateCheckButtons(int count) {
+  for (int i = 0; i < std::ssize(m_milestoneCheckItems); ++i) m_milestoneCheckItems[i]->SetMilestoneStatus(i < count);
+}
+
+void UIEventMilestonePanel::UpdateProgressBar(double current, double target, float seconds) {
+  const auto ratio = static_cast<float>(target > 0 ? current / target : 1);
+  m_barTween.Kill();
+  m_barTween = app().tweens().To(
+      lifetime(), [this] { return m_milestoneSlider->value(); },
+      [this](float value) { m_milestoneSlider->SetValue(value); }, ratio, seconds);
+  m_milestoneProgressText->SetText(
+      Format(TEXT_PROGRESSION_FORMAT, ToDisplayableString(current), ToDisplayableString(target)));
+}
+
+void UIEventMilestonePanel::UpdateRewardIcon(const cranwork::MilestoneData& milestone) {
+  const auto reward = m_staticDataManager->GetData<EventCurrencyRewardData>(milestone._rewardId);
+  if (!reward) {
+    LogError("The reward '{0}' should be of the type EventCurrencyReward", milestone._rewardId);
+    return;
+  }
+  m_currentRewardCardView->node().SetActive(true);
+  m_currentRewardCardView->SetData(
+      {.currency = m_currencyManager->GetCurrency(reward->_currencyId), .color = CardViewColor::FORCE_COLOR});
+}
+
+void UIEventMilestonePanel::OnMilestoneCompleted() {
+  m_tracking.End();
+  if (m_isPlayingMilestoneAnimation || !node().isActive()) return;
+  m_feedbackManager->DoFeedback([self = Handle<UIEventMilestonePanel>(this), &queue = *m_feedbackManager] {
+    // Gone or hidden meanwhile, it lets the queue go on: the next enable shows what was missed.
+    if (!self || !self->node().isActive()) return queue.FinishedFeedback();
+    self->m_holdsFeedback = true;
+    // A run that an enable started in the meantime picks the new milestone up, and lets the queue go on.
+    if (!self->m_isPlayingMilestoneAnimation) self->StartCatchUp(kQueuedFillSeconds, kDelaySeconds, kAnimationSeconds);
+  });
+}
+
+void UIEventMilestonePanel::StartCatchUp(float fillSeconds, float delaySeconds, float animationSeconds) {
+  m_isPlayingMilestoneAnimation = true;
+  m_catchUp = StartRoutine(CatchUp(fillSeconds, delaySeconds, animationSeconds));
+}
+
+Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, float animationSeconds) {
+  co_await NextFrame();
+  const int first = m_lastMilestoneIndex;
+  for (int i = first; i < SavedMilestoneIndex() && i < MilestoneCount(); ++i) {
+    const auto& milestone = MilestoneAt(i);
+    if (i != first) {
+      m_devicePrefs->SetLastActiveMilestoneIndex(ContentId(), i);
+      m_prefsManager->Set(ProgressKey(), 0.0);
+    }
+    const bool specialOffer = m_tutorialManager && m_tutorialManager->GetCurrentTutorial() &&
+                              m_tutorialManager->GetCurrentTutorial()->kind() == kSpecialOfferTutorial;
+    co_await Until(
+        [this, specialOffer] { return specialOffer ? ShouldPlayOnTutorial() : CanPlayMilestoneAnimation(); });
+
+    app().input().SetEnabled(false);
+    UpdateCheckButtons(i);
+    UpdateProgressBar(StoredProgress(), milestone._targetAmount, kBarSeconds);
+    UpdateRewardIcon(milestone);
+    const double target = milestone._targetAmount;
+    m_barTween.Kill();
+    m_barTween = app()
+                     .tweens()
+                     .To(
+                         lifetime(), [this] { return m_milestoneSlider->value(); },
+                         [this](float value) { m_milestoneSlider->SetValue(value); }, 1.0f, fillSeconds)
+                     .OnUpdate([this, target] {
+                       m_milestoneProgressText->SetText(Format(TEXT_PROGRESSION_FORMAT,
+                                                               ToDisplayableString(target * m_milestoneSlider->value()),
+                                                               ToDisplayableString(target)));
+                     });
+    co_await Seconds(fillSeconds);
+    co_await Seconds(delaySeconds);
+
+    const std::string layer = m_currentRewardCardViewCanvas->sortingLayer();
+    m_currentRewardCardViewCanvas->SetSortingLayer("HeroMoment");
+    if (m_rewardAnimator) m_rewardAnimator->SetTrigger(UNLOCK_TRIGGER);
+    co_await Seconds(animationSeconds);
+
+    app().input().SetEnabled(true);
+    co_await Until([this] { return !(m_screenManager && m_screenManager->AnyScreenShown()); });
+    m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
+    co_await Seconds(delaySeconds);
+
+    m_currentRewardCardViewCanvas->SetSortingLayer(layer);
+    m_barTween.Kill();
+    m_milestoneSlider->SetValue(0);
+    co_await NextFrame();
+  }
+  UpdateActiveMilestone();
+  m_isPlayingMilestoneAnimation = false;
+  ReleaseFeedback();
+}
+
+void UIEventMilestonePanel::ReleaseFeedback() {
+  if (!std::exchange(m_holdsFeedback, false)) return;
+  m_feedbackManager->FinishedFeedback();
+}
+
+void UIEventMilestonePanel::OnFrame() {
+  if (!m_eventContent) return;
+  const Millis remaining = m_currentEventEndTime - m_serverClock->CurrentServerTime();
+  m_sessionText->SetText(remaining > 0
+                             ? m_i18n->Get("event_hud.ends_in", ToDisplayableDateTimeRelevantParts(remaining, 2))
+                             : m_i18n->Get("screen.event_rewards.event_ended"));
+}
+
+}  // namespace qf::game
