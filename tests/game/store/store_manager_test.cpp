@@ -199,6 +199,29 @@ TEST_F(StoreManagerTest, AStoreTrunkIsRolledGrantedAndShownAsTheStoreGoalsCountI
   game.Run("until screen UIGachaScreen");
 }
 
+TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarlyForThem) {
+  auto& trunk = static_cast<StoreItemTimerTrunkRequirement&>(store().GetProduct("timed_trunk")->Requirement());
+  // The first wait is five minutes.
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 5);
+  EXPECT_FALSE(trunk.IsEnableButton());
+  game.Run("away 180");
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 2);
+  game.Run("away 30");
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 2);
+
+  currencies().SetCurrencyAmount("hard_currency", 1);
+  bool claimed = true;
+  trunk.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_FALSE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 1);
+  currencies().SetCurrencyAmount("hard_currency", 2);
+  trunk.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_TRUE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 0);
+  EXPECT_GT(trunk.TimeRemaining(), 14'000'000);
+  game.Run("until screen UIGachaScreen");
+}
+
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
   std::vector<std::int32_t> dollars;
   Subscription watch = game.app().signalBus().Subscribe<OnProductPurchaseSuccessSignal>(
