@@ -19,6 +19,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
+#include "game/store/store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
@@ -189,10 +190,14 @@ void WatchAdScreen::OnConfirmPurchase() {
   }
   // To the pearls in the store. The routine outlives this screen, which it hides.
   m_menuButtons->SetSelectedButton(MenuTab::STORE);
-  m_routiner->DoRoutine(After(EndOfFrame(), [&screens = *m_screens, &menu = *m_menuButtons] {
+  m_routiner->DoRoutine([](ScreenManager& screens, const UIMenuButtons& menu) -> Routine {
+    co_await EndOfFrame();
+    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
+      store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kStoreScrollSeconds);
+    }
     screens.HideAllScreens();
-    if (Button* store = menu.ShopButton()) store->Click();
-  }));
+    if (Button* tab = menu.ShopButton()) tab->Click();
+  }(*m_screens, *m_menuButtons));
 }
 
 }  // namespace qf::game
