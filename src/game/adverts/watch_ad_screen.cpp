@@ -188,16 +188,15 @@ void WatchAdScreen::OnConfirmPurchase() {
     m_floatingTexts->Create({.text = m_i18n->Get("screen.generic.not_enough_diamonds")});
     return;
   }
-  // To the pearls in the store. The routine outlives this screen, which it hides.
-  m_menuButtons->SetSelectedButton(MenuTab::STORE);
-  m_routiner->DoRoutine([](ScreenManager& screens, const UIMenuButtons& menu) -> Routine {
+  // To the pearls in the store, once its tab has been laid out. The routine outlives this screen.
+  m_screens->HideAllScreens();
+  m_menuButtons->ShopButton()->Click();
+  m_routiner->DoRoutine([](ScreenManager& screens) -> Routine {
     co_await EndOfFrame();
     if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
       store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kStoreScrollSeconds);
     }
-    screens.HideAllScreens();
-    if (Button* tab = menu.ShopButton()) tab->Click();
-  }(*m_screens, *m_menuButtons));
+  }(*m_screens));
 }
 
 }  // namespace qf::game
