@@ -9,13 +9,15 @@
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/runtime_events.h"
+#include "engine/application.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/scene/routine.h"
+#include "engine/scene/scenes.h"
 #include "game/model/orvik_gacha_reward_data.h"
 #include "game/rewards/gacha_service.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_signals.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -104,15 +106,18 @@ class GoAwayGoal final : public cranwork::Goal {
         .onConfirm = [&warning] { warning.alreadyWarnedPlayer = false; },
         .closeOnApplicationPause = true,
     };
-    Container& scene = *m_scene;
-    scene.Resolve<Routiner>().WaitUntil(
-        [&scene] {
-          const auto* screens = scene.TryResolve<ScreenManager>();
-          return screens && screens->IsInitialized();
-        },
-        m_whileActive.Guard([&scene, message = std::move(message)]() mutable {
-          scene.Resolve<ScreenManager>().Open<GenericScreen>(std::move(message));
-        }));
+    // Time away is told while the scene is still being bound, before it has a routiner of its own. The screen goes
+    // to whichever scene has its screens ready.
+    Application& app = m_scene->app();
+    app.routines().Start(m_whileActive, After(Until([&app] {
+                                                const auto* screens =
+                                                    app.scenes().container().TryResolve<ScreenManager>();
+                                                return screens && screens->IsInitialized();
+                                              }),
+                                              [&app, message = std::move(message)]() mutable {
+                                                app.scenes().container().Resolve<ScreenManager>().Open<GenericScreen>(
+                                                    std::move(message));
+                                              }));
   }
 
   const cranwork::Content& m_content;

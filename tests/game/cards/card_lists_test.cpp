@@ -77,6 +77,9 @@ TEST_F(CardLists, CharactersAreGroupedCountedAndOpenTheirUpgradeScreen) {
 
   Tap("obtained/character_e3");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
+  // The later episodes lie below the fold.
+  game.Run("drag 270 700 270 250");
+  Wait();
   Tap("locked/character_e4");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
   EXPECT_TRUE(Says("Arrives in a later episode"));

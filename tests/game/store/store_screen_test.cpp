@@ -3,7 +3,6 @@
 #include "base/format.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
-#include "game/ui/dialogs/generic_screen.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
@@ -18,6 +17,7 @@
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_trunk_items.h"
+#include "game/ui/dialogs/generic_screen.h"
 #include "support/test_town.h"
 
 namespace qf::game {
