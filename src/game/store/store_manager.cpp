@@ -73,7 +73,7 @@ StoreManager::StoreManager(Container& container) : Injectable(container) {
     const auto text = m_prefsManager->Get(PENDING_PURCHASE_PREFS_KEY);
     if (text && !text->empty()) m_pendingPurchases = FromJson<std::vector<PendingPurchaseData>>(Json::Parse(*text));
   } catch (const JsonError& error) {
-    LogError("[StoreManager] The pending purchases could not be read: {0}", error.what());
+    LogWarning("[StoreManager] The pending purchases could not be read: {0}", error.what());
     m_pendingPurchases.clear();
   }
 
@@ -313,12 +313,6 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product, const st
 void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
   const std::string orderId = m_purchaseService->GetProductOrderID(product);
   const PendingPurchaseData* record = FindRecord(product, orderId);
-  if (!record && IsGranted(orderId)) {
-    // Granted already, but the shop was not told before the game ended.
-    HideProcessingScreen();
-    m_purchaseService->ConfirmPendingPurchase(product.definitionId);
-    return;
-  }
   if (!record) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
     HideProcessingScreen();
@@ -389,7 +383,6 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
   m_pendingPurchases.erase(record);
   SetItemInProcess("");
   SavePendingPurchases();
-  AddGranted(orderId);
 
   std::shared_ptr<cranwork::Reward> iapReward;
   std::vector<cranwork::CurrencyAmount> rewards;
@@ -409,8 +402,9 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
       rewards = reward->Rewards();
     }
   }
-  m_saveGameListener->ForceSyncSaveProgress();
+  // The confirmation writes the order at once, and with it the reward and the end of its record: one save.
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  m_saveGameListener->ForceSyncSaveProgress();
   m_signalBus->Fire(OnProductPurchaseSuccessSignal{product, ClampCast<std::int32_t>(value), iapReward, rewards});
 }
 
@@ -561,30 +555,6 @@ void StoreManager::SetItemInProcess(std::string itemId) {
 
 void StoreManager::SavePendingPurchases() {
   m_prefsManager->Set(PENDING_PURCHASE_PREFS_KEY, ToJson(m_pendingPurchases).Dump());
-}
-
-bool StoreManager::IsGranted(const std::string& orderId) const {
-  if (orderId.empty()) return false;
-  const std::vector<std::string> orders = GrantedOrders();
-  return std::ranges::find(orders, orderId) != orders.end();
-}
-
-std::vector<std::string> StoreManager::GrantedOrders() const {
-  try {
-    const auto text = m_prefsManager->Get(GRANTED_ORDERS_PREFS_KEY);
-    return text && !text->empty() ? FromJson<std::vector<std::string>>(Json::Parse(*text)) : std::vector<std::string>{};
-  } catch (const JsonError&) {
-    return {};
-  }
-}
-
-void StoreManager::AddGranted(const std::string& orderId) {
-  if (orderId.empty()) return;
-  std::vector<std::string> orders = GrantedOrders();
-  orders.push_back(orderId);
-  constexpr std::size_t kKept = 20;
-  if (orders.size() > kKept) orders.erase(orders.begin(), orders.end() - kKept);
-  m_prefsManager->Set(GRANTED_ORDERS_PREFS_KEY, ToJson(orders).Dump());
 }
 
 void StoreManager::ShowProcessingScreen() {

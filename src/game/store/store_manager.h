@@ -99,8 +99,6 @@ class StoreManager final : public Injectable,
   static constexpr std::string_view PURCHASE_IN_PROCESS_PREFS_KEY = "purchase_in_process";
   static constexpr std::string_view PENDING_PURCHASE_PREFS_KEY = "pending_purchases";
   static constexpr int TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS = 3;
-  /// The last orders granted, so that one delivered again after a kill is closed without a second reward.
-  static constexpr std::string_view GRANTED_ORDERS_PREFS_KEY = "granted_purchase_orders";
 
   explicit StoreManager(Container& container);
   ~StoreManager() override;
@@ -163,9 +161,6 @@ class StoreManager final : public Injectable,
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
-  [[nodiscard]] bool IsGranted(const std::string& orderId) const;
-  [[nodiscard]] std::vector<std::string> GrantedOrders() const;
-  void AddGranted(const std::string& orderId);
   void ShowProcessingScreen();
   void HideProcessingScreen();
 

@@ -13,6 +13,7 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
 #include "game/model/time_skip.h"
@@ -196,6 +197,11 @@ SpriteRef StoreItemGachaReward::DisplayableRewardIcon() const { return m_assetSe
 std::shared_ptr<cranwork::Reward> StoreItemGachaReward::Reward() const { return m_rewardManager->GetReward(m_gachaId); }
 
 bool StoreItemGachaReward::Consume() {
+  const auto reward = Reward();
+  if (!reward) {
+    LogError(Format("[StoreItemGachaReward].[Consume] There is no trunk '{0}'", m_gachaId));
+    return false;
+  }
   // Made afresh rather than pooled: the store's goals count the openings that it reports.
   auto opening = std::make_unique<GrantStoreGachaRewardPlayerEvent>(*m_rewardManager, *m_currencyManager,
                                                                     *m_eventManager, container(), *m_signalBus);

@@ -68,6 +68,15 @@ TEST_F(OfflineProfit, AnAbsenceOfTwoMinutesIsReportedAndTheAdvertPaysItThreeTime
   EXPECT_EQ(Uncollected(), 0);
 }
 
+TEST_F(OfflineProfit, TheReportWaitsForTheScreenOnTop) {
+  screens().Open<GenericScreen>({.title = "screen.offline_profit.title", .description = "screen.offline_profit.away"});
+  Away(600);
+  EXPECT_FALSE(Reported());
+  Tap("GenericScreen/confirm");
+  Wait();
+  EXPECT_TRUE(Reported());
+}
+
 TEST_F(OfflineProfit, ARewardThatAQuitInterruptedIsPaidAtTheNextStart) {
   game.Resolve<DevicePrefsUtility>().SetLostOfflineProfit(500, "main_game");
   const double held = Glow();
@@ -127,6 +136,21 @@ TEST_F(OfflineProfit, ACatalogueThatNeverArrivesDelaysOnlyTheAdvert) {
   EXPECT_FALSE(Shows("OfflineProfitScreen/watch"));
   Wait(OfflineProfitScreen::kSubscriptionsWaitSeconds);
   EXPECT_TRUE(Shows("OfflineProfitScreen/watch"));
+}
+
+TEST_F(OfflineProfit, ATimeSkipSpentIsReportedWithoutAnAdvert) {
+  Tap("storeTab");
+  Tap("homeTab");
+  currencies().AddCurrencyAmount("time_skip_1", 2);
+  const double held = Glow();
+  currencies().RemoveCurrencyAmount("time_skip_1", 2);
+  Wait();
+  ASSERT_TRUE(Reported());
+  EXPECT_EQ(TextAt("OfflineProfitScreen/title"), "Time flies!");
+  EXPECT_EQ(TextAt("OfflineProfitScreen/amount"), ToDisplayableString(Glow() - held));
+  EXPECT_FALSE(Shows("OfflineProfitScreen/watch"));
+  Tap("OfflineProfitScreen/confirm");
+  EXPECT_FALSE(Reported());
 }
 
 TEST_F(OfflineProfit, ReportsThatComeWhileOneWaitsAreAddedToIt) {
