@@ -112,10 +112,11 @@ void PPMain::PlayNext() {
   try {
     player.SetSequence(sequence, 0);
   } catch (const std::exception& exception) {
-    // A scene that cannot be shown leaves the queue, rather than cover the town for good.
+    // A scene that cannot be shown leaves the queue, rather than cover the town for good, and ends as any other
+    // does, so that a replay that played it moves on.
     LogException(exception);
     m_eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
-    OnSequenceEnded(*sequence);
+    m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
   }
 }
 
