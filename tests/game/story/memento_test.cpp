@@ -1,5 +1,7 @@
 #include "cranwork/progression/content.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/story_events.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
@@ -85,6 +87,16 @@ TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
   Tap("previous");
   ExpectScene(1);
   Tap("playback/exit");
+  ExpectTheRoom();
+
+  // Whichever scene ends takes the bar with it.
+  Tap("attic/details/watch");
+  ExpectScene(1);
+  ASSERT_TRUE(Shows("playback"));
+  game.Resolve<cranwork::IEventManager>().Send<cranwork::PlotPointSequenceEndedEvent>(
+      std::make_shared<cranwork::PlotPointSequenceData>());
+  EXPECT_FALSE(At("playback").activeSelf());
+  game.Resolve<MementoController>().HandleExitButton();
   ExpectTheRoom();
 
   Tap("attic/details/watch");
