@@ -371,6 +371,9 @@ TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
   // Over the town a figure slides in, and its bubble waits for it.
   Queue(SceneFile("b", {""}, "corwin"));
   player().HandleContinueButtonClick();
+  EXPECT_TRUE(bodyOfBubble());
+  game.driver().WaitFrames(1);
+  EXPECT_FALSE(bodyOfBubble());
   for (int frame = 0; frame < 300 && (!player().sequence() || player().sequence()->id() != "b"); ++frame) {
     game.driver().WaitFrames(1);
   }
