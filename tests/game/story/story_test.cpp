@@ -387,6 +387,24 @@ TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
               ElementsAre("Bone game object for the speech bubble position not found"));
 }
 
+TEST_F(Story, AFigureOfNobodyTakesAnyonesPlaceAndDropsTheirArt) {
+  Json scene = Json::Parse(SceneFile("a", {"", ""}, "corwin"));
+  Json::Array frames = scene["frames"]["$values"].AsArray();
+  frames[1].Set("_imageActorData", Json::Array{Json::Object{{"_name", ""}, {"_position", "left"}}});
+  frames[1].Set("_speechBubbleActorData", Json::Array{});
+  scene.Set("frames", Json::Object{{"$values", frames}});
+  Queue(scene.Dump());
+  Wait(1);
+  const auto figures = [this] { return player().node().FindAllInChildren<OrvikPlotPointImageActor>(Search::All); };
+  ASSERT_EQ(figures().size(), 1u);
+  ASSERT_TRUE(figures()[0]->isSkeletal());
+  player().HandleContinueButtonClick();
+  Wait(1);
+  ASSERT_EQ(player().currentFrameIndex(), 1);
+  ASSERT_EQ(figures().size(), 1u);
+  EXPECT_FALSE(figures()[0]->isSkeletal());
+}
+
 TEST_F(Story, ASceneThatHasBeenSeenIsSaved) {
   listening.End();
   game.Quit();
