@@ -1,4 +1,5 @@
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "game/services/prefs_manager.h"
 #include "game/social/cool_kids_list.h"
 #include "game/social/cool_kids_screen.h"
@@ -41,6 +42,16 @@ TEST_F(CoolKids, AStoredPlaceHoldsAndNoClimbLeavesTheTable) {
     EXPECT_EQ(std::ssize(next.GetFriendsAbove(99)), place - 1);
     EXPECT_EQ(next.GetFriendsBelow(1).at(0).FinalPosition, place + 3);
   }
+}
+
+TEST_F(CoolKids, AMainGameWithoutItsTablePutsTheFamilyFirstAndSaysSo) {
+  game.Resolve<cranwork::IStaticDataManager>().Cleanup();
+  const CoolKidsListManager none(game.Resolve<cranwork::DependencyContainer>(), game.app().random());
+  EXPECT_EQ(none.GetInitialPosition(), 1);
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
+              testing::ElementsAre("[CoolKidsListManager.CoolKidsListManager] No CoolKidsList Found!",
+                                   "[CoolKidsListManager.GetIndexByFriendsAmount] No CoolKidsList can't be null!"));
+  game.Kill();
 }
 
 TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
