@@ -72,6 +72,15 @@ TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
   EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
 }
 
+TEST_F(CoolKids, AtTheTopTheFamilyStaysAndSaysWhy) {
+  EarnInEarlierStages(99999);
+  screens().Open<CoolKidsScreen>({.ShowRewardInfo = true, .RaisePosition = true});
+  Wait(15);
+  EXPECT_TRUE(Says("1 - Tobin Quillfen"));
+  EXPECT_THAT(game.log.warnings, testing::Contains("0 can't be minor than 1").Times(3));
+  Tap("CoolKidsScreen/continue");
+}
+
 TEST_F(CoolKids, TheStoryShowsItWithoutAClimb) {
   ranking().AddFriendsStageAmount(7);
   screens().Open<CoolKidsScreen>({.OverrideTutorialLayer = true});
