@@ -14,6 +14,8 @@
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
+#include "game/rewards/gacha_screen.h"
+#include "game/rewards/gacha_service.h"
 #include "game/services/notification_permission.h"
 #include "game/services/prefs_manager.h"
 #include "game/social/cool_kids_list.h"
@@ -203,6 +205,23 @@ TEST_F(Story, DuringAReplayTheRewardAndTheFightStepAside) {
   Wait(2);
   EXPECT_FALSE(replays.IsPlaying());
   EXPECT_EQ(game.State()["stage"], "stage_001");
+}
+
+TEST_F(Story, ATrunkClosedEarlierInTheSceneDoesNotEndTheFight) {
+  Queue(SceneFile("a", {"", kFight, ""}));
+  Wait(1);
+  game.Resolve<GachaService>().ShowTrunk({.gachaResource = "gacha_gold", .currenciesGiven = {{"soft_currency", 20}}});
+  Wait(0.5);
+  screens().Hide<UIGachaScreen>();
+  Wait(1);
+  ASSERT_FALSE(screens().IsShown<UIGachaScreen>());
+  ASSERT_EQ(player().currentFrameIndex(), 0);
+
+  player().HandleContinueButtonClick();
+  Wait(3);
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  EXPECT_TRUE(game.Find<BossFightScreen>() && game.Find<BossFightScreen>()->node().isActive());
+  EXPECT_THAT(ended, testing::IsEmpty());
 }
 
 TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
