@@ -24,6 +24,7 @@
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
 #include "game/store/store_trunk_items.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -316,6 +317,12 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Tap("PurchaseSheet/buy");
   game.Run("until screen UIGachaScreen");
   EXPECT_GE(currencies().GetCurrencyAmount("hard_currency") - pearls, held) << "what it held, not the emptied bank";
+  const auto* paid =
+      dynamic_cast<const StoreItemIAPReward*>(game.Resolve<IStoreManager>().GetProduct("piggy_bank_level_1")->Reward());
+  ASSERT_TRUE(paid);
+  EXPECT_THAT(paid->Rewards(),
+              testing::Contains(cranwork::CurrencyAmount{std::string(IPiggyBankManager::PIGGY_BANK_CURRENCY_ID), held}))
+      << "the widget flies what was paid";
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_2"));
 }
