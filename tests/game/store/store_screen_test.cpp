@@ -19,6 +19,7 @@
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
+#include "game/store/purchase_service.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_data.h"
 #include "game/store/store_item.h"
@@ -29,6 +30,8 @@
 #include "game/store/store_trunk_items.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/prompt_notification_screen.h"
+#include "game/world/collector_panel.h"
+#include "game/world/generator_panel_manager.h"
 #include "support/fake_adverts.h"
 #include "support/test_town.h"
 
@@ -576,6 +579,34 @@ TEST_F(StoreTimedShelf, WaitsForItsTutorialToRunOrToHaveRun) {
   EXPECT_FALSE(Shown());
   tutorials.timerTrunk.runs = 1;
   EXPECT_TRUE(Shown());
+}
+
+}  // namespace
+}  // namespace qf::game
+namespace qf::game {
+namespace {
+
+struct StoreSubscription : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "subscription_min_stage": "1",
+                        "store_subscription_discount": 20})");
+    game.Start();
+    Tap("storeTab");
+  }
+};
+
+TEST_F(StoreSubscription, TheBannerSellsTheClubUntilThePlayerJoins) {
+  ASSERT_TRUE(Shows("UIStoreScreen/subscriptionBanner"));
+  EXPECT_FALSE(Shows("UIStoreScreen/subscriptionDeal")) << "the best deal holds the top";
+  EXPECT_EQ(TextAt("subscriptionBanner/sale/label"), "-20%");
+  EXPECT_THAT(TextAt("subscriptionBanner/description"), testing::EndsWith("Only $19.99."));
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::TIME_SKIP, 0);
+  Wait(0.1);
+  Tap("subscriptionBanner/subscribe");
+  Tap("PurchaseSheet/buy");
+  Wait(3);
+  EXPECT_TRUE(game.Resolve<PurchaseService>().IsSubscribed("hc_subscription_1999"));
+  EXPECT_FALSE(Shows("UIStoreScreen/subscriptionBanner"));
 }
 
 }  // namespace
