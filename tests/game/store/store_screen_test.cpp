@@ -189,6 +189,7 @@ TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
   EXPECT_EQ(Held("hard_currency"), 0);
   EXPECT_EQ(Held("time_skip_1"), 0) << "it is used as it is bought";
   EXPECT_TRUE(Shows("UIStoreScreen/time_skip_short/buy"));
+  Tap("OfflineProfitScreen/confirm");
 
   Hold("time_skip_1", 2);
   Leave();
