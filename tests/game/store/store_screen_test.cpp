@@ -385,6 +385,19 @@ TEST_F(StoreCards, AnAdvertDrawsNewCardsAndOnlyANoConnectionFailureKeepsTheDraw)
   Tap("GenericScreen/confirm");
 }
 
+TEST_F(StoreCards, AMemberWhoSkipsAdvertsDrawsWithoutOne) {
+  adverts.canSkip = true;
+  Tap("homeTab");
+  Tap("storeTab");
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  Wait(0.1);
+  EXPECT_FALSE(Shows("UIStoreScreen/refreshNow/icon"));
+  Refresh();
+  EXPECT_EQ(adverts.shown, 0);
+  EXPECT_EQ(used, 1);
+  EXPECT_FALSE(shop().HasRefreshAmountLeft());
+}
+
 TEST_F(StoreCards, TheDrawComesAgainWhenItsTimeIsUp) {
   const Millis before = shop().storeSavedData().LastTimeSinceRefresh();
   game.Run("away 10");
