@@ -14,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input.h"
 
 namespace qf::vendors {
 namespace {
@@ -237,6 +238,12 @@ void LocalPurchasingStore::Buy(const std::string& productId) {
   if (product && product->type == ProductType::Subscription) {
     const std::string period = product->metadata.subscriptionPeriod;
     std::erase_if(m_file.subscriptions, [&](const StoreSubscription& held) { return held.productId == productId; });
+    // One subscription at a time: a new one replaces the one held, as an upgrade does on the platform.
+    for (StoreSubscription& held : m_file.subscriptions) {
+      if (held.expiryTime <= transaction.purchaseTime) continue;
+      held.expiryTime = transaction.purchaseTime;
+      if (held.cancelTime == 0) held.cancelTime = transaction.purchaseTime;
+    }
     m_file.subscriptions.push_back({.productId = productId,
                                     .receipt = transaction.receipt,
                                     .purchaseTime = transaction.purchaseTime,
@@ -403,6 +410,7 @@ void PurchaseSheet::OnCreated() {
 
 void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
   m_store = &store;
+  m_frameShown = app().time().frameCount();
   m_productId = product.definitionId;
   m_title->SetText(product.metadata.localizedTitle.empty() ? product.definitionId : product.metadata.localizedTitle);
   m_price->SetText(product.metadata.localizedPriceString);
@@ -412,6 +420,10 @@ void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
     terms += Format(" Renews every {0} days until cancelled.", length / kDay);
   }
   m_terms->SetText(terms);
+}
+
+void PurchaseSheet::OnFrame() {
+  if (app().input().backPressed() && app().time().frameCount() != m_frameShown) Answer(false);
 }
 
 void PurchaseSheet::Answer(bool buy) {

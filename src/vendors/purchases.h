@@ -206,7 +206,8 @@ class PurchaseSheet;
 /// Stands in for the platform's store on a device that has none. A purchase shows a sheet over the game which says
 /// that no money is charged, with buy and cancel. Its receipts are written like those of the Android store. The
 /// transactions that are not yet confirmed, the subscriptions and their expiry, and every purchase ever made are kept
-/// in the data folder, and an open transaction is delivered again by each initialisation.
+/// in the data folder, and an open transaction is delivered again by each initialisation. A subscription bought
+/// replaces the one held.
 ///
 /// Tests answer in the player's place, and make initialisation or purchases fail with any reason:
 ///
@@ -317,6 +318,8 @@ class PurchaseSheet final : public Component {
 
  private:
   void OnCreated() override;
+  /// The back key cancels, as on the platform.
+  void OnFrame() override;
   void Answer(bool buy);
 
   Handle<Text> m_title;
@@ -326,6 +329,7 @@ class PurchaseSheet final : public Component {
   Handle<Button> m_cancelButton;
   LocalPurchasingStore* m_store = nullptr;
   std::string m_productId;
+  std::int64_t m_frameShown = 0;
 };
 
 }  // namespace qf::vendors

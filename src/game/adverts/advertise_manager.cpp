@@ -8,6 +8,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
+#include "game/services/game_settings.h"
 #include "game/services/i18n.h"
 #include "game/services/named_settings.h"
 #include "game/services/settings_manager.h"
@@ -24,7 +25,7 @@ void AdvertiseManager::Init() {
   if (m_attribution) m_attribution->SetCustomUserId(deviceId);
   if (!m_adverts) return LogWarning("[AdvertiseManager] There is no advert network.");
   m_adverts->Init(
-      kAppKey, deviceId,
+      m_gameSettings->advertsAppKey, deviceId,
       {.initialized = m_lifetime.Guard([this] { OnSDKInitialized(); }),
        .impression = m_lifetime.Guard([this](double revenue) { OnImpressionSucceeded(revenue); }),
        .opened = m_lifetime.Guard([this] { OnRewardVideoOpened(); }),

@@ -11,6 +11,7 @@ namespace qf::game {
 
 class AudioManager;
 class DevicePrefsUtility;
+struct GameSettings;
 class I18N;
 class IVipSubscription;
 class SettingsManager;
@@ -28,7 +29,6 @@ class AdvertiseManager final : public Injectable,
   static constexpr const char* LOAD_ADS_WAITING_TIME_KEY = "load_ads_waiting_time";
   static constexpr const char* FORCE_ADS_TO_FAIL_KEY = "debug_force_ads_to_fail";
   static constexpr const char* NO_ADS_KEY = "floating_text.no_ads";
-  static constexpr const char* kAppKey = "5c2e8f1a";
 
   using Injectable::Injectable;
 
@@ -64,6 +64,7 @@ class AdvertiseManager final : public Injectable,
   Injected<I18N> m_i18n{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<IVipSubscription> m_subscription{this};
+  Injected<GameSettings> m_gameSettings{this};
 
   // The current request.
   const cranwork::Content* m_content = nullptr;

@@ -92,6 +92,7 @@ void InstallGameScene(Container& container) {
   InstallStore(container);
   InstallOffers(container);
   InstallAdverts(container);
+  InstallGameSceneAnalytics(container);
 }
 
 }  // namespace qf::game

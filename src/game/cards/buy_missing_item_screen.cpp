@@ -19,10 +19,18 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
+#include "game/store/store_data.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
+namespace {
+
+constexpr float kScrollSeconds = 1.5f;
+
+}  // namespace
 
 BuyMissingItemScreenController::BuyMissingItemScreenController(Container& container, Data data)
     : ScreenController(container, std::move(data)) {
@@ -47,8 +55,9 @@ std::shared_ptr<OrvikRarityData> BuyMissingItemScreenController::RarityOf(const 
   return std::dynamic_pointer_cast<OrvikRarityData>(m_staticDataManager->GetData<cranwork::RarityData>(rarityId));
 }
 
-double BuyMissingItemScreenController::BoughtCount(const cranwork::Currency& card) const {
-  return m_storeCounts ? m_storeCounts->GetCardBoughtCount(card.staticDataId()) : 0;
+StoreSavedData* BuyMissingItemScreenController::StoreCounts() const {
+  const auto* store = m_storeManager ? m_storeManager->ActiveStore().get() : nullptr;
+  return store ? &store->storeSavedData() : nullptr;
 }
 
 bool BuyMissingItemScreenController::IsPriced() const {
@@ -76,7 +85,9 @@ double BuyMissingItemScreenController::CalculateTotalCost() const {
     if (!dynamic_cast<const cranwork::UpgradeableCurrency*>(item.currency.get())) {
       softCurrency += item.amount;
     } else if (const auto rarity = RarityOf(*item.currency)) {
-      cardPart += CardsPrice(item.amount, BoughtCount(*item.currency), *rarity);
+      const StoreSavedData* counts = StoreCounts();
+      cardPart +=
+          CardsPrice(item.amount, counts ? counts->GetCardBoughtCount(item.currency->staticDataId()) : 0, *rarity);
     }
   }
   return MissingItemsPrice(cardPart, softCurrency);
@@ -88,7 +99,7 @@ void BuyMissingItemScreenController::Buy(double price) {
     m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
     std::string itemId;
     if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) {
-      if (m_storeCounts) m_storeCounts->IncreaseCardBoughtCount(currency->staticDataId(), amount);
+      if (StoreSavedData* counts = StoreCounts()) counts->IncreaseCardBoughtCount(currency->staticDataId(), amount);
       itemId = ReplaceAll(currency->currencyData()._rarityId, "rarity_", "") + "_card";
     } else {
       itemId = GetResourceFromCurrencyData(currency->currencyData());
@@ -158,14 +169,19 @@ void BuyMissingItemScreen::OnBuyButtonClick() {
 }
 
 void BuyMissingItemScreen::GoToHardCurrencyPacks() {
-  const UIMenuButton* store = m_menuButtons->GetUiMenuButton(MenuTab::STORE);
-  if (!store || !store->tabScreen() || store->IsLocked()) {
+  auto* store = m_screens->TryGetScreen<UIStoreScreen>();
+  if (!store || m_menuButtons->IsButtonLocked(MenuTab::STORE) ||
+      !store->GetCategoryContainerTransform(StoreItemCategory::HARD_CURRENCY_BUNDLE)) {
     m_floatingTexts->Create({m_i18n->Get("screen.buy_missing_item.not_enough")});
     return;
   }
   m_screens->HideAllScreens();
   m_menuButtons->ShopButton()->Click();
-  m_routiner->DoRoutine(After(EndOfFrame(), [&bus = app().signalBus()] { bus.Fire(ShowStoreHardCurrencySignal{}); }));
+  // Once the tab has been laid out.
+  m_routiner->DoRoutine([](Handle<UIStoreScreen> screen) -> Routine {
+    co_await EndOfFrame();
+    if (screen) screen->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kScrollSeconds);
+  }(Handle<UIStoreScreen>(store)));
   Hide();
 }
 

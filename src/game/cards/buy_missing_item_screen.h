@@ -13,19 +13,9 @@ class IStaticDataManager;
 
 namespace qf::game {
 
+class IStoreManager;
+class StoreSavedData;
 struct OrvikRarityData;
-
-/// The copies of each card that the store has sold, which make the next one dearer. Bound by the store; without it
-/// every copy is priced as the first.
-class IStoreCardCounts {
- public:
-  virtual ~IStoreCardCounts() = default;
-  [[nodiscard]] virtual double GetCardBoughtCount(std::string_view cardId) const = 0;
-  virtual void IncreaseCardBoughtCount(std::string_view cardId, double amount) = 0;
-};
-
-/// For the store, once its tab has been selected: bring the packs of hard currency into view.
-struct ShowStoreHardCurrencySignal {};
 
 struct BuyMissingItemData {
   /// Normally those of a card's next level.
@@ -61,7 +51,8 @@ class BuyMissingItemScreenController final : public ScreenController<BuyMissingI
 
  private:
   [[nodiscard]] std::shared_ptr<OrvikRarityData> RarityOf(const cranwork::Currency& card) const;
-  [[nodiscard]] double BoughtCount(const cranwork::Currency& card) const;
+  /// The store's count of the copies that it has sold, which make the next one dearer. None without a store.
+  [[nodiscard]] StoreSavedData* StoreCounts() const;
 
   std::vector<MissingItem> m_missingItems;
   std::shared_ptr<cranwork::UpgradeableCurrency> m_currency;
@@ -69,7 +60,7 @@ class BuyMissingItemScreenController final : public ScreenController<BuyMissingI
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<AssetService> m_assetService{this};
-  Injected<IStoreCardCounts> m_storeCounts{this};
+  Injected<IStoreManager> m_storeManager{this};
 };
 
 /// What the store asks for `cards` more copies of a card of which it has sold `bought`.

@@ -17,6 +17,9 @@
 #include "engine/render/particles.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/scroll_view.h"
+#include "game/cards/character_list_screen.h"
 #include "game/cards/character_upgrade_feedback_screen.h"
 #include "game/hud/notification_manager.h"
 #include "game/hud/ui_menu_buttons.h"
@@ -186,6 +189,8 @@ void UpgradeCharacterScreen::OnBeforeShow() {
   m_costumeChanges.End();
   m_costumeChanges += m_eventManager->Subscribe<CharacterCostumeChangedEvent>(
       [this](const CharacterCostumeChangedEvent& event) { OnCostumeChanged(event); });
+  // The list beneath shows the card that each character wears.
+  if (m_screens->IsShown<UICharacterListScreen>()) m_screens->GetScreen<UICharacterListScreen>().Refresh();
 }
 
 void UpgradeCharacterScreen::UpdateCostumesList() {

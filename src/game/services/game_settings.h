@@ -14,6 +14,8 @@ struct GameSettings {
   Path packedFolder = ProgramFolder() / "../share/quillfens";
   /// Marks the texts that lack a translation.
   bool developmentBuild = false;
+  /// The game's key at the advert network.
+  std::string advertsAppKey = "5c2e8f1a";
 };
 
 }  // namespace qf::game

@@ -15,6 +15,7 @@ void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
 void InstallStoreApplication(Container& application) { application.Bind<VipSubscription>().As<IVipSubscription>(); }
 
 void InstallStore(Container& container) {
+  container.Bind<StoreNotices>().As<IStoreNotices>();
   container.Bind<StoreManager>().As<IStoreManager, ISoftCurrencyBundles>().NonLazy();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/inject/injected.h"
 #include "engine/scene/routine.h"
 #include "game/model/piggy_bank_data.h"
+#include "game/services/analytics/signals.h"
 #include "game/store/store_offers.h"
 
 namespace qf {
@@ -96,24 +97,7 @@ class PiggyBank final : public cranwork::EntityController {
   std::vector<PiggyBankLevelData> m_levelsFromHighest;
 };
 
-/// One step of the piggy bank, for analytics.
-struct PiggyBankInfoSignal {
-  static constexpr std::string_view STARTED = "piggy_started";
-  static constexpr std::string_view DIAMONDS_ADDED = "diamonds_added";
-  static constexpr std::string_view PURCHASED = "piggy_purchased";
-
-  std::string action;
-  std::string piggyBankId;
-  int piggyBankLevel = 0;
-  double currentAmount = 0;
-  double levelAmount = 0;
-  std::string productId;
-  std::string rewardId;
-  double addedAmount = 0;
-  std::int64_t timeElapsedInMinutes = 0;
-};
-
-/// A piggy-bank level has been bought: the store shows the next one.
+/// A piggy-bank level has been bought: the store screen shows the next one.
 struct PiggyBankLevelChangedSignal {};
 
 /// Fills the bank from claimed goals, knows its level and product, and moves it on after a purchase. One lives with

@@ -309,12 +309,6 @@ std::string PurchaseService::GetCurrentSubscriptionId() const {
   return GetCurrentOfferSubscriptionId(&*m_settings);
 }
 
-bool PurchaseService::CanSkipAds() const {
-  const std::string current = GetCurrentSubscriptionId();
-  return IsSubscribed(current) &&
-         m_settings->Get(Format("subscription_{0}_ad_skips", GetBaseProductID(current)), false);
-}
-
 std::shared_ptr<cranwork::Reward> PurchaseService::GetFirstTimeSubscriberReward() const {
   const std::string rewardId = m_settings->Get(Format("first_time_{0}_reward", GetCurrentSubscriptionId()), "");
   return rewardId.empty() ? nullptr : m_rewardManager->GetReward(rewardId);
@@ -356,16 +350,6 @@ void PurchaseService::TryGiveFirstTimeSubscriberReward() {
     m_signalBus->Fire(OnAnalyticsSourceSignal{
         {amount.currencyId, static_cast<float>(amount.currencyAmount), AnalyticsItemType::Collector, vipId}});
   }
-}
-
-double PurchaseService::GetAmountVipPayout(const std::string& defaultRewardId, std::string_view subscriptionId) const {
-  const std::string rewardId = m_settings->Get(GetFirebaseSubscriptionRewardIdKey(subscriptionId), defaultRewardId);
-  const auto reward = m_rewardManager->GetReward(rewardId);
-  if (!reward) return 0;
-  const auto amounts = reward->CalculateRewards(0);
-  if (amounts.empty()) return 0;
-  const auto hard = std::ranges::find(amounts, std::string("hard_currency"), &cranwork::CurrencyAmount::currencyId);
-  return hard != amounts.end() ? hard->currencyAmount : amounts.front().currencyAmount;
 }
 
 std::string PurchaseService::GetCurrentOfferSubscriptionPeriodI18NKey() const {

@@ -174,14 +174,12 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
 
   /// The subscription held, or else the one on offer.
   [[nodiscard]] std::string GetCurrentSubscriptionId() const;
-  [[nodiscard]] bool CanSkipAds() const;
   [[nodiscard]] std::shared_ptr<cranwork::Reward> GetFirstTimeSubscriberReward() const;
   [[nodiscard]] bool TryGetFirstTimeSubscriberReward(std::shared_ptr<cranwork::Reward>* reward) const;
   [[nodiscard]] bool IsFirstTimeSubscriber() const;
   /// In the success callback of a subscription, before its purchase count grows.
   void TryGiveFirstTimeSubscriberReward();
-  /// Of the reward that the subscription's collector pays (`GetFirebaseSubscriptionRewardIdKey`).
-  [[nodiscard]] double GetAmountVipPayout(const std::string& defaultRewardId, std::string_view subscriptionId) const;
+  /// The text of the offered subscription's button.
   [[nodiscard]] std::string GetCurrentOfferSubscriptionPeriodI18NKey() const;
 
  private:

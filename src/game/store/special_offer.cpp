@@ -14,8 +14,8 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/model/active_content.h"
+#include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
-#include "game/services/live_events_service.h"
 #include "game/services/settings_manager.h"
 #include "game/store/purchase_service.h"
 
@@ -121,13 +121,13 @@ Millis SpecialOffer::endTime() const {
 
 void SpecialOffer::Initialize() {
   if (m_savedData->isEnded()) return;  // Only a reset of its record puts an ended offer on again.
+  // A scheduled start that the game did not live to see happens now; one still to come is waited for again.
+  if (m_savedData->isScheduled()) return RunScheduledStart();
   if (isActive()) {
     ClampToLiveEvent();
     SubscribeEndTimer();
-    if (m_savedData->isScheduled()) RunScheduledStart();
     return;
   }
-  if (m_savedData->isScheduled()) return RunScheduledStart();
   if (m_data->_triggerStageId == m_content.currentStageId()) ArmActivationCondition();
 }
 
@@ -190,16 +190,23 @@ void SpecialOffer::OnStarted() {
 void SpecialOffer::ClampToLiveEvent() {
   const auto& content = m_scene.app().container().Resolve<ActiveContent>();
   if (!content.IsEvent()) return;
-  const auto* events = m_scene.TryResolve<OrvikPlayerEventsService>();
-  const auto* edition = events ? events->GetCurrentEventEdition(content.contentToLoad) : nullptr;
-  if (!edition) return;
+  const auto* schedule = m_scene.TryResolve<ILiveEventSchedule>();
+  if (!schedule) return;
+  const auto editions = schedule->PlayableEditions();
+  const auto edition = std::ranges::find_if(editions, [&](const ILiveEventSchedule::Edition& each) {
+    return each.isCurrent && each.contentId == content.contentToLoad;
+  });
+  if (edition == editions.end()) return;
+  const Millis end =
+      SaturatingAdd(edition->startDate, static_cast<Millis>(static_cast<double>(edition->durationInHours) * kHour));
   // Measured from the offer's own start, so that a load while it runs keeps the same end.
-  const Millis left = edition->EndDate().millis() - m_savedData->timeStartedInMilliseconds();
+  const Millis left = end - m_savedData->timeStartedInMilliseconds();
   if (left < m_data->durationInMilliseconds()) m_data->RedefineDurationInSeconds(std::max<Millis>(0, left / kSecond));
 }
 
 void SpecialOffer::SubscribeEndTimer() {
   if (!isFinite()) return;
+  m_timerService.Unsubscribe(*this);
   m_timerSubscription.emplace(m_data->durationInMilliseconds(), m_savedData->timeStartedInMilliseconds(),
                               /*loop=*/false);
   m_timerService.Subscribe(*this);

@@ -26,8 +26,6 @@ class ITimerService;
 // Special offers: real-money bundles that are on sale for a while.
 namespace qf::game {
 
-class OrvikPlayerEventsService;
-
 struct SpecialOfferData final : cranwork::StaticData, ISpecialOfferData, cranwork::ISavedDataProvider {
   /// The template of its button in the town.
   std::string _buttonResource;

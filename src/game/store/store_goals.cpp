@@ -13,9 +13,9 @@
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/scene/routine.h"
-#include "engine/scene/scenes.h"
 #include "game/model/orvik_gacha_reward_data.h"
 #include "game/rewards/gacha_service.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/settings_manager.h"
@@ -106,18 +106,17 @@ class GoAwayGoal final : public cranwork::Goal {
         .onConfirm = [&warning] { warning.alreadyWarnedPlayer = false; },
         .closeOnApplicationPause = true,
     };
-    // Time away is told while the scene is still being bound, before it has a routiner of its own. The screen goes
-    // to whichever scene has its screens ready.
-    Application& app = m_scene->app();
-    app.routines().Start(m_whileActive, After(Until([&app] {
-                                                const auto* screens =
-                                                    app.scenes().container().TryResolve<ScreenManager>();
-                                                return screens && screens->IsInitialized();
-                                              }),
-                                              [&app, message = std::move(message)]() mutable {
-                                                app.scenes().container().Resolve<ScreenManager>().Open<GenericScreen>(
-                                                    std::move(message));
-                                              }));
+    // The absence may be counted while "Game" is being set up, before its screens can be asked for.
+    m_scene->app().routines().Start(m_whileActive, ShowWhenScreensAreReady(std::move(message)));
+  }
+
+  Routine ShowWhenScreensAreReady(GenericScreenData message) {
+    co_await NextFrame();
+    co_await Until([this] {
+      const auto* screens = m_scene->TryResolve<ScreenManager>();
+      return screens && screens->IsInitialized();
+    });
+    m_scene->Resolve<ScreenManager>().Open<GenericScreen>(std::move(message));
   }
 
   const cranwork::Content& m_content;
@@ -141,6 +140,10 @@ void GrantStoreGachaRewardPlayerEvent::Apply() {
   if (!record) {
     cranwork::CranworkLog::LogError("[GrantStoreGachaRewardPlayerEvent]: {0} is not a store trunk", _rewardId);
     return;
+  }
+  for (const auto& [currencyId, amount] : rewardResults) {
+    m_signalBus.Fire(
+        OnAnalyticsSourceSignal{{currencyId, static_cast<float>(amount), AnalyticsItemType::Store, record->_resource}});
   }
   m_signalBus.Fire(OnStoreItemGachaBoughtSignal{.gachaType = m_type, .rewards = rewardResults});
   m_scene.Resolve<GachaService>().ShowTrunk({record->_resource, rewardResults, reward, /*canReroll=*/true});

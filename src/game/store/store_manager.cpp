@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/goal.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
@@ -22,8 +23,10 @@
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_data.h"
+#include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
+#include "game/store/store_screen.h"
 #include "game/store/subscription_product.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
@@ -310,12 +313,6 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product, const st
 void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
   const std::string orderId = m_purchaseService->GetProductOrderID(product);
   const PendingPurchaseData* record = FindRecord(product, orderId);
-  if (!record && IsGranted(orderId)) {
-    // Granted already, but the shop was not told before the game ended.
-    HideProcessingScreen();
-    m_purchaseService->ConfirmPendingPurchase(product.definitionId);
-    return;
-  }
   if (!record) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
     HideProcessingScreen();
@@ -386,7 +383,6 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
   m_pendingPurchases.erase(record);
   SetItemInProcess("");
   SavePendingPurchases();
-  AddGranted(orderId);
 
   std::shared_ptr<cranwork::Reward> iapReward;
   std::vector<cranwork::CurrencyAmount> rewards;
@@ -406,8 +402,9 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
       rewards = reward->Rewards();
     }
   }
-  m_saveGameListener->ForceSyncSaveProgress();
+  // The confirmation writes the order at once, and with it the reward and the end of its record: one save.
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  m_saveGameListener->ForceSyncSaveProgress();
   m_signalBus->Fire(OnProductPurchaseSuccessSignal{product, ClampCast<std::int32_t>(value), iapReward, rewards});
 }
 
@@ -560,30 +557,6 @@ void StoreManager::SavePendingPurchases() {
   m_prefsManager->Set(PENDING_PURCHASE_PREFS_KEY, ToJson(m_pendingPurchases).Dump());
 }
 
-bool StoreManager::IsGranted(const std::string& orderId) const {
-  if (orderId.empty()) return false;
-  const std::vector<std::string> orders = GrantedOrders();
-  return std::ranges::find(orders, orderId) != orders.end();
-}
-
-std::vector<std::string> StoreManager::GrantedOrders() const {
-  try {
-    const auto text = m_prefsManager->Get(GRANTED_ORDERS_PREFS_KEY);
-    return text && !text->empty() ? FromJson<std::vector<std::string>>(Json::Parse(*text)) : std::vector<std::string>{};
-  } catch (const JsonError&) {
-    return {};
-  }
-}
-
-void StoreManager::AddGranted(const std::string& orderId) {
-  if (orderId.empty()) return;
-  std::vector<std::string> orders = GrantedOrders();
-  orders.push_back(orderId);
-  constexpr std::size_t kKept = 20;
-  if (orders.size() > kKept) orders.erase(orders.begin(), orders.end() - kKept);
-  m_prefsManager->Set(GRANTED_ORDERS_PREFS_KEY, ToJson(orders).Dump());
-}
-
 void StoreManager::ShowProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) m_screenManager->Open<ProcessingScreen>({});
 }
@@ -591,6 +564,26 @@ void StoreManager::ShowProcessingScreen() {
 void StoreManager::HideProcessingScreen() {
   if (!m_screenManager->IsShown<ProcessingScreen>()) return;
   if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
+}
+
+const cranwork::TimerTrunk* StoreNotices::timerTrunk() const { return m_store->TimedReward().get(); }
+
+std::optional<IStoreNotices::PiggyBankState> StoreNotices::piggyBankState() const {
+  const auto& piggyBank = m_store->PiggyBankManager();
+  if (!piggyBank) return std::nullopt;
+  const PiggyBankLevelData* level = piggyBank->CurrentLevel();
+  return PiggyBankState{.isAvailable = piggyBank->IsAvailable(),
+                        .isFull = level && piggyBank->CurrentAmount() >= level->amount()};
+}
+
+bool StoreNotices::IsTimedTrunkGoal(const cranwork::Goal& goal) const {
+  return dynamic_cast<const CollectTimedTrunkGoalData*>(&goal.goalData()) != nullptr;
+}
+
+Node* StoreNotices::RefreshFirstItem(StoreItemCategory category) {
+  if (!m_screenManager->IsShown<UIStoreScreen>()) return nullptr;
+  auto* screen = m_screenManager->TryGetScreen<UIStoreScreen>();
+  return screen ? screen->RefreshFirstItem(category) : nullptr;
 }
 
 StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }

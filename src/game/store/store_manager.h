@@ -9,6 +9,7 @@
 #include "base/lifetime.h"
 #include "engine/inject/container.h"
 #include "engine/inject/injected.h"
+#include "game/hud/bottom_notifications.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
@@ -98,8 +99,6 @@ class StoreManager final : public Injectable,
   static constexpr std::string_view PURCHASE_IN_PROCESS_PREFS_KEY = "purchase_in_process";
   static constexpr std::string_view PENDING_PURCHASE_PREFS_KEY = "pending_purchases";
   static constexpr int TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS = 3;
-  /// The last orders granted, so that one delivered again after a kill is closed without a second reward.
-  static constexpr std::string_view GRANTED_ORDERS_PREFS_KEY = "granted_purchase_orders";
 
   explicit StoreManager(Container& container);
   ~StoreManager() override;
@@ -162,9 +161,6 @@ class StoreManager final : public Injectable,
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
-  [[nodiscard]] bool IsGranted(const std::string& orderId) const;
-  [[nodiscard]] std::vector<std::string> GrantedOrders() const;
-  void AddGranted(const std::string& orderId);
   void ShowProcessingScreen();
   void HideProcessingScreen();
 
@@ -197,6 +193,21 @@ class StoreManager final : public Injectable,
   std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
+};
+
+/// What the balloon over the store's tab needs to know.
+class StoreNotices final : public Injectable, public IStoreNotices {
+ public:
+  using Injectable::Injectable;
+
+  [[nodiscard]] const cranwork::TimerTrunk* timerTrunk() const override;
+  [[nodiscard]] std::optional<PiggyBankState> piggyBankState() const override;
+  [[nodiscard]] bool IsTimedTrunkGoal(const cranwork::Goal& goal) const override;
+  Node* RefreshFirstItem(StoreItemCategory category) override;
+
+ private:
+  Injected<IStoreManager> m_store{this};
+  Injected<ScreenManager> m_screenManager{this};
 };
 
 /// The subscription as the VIP collector sees it, through the store of the current scene. Bound in the application.

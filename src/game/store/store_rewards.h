@@ -194,7 +194,7 @@ class StoreItemGachaReward final : public Injectable, public IStoreItemReward {
   /// The trunk's art, such as "gacha_gold".
   [[nodiscard]] std::string Resource() const override;
   [[nodiscard]] std::shared_ptr<cranwork::Reward> Reward() const override;
-  /// Rolls, grants and shows the trunk, and tells the store goals.
+  /// Rolls, grants and shows the trunk, through the player event that the store's goals count.
   bool Consume() override;
   [[nodiscard]] int Amount() const override { return 0; }
   [[nodiscard]] double GetIdleCurrencyForTimeSkip(double /*amount*/ = 1) const override { return 0; }
@@ -205,10 +205,11 @@ class StoreItemGachaReward final : public Injectable, public IStoreItemReward {
   std::string m_gachaId;
   bool m_isFirstTrunk;
   Injected<cranwork::RewardManager> m_rewardManager{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<AssetService> m_assetService{this};
   Injected<I18N> m_i18n{this};
-  Injected<GachaService> m_gachaService{this};
   Injected<SignalBus> m_signalBus{this};
 };
 

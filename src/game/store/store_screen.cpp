@@ -4,6 +4,7 @@
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/motion/tween.h"
@@ -18,6 +19,7 @@
 #include "game/services/tutorials.h"
 #include "game/store/piggy_bank.h"
 #include "game/store/purchase_service.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
@@ -52,6 +54,8 @@ void UIStoreScreen::OnInit() {
 void UIStoreScreen::OnBeforeShow() {
   if (m_bottomNotificationsHelper) m_bottomNotificationsHelper->ResetPiggyBankNotificationCooldown(false);
   whileShown() += m_signalBus->Subscribe<OnSubscriptionChangedSignal>([this](const auto&) { Refresh(); });
+  whileShown() += m_eventManager->Subscribe<SpecialOfferEndedEvent>(
+      [this](const SpecialOfferEndedEvent& event) { DeactivateSpecialOffer(event); });
   // After a level of the piggy bank was bought, only the next one is shown.
   whileShown() += m_signalBus->Subscribe<PiggyBankLevelChangedSignal>([this](const auto&) { Refresh(); });
   m_scrollRect->SetVerticalNormalizedPosition(1);
@@ -110,12 +114,13 @@ void UIStoreScreen::RefreshItems() {
   ShowSections();
 }
 
-void UIStoreScreen::OnFrame() {
-  // An offer on the best deal's place that has ended leaves it a frame later.
-  if (!IsShown() || !m_bestDealItem || !m_bestDealCategory || !m_bestDealCategory->activeSelf()) return;
-  const auto& offer = m_bestDealItem->SpecialOffer();
-  if (!offer || offer->isActive()) return;
-  if (std::exchange(m_offerEndSeen, true)) m_bestDealCategory->SetActive(false);
+void UIStoreScreen::DeactivateSpecialOffer(const SpecialOfferEndedEvent& event) {
+  const auto ended = event.specialOffer();
+  if (!ended || !m_bestDealItem || !m_bestDealItem->SpecialOffer() || !m_bestDealCategory) return;
+  if (ended->staticDataId() != m_bestDealItem->SpecialOffer()->staticDataId()) return;
+  m_routiner->WaitOneFrame(lifetime().Guard([this] {
+    if (m_bestDealCategory) m_bestDealCategory->SetActive(false);
+  }));
 }
 
 ItemContainer* UIStoreScreen::TryGetItemContainer(StoreItemCategory category) const {
@@ -164,7 +169,6 @@ void UIStoreScreen::ApplyBannerRule() {
       m_bestDealCategory->SetActive(true);
       m_bestDealItem->node().SetActive(true);
       m_bestDealItem->Setup(offers.front());
-      m_offerEndSeen = false;
     }
   } else {
     m_bestDealCategory->SetActive(false);
@@ -174,7 +178,9 @@ void UIStoreScreen::ApplyBannerRule() {
 }
 
 bool UIStoreScreen::ShowsSubscription() const {
-  return m_vipCollectorPanel && !m_purchaseService->IsSubscribed(m_purchaseService->GetCurrentSubscriptionId());
+  const std::string id = m_purchaseService->GetCurrentSubscriptionId();
+  // A subscription that the platform's store does not sell has no price to show and cannot be bought.
+  return m_vipCollectorPanel && !m_purchaseService->IsSubscribed(id) && m_purchaseService->GetProduct(id);
 }
 
 void UIStoreScreen::SetSubscriptionTopItem(bool show) {

@@ -30,6 +30,7 @@ class IStoreNotices;
 class ITutorialManager;
 class PurchaseService;
 class Routiner;
+struct SpecialOfferEndedEvent;
 class ScreenManager;
 class UIMenuButtons;
 class UIStoreBestBuyItem;
@@ -75,7 +76,6 @@ class UIStoreScreen final : public UIScreen, public IMenuScreen {
   void OnInit() override;
   void OnBeforeShow() override;
   void OnRefresh() override;
-  void OnFrame() override;
 
   void BuildItems();
   void RefreshItems();
@@ -88,6 +88,8 @@ class UIStoreScreen final : public UIScreen, public IMenuScreen {
   void SetCardsContainerActive();
   void ShowSections();
   void CheckTimerTrunkTutorial(const ItemContainer* entry);
+  /// An ended offer leaves the best deal's place a frame later.
+  void DeactivateSpecialOffer(const SpecialOfferEndedEvent& event);
 
   std::vector<Handle<ItemContainer>> m_itemsContainer;
   Handle<ScrollView> m_scrollRect;
@@ -105,10 +107,10 @@ class UIStoreScreen final : public UIScreen, public IMenuScreen {
   Injected<IStoreNotices> m_storeNotices{this};
   Injected<PurchaseService> m_purchaseService{this};
   Injected<SignalBus> m_signalBus{this};
+  Injected<Routiner> m_routiner{this};
 
   Items m_storeItens;
   bool m_isFirstShow = true;
-  bool m_offerEndSeen = false;
   Handle<CollectorPanel> m_vipCollectorPanel;
 };
 

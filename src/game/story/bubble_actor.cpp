@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/log.h"
+#include "engine/application.h"
 #include "engine/motion/tween.h"
 #include "engine/render/screen_space.h"
 #include "engine/render/text.h"
@@ -115,9 +116,16 @@ void OrvikPlotPointSpeechBubbleActor::Place(const OrvikPlotPointImageActor& spea
   ShowLine();
 }
 
+void OrvikPlotPointSpeechBubbleActor::Clear() {
+  // A body that is kept for the next line must not keep the middle of a jolt.
+  if (m_body) app().tweens().CompleteAll(m_body->node().lifetime());
+  node().SetActive(false);
+}
+
 void OrvikPlotPointSpeechBubbleActor::ShowLine() {
   if (!m_body) return;
   if (m_body->m_text->text() != m_data->_text._english) m_body->m_text->SetText(m_data->_text._english);
+  app().tweens().CompleteAll(m_body->node().lifetime());
   PunchScale(m_body->node(), {0.06f, 0.06f}, {.seconds = 0.25f, .vibrato = 4});
   m_audioManager->PostEvent("Play_speech");
 }

@@ -43,7 +43,7 @@ class OrvikPlotPointSpeechBubbleActor final : public cranwork::IPlotPointActor {
   /// Placed again only when the speaker, its look, the kind of bubble or whether the speaker is seen has changed;
   /// otherwise it takes the new line at once.
   void Set(const std::shared_ptr<const cranwork::IPlotPointActorData>& data) override;
-  void Clear() override { node().SetActive(false); }
+  void Clear() override;
   [[nodiscard]] bool ShouldReuse(const cranwork::IPlotPointActorData&) const override { return true; }
 
  private:

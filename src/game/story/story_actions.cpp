@@ -191,8 +191,9 @@ class OrvikCoolKidsListPlotPointAction final : public GameAction<OrvikCoolKidsLi
 
  private:
   void Run() override {
-    auto& screens = scene().Resolve<ScreenManager>();
-    Complete(screens.Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = isReplay()}).IsShown());
+    // It lies over the scene, which goes on at once.
+    scene().Resolve<ScreenManager>().Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = isReplay()});
+    Complete(true);
   }
 };
 

@@ -68,6 +68,15 @@ TEST_F(OfflineProfit, AnAbsenceOfTwoMinutesIsReportedAndTheAdvertPaysItThreeTime
   EXPECT_EQ(Uncollected(), 0);
 }
 
+TEST_F(OfflineProfit, TheReportWaitsForTheScreenOnTop) {
+  screens().Open<GenericScreen>({.title = "screen.offline_profit.title", .description = "screen.offline_profit.away"});
+  Away(600);
+  EXPECT_FALSE(Reported());
+  Tap("GenericScreen/confirm");
+  Wait();
+  EXPECT_TRUE(Reported());
+}
+
 TEST_F(OfflineProfit, ARewardThatAQuitInterruptedIsPaidAtTheNextStart) {
   game.Resolve<DevicePrefsUtility>().SetLostOfflineProfit(500, "main_game");
   const double held = Glow();

@@ -4,8 +4,10 @@
 
 #include "../world/town_fixture.h"
 #include "cranwork/economy/upgradeable_currency.h"
-#include "engine/inject/signal_bus.h"
 #include "game/model/currencies.h"
+#include "game/store/store_data.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_screen.h"
 
 namespace qf::game {
 namespace {
@@ -27,29 +29,13 @@ TEST(MissingItemsPrice, IsAQuarterOfTheStorePricesRoundedUp) {
   }
 }
 
-class StoreCounts final : public IStoreCardCounts {
- public:
-  double GetCardBoughtCount(std::string_view cardId) const override {
-    const auto found = counts.find(std::string(cardId));
-    return found == counts.end() ? 0 : found->second;
-  }
-  void IncreaseCardBoughtCount(std::string_view cardId, double amount) override {
-    counts[std::string(cardId)] += amount;
-  }
-
-  std::map<std::string, double> counts;
-};
-
 class BuyMissingItems : public TownFixture {
  protected:
-  void SetUp() override {
-    StartWith([this](Container& scene) { scene.BindInstance<IStoreCardCounts>(store); });
-  }
+  void SetUp() override { game.Start(); }
 
   double Held(std::string_view id) { return currencies().GetCurrencyAmount(id); }
   void Hold(std::string_view id, double amount) { currencies().SetCurrencyAmount(id, amount); }
-
-  StoreCounts store;
+  StoreSavedData& store() { return game.Resolve<IStoreManager>().ActiveStore()->storeSavedData(); }
 };
 
 // A card of the shops' rarity costs 5, and 1 more for each copy that the store has sold.
@@ -58,7 +44,7 @@ TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
   Hold("generator_card_02", 0);
   Hold("soft_currency", 5);
   Hold("hard_currency", 100);
-  store.counts["generator_card_01"] = 2;
+  store().IncreaseCardBoughtCount("generator_card_01", 2);
   int bought = 0;
   screens().Open<BuyMissingItemScreen>({.requirements = {{"generator_card_01", 2},
                                                          {"generator_card_02", 3},
@@ -74,16 +60,14 @@ TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
   EXPECT_EQ(Held("generator_card_02"), 3);
   EXPECT_EQ(Held("soft_currency"), 20);
   EXPECT_EQ(Held("hard_currency"), 88);
-  EXPECT_EQ(store.counts["generator_card_01"], 3);
-  EXPECT_EQ(store.counts["generator_card_02"], 3);
+  EXPECT_EQ(store().GetCardBoughtCount("generator_card_01"), 3);
+  EXPECT_EQ(store().GetCardBoughtCount("generator_card_02"), 3);
   EXPECT_FALSE(screens().AnyScreenShown());
 }
 
-TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyNothingIsBought) {
+TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyTheStoreShowsItsPearls) {
   Hold("generator_card_01", 0);
   Hold("hard_currency", 2);
-  int storeAsked = 0;
-  const Subscription asking = game.app().signalBus().Subscribe<ShowStoreHardCurrencySignal>([&] { ++storeAsked; });
   int bought = 0;
   screens().Open<BuyMissingItemScreen>(
       {.requirements = {{"generator_card_01", 2}, {"soft_currency", 0}}, .callback = [&] { ++bought; }});
@@ -91,8 +75,8 @@ TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyNothingIsBought) {
   EXPECT_EQ(bought, 0);
   EXPECT_EQ(Held("generator_card_01"), 0);
   EXPECT_EQ(Held("hard_currency"), 2);
-  // The store is open from the first stage, and is asked for its pearls; without it, a floating text says so.
-  EXPECT_EQ(storeAsked, 1);
+  EXPECT_FALSE(screens().IsShown<BuyMissingItemScreen>());
+  EXPECT_TRUE(screens().IsShown<UIStoreScreen>());
 }
 
 TEST_F(BuyMissingItems, AGreyUpgradeButtonSellsWhatIsMissingAndThenUpgrades) {
@@ -110,7 +94,7 @@ TEST_F(BuyMissingItems, AGreyUpgradeButtonSellsWhatIsMissingAndThenUpgrades) {
   EXPECT_EQ(card->level(), 1);
   EXPECT_EQ(Held("hard_currency"), 43);
   EXPECT_EQ(Held("soft_currency"), 0);
-  EXPECT_EQ(store.counts["generator_card_01"], 1);
+  EXPECT_EQ(store().GetCardBoughtCount("generator_card_01"), 1);
   EXPECT_FALSE(screens().AnyScreenShown());
 }
 

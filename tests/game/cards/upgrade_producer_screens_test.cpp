@@ -111,6 +111,12 @@ TEST_F(UpgradeScreens, ACollectorUnlockedOnItsScreenBringsItsCard) {
   Tap("UpgradeCollectorScreen/unlock");
   ASSERT_TRUE(collector->IsBought());
   EXPECT_TRUE(card->obtained());
+
+  // Its first cycle lasts seconds, and the countdown counts them.
+  Wait(2);
+  screens().Open<UpgradeCollectorScreen>({card});
+  Wait(1);
+  EXPECT_THAT(TextAt("UpgradeCollectorScreen/nextPayout"), testing::MatchesRegex("[0-9]s"));
 }
 
 }  // namespace

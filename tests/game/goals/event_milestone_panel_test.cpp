@@ -88,8 +88,10 @@ class MilestonePanel : public cranwork::ProgressionFixture, public TestApp {
     editions.SetEvents({edition});
     editions.StartEvent(edition);
 
-    AddAssets({{"templates/bare.template",
-                R"(<node><use template="ui/screen_module"/><use template="goals/event_milestone_panel"/></node>)"}});
+    AddAssets(
+        {{"templates/bare.template",
+          R"(<node><use template="ui/screen_module"/><canvas layer="UI/Hud"><column anchor="fill-top" padding="60 160">
+                     <use template="goals/event_milestone_panel"/></column></canvas></node>)"}});
   }
 
   /// Shows the scene with the panel; it starts tracking at once.

@@ -57,7 +57,11 @@ struct Listener : IPurchaseServiceListener {
 /// The store manager sets the service up as the game starts; these tests then take its place as the listener.
 class PurchaseServiceTest : public testing::Test {
  protected:
-  void SetUp() override { game.Start(); }
+  void SetUp() override {
+    game.server().Publish("remote_settings.json",
+                          R"({"first_time_hc_subscription_1999_reward": "reward_pearls_some"})");
+    game.Start();
+  }
 
   PurchaseService& service() { return game.Resolve<PurchaseService>(); }
   LocalPurchasingStore& store() { return game.app().container().Resolve<LocalPurchasingStore>(); }
@@ -78,9 +82,9 @@ class PurchaseServiceTest : public testing::Test {
 
   TestGame game;
   Listener listener;
-  std::vector<std::shared_ptr<const IIAPProduct>> products = {Product("hc_pearls_2", kPack),
-                                                              Product("hc_pearls_2", "shadowed_pack"),
-                                                              Product("club", kSubscription, "subscription")};
+  std::vector<std::shared_ptr<const IIAPProduct>> products = {
+      Product("hc_pearls_2", kPack), Product("hc_pearls_2", "shadowed_pack"),
+      Product("club", kSubscription, "subscription"), Product("gold", "hc_subscription_2999", "subscription")};
 };
 
 TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndTheStoreKeepsWhatIsNotConfirmed) {
@@ -99,6 +103,11 @@ TEST_F(PurchaseServiceTest, ThePlayerBuysOnTheSheetAndTheStoreKeepsWhatIsNotConf
   const Json nodes = game.Run("nodes")["nodes"];
   EXPECT_NE(nodes.Dump().find("no money is charged"), std::string::npos);
   game.Run("tap PurchaseSheet/cancel");
+  game.Run("wait 0.1");
+  EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
+  service().InitiatePurchase("hc_pearls_2");
+  ShowSheet();
+  game.Run("back");
   game.Run("wait 0.1");
   EXPECT_THAT(TakeCalls(), ElementsAre("failed com.quillfens.pearls_2 UserCancelled"));
   EXPECT_THAT(store().history(), IsEmpty());
@@ -228,9 +237,16 @@ TEST_F(PurchaseServiceTest, ASubscriptionHoldsUntilItsCancelledPeriodEnds) {
   const vendors::SubscriptionInfo* info = nullptr;
   ASSERT_TRUE(service().TryGetSubscriptionInfo("club", &info));
   EXPECT_EQ(info->isAutoRenewing, vendors::SubscriptionInfo::Answer::Yes);
-  // The item counts its purchases; the count makes the player a subscriber for good.
+  // A first subscription pays its reward; then the item counts the purchase, and the player is a subscriber for good.
+  const auto pearls = [&] { return game.State()["currencies"]["hard_currency"].AsDouble(); };
+  const double before = pearls();
+  service().TryGiveFirstTimeSubscriberReward();
+  EXPECT_GT(pearls(), before);
   prefs.Set(kSubscription, 1);
   EXPECT_FALSE(service().IsFirstTimeSubscriber());
+  const double after = pearls();
+  service().TryGiveFirstTimeSubscriberReward();
+  EXPECT_EQ(pearls(), after);
 
   // It renews by itself, until it is cancelled; then it runs to the end of the period that is paid.
   game.Run("away 2700000");
@@ -246,6 +262,21 @@ TEST_F(PurchaseServiceTest, ASubscriptionHoldsUntilItsCancelledPeriodEnds) {
   EXPECT_FALSE(service().GetProduct("club")->hasReceipt());
   // Without a receipt, the subscription that the save records still counts, as the store would say nothing.
   EXPECT_TRUE(service().IsSubscribed("club"));
+}
+
+TEST_F(PurchaseServiceTest, ANewSubscriptionReplacesTheOneHeld) {
+  SetUpService();
+  store().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  for (const char* id : {"club", "gold"}) {
+    service().InitiatePurchase(id);
+    game.Run("wait 0.1");
+    service().ConfirmPendingPurchase(service().GetProduct(id)->definitionId);
+    game.Run("wait 0.1");
+  }
+  SetUpService();
+  EXPECT_TRUE(service().IsSubscribed("gold"));
+  EXPECT_FALSE(service().IsSubscribed(kSubscription));
+  EXPECT_EQ(service().GetCurrentSubscriptionId(), "hc_subscription_2999");
 }
 
 TEST(PurchaseReceiptTest, OrderIdsAndReadableSubscriptionsAreFoundInTheText) {

@@ -6,14 +6,18 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "game/hud/bottom_notifications.h"
 #include "game/model/game_host.h"
 #include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_data.h"
+#include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_signals.h"
+#include "game/store/subscription_product.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -73,7 +77,19 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
                           GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER));
   EXPECT_EQ(store().ActiveStore()->staticDataId(), "store_001");
   ASSERT_NE(store().TimedReward(), nullptr);
+  // The store's tab learns of the timed trunk and of the piggy bank, which waits for a later stage.
+  auto& notices = game.Resolve<IStoreNotices>();
+  EXPECT_EQ(notices.timerTrunk(), store().TimedReward().get());
+  ASSERT_TRUE(notices.piggyBankState());
+  EXPECT_FALSE(notices.piggyBankState()->isFull);
+  EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
+  // The subscription is known by the shop's id, and found by the game's too.
+  ASSERT_EQ(store().subscriptionProducts().size(), 1u);
+  EXPECT_EQ(store().GetProduct("lantern_club"), store().subscriptionProducts()[0]);
+  EXPECT_EQ(store().GetProduct("hc_subscription_1999"), store().subscriptionProducts()[0]);
+  EXPECT_FALSE(store().HasProduct("lantern_club"));
+  EXPECT_TRUE(store().HasProduct("hc_subscription_1999"));
   EXPECT_FALSE(store().HasProduct("nothing"));
   EXPECT_EQ(store().GetProduct("nothing"), nullptr);
   bool answered = true;
@@ -159,6 +175,28 @@ TEST_F(StoreManagerTest, ATimeSkipMovesTheProductionOfTheBoughtGeneratorsAtOnce)
   EXPECT_EQ(generators[1]->baseCollectorEntitySavedData().timeStarted(), unbought);
   EXPECT_EQ(Amount("time_skip_1"), 0);
   EXPECT_EQ(Amount("hard_currency"), 0);
+}
+
+TEST_F(StoreManagerTest, AStoreTrunkIsRolledGrantedAndShownAsTheStoreGoalsCountIt) {
+  std::vector<std::string> opened;
+  Subscription watch =
+      game.app().signalBus().Subscribe<OnStoreItemGachaBoughtSignal>([&](const OnStoreItemGachaBoughtSignal& bought) {
+        opened.push_back(bought.gachaType);
+        EXPECT_FALSE(bought.rewards.empty());
+      });
+  int counted = 0;
+  Subscription count = game.Resolve<cranwork::IEventManager>().Subscribe<GrantStoreGachaRewardPlayerEvent>(
+      [&](const GrantStoreGachaRewardPlayerEvent& event) { counted += event.IsFirstTrunk() ? 1 : 10; });
+  currencies().SetCurrencyAmount("hard_currency", 40);
+  const double acorns = Amount("soft_currency");
+  bool bought = false;
+  store().BuyProduct("reward_store_trunk_silver", [&](bool result) { bought = result; });
+  EXPECT_TRUE(bought);
+  EXPECT_EQ(Amount("hard_currency"), 0);
+  EXPECT_GT(Amount("soft_currency"), acorns);
+  EXPECT_THAT(opened, ElementsAre("silver"));
+  EXPECT_EQ(counted, 1);
+  game.Run("until screen UIGachaScreen");
 }
 
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
@@ -266,6 +304,22 @@ TEST_F(StoreManagerTest, AReceiptTheBackEndRefusesIsRetriedThriceAndThenClosedWi
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
   EXPECT_THAT(game.server().TakeRequestLog(), testing::Contains("POST /api/purchases"));
+}
+
+TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {
+  game.server().Inject(
+      {.route = "POST /api/purchases", .kind = server::Fault::Kind::Refuse, .message = "Payload duplicated"});
+  const double pearls = Amount("hard_currency");
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("hc_pearls_1", {}, true);
+  WaitFor([&] { return DialogShown(); });
+  Settle();
+  EXPECT_TRUE(Shows("button.support"));
+  game.Run("tap confirm");
+  Settle();
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), IsEmpty());
+  EXPECT_THAT(shop().openTransactions(), IsEmpty());
 }
 
 }  // namespace

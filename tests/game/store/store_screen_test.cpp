@@ -3,21 +3,31 @@
 #include "base/format.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
+#include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "engine/render/screen_space.h"
+#include "engine/scene/template.h"
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/rewards/gacha_odds.h"
 #include "game/rewards/gacha_screen.h"
+#include "game/services/asset_service.h"
 #include "game/services/formats.h"
+#include "game/services/notification_permission.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
 #include "game/store/store_banners.h"
+#include "game/store/store_data.h"
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_signals.h"
 #include "game/store/store_trunk_items.h"
 #include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/dialogs/prompt_notification_screen.h"
+#include "support/fake_adverts.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -307,6 +317,199 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   EXPECT_GE(currencies().GetCurrencyAmount("hard_currency") - pearls, held) << "what it held, not the emptied bank";
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_2"));
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct StoreCards : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "card_bundles_sink_enabled": true})");
+    StartWith([this](Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); });
+    m_lifetime += game.app().signalBus().Subscribe<OnCardRefreshButtonUsedSignal>([this](const auto&) { ++used; });
+    Tap("storeTab");
+    screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+    Wait(0.1);
+  }
+  IStore& shop() { return *game.Resolve<IStoreManager>().ActiveStore(); }
+  void Refresh() {
+    Tap("UIStoreScreen/refreshNow");
+    Wait(1.5);
+  }
+
+  FakeAdverts adverts;
+  int used = 0;
+  Lifetime m_lifetime;
+};
+
+TEST_F(StoreCards, AnAdvertDrawsNewCardsAndOnlyANoConnectionFailureKeepsTheDraw) {
+  ASSERT_TRUE(Shows("UIStoreScreen/refreshNow"));
+  EXPECT_TRUE(Shows("UIStoreScreen/refreshNow/icon"));
+  Refresh();
+  EXPECT_EQ(adverts.shown, 1);
+  EXPECT_EQ(used, 1);
+  EXPECT_FALSE(shop().HasRefreshAmountLeft());
+  EXPECT_FALSE(Shows("UIStoreScreen/refreshNow")) << "no draws left";
+
+  shop().ResetRefreshAmount();
+  Tap("homeTab");
+  Tap("storeTab");
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  adverts.errorCode = IAdvertiseManager::kNoInternetError;
+  Refresh();
+  EXPECT_EQ(TextAt("GenericScreen/title"), "No connection");
+  EXPECT_TRUE(shop().HasRefreshAmountLeft());
+  EXPECT_EQ(used, 1);
+  Tap("GenericScreen/confirm");
+
+  adverts.errorCode = 3;
+  Refresh();
+  EXPECT_EQ(TextAt("GenericScreen/title"), "No advert");
+  EXPECT_FALSE(shop().HasRefreshAmountLeft()) << "the draw is granted all the same";
+  EXPECT_EQ(used, 2);
+  Tap("GenericScreen/confirm");
+}
+
+TEST_F(StoreCards, TheDrawComesAgainWhenItsTimeIsUp) {
+  const Millis before = shop().storeSavedData().LastTimeSinceRefresh();
+  game.Run("away 10");
+  shop().IsToForceResetRemainingTime(true);
+  Wait(0.2);
+  EXPECT_GT(shop().storeSavedData().LastTimeSinceRefresh(), before);
+  EXPECT_GT(shop().RemainingTimeToRefreshCards(), 3500 * 1000);
+}
+
+TEST_F(StoreCards, ABundleOfTheSlotsCardCostsPearlsAfterAsking) {
+  auto& slot = *screens().GetScreen<UIStoreScreen>().StoreItens().at(StoreItemCategory::CARD).front();
+  const std::string card = slot.storeItem().Reward()->IconId();
+  const double copies = currencies().GetCurrencyAmount(card);
+  ASSERT_TRUE(Shows("UIStoreScreen/card_0/bundle"));
+  EXPECT_EQ(TextAt("UIStoreScreen/card_0/bundle/givesAmount"), "10");
+  currencies().SetCurrencyAmount("hard_currency", 10);
+  Tap("UIStoreScreen/card_0/bundle");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(currencies().GetCurrencyAmount(card), copies) << "not enough pearls";
+
+  currencies().SetCurrencyAmount("hard_currency", 100);
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  Wait(0.5);
+  const double price = std::stod(TextAt("UIStoreScreen/card_0/bundle/price"));
+  Tap("UIStoreScreen/card_0/bundle");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(currencies().GetCurrencyAmount(card), copies + 10);
+  EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), 100 - price);
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct FakeOffer final : cranwork::EntityController, ISpecialOffer {
+  FakeOffer(std::string character, std::vector<std::string> rewards)
+      : EntityController("offer_test"), character(std::move(character)), rewards(std::move(rewards)) {}
+
+  const std::vector<std::string>& rewardIds() const override { return rewards; }
+  std::string associatedCharacterId() const override { return character; }
+  bool isActive() const override { return true; }
+  bool isFinite() const override { return false; }
+  Millis timeStartedInMilliseconds() const override { return 1; }
+  std::shared_ptr<const IIAPProductData> IAPProduct() const override { return nullptr; }
+  void ClaimRewards() override {}
+
+  std::string character;
+  std::vector<std::string> rewards;
+};
+
+struct StoreBestDeal : TestTown {
+  void SetUp() override { game.Start(); }
+  UIStoreBestBuyItem& Banner() {
+    return Template::Named(game.app(), "store/best_buy_item")->Instantiate<UIStoreBestBuyItem>(At("screens"));
+  }
+};
+
+TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUntilItChanges) {
+  auto& banner = Banner();
+  banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
+  Wait(0.1);
+  const auto& bundles = game.Resolve<IStoreManager>().ActiveStore()->storeData()._softCurrencyBundles;
+  ASSERT_GE(bundles.size(), 2u);
+  const auto& reward = *Handle<Image>(banner.node().Find("reward")->Get<Image>());
+  EXPECT_EQ(reward.sprite(), game.Resolve<AssetService>().GetStoreItemSprite(bundles[1]._resource));
+  const auto text = [&](std::string_view path) { return Handle<Text>(banner.node().Find(path)->Get<Text>())->text(); };
+  EXPECT_THAT(text("amount"), testing::StartsWith("x"));
+  EXPECT_EQ(text("buy/price"), "-") << "an offer without a product has no price";
+
+  const auto figure = [&] { return banner.node().FindAllInChildren<Node>(Search::All).size(); };
+  const auto before = figure();
+  banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
+  Wait(0.1);
+  EXPECT_EQ(figure(), before) << "the same character stays as it is";
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct FakePermission : INotificationPermission {
+  bool CanRequestAuthorization() const override { return !asked; }
+  void RequestAuthorization(std::function<void()> onAnswered) override {
+    asked = granted;
+    onAnswered();
+  }
+  bool asked = false;
+  bool granted = false;
+};
+
+struct StoreTimedTrunkPrompt : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "most_popular_hard_currency_item": "hc_pearls_2",
+                        "best_deal_hard_currency_item": "hc_pearls_2"})");
+    StartWith([this](Container& scene) { scene.BindInstance(permission).As<INotificationPermission>(); });
+    Tap("storeTab");
+  }
+  void CollectTheTimedTrunk() {
+    game.Run("away 90000");
+    auto& store = screens().GetScreen<UIStoreScreen>();
+    store.ScrollToCategory(StoreItemCategory::TIMED_GACHA, 0);
+    Wait(0.2);
+    const std::string id = store.StoreItens().at(StoreItemCategory::TIMED_GACHA).front()->storeItem().Id();
+    Tap("UIStoreScreen/" + id + "/collect");
+    game.Run("until screen UIGachaScreen");
+    screens().GetScreen<UIGachaScreen>().HideImmediate();
+    Wait(0.5);
+  }
+  int Attempts() { return game.app().preferences().GetInt(UIStoreTimedGachaItem::REQUEST_AUTH_ATTEMPTS_KEY, 0); }
+
+  FakePermission permission;
+};
+
+TEST_F(StoreTimedTrunkPrompt, AsksForNotificationsADayAfterTheFirstClaimUntilRefusedThrice) {
+  CollectTheTimedTrunk();
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>()) << "the first claim only notes the day";
+  for (int refusal = 1; refusal <= 3; ++refusal) {
+    CollectTheTimedTrunk();
+    ASSERT_TRUE(screens().IsShown<PromptNotificationScreen>()) << refusal;
+    Tap("PromptNotificationScreen/cancel");
+    EXPECT_EQ(Attempts(), refusal);
+  }
+  EXPECT_TRUE(Says("All right. You can turn them on in the settings later.")) << "the third refusal shrugs";
+  Tap("PromptNotificationScreen/confirm");
+  CollectTheTimedTrunk();
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>());
+}
+
+TEST_F(StoreTimedTrunkPrompt, APackNamedByBothBadgesWearsTheMostPopularOne) {
+  EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_1/badge"));
+  EXPECT_TRUE(Shows("UIStoreScreen/hc_pearls_2/badge"));
+  EXPECT_EQ(TextAt("UIStoreScreen/hc_pearls_2/badge/label"), "Most popular");
+  EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_3/badge"));
 }
 
 }  // namespace

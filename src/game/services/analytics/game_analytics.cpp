@@ -2,10 +2,12 @@
 
 #include "base/fields.h"
 #include "base/format.h"
+#include "cranwork/progression/content.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/game_host.h"
 #include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/settings_storage.h"
 #include "vendors/analytics.h"
 
@@ -70,6 +72,20 @@ void LoadSceneAnalyticsListener::OnLoadingOperationCompleted(std::string_view gr
 
 void LoadSceneAnalyticsListener::OnLoadingWarningEvent(std::string_view error) {
   m_gameAnalytics->NewErrorEvent(AnalyticsLogLevel::Warning, Format("Loading:{0}", error));
+}
+
+GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : Injectable(container) {
+  m_lifetime += app().signalBus().Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
+    m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
+                                        {.id = step.piggyBankId,
+                                         .level = step.piggyBankLevel,
+                                         .currentAmount = step.currentAmount,
+                                         .levelAmount = step.levelAmount,
+                                         .addedAmount = step.addedAmount,
+                                         .productId = step.productId,
+                                         .rewardId = step.rewardId,
+                                         .timeElapsedInMinutes = step.timeElapsedInMinutes});
+  });
 }
 
 }  // namespace qf::game

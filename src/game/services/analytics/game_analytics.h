@@ -9,6 +9,10 @@ namespace qf::vendors {
 class IAnalyticsService;
 }
 
+namespace qf::cranwork {
+class Content;
+}
+
 namespace qf::game {
 
 class AnalyticsExtensions;
@@ -49,6 +53,17 @@ class LoadSceneAnalyticsListener final : public Injectable {
  private:
   Injected<GameAnalytics> m_gameAnalytics{this};
   Injected<AnalyticsExtensions> m_analytics{this};
+  Lifetime m_lifetime;
+};
+
+/// Reports what happens in the scene "Game". It lives with that scene.
+class GameSceneAnalyticsListener final : public Injectable {
+ public:
+  explicit GameSceneAnalyticsListener(Container& container);
+
+ private:
+  Injected<AnalyticsExtensions> m_analytics{this};
+  Injected<cranwork::Content> m_content{this};
   Lifetime m_lifetime;
 };
 

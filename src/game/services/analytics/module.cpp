@@ -66,4 +66,6 @@ void InstallAnalytics(Container& container) {
   container.Bind<LoadSceneAnalyticsListener>().NonLazy();
 }
 
+void InstallGameSceneAnalytics(Container& container) { container.Bind<GameSceneAnalyticsListener>().NonLazy(); }
+
 }  // namespace qf::game

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qf::game {
 
@@ -41,5 +43,22 @@ struct CurrencyFlow {
 struct OnAnalyticsSourceSignal : CurrencyFlow {};
 /// The player has spent one.
 struct OnAnalyticsSinkSignal : CurrencyFlow {};
+
+/// One step of the piggy bank.
+struct PiggyBankInfoSignal {
+  static constexpr std::string_view STARTED = "piggy_started";
+  static constexpr std::string_view DIAMONDS_ADDED = "diamonds_added";
+  static constexpr std::string_view PURCHASED = "piggy_purchased";
+
+  std::string action;
+  std::string piggyBankId;
+  int piggyBankLevel = 0;
+  double currentAmount = 0;
+  double levelAmount = 0;
+  std::string productId;
+  std::string rewardId;
+  double addedAmount = 0;
+  std::int64_t timeElapsedInMinutes = 0;
+};
 
 }  // namespace qf::game
