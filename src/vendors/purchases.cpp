@@ -15,6 +15,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
+#include "engine/ui/layout.h"
 
 namespace qf::vendors {
 namespace {
@@ -420,6 +421,8 @@ void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {
     terms += Format(" Renews every {0} days until cancelled.", length / kDay);
   }
   m_terms->SetText(terms);
+  // Laid out at once, so that it can be tapped in the frame in which it appears.
+  RebuildLayout(node());
 }
 
 void PurchaseSheet::OnFrame() {

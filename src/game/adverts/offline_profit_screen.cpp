@@ -1,14 +1,17 @@
 #include "game/adverts/offline_profit_screen.h"
 
+#include "base/numeric.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "engine/application.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "game/model/offline_progress_info.h"
+#include "game/model/time_skip.h"
 #include "game/services/adverts.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
@@ -16,7 +19,12 @@
 #include "game/services/device_prefs.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
+#include "game/services/i18n_text.h"
 #include "game/services/settings_manager.h"
+#include "game/store/store_item.h"
+#include "game/store/store_items.h"
+#include "game/store/store_rewards.h"
+#include "game/store/store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/reward_screen.h"
 #include "game/ui/effects/feedback_manager.h"
@@ -53,6 +61,12 @@ void OfflineProfitScreen::Describe(Fields& f) {
   f("m_adIcon", m_adIcon);
   f("m_confirmSoundEvent", m_confirmSoundEvent);
   f("m_adAmountTextKey", m_adAmountTextKey);
+  f("m_titleText", m_titleText);
+  f("m_timeLabel", m_timeLabel);
+  f("m_awayTitleKey", m_awayTitleKey);
+  f("m_awayTimeKey", m_awayTimeKey);
+  f("m_timeSkipTitleKey", m_timeSkipTitleKey);
+  f("m_timeSkipTimeKey", m_timeSkipTimeKey);
   f("m_titleRewardScreenKey", m_titleRewardScreenKey);
   f("m_descriptionRewardScreenKey", m_descriptionRewardScreenKey);
   f("m_confirmTextRewardScreenKey", m_confirmTextRewardScreenKey);
@@ -64,6 +78,10 @@ void OfflineProfitScreen::OnInit() {
 }
 
 void OfflineProfitScreen::Populate() {
+  // Only an absence offers the advert; a time skip's report tells of the time skipped.
+  const bool away = data().isToAppearAdButton;
+  m_titleText->SetKey(away ? m_awayTitleKey : m_timeSkipTitleKey);
+  m_timeLabel->SetText(m_i18n->Get(away ? m_awayTimeKey : m_timeSkipTimeKey));
   m_quantityText->SetText(ToDisplayableString(data().quantity));
   m_timeText->SetText(ToDisplayableDateTime(data().offlineTimestamp, 2, false, false));
 }
@@ -191,6 +209,29 @@ void OfflineProfitScreenCheck::OnStart() {
                                  .currencyData = &idle->currencyData(),
                                  .currencyAmount = uncollected,
                                  .confirmTextKey = m_confirmTextRewardScreenKey});
+}
+
+void OfflineProfitScreenCheck::OnEnabled() {
+  m_whileEnabled += m_signalBus->Subscribe<OnOrvikTimeSkipRemoveSignal>(
+      [this](const OnOrvikTimeSkipRemoveSignal& spent) { OnTimeSkipSpent(spent); });
+}
+
+void OfflineProfitScreenCheck::OnTimeSkipSpent(const OnOrvikTimeSkipRemoveSignal& spent) {
+  const auto* store = m_screens->TryGetScreen<UIStoreScreen>();
+  if (!store) return;
+  const auto items = store->StoreItens().find(StoreItemCategory::TIME_SKIP);
+  if (items == store->StoreItens().end()) return;
+  for (const Handle<UIStoreItem>& item : items->second) {
+    if (!dynamic_cast<const UIStoreTimeSkipItem*>(item.get())) continue;
+    const auto* reward = dynamic_cast<const StoreItemTimeSkipReward*>(item->storeItem().Reward());
+    if (!reward || reward->TimeSkipCurrency()->staticDataId() != spent.currency.staticDataId()) continue;
+    const double produced = reward->GetIdleCurrencyForTimeSkip(spent.amount);
+    // Nothing automated, nothing to tell.
+    if (produced <= 0) return;
+    const Millis skipped =
+        SaturatingMultiply(SaturatingMultiply(spent.currency.timeSkipData()._timeToSkip, spent.amount), 1000);
+    return OfflineProfit(produced, skipped, false);
+  }
 }
 
 void OfflineProfitScreenCheck::OnFrame() {

@@ -6,6 +6,10 @@
 #include "base/time.h"
 #include "game/ui/screens/ui_screen.h"
 
+namespace qf {
+class SignalBus;
+}
+
 namespace qf::cranwork {
 class Content;
 class CurrencyManager;
@@ -19,11 +23,13 @@ class CurrencyService;
 class DevicePrefsUtility;
 class FeedbackManager;
 class I18N;
+class I18NText;
 class IAdvertiseManager;
 class IStoryActivity;
 class IVipSubscription;
 class LoadingButton;
 class OfflineProgressInfo;
+struct OnOrvikTimeSkipRemoveSignal;
 class ScreenManager;
 class SettingsManager;
 class UIExplosionService;
@@ -91,6 +97,12 @@ class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenControl
   Handle<Node> m_adIcon;
   std::string m_confirmSoundEvent;
   std::string m_adAmountTextKey;
+  Handle<I18NText> m_titleText;
+  Handle<Text> m_timeLabel;
+  std::string m_awayTitleKey;
+  std::string m_awayTimeKey;
+  std::string m_timeSkipTitleKey;
+  std::string m_timeSkipTimeKey;
   std::string m_titleRewardScreenKey;
   std::string m_descriptionRewardScreenKey;
   std::string m_confirmTextRewardScreenKey;
@@ -121,7 +133,11 @@ class OfflineProfitScreenCheck final : public Component {
 
  private:
   void OnStart() override;
+  void OnEnabled() override;
+  void OnDisabled() override { m_whileEnabled.End(); }
   void OnFrame() override;
+  /// What the time skips produced, by the store's widget for them.
+  void OnTimeSkipSpent(const OnOrvikTimeSkipRemoveSignal& spent);
 
   int m_offlineProfitScreenThresholdSeconds = 120;
   std::string m_titleRewardScreenKey;
@@ -138,6 +154,8 @@ class OfflineProfitScreenCheck final : public Component {
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<CurrencyService> m_currencyService{this};
+  Injected<SignalBus> m_signalBus{this};
+  Lifetime m_whileEnabled;
 };
 
 }  // namespace qf::game

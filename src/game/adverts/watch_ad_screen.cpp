@@ -19,6 +19,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
+#include "game/store/store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
@@ -187,12 +188,15 @@ void WatchAdScreen::OnConfirmPurchase() {
     m_floatingTexts->Create({.text = m_i18n->Get("screen.generic.not_enough_diamonds")});
     return;
   }
-  // To the pearls in the store. The routine outlives this screen, which it hides.
-  m_menuButtons->SetSelectedButton(MenuTab::STORE);
-  m_routiner->DoRoutine(After(EndOfFrame(), [&screens = *m_screens, &menu = *m_menuButtons] {
-    screens.HideAllScreens();
-    if (Button* store = menu.ShopButton()) store->Click();
-  }));
+  // To the pearls in the store, once its tab has been laid out. The routine outlives this screen.
+  m_screens->HideAllScreens();
+  m_menuButtons->ShopButton()->Click();
+  m_routiner->DoRoutine([](ScreenManager& screens) -> Routine {
+    co_await EndOfFrame();
+    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
+      store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kStoreScrollSeconds);
+    }
+  }(*m_screens));
 }
 
 }  // namespace qf::game

@@ -43,6 +43,7 @@ class WatchAdScreen final : public UIScreenWith<WatchAdScreenData> {
   static constexpr const char* kPlacement = "double_profits_video_ad";
   static constexpr Millis kMinute = 60'000;
   static constexpr Millis kHour = 3'600'000;
+  static constexpr float kStoreScrollSeconds = 0.33f;
 
   void Describe(Fields& f) override;
 

@@ -7,9 +7,11 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/motion/tween.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/model/currencies.h"
 #include "game/services/analytics/signals.h"
@@ -29,6 +31,7 @@ namespace qf::game {
 namespace {
 
 constexpr float kScrollSeconds = 1.5f;
+constexpr float kOvershoot = 0.4f;
 
 }  // namespace
 
@@ -177,10 +180,21 @@ void BuyMissingItemScreen::GoToHardCurrencyPacks() {
   }
   m_screens->HideAllScreens();
   m_menuButtons->ShopButton()->Click();
-  // Once the tab has been laid out.
+  // Once the tab has been laid out, the list overshoots the packs and settles on them.
   m_routiner->DoRoutine([](Handle<UIStoreScreen> screen) -> Routine {
     co_await EndOfFrame();
-    if (screen) screen->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kScrollSeconds);
+    const Node* packs =
+        screen ? screen->GetCategoryContainerTransform(StoreItemCategory::HARD_CURRENCY_BUNDLE) : nullptr;
+    if (!packs) co_return;
+    ScrollView* list = &screen->ScrollRect();
+    const float target = std::clamp(list->PositionCentering(*packs).y, 0.0f, 1.0f);
+    list->SetVerticalNormalizedPosition(target + kOvershoot);
+    screen->app()
+        .tweens()
+        .To(
+            list->whileEnabled(), [list] { return list->verticalNormalizedPosition(); },
+            [list](float position) { list->SetVerticalNormalizedPosition(position); }, target, kScrollSeconds)
+        .SetEase(Ease::OutBack);
   }(Handle<UIStoreScreen>(store)));
   Hide();
 }

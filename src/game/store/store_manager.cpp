@@ -73,7 +73,7 @@ StoreManager::StoreManager(Container& container) : Injectable(container) {
     const auto text = m_prefsManager->Get(PENDING_PURCHASE_PREFS_KEY);
     if (text && !text->empty()) m_pendingPurchases = FromJson<std::vector<PendingPurchaseData>>(Json::Parse(*text));
   } catch (const JsonError& error) {
-    LogError("[StoreManager] The pending purchases could not be read: {0}", error.what());
+    LogWarning("[StoreManager] The pending purchases could not be read: {0}", error.what());
     m_pendingPurchases.clear();
   }
 

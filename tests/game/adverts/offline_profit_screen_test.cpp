@@ -138,6 +138,21 @@ TEST_F(OfflineProfit, ACatalogueThatNeverArrivesDelaysOnlyTheAdvert) {
   EXPECT_TRUE(Shows("OfflineProfitScreen/watch"));
 }
 
+TEST_F(OfflineProfit, ATimeSkipSpentIsReportedWithoutAnAdvert) {
+  Tap("storeTab");
+  Tap("homeTab");
+  currencies().AddCurrencyAmount("time_skip_1", 2);
+  const double held = Glow();
+  currencies().RemoveCurrencyAmount("time_skip_1", 2);
+  Wait();
+  ASSERT_TRUE(Reported());
+  EXPECT_EQ(TextAt("OfflineProfitScreen/title"), "Time flies!");
+  EXPECT_EQ(TextAt("OfflineProfitScreen/amount"), ToDisplayableString(Glow() - held));
+  EXPECT_FALSE(Shows("OfflineProfitScreen/watch"));
+  Tap("OfflineProfitScreen/confirm");
+  EXPECT_FALSE(Reported());
+}
+
 TEST_F(OfflineProfit, ReportsThatComeWhileOneWaitsAreAddedToIt) {
   check().OfflineProfit(1000, 60'000, false);
   check().OfflineProfit(500, 90'000, true);

@@ -3,6 +3,8 @@
 #include "cranwork/economy/boost.h"
 #include "cranwork/runtime/loader_service.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/ui/scroll_view.h"
+#include "game/store/store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/world/world_signals.h"
 #include "support/fake_adverts.h"
@@ -94,6 +96,20 @@ TEST_F(WatchAd, TheVipBoostIsBoughtWithPearlsAndTakesThePlaceOfTheOther) {
   Tap("WatchAdScreen/buy");
   Tap("GenericRewardScreen/confirm");
   EXPECT_TRUE(Says("Not enough pearls"));
+  EXPECT_EQ(Left("boost_vip"), 0);
+}
+
+TEST_F(WatchAd, WithoutPearlsAnOpenStoreShowsItsOwn) {
+  PublishSettings(R"({"watch_ad_screen_extra_reward_cost": 40, "bottom_hud_store_min_stage": "1"})");
+  game.Restart();
+  currencies().SetCurrencyAmount("hard_currency", 0);
+  Open();
+  Tap("WatchAdScreen/buy");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_FALSE(screens().IsShown<WatchAdScreen>());
+  ASSERT_TRUE(screens().IsShown<UIStoreScreen>());
+  EXPECT_LT(screens().GetScreen<UIStoreScreen>().ScrollRect().verticalNormalizedPosition(), 0.9f)
+      << "scrolled down to the pearls";
   EXPECT_EQ(Left("boost_vip"), 0);
 }
 

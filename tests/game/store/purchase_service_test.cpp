@@ -73,11 +73,7 @@ class PurchaseServiceTest : public testing::Test {
     service().Setup(products, listener);
     game.Run("wait 0.1");
   }
-  /// Once it has been laid out.
-  void ShowSheet() {
-    game.Run("until node PurchaseSheet");
-    game.Run("wait 0.1");
-  }
+  void ShowSheet() { game.Run("until node PurchaseSheet"); }
   std::vector<std::string> TakeCalls() { return std::exchange(listener.calls, {}); }
 
   TestGame game;

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
@@ -161,6 +164,32 @@ TEST_F(StoreManagerTest, ACardSlotCostsMoreForEachCardBoughtFromItUntilTheNextDr
   EXPECT_GT(store().ActiveStore()->RemainingTimeToRefreshCards(), 0);
 }
 
+TEST_F(StoreManagerTest, ADrawSellsTheFixedCardsAndShufflesInTheOthersThatThePlayerCanStillUse) {
+  for (const char* card : {"generator_card_01", "generator_card_02", "generator_card_03"}) {
+    currencies().AddCurrencyAmount(card, 1);
+  }
+  auto data = std::make_shared<StoreData>();
+  data->_id = "store_of_a_test";
+  for (const char* card : {"character_card_e1", "generator_card_01", "generator_card_02", "character_card_e4",
+                           "hard_currency", "generator_card_03", "character_card_e2"}) {
+    data->_cards.push_back({card, std::string_view(card) == "generator_card_03"});
+  }
+  Store drawn(data, game.Resolve<cranwork::DependencyContainer>());
+  std::set<std::string> sold;
+  for (int draw = 0; draw < 30; ++draw) {
+    drawn.RefreshCards(draw % 2 == 0);
+    const auto& cards = drawn.storeSavedData().cards();
+    // The card not yet obtained and the currency that is no card are never drawn.
+    ASSERT_EQ(cards.size(), 5u);
+    std::set<std::string> slots;
+    for (int slot = 0; slot < 3; ++slot) slots.insert(cards[slot].CardId);
+    EXPECT_TRUE(slots.contains("generator_card_03"));
+    for (const auto& card : cards) EXPECT_EQ(card.BoughtCount, 0);
+    sold.insert(slots.begin(), slots.end());
+  }
+  EXPECT_GT(sold.size(), 3u);
+}
+
 TEST_F(StoreManagerTest, ATimeSkipMovesTheProductionOfTheBoughtGeneratorsAtOnce) {
   const auto& generators = game.Resolve<cranwork::Content>().currentStage()->generatorEntities();
   ASSERT_GE(generators.size(), 2u);
@@ -196,6 +225,29 @@ TEST_F(StoreManagerTest, AStoreTrunkIsRolledGrantedAndShownAsTheStoreGoalsCountI
   EXPECT_GT(Amount("soft_currency"), acorns);
   EXPECT_THAT(opened, ElementsAre("silver"));
   EXPECT_EQ(counted, 1);
+  game.Run("until screen UIGachaScreen");
+}
+
+TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarlyForThem) {
+  auto& trunk = static_cast<StoreItemTimerTrunkRequirement&>(store().GetProduct("timed_trunk")->Requirement());
+  // The first wait is five minutes.
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 5);
+  EXPECT_FALSE(trunk.IsEnableButton());
+  game.Run("away 180");
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 2);
+  game.Run("away 30");
+  EXPECT_EQ(trunk.GetSpeedUpPrice(), 2);
+
+  currencies().SetCurrencyAmount("hard_currency", 1);
+  bool claimed = true;
+  trunk.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_FALSE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 1);
+  currencies().SetCurrencyAmount("hard_currency", 2);
+  trunk.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_TRUE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 0);
+  EXPECT_GT(trunk.TimeRemaining(), 14'000'000);
   game.Run("until screen UIGachaScreen");
 }
 
@@ -246,6 +298,8 @@ TEST_F(StoreManagerTest, WithTheShopDownNothingWaitsForAnAnswer) {
   game.Run("start");
   Settle();
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Failed);
+  // So the welcome-back report and the VIP collector stop waiting for the subscriptions.
+  EXPECT_FALSE(game.app().container().Resolve<IVipSubscription>().IsCatalogueLoading());
   bool bought = true;
   store().BuyProduct(
       "hc_pearls_1", [&](bool result) { bought = result; }, true);
