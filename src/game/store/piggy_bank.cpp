@@ -178,10 +178,11 @@ Routine PiggyBankManager::FlyToStore(double amount, Vec2 origin) {
     }
   };
   showIcon(STORE_HUD_ICON, PIGGY_BANK_HUD_ICON);
-  bool landed = false;
+  // Shared, as the explosion may outlive this routine.
+  const auto landed = std::make_shared<bool>(false);
   m_uiExplosionService->DoCurrencyExplosion(std::string(PIGGY_BANK_CURRENCY_ID), origin, amount,
-                                            {.onFinished = [&landed] { landed = true; }}, &shop->node());
-  co_await Until([&landed] { return landed; });
+                                            {.onFinished = [landed] { *landed = true; }}, &shop->node());
+  co_await Until([landed] { return *landed; });
   co_await Seconds(0.5);
   showIcon(PIGGY_BANK_HUD_ICON, STORE_HUD_ICON);
 }
