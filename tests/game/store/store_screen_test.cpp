@@ -15,6 +15,7 @@
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
 #include "game/services/notification_permission.h"
+#include "game/services/tutorials.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
@@ -510,6 +511,64 @@ TEST_F(StoreTimedTrunkPrompt, APackNamedByBothBadgesWearsTheMostPopularOne) {
   EXPECT_TRUE(Shows("UIStoreScreen/hc_pearls_2/badge"));
   EXPECT_EQ(TextAt("UIStoreScreen/hc_pearls_2/badge/label"), "Most popular");
   EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_3/badge"));
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct TimerTrunkTutorial : ITutorial {
+  const std::string& tutorialId() const override { return id; }
+  std::string kind() const override { return std::string(kTimerTrunkTutorial); }
+  int amount() const override { return runs; }
+
+  std::string id = "tutorial_timer_trunk";
+  int runs = 0;
+};
+
+struct FakeTutorials : ITutorialManager {
+  bool HasActiveTutorial() const override { return false; }
+  bool IsActive(std::string_view id) const override { return active && id == timerTrunk.id; }
+  const ITutorial* GetTutorial(std::string_view id) const override {
+    return id == timerTrunk.id ? &timerTrunk : nullptr;
+  }
+  const ITutorial* GetTutorialOfKind(std::string_view kind) const override {
+    return kind == kTimerTrunkTutorial ? &timerTrunk : nullptr;
+  }
+  const ITutorial* GetCurrentTutorial() const override { return nullptr; }
+  void AddTutorial(const std::string&, std::function<void()>) override {}
+  void RemoveTutorial(const std::string&) override {}
+
+  TimerTrunkTutorial timerTrunk;
+  bool active = false;
+};
+
+struct StoreTimedShelf : TestTown {
+  void SetUp() override {
+    StartWith([this](Container& scene) { scene.BindInstance(tutorials).As<ITutorialManager>(); });
+  }
+  bool Shown() {
+    Tap("homeTab");
+    Tap("storeTab");
+    return screens()
+        .GetScreen<UIStoreScreen>()
+        .GetCategoryContainerTransform(StoreItemCategory::TIMED_GACHA)
+        ->isActive();
+  }
+
+  FakeTutorials tutorials;
+};
+
+TEST_F(StoreTimedShelf, WaitsForItsTutorialToRunOrToHaveRun) {
+  EXPECT_FALSE(Shown());
+  tutorials.active = true;
+  EXPECT_TRUE(Shown());
+  tutorials.active = false;
+  EXPECT_FALSE(Shown());
+  tutorials.timerTrunk.runs = 1;
+  EXPECT_TRUE(Shown());
 }
 
 }  // namespace

@@ -122,8 +122,7 @@ class Town {
     for (const auto& [id, panel] : m_scene.Resolve<GeneratorPanelManager>().CollectorPanels) {
       const auto& collector = panel->CollectorEntity();
       if (panel->IsVip() || !collector) continue;
-      const auto card =
-          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*collector));
+      const auto card = CardOf(*collector);
       const bool worth = collector->IsBought() ? card && CanAffordUpgrade(m_scene, *card) : collector->CanBuy();
       if (worth) Offer(panel->node().Find("info"), kRestOfAnOpener);
     }
@@ -133,12 +132,16 @@ class Town {
       if (tab && tab->tabScreen() && !tab->IsLocked()) Offer(&tab->button().node(), kRestOfAnOpener);
     }
     for (const auto& generator : m_stage.generatorEntities()) {
-      const auto card =
-          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*generator));
+      const auto card = CardOf(*generator);
       if (generator->IsBought() && card && CanAffordUpgrade(m_scene, *card)) {
         Offer(ButtonOf(*generator, "info"), kRestOfAnOpener);
       }
     }
+  }
+
+  [[nodiscard]] std::shared_ptr<UpgradeableCurrency> CardOf(const BaseCollectorEntity& producer) const {
+    return std::dynamic_pointer_cast<UpgradeableCurrency>(
+        m_scene.Resolve<CurrencyManager>().GetCurrency(GetUpgradeableCurrencyId(producer)));
   }
 
   [[nodiscard]] bool IsAnyCharacterWorthUpgrading() const {
