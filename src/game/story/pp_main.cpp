@@ -112,11 +112,12 @@ void PPMain::PlayNext() {
   try {
     player.SetSequence(sequence, 0);
   } catch (const std::exception& exception) {
-    // A scene that cannot be shown leaves the queue, rather than cover the town for good, and ends as any other
-    // does, so that a replay that played it moves on.
+    // A scene that cannot be shown leaves the queue, rather than cover the town for good. A replay hears of its end,
+    // so that it moves on; a scene of the stage is not noted as seen, so that it plays once its data is mended.
     LogException(exception);
     m_eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
-    m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+    if (m_mementoController->IsPlaying()) return m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+    OnSequenceEnded(*sequence);
   }
 }
 

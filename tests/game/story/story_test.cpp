@@ -367,6 +367,7 @@ TEST_F(Story, AFigureWithoutArtStillSpeaksAndABrokenSceneLeavesTheQueue) {
   Queue(SceneFile("a", {""}, "stranger"));
   Wait(1);
   EXPECT_TRUE(Says("line a.0"));
+  EXPECT_THAT(ended, testing::IsEmpty()) << "a scene that was never shown is not seen";
   EXPECT_THAT(game.log.errors, Contains(HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
   EXPECT_THAT(game.log.errors, Contains("Couldn't find a static object related to the character stranger"));
   game.log.errors.clear();
