@@ -8,8 +8,10 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/shared_from.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/hud/bottom_notifications.h"
@@ -250,6 +252,19 @@ TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarly
   EXPECT_EQ(Amount("hard_currency"), 0);
   EXPECT_GT(trunk.TimeRemaining(), 14'000'000);
   game.Run("until screen UIGachaScreen");
+
+  // A trunk that keeps to its timer, or one gone with its scene, stays shut, and then costs nothing.
+  currencies().SetCurrencyAmount("hard_currency", 1000);
+  const auto& data = trunk.TimedReward()->timedRewardData();
+  auto strict = std::make_shared<cranwork::TimerTrunk>(cranwork::SharedFrom(&data),
+                                                       game.Resolve<cranwork::DependencyContainer>());
+  strict->Initialize();
+  StoreItemTimerTrunkRequirement keepsTime(game.app().scenes().container(), strict);
+  ASSERT_GT(keepsTime.GetSpeedUpPrice(), 0);
+  keepsTime.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_FALSE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 1000);
+  EXPECT_GT(strict->durationRemaining(), 0);
 }
 
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
