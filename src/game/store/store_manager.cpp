@@ -33,6 +33,7 @@
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/link_buttons.h"
+#include "veltrane/http/veltrane_error.h"
 #include "veltrane/resources/purchases.h"
 #include "veltrane/sdk.h"
 
@@ -364,7 +365,8 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
         OnSendPurchaseReceiptSuccess(product, answer.purchase ? answer.purchase->value : 0);
       })
       .OnFailure([this, product](const veltrane::VeltraneError& error) {
-        OnSendPurchaseReceiptFailure(product, error.message);
+        OnSendPurchaseReceiptFailure(product, error.message,
+                                     error.code == veltrane::VeltraneErrorCode::VALIDATION_ERROR);
       });
 }
 
@@ -408,7 +410,8 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
   m_signalBus->Fire(OnProductPurchaseSuccessSignal{product, ClampCast<std::int32_t>(value), iapReward, rewards});
 }
 
-void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage) {
+void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage,
+                                                bool refused) {
   LogInfo("[{0}]: Product - {1}, ErrorMessage - {2}", "OnSendPurchaseReceiptFailure", product.definitionId,
           errorMessage);
   HideProcessingScreen();
@@ -430,7 +433,10 @@ void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product,
     });
   } else {
     dialog.confirmText = "button.support";
-    dialog.onConfirm = m_lifetime.Guard([this, product] { CloseUnrewarded(product); });
+    dialog.onConfirm = m_lifetime.Guard([this, product, refused] {
+      if (refused) return CloseUnrewarded(product);
+      LeavePending();
+    });
   }
   m_screenManager->Open<GenericScreen>(std::move(dialog));
 }
@@ -446,6 +452,12 @@ void StoreManager::CloseUnrewarded(const vendors::Product& product) {
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
+}
+
+void StoreManager::LeavePending() {
+  // Neither granted nor closed: a receipt that the back end never saw may still be accepted when it is sent again.
+  m_sendPurchaseReceiptAttempts = 0;
   OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
 }
 

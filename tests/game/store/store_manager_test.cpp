@@ -376,6 +376,32 @@ TEST_F(StoreManagerTest, AReceiptTheBackEndRefusesIsRetriedThriceAndThenClosedWi
   EXPECT_THAT(game.server().TakeRequestLog(), testing::Contains("POST /api/purchases"));
 }
 
+TEST_F(StoreManagerTest, AReceiptThatNeverReachedTheBackEndStaysPendingUntilTheShopDeliversItAgain) {
+  game.server().Inject({.route = "POST /api/purchases", .kind = server::Fault::Kind::Drop});
+  const double pearls = Amount("hard_currency");
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("hc_pearls_1", {}, true);
+  for (int send = 0; send < 4; ++send) {
+    WaitFor([&] { return DialogShown(); });
+    Settle();
+    game.Run("tap confirm");
+  }
+  Settle();
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), testing::SizeIs(1));
+  EXPECT_THAT(shop().openTransactions(), testing::SizeIs(1));
+
+  game.server().ClearFaults();
+  game.Resolve<IGameHost>().Reload();
+  game.Run("until scene Loading");
+  game.Run("start");
+  WaitFor([&] { return DialogShown(); });
+  Settle();
+  EXPECT_GT(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), IsEmpty());
+  EXPECT_THAT(shop().openTransactions(), IsEmpty());
+}
+
 TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {
   game.server().Inject(
       {.route = "POST /api/purchases", .kind = server::Fault::Kind::Refuse, .message = "Payload duplicated"});
