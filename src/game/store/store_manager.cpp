@@ -544,7 +544,9 @@ std::optional<std::string> StoreManager::HeldProductId() const {
 std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
   const vendors::SubscriptionInfo* info = nullptr;
   if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
-  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+  // The information alone says subscribed for a product that was never bought; the service also asks for a receipt
+  // or a purchase that the save remembers.
+  return m_purchaseService->IsSubscribed(subscriptionId);
 }
 
 void StoreManager::OfferSubscription() {

@@ -402,6 +402,17 @@ TEST_F(StoreManagerTest, AReceiptThatNeverReachedTheBackEndStaysPendingUntilTheS
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
 }
 
+TEST_F(StoreManagerTest, OnlyAPlayerWhoBoughtTheSubscriptionCountsAsSubscribed) {
+  const IVipSubscription& vip = game.app().container().Resolve<IVipSubscription>();
+  WaitFor([&] { return !vip.IsCatalogueLoading(); });
+  EXPECT_EQ(vip.IsSubscribed("hc_subscription_1999"), false);
+  bool bought = false;
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("lantern_club", [&](bool result) { bought = result; });
+  WaitFor([&] { return bought; });
+  EXPECT_EQ(vip.IsSubscribed("hc_subscription_1999"), true);
+}
+
 TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {
   game.server().Inject(
       {.route = "POST /api/purchases", .kind = server::Fault::Kind::Refuse, .message = "Payload duplicated"});
