@@ -617,6 +617,11 @@ std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionI
   return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
 }
 
+std::string VipSubscription::BaseProductId(std::string_view storeId) const {
+  const auto* service = app().scenes().container().TryResolve<PurchaseService>();
+  return service ? service->GetBaseProductID(storeId) : std::string(storeId);
+}
+
 void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
   if (auto* manager = store()) manager->OfferSubscription();
 }

@@ -223,6 +223,7 @@ class VipSubscription final : public Injectable, public IVipSubscription {
   [[nodiscard]] bool IsCatalogueLoading() const override;
   [[nodiscard]] std::optional<std::string> HeldProductId() const override;
   [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
+  [[nodiscard]] std::string BaseProductId(std::string_view storeId) const override;
   void ShowSubscriptionScreen(CollectorPanel& panel) override;
 
  private:
