@@ -20,6 +20,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
 #include "game/rewards/trunk_rewards.h"
+#include "game/services/analytics/game_analytics.h"
 #include "game/services/asset_service.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
@@ -137,6 +138,11 @@ void UIEventMilestonePanel::OnCreated() {
 void UIEventMilestonePanel::OnStart() {
   if (!m_eventContent) return;
   m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
+  // Milestones completed while the panel was away are reported now.
+  if (!m_gameSceneAnalyticsListener) return;
+  for (int i = m_lastMilestoneIndex; i < SavedMilestoneIndex(); ++i) {
+    m_gameSceneAnalyticsListener->InnerOnMilestoneComplete(ContentId(), i);
+  }
 }
 
 void UIEventMilestonePanel::OnEnabled() {

@@ -36,6 +36,7 @@ class CardView;
 class DevicePrefsUtility;
 class FeedbackManager;
 class I18N;
+class IGameSceneAnalyticsListener;
 class IStoryActivity;
 class ITutorialManager;
 class OrvikPlayerEventsService;
@@ -136,6 +137,7 @@ class UIEventMilestonePanel final : public Component {
   Injected<PrefsManager> m_prefsManager{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<ServerClock> m_serverClock{this};
+  Injected<IGameSceneAnalyticsListener> m_gameSceneAnalyticsListener{this};
 
   bool m_isEvent = false;
   cranwork::EventContent* m_eventContent = nullptr;
