@@ -163,6 +163,7 @@ void UIEventMilestonePanel::OnDisabled() {
   m_catchUp.Stop();
   m_isPlayingMilestoneAnimation = false;
   app().input().SetEnabled(true);
+  PutRewardBack();
   ReleaseFeedback();
 }
 
@@ -297,7 +298,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
     co_await Seconds(fillSeconds);
     co_await Seconds(delaySeconds);
 
-    const std::string layer = m_currentRewardCardViewCanvas->sortingLayer();
+    m_rewardLayer = m_currentRewardCardViewCanvas->sortingLayer();
     m_currentRewardCardViewCanvas->SetSortingLayer("HeroMoment");
     if (m_rewardAnimator) m_rewardAnimator->SetTrigger(UNLOCK_TRIGGER);
     co_await Seconds(animationSeconds);
@@ -307,7 +308,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
     m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
     co_await Seconds(delaySeconds);
 
-    m_currentRewardCardViewCanvas->SetSortingLayer(layer);
+    PutRewardBack();
     m_barTween.Kill();
     m_milestoneSlider->SetValue(0);
     co_await NextFrame();
@@ -315,6 +316,10 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
   UpdateActiveMilestone();
   m_isPlayingMilestoneAnimation = false;
   ReleaseFeedback();
+}
+
+void UIEventMilestonePanel::PutRewardBack() {
+  if (m_rewardLayer) m_currentRewardCardViewCanvas->SetSortingLayer(*std::exchange(m_rewardLayer, std::nullopt));
 }
 
 void UIEventMilestonePanel::ReleaseFeedback() {

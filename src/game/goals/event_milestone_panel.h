@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ class UIEventMilestonePanel final : public Component {
   void OnMilestoneCompleted();
   void StartCatchUp(float fillSeconds, float delaySeconds, float animationSeconds);
   Routine CatchUp(float fillSeconds, float delaySeconds, float animationSeconds);
+  /// From above the other layers, where the unlock lifts it.
+  void PutRewardBack();
   void ReleaseFeedback();
 
   Handle<Text> m_sessionText;
@@ -148,6 +151,8 @@ class UIEventMilestonePanel final : public Component {
   bool m_isPlayingMilestoneAnimation = false;
   /// Whether the feedback queue waits for us: only a run that the queue started may tell it that it is over.
   bool m_holdsFeedback = false;
+  /// Its own layer, while the prize is lifted.
+  std::optional<std::string> m_rewardLayer;
   RoutineHandle m_catchUp;
   Lifetime m_tracking;
   Tween m_barTween;

@@ -8,6 +8,7 @@
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/story/story_events.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/canvas.h"
 #include "engine/render/text.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -177,6 +178,22 @@ TEST_F(MilestonePanel, MilestonesCompletedBeforeItStartsAreReportedOnce) {
   StepSeconds(8);
   EXPECT_EQ(StoredIndex(), 2);
   EXPECT_EQ(analytics.reported.size(), 2u) << "what it plays is not reported again";
+}
+
+TEST_F(MilestonePanel, HiddenDuringTheUnlockItsPrizeGoesBackToItsLayer) {
+  Open();
+  const auto layer = [this] { return app.scenes().root().Find("rewardCanvas")->Get<Canvas>()->sortingLayer(); };
+  const std::string usual = layer();
+  Gain("berries", 100);
+  StepSeconds(1.8);
+  ASSERT_EQ(layer(), "HeroMoment");
+  app.scenes().root().Find("milestonePanel")->SetActive(false);
+  EXPECT_EQ(layer(), usual);
+
+  app.scenes().root().Find("milestonePanel")->SetActive(true);
+  StepSeconds(5);
+  EXPECT_FALSE(panel().IsPlayingMilestoneAnimation());
+  EXPECT_EQ(layer(), usual);
 }
 
 TEST_F(MilestonePanel, ARunItStartedItselfLeavesTheFeedbackQueueAlone) {
