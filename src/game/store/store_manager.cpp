@@ -532,7 +532,8 @@ std::optional<std::string> StoreManager::HeldProductId() const {
 std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
   const vendors::SubscriptionInfo* info = nullptr;
   if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
-  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+  // The information of a subscription never bought answers "subscribed": only one that is held counts.
+  return m_purchaseService->IsSubscribed(subscriptionId);
 }
 
 void StoreManager::OfferSubscription() {

@@ -293,6 +293,18 @@ TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTh
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
 }
 
+TEST_F(StoreManagerTest, TheVipCollectorCountsASubscriptionOnlyOnceItIsBought) {
+  const IVipSubscription& vip = game.app().container().Resolve<IVipSubscription>();
+  // The shop knows the subscription, and its information answers "subscribed" before any purchase.
+  EXPECT_EQ(vip.IsSubscribed("hc_subscription_1999"), false);
+  EXPECT_EQ(vip.IsSubscribed("nothing"), std::nullopt);
+  store().OfferSubscription();
+  game.Run("until node PurchaseSheet");
+  game.Run("wait 0.1");
+  game.Run("tap PurchaseSheet/buy");
+  WaitFor([&] { return vip.IsSubscribed("hc_subscription_1999") == true; });
+}
+
 TEST_F(StoreManagerTest, WithTheShopDownNothingWaitsForAnAnswer) {
   shop().SetInitializationFailure(vendors::InitializationFailureReason::PurchasingUnavailable);
   game.Resolve<IGameHost>().Reload();
