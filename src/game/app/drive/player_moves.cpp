@@ -9,6 +9,7 @@
 #include "cranwork/economy/economy.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/currency_goals.h"
 #include "cranwork/progression/generator_goals.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/loader_service.h"
@@ -28,6 +29,9 @@
 #include "game/model/collectors.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
+#include "game/store/store_item.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_requirements.h"
 #include "game/ui/cards/card_view.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
@@ -45,6 +49,7 @@ struct Way {
 };
 
 constexpr double kRestOfAnOpener = 10;
+constexpr double kRestBetweenShopping = 60;
 /// How near a throw comes before it is dodged, in pixels of the arena.
 constexpr float kDodgingDistance = 330;
 
@@ -58,6 +63,20 @@ bool CanAffordUpgrade(Container& scene, const UpgradeableCurrency& card) {
   if (acorns > currencies.SoftCurrency()->Get()) return false;
   const auto offer = scene.Make<BuyMissingItemScreenController>(BuyMissingItemData{*card.GetNextUpgradeRequirement()});
   return offer->IsPriced() && offer->CalculateTotalCost() <= currencies.HardCurrency()->Get();
+}
+
+/// A card of the store's slots that acorns pay for now.
+const StoreItem* AffordableStoreCard(Container& scene) {
+  const auto* store = scene.TryResolve<IStoreManager>();
+  if (!store) return nullptr;
+  const double acorns = scene.Resolve<CurrencyService>().SoftCurrency()->Get();
+  for (const auto& item : store->StoreItems()) {
+    const auto* price = item && item->Category() == StoreItemCategory::CARD
+                            ? dynamic_cast<const StoreItemCardRequirement*>(&item->Requirement())
+                            : nullptr;
+    if (price && price->CurrentPrice() <= acorns) return item.get();
+  }
+  return nullptr;
 }
 
 /// The card that a character wears.
@@ -87,6 +106,7 @@ class Town {
     Harvest();
     OpenAndAutomate();
     Upgrade();
+    ShopForCards();
     AddUnits();
     Collect();
     return std::move(m_moves);
@@ -137,6 +157,19 @@ class Town {
         Offer(ButtonOf(*generator, "info"), kRestOfAnOpener);
       }
     }
+  }
+
+  /// Trunks are slow to bring the copies that an upgrade needs: while a goal waits for one, acorns buy them in the
+  /// store.
+  void ShopForCards() {
+    const bool upgradeWanted = std::ranges::any_of(m_stage.activeGoals(), [](const std::shared_ptr<Goal>& goal) {
+      return goal && !goal->canClaim() &&
+             IsGoalOfKind<UpgradeAnyCurrencyGoalData, UpgradeCurrenciesWithTagsGoalData,
+                          GetUpgradesForCurrencyTypeGoalData>(goal->goalData());
+    });
+    if (!upgradeWanted || !AffordableStoreCard(m_scene)) return;
+    const UIMenuButton* tab = m_scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::STORE);
+    if (tab && tab->tabScreen() && !tab->IsLocked()) Offer(&tab->button().node(), kRestBetweenShopping);
   }
 
   [[nodiscard]] std::shared_ptr<UpgradeableCurrency> CardOf(const BaseCollectorEntity& producer) const {
@@ -256,6 +289,13 @@ const Node* ChosenWayThrough(const UIScreen& screen, Container& scene) {
   }
   if (const auto* offer = dynamic_cast<const BuyMissingItemScreen*>(&screen)) {
     return offer->totalCost() <= scene.Resolve<CurrencyService>().HardCurrency()->Get() ? press("buy") : nullptr;
+  }
+  // The store's tab: a card that acorns pay for.
+  const UIMenuButton* store = scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::STORE);
+  if (store && store->tabScreen() && store->tabScreen()->is(screen)) {
+    const StoreItem* card = AffordableStoreCard(scene);
+    const Node* widget = card ? screen.node().Find(card->Id()) : nullptr;
+    return widget ? widget->Find("buy") : nullptr;
   }
   // The characters' tab: the first row whose card is worth upgrading.
   const UIMenuButton* tab = scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::CHARACTERS);
