@@ -27,6 +27,7 @@ void Play(Driver& driver, std::string_view arguments, Json& answer) {
     player.PlayFor(Driver::Numbers(arguments, 1).front());
   }
   answer.Set("seconds", std::round(player.seconds()));
+  answer.Set("away", std::round(player.secondsAway()));
 }
 
 /// The top one last.

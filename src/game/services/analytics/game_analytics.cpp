@@ -88,4 +88,8 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
   });
 }
 
+void GameSceneAnalyticsListener::InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) {
+  m_analytics->SendEventProgressEvent(contentUniqueId, m_content->currentStageIndex(), milestoneIndex);
+}
+
 }  // namespace qf::game

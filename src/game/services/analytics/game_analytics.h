@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/inject/injected.h"
 #include "game/services/analytics/analytics_manager.h"
@@ -56,10 +57,20 @@ class LoadSceneAnalyticsListener final : public Injectable {
   Lifetime m_lifetime;
 };
 
+/// What the scene "Game" reports of itself besides the signals that it hears.
+class IGameSceneAnalyticsListener {
+ public:
+  virtual ~IGameSceneAnalyticsListener() = default;
+  /// One completed milestone of a live event, by the event content's id and the milestone's index.
+  virtual void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) = 0;
+};
+
 /// Reports what happens in the scene "Game". It lives with that scene.
-class GameSceneAnalyticsListener final : public Injectable {
+class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAnalyticsListener {
  public:
   explicit GameSceneAnalyticsListener(Container& container);
+
+  void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) override;
 
  private:
   Injected<AnalyticsExtensions> m_analytics{this};
