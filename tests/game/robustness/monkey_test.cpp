@@ -31,7 +31,8 @@ void Survive(std::uint64_t seed, int moves) {
   const auto before = Holdings(game);
   ASSERT_NO_THROW(game.Run("play 120"));
   const auto after = Holdings(game);
-  EXPECT_TRUE(after.first != before.first || after.second > before.second) << "Nothing was bought in " << before.first;
+  EXPECT_TRUE(after.first != before.first || after.second > before.second)
+      << "Nothing was bought in " << before.first << ": " << game.State().Dump();
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
