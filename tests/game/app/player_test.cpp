@@ -78,5 +78,18 @@ TEST_F(PlayedTown, ThePlayerGetsThroughScreensAndSaysWhereItIsStuck) {
   EXPECT_THAT([&] { game.Run("play 200"); }, ThrowsMessage<Error>(HasSubstr("no way through ProcessingScreen")));
 }
 
+// The store offers to open its timed trunk early for pearls, by a button of a usual name.
+TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
+  game.Run("play 90");
+  game.Run("until node storeTab");
+  game.Run("tap storeTab");
+  game.Run("until screen UIStoreScreen");
+  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+  const int before = units();
+  game.Run("play 60");
+  EXPECT_GT(units(), before);
+  EXPECT_EQ(game.State()["screens"].Dump(), "[]");
+}
+
 }  // namespace
 }  // namespace qf::game

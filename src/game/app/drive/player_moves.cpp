@@ -275,6 +275,8 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
       {"TradeScreen", {"cancel"}},
       {"UIAutomateGeneratorScreen", {"automate", "close"}},
       {"UIGachaScreen", {"finish", "discard", "skip"}},
+      // Its trunks are opened early for pearls, which the player leaves alone: the back key closes it.
+      {"UIStoreScreen", {}},
   };
   const auto* way = std::ranges::find(ways, screenClass, &Way::screenClass);
   if (way != std::end(ways)) return way->buttons;
