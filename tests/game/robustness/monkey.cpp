@@ -42,12 +42,15 @@ void Monkey::Move() {
     Do("back");
   } else if (roll < 89) {
     Do(Format("wait {0}", m_random.Range(1, 40) / 10.0));
-  } else if (roll < 94) {
+  } else if (roll < 91) {
+    // Now and then a spell of real play, so that chance also meets the later screens and stages.
+    Do(Format("play {0}", m_random.Range(10, 60)));
+  } else if (roll < 95) {
     // From a moment to a long night away.
     const int seconds[] = {1, 30, 600, 7200, 40000};
     Do(Format("away {0}", seconds[m_random.Range(0, 5)]));
   } else {
-    Reopen(roll >= 97);
+    Reopen(roll >= 98);
   }
 }
 

@@ -38,9 +38,9 @@ void Survive(std::uint64_t seed, int moves) {
 
 class MonkeyTest : public testing::TestWithParam<int> {};
 
-TEST_P(MonkeyTest, ChanceNeitherBreaksNorLocksTheGame) { Survive(GetParam(), 120); }
+TEST_P(MonkeyTest, ChanceNeitherBreaksNorLocksTheGame) { Survive(GetParam(), 150); }
 
-INSTANTIATE_TEST_SUITE_P(Seed, MonkeyTest, testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Seed, MonkeyTest, testing::Values(1, 2, 3, 4, 5));
 
 /// The long run, which only runs when asked for:
 ///     MONKEY_SEEDS=20 MONKEY_MOVES=400 test_game --gtest_also_run_disabled_tests --gtest_filter='*LongMonkey*'
