@@ -1,5 +1,6 @@
 // The whole game's figures: a warm start to the town, the memory of its last stage, and scenes loaded again and again.
 // A stepped clock spends no time on the stated waits and fades, so a start's wall time is all work and network.
+// bench_idle measures the real window from outside.
 
 #include <malloc.h>
 
@@ -57,6 +58,11 @@ void WarmStart() {
   std::printf("Warm starts to the town: best %.3f s, median %.3f s, worst %.3f s\n", starts.front(),
               starts[starts.size() / 2], starts.back());
   PrintFigure("A warm start to the town, the median", starts[starts.size() / 2], "s", 1);
+
+  // What a real clock would spread over a minute, the game's own work of each frame without the drawing.
+  game.Start();
+  const double minute = Seconds([&] { game.Run("wait 60"); });
+  PrintFigure("The idle town's frames without their drawing, for a minute", 100 * minute / 60, "% of a core", 5);
 }
 
 void LastStage() {
