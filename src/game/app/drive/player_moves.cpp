@@ -29,6 +29,8 @@
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
 #include "game/ui/cards/card_view.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -250,6 +252,10 @@ const Node* ChosenWayThrough(const UIScreen& screen, Container& scene) {
   if (const auto* character = dynamic_cast<const UpgradeCharacterScreen*>(&screen)) {
     const auto& card = character->costumeSelected();
     return card && CanAffordUpgrade(scene, *card) ? press("upgrade") : nullptr;
+  }
+  // The player who met the question of the back key plays on.
+  if (const auto* question = dynamic_cast<const GenericScreen*>(&screen)) {
+    return question->title() == QuitGameListener::QUIT_TITLE ? press("cancel") : nullptr;
   }
   if (const auto* offer = dynamic_cast<const BuyMissingItemScreen*>(&screen)) {
     return offer->totalCost() <= scene.Resolve<CurrencyService>().HardCurrency()->Get() ? press("buy") : nullptr;
