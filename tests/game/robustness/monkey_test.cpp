@@ -27,7 +27,6 @@ void Survive(std::uint64_t seed, int moves) {
 
   SCOPED_TRACE(monkey.History());
   if (game.app().isQuitRequested()) game.Restart();
-  game.Run("start");
   const auto before = Holdings(game);
   ASSERT_NO_THROW(game.Run("play 120"));
   const auto after = Holdings(game);
