@@ -66,6 +66,8 @@ class TimerTrunk : public EntityController, public ITimerListener {
   void Initialize();
   /// Does nothing unless `CanClaim`.
   virtual void Claim();
+  /// Whether `Claim` would open it now.
+  [[nodiscard]] virtual bool CanBeOpened() const { return !_cleanedUp && CanClaim(); }
 
   [[nodiscard]] TimerSubscription* timerSubscription() override { return &_timerSubscription; }
   void OnTimerEnded(std::int64_t count) override;
@@ -74,6 +76,7 @@ class TimerTrunk : public EntityController, public ITimerListener {
  protected:
   /// Grants the reward and starts a regular countdown, whatever time is left.
   void Open();
+  [[nodiscard]] bool cleanedUp() const { return _cleanedUp; }
 
  private:
   void Start(Millis duration);

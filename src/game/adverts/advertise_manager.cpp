@@ -43,7 +43,9 @@ void AdvertiseManager::Dispose() {
 bool AdvertiseManager::CanSkipAds() const {
   if (!m_subscription) return false;
   const std::string id = GetCurrentSubscriptionId(m_settingsReader.get(), m_subscription->HeldProductId());
-  return m_subscription->IsSubscribed(id).value_or(false) && IsSubscriptionCanSkipAds(m_settingsReader.get(), id);
+  // The setting is named after the game's id of the subscription, not the shop's.
+  return m_subscription->IsSubscribed(id).value_or(false) &&
+         IsSubscriptionCanSkipAds(m_settingsReader.get(), m_subscription->BaseProductId(id));
 }
 
 bool AdvertiseManager::ForcedToFail() const { return m_devicePrefs->GetBool(FORCE_ADS_TO_FAIL_KEY); }

@@ -225,9 +225,8 @@ void OfflineProfitScreenCheck::OnTimeSkipSpent(const OnOrvikTimeSkipRemoveSignal
     if (!dynamic_cast<const UIStoreTimeSkipItem*>(item.get())) continue;
     const auto* reward = dynamic_cast<const StoreItemTimeSkipReward*>(item->storeItem().Reward());
     if (!reward || reward->TimeSkipCurrency()->staticDataId() != spent.currency.staticDataId()) continue;
+    // Told even when nothing is automated yet: the player learns that the skip made nothing.
     const double produced = reward->GetIdleCurrencyForTimeSkip(spent.amount);
-    // Nothing automated, nothing to tell.
-    if (produced <= 0) return;
     const Millis skipped =
         SaturatingMultiply(SaturatingMultiply(spent.currency.timeSkipData()._timeToSkip, spent.amount), 1000);
     return OfflineProfit(produced, skipped, false);

@@ -211,6 +211,7 @@ Routine BossFightResults::SliderAnimation(int tiersWon) {
     });
   }
   m_claimRewardButton->SetInteractable(true);
+  if (Text* label = m_claimRewardButton->node().FindInChildren<Text>()) label->SetColor({1, 1, 1, 1});
   m_isAnimating = false;
   m_scrollRectTweener.Kill();
   m_rewardItemGroupScroll->SetAxes(false, true);

@@ -115,6 +115,7 @@ void UIGachaScreen::OnBeforeShow() {
     m_friendsBonus->Offer(controller(), [this] { ShowRemaining(m_currentGivenCurrencyIndex); });
   }
   m_currentScreenState = State::TapToOpen;
+  ShowRemaining(0);
   OnRefresh();
 }
 
@@ -159,7 +160,6 @@ void UIGachaScreen::OnRefresh() {
 void UIGachaScreen::ShowClosedTrunk() {
   m_currentScreenState = State::ShowElements;
   m_currentGivenCurrencyIndex = 0;
-  ShowRemaining(0);
   // A boss fight names its reward, which need not have art of its own.
   const SpriteRef closed = m_assetService->GetGachaIcon(controller().GachaIcon());
   m_gachaImage->SetSprite(closed);
@@ -308,6 +308,8 @@ void UIGachaScreen::AskToReroll() {
 void UIGachaScreen::Reroll() {
   const auto price = static_cast<float>(rerollCost());
   ++m_timesRerolled;
+  // Until the new roll is opened, the trunk counts what it held.
+  ShowRemaining(0);
   controller().RerollRewards();
   Enter(State::TapToOpen);
   app().signalBus().Fire(OnAnalyticsSinkSignal{

@@ -62,7 +62,8 @@ CoolKidsListManager::CoolKidsListManager(const DependencyContainer& framework, R
     : m_prefs(framework.Resolve<PrefsManager>()),
       m_random(random),
       m_storedPosition(m_prefs.Get(COOL_KIDS_LIST_POSITION_KEY, 0)) {
-  if (framework.Resolve<Content>().staticDataId() != MAIN_GAME_CONTENT_ID) return;
+  m_hasRanking = framework.Resolve<Content>().staticDataId() == MAIN_GAME_CONTENT_ID;
+  if (!m_hasRanking) return;
   const auto lists = framework.Resolve<ILoaderService>().LoadAllEntitiesOfType<CoolKidsList, CoolKidsListData>();
   if (lists.empty()) {
     LogError("[CoolKidsListManager.CoolKidsListManager] No CoolKidsList Found!");
@@ -78,7 +79,10 @@ CoolKidsListManager::CoolKidsListManager(const DependencyContainer& framework, R
 }
 
 int CoolKidsListManager::GetInitialPosition() const {
-  if (!m_list) return 1;
+  if (!m_list) {
+    if (m_hasRanking) LogError("[CoolKidsListManager.GetIndexByFriendsAmount] No CoolKidsList can't be null!");
+    return 1;
+  }
   if (m_storedPosition != 0) return std::clamp(m_storedPosition, 1, kidCount() + 1);
   const CoolKidsListSavedData& saved = m_list->savedData();
   const double friends = std::trunc(saved.FriendsTotalAmount() - saved.FriendsStageAmount());

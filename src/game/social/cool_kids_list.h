@@ -112,6 +112,8 @@ class CoolKidsListManager final : public IFriendsCount {
 
   PrefsManager& m_prefs;
   Random& m_random;
+  /// Only the main game has one.
+  bool m_hasRanking = false;
   std::shared_ptr<CoolKidsList> m_list;
   /// 0 when none is stored.
   int m_storedPosition;

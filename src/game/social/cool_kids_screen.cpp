@@ -65,6 +65,11 @@ void CoolKidsScreenRankingView::Set(int position, std::string name) {
   m_text->SetText(Format("{0} - {1}", m_position, m_name));
 }
 
+void CoolKidsScreenRankingView::Raise(int places) {
+  if (places <= 0) return LogWarning("{0} can't be minor than 1", places);
+  ShiftPosition(-places);
+}
+
 void CoolKidsScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
   f("m_scrollView", m_scrollView);
@@ -220,7 +225,7 @@ Routine CoolKidsScreen::Climb() {
     if (!row->rewardRanking) continue;
     m_gachaService->Grant(row->rewardRanking->data().amounts, AnalyticsItemType::CoolKidsReward, "cool_kids_reward");
   }
-  for (auto* row : m_family->FindAllInChildren<CoolKidsScreenRankingView>()) row->ShiftPosition(-risen);
+  for (auto* row : m_family->FindAllInChildren<CoolKidsScreenRankingView>()) row->Raise(risen);
   m_scrollView->SetEnabled(true);
 }
 

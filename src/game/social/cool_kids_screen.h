@@ -63,6 +63,8 @@ class CoolKidsScreenRankingView final : public Component {
   void Describe(Fields& f) override;
   void Set(int position, std::string name);
   void ShiftPosition(int by) { Set(m_position + by, m_name); }
+  /// Only upwards: any other climb keeps the place.
+  void Raise(int places);
 
   Handle<CoolKidsScreenRewardRankingView> rewardRanking;
 

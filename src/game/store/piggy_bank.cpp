@@ -170,21 +170,21 @@ Routine PiggyBankManager::FlyToStore(double amount, Vec2 origin) {
   });
   Button* shop = m_uiMenuButtons->ShopButton();
   if (!shop) co_return;
-  const auto showIcon = [this, &shop = shop->node()](std::string_view icon) {
-    for (Image* image : shop.FindAllInChildren<Image>(Search::All)) {
-      if (image->sprite() ==
-          m_assetService->GetHUDSprite(icon == PIGGY_BANK_HUD_ICON ? STORE_HUD_ICON : PIGGY_BANK_HUD_ICON)) {
-        image->SetSprite(m_assetService->GetHUDSprite(icon));
-      }
+  // The tab's pictures of the store, lit or not, turn into the piggy bank while the pearls fly, and back.
+  const auto showIcon = [this, &tab = shop->node()](std::string_view from, std::string_view to) {
+    const std::string fromName = "bottom_hud_" + std::string(from);
+    for (Image* image : tab.FindAllInChildren<Image>(Search::All)) {
+      if (image->sprite() && image->sprite()->name() == fromName) image->SetSprite(m_assetService->GetHUDSprite(to));
     }
   };
-  showIcon(PIGGY_BANK_HUD_ICON);
-  bool landed = false;
+  showIcon(STORE_HUD_ICON, PIGGY_BANK_HUD_ICON);
+  // Shared, as the explosion may outlive this routine.
+  const auto landed = std::make_shared<bool>(false);
   m_uiExplosionService->DoCurrencyExplosion(std::string(PIGGY_BANK_CURRENCY_ID), origin, amount,
-                                            {.onFinished = [&landed] { landed = true; }}, &shop->node());
-  co_await Until([&landed] { return landed; });
+                                            {.onFinished = [landed] { *landed = true; }}, &shop->node());
+  co_await Until([landed] { return *landed; });
   co_await Seconds(0.5);
-  showIcon(STORE_HUD_ICON);
+  showIcon(PIGGY_BANK_HUD_ICON, STORE_HUD_ICON);
 }
 
 void PiggyBankManager::Report(std::string_view action, double addedAmount, std::int64_t minutes) {

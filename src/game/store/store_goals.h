@@ -41,7 +41,7 @@ class GrantStoreGachaRewardPlayerEvent final : public cranwork::GrantRewardPlaye
   SignalBus& m_signalBus;
 };
 
-inline constexpr std::string_view kStoreTrunkGoalIcon = "Sprites/Currencies/gacha_gold.png";
+inline constexpr std::string_view kStoreTrunkGoalIcon = "Sprites/Currencies/gacha_silver.png";
 
 /// Open the store's first trunk, or its second, that many times.
 struct CollectStoreTrunkGoalData final : CountedGoalData, IGoalDataWithIcon {

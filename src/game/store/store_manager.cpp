@@ -33,6 +33,7 @@
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/link_buttons.h"
+#include "veltrane/http/veltrane_error.h"
 #include "veltrane/resources/purchases.h"
 #include "veltrane/sdk.h"
 
@@ -364,7 +365,8 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
         OnSendPurchaseReceiptSuccess(product, answer.purchase ? answer.purchase->value : 0);
       })
       .OnFailure([this, product](const veltrane::VeltraneError& error) {
-        OnSendPurchaseReceiptFailure(product, error.message);
+        OnSendPurchaseReceiptFailure(product, error.message,
+                                     error.code == veltrane::VeltraneErrorCode::VALIDATION_ERROR);
       });
 }
 
@@ -408,7 +410,8 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
   m_signalBus->Fire(OnProductPurchaseSuccessSignal{product, ClampCast<std::int32_t>(value), iapReward, rewards});
 }
 
-void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage) {
+void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage,
+                                                bool refused) {
   LogInfo("[{0}]: Product - {1}, ErrorMessage - {2}", "OnSendPurchaseReceiptFailure", product.definitionId,
           errorMessage);
   HideProcessingScreen();
@@ -430,7 +433,10 @@ void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product,
     });
   } else {
     dialog.confirmText = "button.support";
-    dialog.onConfirm = m_lifetime.Guard([this, product] { CloseUnrewarded(product); });
+    dialog.onConfirm = m_lifetime.Guard([this, product, refused] {
+      if (refused) return CloseUnrewarded(product);
+      LeavePending();
+    });
   }
   m_screenManager->Open<GenericScreen>(std::move(dialog));
 }
@@ -446,6 +452,12 @@ void StoreManager::CloseUnrewarded(const vendors::Product& product) {
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
+  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
+}
+
+void StoreManager::LeavePending() {
+  // Neither granted nor closed: a receipt that the back end never saw may still be accepted when it is sent again.
+  m_sendPurchaseReceiptAttempts = 0;
   OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
 }
 
@@ -532,7 +544,9 @@ std::optional<std::string> StoreManager::HeldProductId() const {
 std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) const {
   const vendors::SubscriptionInfo* info = nullptr;
   if (!m_purchaseService->TryGetSubscriptionInfo(subscriptionId, &info) || !info) return std::nullopt;
-  return info->isSubscribed == vendors::SubscriptionInfo::Answer::Yes;
+  // The information alone says subscribed for a product that was never bought; the service also asks for a receipt
+  // or a purchase that the save remembers.
+  return m_purchaseService->IsSubscribed(subscriptionId);
 }
 
 void StoreManager::OfferSubscription() {
@@ -601,6 +615,11 @@ std::optional<std::string> VipSubscription::HeldProductId() const {
 std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionId) const {
   const auto* manager = store();
   return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
+}
+
+std::string VipSubscription::BaseProductId(std::string_view storeId) const {
+  const auto* service = app().scenes().container().TryResolve<PurchaseService>();
+  return service ? service->GetBaseProductID(storeId) : std::string(storeId);
 }
 
 void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {

@@ -155,9 +155,14 @@ class StoreManager final : public Injectable,
   PendingPurchaseData* FindRecord(const vendors::Product& product, const std::string& orderId);
   void SendPurchaseReceipt(const vendors::Product& product);
   void OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value);
-  void OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage);
+  /// `refused` when the back end answered that it will not take the receipt; otherwise the receipt may never have
+  /// reached it.
+  void OnSendPurchaseReceiptFailure(const vendors::Product& product, const std::string& errorMessage, bool refused);
   /// Gives up on a receipt that the back end would not take: no reward, and the shop's transaction is closed.
   void CloseUnrewarded(const vendors::Product& product);
+  /// Gives up for now on a receipt that the back end never answered: the purchase stays pending, and the shop
+  /// delivers it again at its next start.
+  void LeavePending();
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
@@ -218,6 +223,7 @@ class VipSubscription final : public Injectable, public IVipSubscription {
   [[nodiscard]] bool IsCatalogueLoading() const override;
   [[nodiscard]] std::optional<std::string> HeldProductId() const override;
   [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
+  [[nodiscard]] std::string BaseProductId(std::string_view storeId) const override;
   void ShowSubscriptionScreen(CollectorPanel& panel) override;
 
  private:

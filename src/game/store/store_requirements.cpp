@@ -1,5 +1,6 @@
 #include "game/store/store_requirements.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
@@ -181,8 +182,10 @@ void StoreItemTimerTrunkRequirement::Consume(std::function<void(bool paid)> onPa
 
 void StoreItemTimerTrunkRequirement::ForceClaim(std::function<void(bool claimed)> onDone) {
   const double amount = m_currencyManager->GetCurrencyAmount("hard_currency");
-  const double price = GetSpeedUpPrice();
-  const bool covered = amount >= price;
+  // A wait that ran out meanwhile costs nothing, rather than paying the player.
+  const double price = std::max(0.0, GetSpeedUpPrice());
+  // Nothing is charged for a trunk that would stay shut.
+  const bool covered = amount >= price && m_timedReward->CanBeOpened();
   if (covered) {
     m_currencyManager->RemoveCurrencyAmount("hard_currency", price);
     m_signalBus->Fire(OnAnalyticsSinkSignal{{"hard_currency", static_cast<float>(price), AnalyticsItemType::Store,

@@ -190,7 +190,8 @@ class StoreItemTimerTrunkRequirement final : public Injectable, public IStoreIte
   /// In hard currency.
   [[nodiscard]] double GetSpeedUpPrice() const;
   [[nodiscard]] SpriteRef GetSpeedUpIcon() const;
-  /// Pays the speed-up price and opens the trunk now. `onDone` learns whether the balance covered the price.
+  /// Pays the speed-up price and opens the trunk now. `onDone` learns whether it did: false when the balance does
+  /// not cover the price or the trunk cannot be opened, and then nothing is charged.
   void ForceClaim(std::function<void(bool claimed)> onDone = {});
 
  private:

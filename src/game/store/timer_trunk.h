@@ -17,6 +17,7 @@ class OrvikTimerTrunk final : public cranwork::TimerTrunk {
 
   /// Opens it whatever time is left, and starts a regular countdown. Callers that keep to the timer test `CanClaim`.
   void Claim() override { Open(); }
+  [[nodiscard]] bool CanBeOpened() const override { return !cleanedUp(); }
 };
 
 }  // namespace qf::game

@@ -38,6 +38,11 @@ void OrvikPlotPointImageActor::Set(const std::shared_ptr<const cranwork::IPlotPo
   node().SetActive(true);
   // Also without art, or its lines would never be shown.
   ActorReady = true;
+  // Nobody's figure keeps no art, so that whoever takes it next gets their own.
+  if (m_data->_name.empty()) {
+    if (m_skeletonVisual) std::exchange(m_skeletonVisual, {})->node().Destroy();
+    if (m_actorRenderer) std::exchange(m_actorRenderer, {})->node().Destroy();
+  }
 
   const OrvikPlotPointBackground* background = m_controller->background();
   const bool isPlaced = !m_data->_name.empty() && m_data->isOnStage();
@@ -71,7 +76,7 @@ void OrvikPlotPointImageActor::Clear() {
 
 bool OrvikPlotPointImageActor::ShouldReuse(const cranwork::IPlotPointActorData& data) const {
   const std::string& name = dynamic_cast<const Data&>(data)._name;
-  return m_data->_name == name || (!m_skeletonVisual && (name.empty() || m_data->_name.empty()));
+  return name.empty() || m_data->_name.empty() || m_data->_name == name;
 }
 
 float OrvikPlotPointImageActor::height() const {

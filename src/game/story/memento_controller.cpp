@@ -83,10 +83,10 @@ void MementoController::Leave(int nextIndex) {
 }
 
 void MementoController::OnSequenceEnded(const cranwork::PlotPointSequenceData& sequence) {
+  m_playbackPanel->node().SetActive(false);
   if (sequence.id() != m_sequences[static_cast<std::size_t>(m_currentSequenceIndex)]->id()) return;
   m_whileOnScene.End();
   m_plotPointController->IsTransitioning = false;
-  m_playbackPanel->node().SetActive(false);
   if (m_nextSequenceIndex >= 0 && m_nextSequenceIndex < count()) return Queue(m_nextSequenceIndex);
   m_whilePlaying.End();
   m_sequences.clear();

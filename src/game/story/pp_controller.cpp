@@ -161,13 +161,15 @@ void PPController::SlideEverybodyOut() {
   const Tween slides = app().tweens().Sequence(m_whileOnFrame);
   for (cranwork::IPlotPointActor* actor : shownActors()) {
     auto* figure = dynamic_cast<OrvikPlotPointImageActor*>(actor);
-    if (!figure) {
-      ReleaseActor(*actor);
-    } else if (!figure->data()->isNarrator() && figure->data()->isOnStage()) {
-      slides.Append(SlideOut(*figure));
-    }
+    if (figure && !figure->data()->isNarrator() && figure->data()->isOnStage()) slides.Append(SlideOut(*figure));
   }
   slides.OnComplete([this] { FinishSequence(); });
+  // The bubbles are still seen on the frame of the tap.
+  app().routines().Start(m_whileOnFrame, After(NextFrame(), [this] {
+                           for (cranwork::IPlotPointActor* actor : shownActors()) {
+                             if (!dynamic_cast<OrvikPlotPointImageActor*>(actor)) ReleaseActor(*actor);
+                           }
+                         }));
 }
 
 }  // namespace qf::game

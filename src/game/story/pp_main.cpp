@@ -112,9 +112,11 @@ void PPMain::PlayNext() {
   try {
     player.SetSequence(sequence, 0);
   } catch (const std::exception& exception) {
-    // A scene that cannot be shown leaves the queue, rather than cover the town for good.
+    // A scene that cannot be shown leaves the queue, rather than cover the town for good. A replay hears of its end,
+    // so that it moves on; a scene of the stage is not noted as seen, so that it plays once its data is mended.
     LogException(exception);
     m_eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
+    if (m_mementoController->IsPlaying()) return m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
     OnSequenceEnded(*sequence);
   }
 }

@@ -19,6 +19,7 @@ namespace qf::game {
 class AudioManager;
 class DevicePrefsUtility;
 class FeedbackManager;
+class MementoController;
 class OrvikPlotPointDataProvider;
 class OverlayController;
 class PPController;
@@ -55,6 +56,7 @@ class PPMain final : public Installer, public IStoryActivity {
   Injected<OverlayController> m_overlay{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<PPManager> m_plotPointManager{this};
+  Injected<MementoController> m_mementoController{this};
   Injected<OrvikPlotPointDataProvider> m_plotPointDataProvider{this};
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::IEventManager> m_eventManager{this};

@@ -191,9 +191,10 @@ class OrvikCoolKidsListPlotPointAction final : public GameAction<OrvikCoolKidsLi
 
  private:
   void Run() override {
-    // It lies over the scene, which goes on at once.
-    scene().Resolve<ScreenManager>().Open<CoolKidsScreen>({.OverrideTutorialLayer = true, .isInReplay = isReplay()});
-    Complete(true);
+    // It lies over the scene, which goes on at once, once the ranking is up.
+    const UIScreen& ranking = scene().Resolve<ScreenManager>().Open<CoolKidsScreen>(
+        {.OverrideTutorialLayer = true, .isInReplay = isReplay()});
+    Complete(ranking.IsShown());
   }
 };
 

@@ -24,6 +24,8 @@ class IVipSubscription {
   [[nodiscard]] virtual std::optional<std::string> HeldProductId() const = 0;
   /// None when the shop has no information on it.
   [[nodiscard]] virtual std::optional<bool> IsSubscribed(std::string_view subscriptionId) const = 0;
+  /// The game's id of the product that the shop knows by `storeId`.
+  [[nodiscard]] virtual std::string BaseProductId(std::string_view storeId) const { return std::string(storeId); }
   virtual void ShowSubscriptionScreen(CollectorPanel& panel) = 0;
 };
 

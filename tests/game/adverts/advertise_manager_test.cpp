@@ -6,9 +6,11 @@
 #include "engine/inject/signal_bus.h"
 #include "game/model/timer_trunk_action.h"
 #include "game/services/device_prefs.h"
+#include "game/store/store_manager.h"
 #include "support/fake_subscription.h"
 #include "support/test_town.h"
 #include "vendors/adverts.h"
+#include "vendors/purchases.h"
 
 namespace qf::game {
 namespace {
@@ -117,6 +119,19 @@ TEST_F(Adverts, OnlyASubscriptionThatSaysSoSkipsAdverts) {
   StartWith([&](Container& scene) { scene.BindInstance(subscription).As<IVipSubscription>(); });
   EXPECT_FALSE(manager().CanSkipAds());
   subscription.subscribed = true;
+  EXPECT_TRUE(manager().CanSkipAds());
+}
+
+TEST_F(Adverts, TheSubscriptionThatWasBoughtSkipsAdvertsUnderItsGamesId) {
+  PublishSettings(R"({"subscription_lantern_club_ad_skips": true})");
+  StartWithHouseAdverts();
+  EXPECT_FALSE(manager().CanSkipAds());
+  bool bought = false;
+  game.app().container().Resolve<vendors::LocalPurchasingStore>().SetAnswer(
+      {.kind = vendors::LocalPurchasingStore::Answer::Kind::Buy});
+  game.Resolve<StoreManager>().BuyProduct("lantern_club", [&](bool result) { bought = result; });
+  for (int i = 0; i < 50 && !bought; ++i) Wait(0.1);
+  ASSERT_TRUE(bought);
   EXPECT_TRUE(manager().CanSkipAds());
 }
 

@@ -153,6 +153,20 @@ TEST_F(OfflineProfit, ATimeSkipSpentIsReportedWithoutAnAdvert) {
   EXPECT_FALSE(Reported());
 }
 
+struct OfflineProfitUnautomated : TownFixture {
+  void SetUp() override { game.Start(); }
+};
+
+TEST_F(OfflineProfitUnautomated, ATimeSkipThatMadeNothingIsReportedAsSuch) {
+  Tap("storeTab");
+  Tap("homeTab");
+  currencies().AddCurrencyAmount("time_skip_1", 1);
+  currencies().RemoveCurrencyAmount("time_skip_1", 1);
+  Wait();
+  ASSERT_TRUE(screens().IsShown<OfflineProfitScreen>());
+  EXPECT_EQ(TextAt("OfflineProfitScreen/amount"), "0");
+}
+
 TEST_F(OfflineProfit, ReportsThatComeWhileOneWaitsAreAddedToIt) {
   check().OfflineProfit(1000, 60'000, false);
   check().OfflineProfit(500, 90'000, true);

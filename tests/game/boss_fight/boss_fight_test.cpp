@@ -4,6 +4,7 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -147,10 +148,13 @@ TEST_F(BossFight, ALongListScrollsAndATapHurriesTheClimb) {
   game.Run("play 12");
   service().ForceFinish();
   Until(Phase::Results);
+  Text& label = *At("results/claim/label").Get<Text>();
+  label.SetColor({0.5f, 0.5f, 0.5f, 1});
   const double start = game.app().time().gameTime();
   Wait(0.2);
   game.Run("tap results/ribbon/title");
   game.driver().WaitUntil("claim", [&] { return CanClaim(); });
+  EXPECT_EQ(label.color(), (Color{1, 1, 1, 1}));
   EXPECT_NEAR(game.app().time().gameTime() - start, 7 * 0.7, 0.5);
   EXPECT_LT(At("results/list").Get<ScrollView>()->verticalNormalizedPosition(), 0.1f);
 }

@@ -1,10 +1,10 @@
 #include "game/cards/buy_missing_item_screen.h"
 
-#include <map>
-
 #include "../world/town_fixture.h"
 #include "cranwork/economy/upgradeable_currency.h"
+#include "engine/inject/signal_bus.h"
 #include "game/model/currencies.h"
+#include "game/services/analytics/signals.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_screen.h"
@@ -45,6 +45,14 @@ TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
   Hold("soft_currency", 5);
   Hold("hard_currency", 100);
   store().IncreaseCardBoughtCount("generator_card_01", 2);
+  std::vector<std::string> flows;
+  const auto note = [&](std::string_view way, const CurrencyFlow& flow) {
+    flows.push_back(Format("{0} {1} {2} {3}", way, flow.resourceCurrencyId, flow.amount, flow.itemId));
+  };
+  const Subscription sources =
+      game.app().signalBus().Subscribe<OnAnalyticsSourceSignal>([&](const auto& flow) { note("+", flow); });
+  const Subscription sinks =
+      game.app().signalBus().Subscribe<OnAnalyticsSinkSignal>([&](const auto& flow) { note("-", flow); });
   int bought = 0;
   screens().Open<BuyMissingItemScreen>({.requirements = {{"generator_card_01", 2},
                                                          {"generator_card_02", 3},
@@ -63,6 +71,9 @@ TEST_F(BuyMissingItems, EverythingMissingIsSuppliedAndChargedOnce) {
   EXPECT_EQ(store().GetCardBoughtCount("generator_card_01"), 3);
   EXPECT_EQ(store().GetCardBoughtCount("generator_card_02"), 3);
   EXPECT_FALSE(screens().AnyScreenShown());
+  EXPECT_THAT(flows,
+              testing::ElementsAre("+ generator_card_01 1 generator_card", "+ generator_card_02 3 generator_card",
+                                   "+ soft_currency 15 acorns", "- hard_currency 12 pearls"));
 }
 
 TEST_F(BuyMissingItems, WithoutEnoughHardCurrencyTheStoreShowsItsPearls) {

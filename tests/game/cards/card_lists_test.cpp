@@ -67,18 +67,21 @@ class CardLists : public TownFixture {
 TEST_F(CardLists, CharactersAreGroupedCountedAndOpenTheirUpgradeScreen) {
   StartWithFakeUpgrades();
   OpenCharacters();
-  EXPECT_EQ(TextAt("UICharacterListScreen/count/label"), "3/9");
+  EXPECT_EQ(TextAt("UICharacterListScreen/count/label"), "3/16");
   // Rarest first; equal rarity by descending id.
   EXPECT_THAT(Section("obtained"), ElementsAre("character_card_e3", "character_card_e2", "character_card_e1"));
   EXPECT_THAT(Section("notFound"), ElementsAre("character_card_03a", "character_card_02a", "character_card_01a"));
-  EXPECT_THAT(Section("locked"), ElementsAre("character_card_e5", "character_card_e4", "character_card_04a"));
+  EXPECT_THAT(Section("locked"),
+              ElementsAre("character_card_e5", "character_card_e4", "character_card_10a", "character_card_08a",
+                          "character_card_07a", "character_card_11a", "character_card_09a", "character_card_06a",
+                          "character_card_05a", "character_card_04a"));
   EXPECT_TRUE(Shows("notFoundHeader"));
   EXPECT_TRUE(Shows("lockedHeader"));
 
   Tap("obtained/character_e3");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
   // The later episodes lie below the fold.
-  game.Run("drag 270 700 270 250");
+  game.Run("drag 270 700 270 450");
   Wait();
   Tap("locked/character_e4");
   EXPECT_THAT(upgrades.opened, ElementsAre("character_card_e3"));
@@ -130,7 +133,9 @@ TEST_F(CardLists, SortsAndFiltersStayWhereThePlayerPutThem) {
   EXPECT_THAT(Section("obtained"), ElementsAre("character_card_e1", "character_card_e3", "character_card_e2"));
   screen.CallFilterOption(static_cast<int>(std::ranges::find(options, "Speed") - options.begin()));
   EXPECT_THAT(Section("obtained"), ElementsAre("character_card_e1"));
-  EXPECT_THAT(Section("locked"), ElementsAre("character_card_e4", "character_card_04a"));
+  EXPECT_THAT(Section("locked"), ElementsAre("character_card_e4", "character_card_11a", "character_card_10a",
+                                             "character_card_09a", "character_card_08a", "character_card_07a",
+                                             "character_card_06a", "character_card_05a", "character_card_04a"));
 
   screens().Hide<UICharacterListScreen>();
   Wait();
@@ -146,9 +151,11 @@ TEST_F(CardLists, TheGeneratorsTabListsTheStageFirstAndLeavesVipCollectorsOut) {
   Tap("generatorsTab");
   ASSERT_TRUE(screens().GetScreen<UIGeneratorListScreen>().IsShown());
   EXPECT_THAT(Rows("stageGenerators"), ElementsAre("generator_card_01", "generator_card_02", "generator_card_03"));
-  EXPECT_THAT(Rows("laterGenerators"), ElementsAre("generator_card_04"));
+  EXPECT_THAT(Rows("laterGenerators"),
+              ElementsAre("generator_card_04", "generator_card_05", "generator_card_06", "generator_card_07",
+                          "generator_card_08", "generator_card_09", "generator_card_10", "generator_card_11"));
   EXPECT_THAT(Rows("collectorRows"), ElementsAre("collector_card_c1"));
-  EXPECT_EQ(TextAt("generatorCount/label"), "0/4");
+  EXPECT_EQ(TextAt("generatorCount/label"), "0/11");
   EXPECT_EQ(TextAt("laterGenerators/generator_card_04/earnings"), "Not in this episode");
 
   Tap("stageGenerators/generator_card_02");
@@ -165,7 +172,7 @@ TEST_F(CardLists, AGeneratorRowOpensItsScreensAndFollowsItsCard) {
   Tap("generatorsTab");
   const std::string row = "stageGenerators/generator_card_01";
   EXPECT_EQ(TextAt(row + "/level/green"), "1");
-  EXPECT_EQ(TextAt("generatorCount/label"), "1/4");
+  EXPECT_EQ(TextAt("generatorCount/label"), "1/11");
 
   Tap(row + "/automate");
   EXPECT_TRUE(screens().GetScreen<UIAutomateGeneratorScreen>().IsShown());

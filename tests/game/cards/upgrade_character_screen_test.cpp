@@ -58,6 +58,15 @@ TEST_F(UpgradeCharacter, TheArrowsPutOnTheCostumesThatCanBeHad) {
   EXPECT_FALSE(Shows("UpgradeCharacterScreen/right"));
   Tap("UpgradeCharacterScreen/left");
   EXPECT_EQ(worn(), kTobin);
+
+  // One costume only: neither the list nor the arrows.
+  Hold(kMarlow, 1);
+  game.Restart();
+  Open(kMarlow);
+  EXPECT_FALSE(Shows("UpgradeCharacterScreen/costumes"));
+  EXPECT_FALSE(Shows("UpgradeCharacterScreen/left"));
+  EXPECT_FALSE(Shows("UpgradeCharacterScreen/right"));
+  EXPECT_TRUE(Says("x2"));
 }
 
 TEST_F(UpgradeCharacter, ABonusForEveryShopIsShownAfterTheUpgrade) {

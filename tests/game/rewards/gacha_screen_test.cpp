@@ -124,6 +124,19 @@ TEST_F(GachaScreen, ARerollSwapsTheRollAndCostsMoreEachTime) {
   EXPECT_EQ(TextAt("UIGachaScreen/retry/price"), "10");
 }
 
+TEST_F(GachaScreen, ARerolledTrunkCountsWhatItHeldUntilItIsOpened) {
+  settings.Set("min_stage_to_show_gacha_reroll", 1);
+  currencies().SetCurrencyAmount("hard_currency", 10);
+  const auto one = game.Resolve<cranwork::RewardManager>().GetReward("reward_acorns_few");
+  Open({"gacha_bronze", {{"soft_currency", 70}, {"idle_currency", 3}}, one, true});
+  Press("skip", 3);
+  Press("retry");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(TextAt("UIGachaScreen/remaining"), "2");
+  Press("skip");
+  EXPECT_EQ(TextAt("UIGachaScreen/remaining"), "0");
+}
+
 TEST_F(GachaScreen, OnlyALostConnectionOrADiscardWithholdsTheExtraReward) {
   OpenTimedTrunkToItsOffer();
   adverts.errorCode = IAdvertiseManager::kNoInternetError;

@@ -1,4 +1,5 @@
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "game/services/prefs_manager.h"
 #include "game/social/cool_kids_list.h"
 #include "game/social/cool_kids_screen.h"
@@ -43,6 +44,16 @@ TEST_F(CoolKids, AStoredPlaceHoldsAndNoClimbLeavesTheTable) {
   }
 }
 
+TEST_F(CoolKids, AMainGameWithoutItsTablePutsTheFamilyFirstAndSaysSo) {
+  game.Resolve<cranwork::IStaticDataManager>().Cleanup();
+  const CoolKidsListManager none(game.Resolve<cranwork::DependencyContainer>(), game.app().random());
+  EXPECT_EQ(none.GetInitialPosition(), 1);
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
+              testing::ElementsAre("[CoolKidsListManager.CoolKidsListManager] No CoolKidsList Found!",
+                                   "[CoolKidsListManager.GetIndexByFriendsAmount] No CoolKidsList can't be null!"));
+  game.Kill();
+}
+
 TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
   // In second place, so that only the kid with the silver trunk is passed.
   EarnInEarlierStages(8999);
@@ -59,6 +70,15 @@ TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
   EXPECT_EQ(currencies().GetCurrencyAmount("soft_currency"), acorns + shown);
   game.Run("play 45");
   EXPECT_FALSE(screens().IsShown<CoolKidsScreen>());
+}
+
+TEST_F(CoolKids, AtTheTopTheFamilyStaysAndSaysWhy) {
+  EarnInEarlierStages(99999);
+  screens().Open<CoolKidsScreen>({.ShowRewardInfo = true, .RaisePosition = true});
+  Wait(15);
+  EXPECT_TRUE(Says("1 - Tobin Quillfen"));
+  EXPECT_THAT(game.log.warnings, testing::Contains("0 can't be minor than 1").Times(3));
+  Tap("CoolKidsScreen/continue");
 }
 
 TEST_F(CoolKids, TheStoryShowsItWithoutAClimb) {

@@ -8,8 +8,10 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/shared_from.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/hud/bottom_notifications.h"
@@ -67,17 +69,18 @@ class StoreManagerTest : public testing::Test {
 };
 
 TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
-  EXPECT_THAT(ItemIds(), ElementsAre("store_pack_soft_1", "store_pack_soft_2", "store_pack_soft_3", "hc_pearls_1",
-                                     "hc_pearls_2", "hc_pearls_3", "time_skip_short", "time_skip_medium",
-                                     "time_skip_long", "card_0", "card_1", "card_2", "reward_store_trunk_silver",
-                                     "reward_store_trunk_epic", "timed_trunk", "offer_welcome", "offer_second_chance"));
+  EXPECT_THAT(ItemIds(),
+              ElementsAre("store_pack_soft_1", "store_pack_soft_2", "store_pack_soft_3", "hc_pearls_1", "hc_pearls_2",
+                          "hc_pearls_3", "time_skip_short", "time_skip_medium", "time_skip_long", "card_0", "card_1",
+                          "card_2", "reward_store_trunk_silver", "reward_store_trunk_epic", "timed_trunk",
+                          "offer_welcome", "offer_lantern", "offer_second_chance"));
   std::vector<StoreItemCategory> categories;
   for (const auto& item : store().StoreItems()) categories.push_back(item->Category());
   using enum StoreItemCategory;
   EXPECT_THAT(categories,
               ElementsAre(SOFT_CURRENCY_BUNDLE, SOFT_CURRENCY_BUNDLE, SOFT_CURRENCY_BUNDLE, HARD_CURRENCY_BUNDLE,
                           HARD_CURRENCY_BUNDLE, HARD_CURRENCY_BUNDLE, TIME_SKIP, TIME_SKIP, TIME_SKIP, CARD, CARD, CARD,
-                          GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER));
+                          GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER, SPECIAL_OFFER));
   EXPECT_EQ(store().ActiveStore()->staticDataId(), "store_001");
   ASSERT_NE(store().TimedReward(), nullptr);
   // The store's tab learns of the timed trunk and of the piggy bank, which waits for a later stage.
@@ -249,6 +252,19 @@ TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarly
   EXPECT_EQ(Amount("hard_currency"), 0);
   EXPECT_GT(trunk.TimeRemaining(), 14'000'000);
   game.Run("until screen UIGachaScreen");
+
+  // A trunk that keeps to its timer, or one gone with its scene, stays shut, and then costs nothing.
+  currencies().SetCurrencyAmount("hard_currency", 1000);
+  const auto& data = trunk.TimedReward()->timedRewardData();
+  auto strict = std::make_shared<cranwork::TimerTrunk>(cranwork::SharedFrom(&data),
+                                                       game.Resolve<cranwork::DependencyContainer>());
+  strict->Initialize();
+  StoreItemTimerTrunkRequirement keepsTime(game.app().scenes().container(), strict);
+  ASSERT_GT(keepsTime.GetSpeedUpPrice(), 0);
+  keepsTime.ForceClaim([&](bool result) { claimed = result; });
+  EXPECT_FALSE(claimed);
+  EXPECT_EQ(Amount("hard_currency"), 1000);
+  EXPECT_GT(strict->durationRemaining(), 0);
 }
 
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
@@ -358,6 +374,43 @@ TEST_F(StoreManagerTest, AReceiptTheBackEndRefusesIsRetriedThriceAndThenClosedWi
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
   EXPECT_THAT(game.server().TakeRequestLog(), testing::Contains("POST /api/purchases"));
+}
+
+TEST_F(StoreManagerTest, AReceiptThatNeverReachedTheBackEndStaysPendingUntilTheShopDeliversItAgain) {
+  game.server().Inject({.route = "POST /api/purchases", .kind = server::Fault::Kind::Drop});
+  const double pearls = Amount("hard_currency");
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("hc_pearls_1", {}, true);
+  for (int send = 0; send < 4; ++send) {
+    WaitFor([&] { return DialogShown(); });
+    Settle();
+    game.Run("tap confirm");
+  }
+  Settle();
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), testing::SizeIs(1));
+  EXPECT_THAT(shop().openTransactions(), testing::SizeIs(1));
+
+  game.server().ClearFaults();
+  game.Resolve<IGameHost>().Reload();
+  game.Run("until scene Loading");
+  game.Run("start");
+  WaitFor([&] { return DialogShown(); });
+  Settle();
+  EXPECT_GT(Amount("hard_currency"), pearls);
+  EXPECT_THAT(store().pendingPurchases(), IsEmpty());
+  EXPECT_THAT(shop().openTransactions(), IsEmpty());
+}
+
+TEST_F(StoreManagerTest, OnlyAPlayerWhoBoughtTheSubscriptionCountsAsSubscribed) {
+  const IVipSubscription& vip = game.app().container().Resolve<IVipSubscription>();
+  WaitFor([&] { return !vip.IsCatalogueLoading(); });
+  EXPECT_EQ(vip.IsSubscribed("hc_subscription_1999"), false);
+  bool bought = false;
+  shop().SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+  store().BuyProduct("lantern_club", [&](bool result) { bought = result; });
+  WaitFor([&] { return bought; });
+  EXPECT_EQ(vip.IsSubscribed("hc_subscription_1999"), true);
 }
 
 TEST_F(StoreManagerTest, AReceiptTheBackEndHoldsForAnotherPlayerGoesToSupportAtOnce) {

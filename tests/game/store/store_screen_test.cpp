@@ -15,18 +15,23 @@
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
 #include "game/services/notification_permission.h"
+#include "game/services/tutorials.h"
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/gacha_probabilities_screen.h"
 #include "game/store/piggy_bank.h"
+#include "game/store/purchase_service.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_data.h"
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
 #include "game/store/store_trunk_items.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/prompt_notification_screen.h"
+#include "game/world/collector_panel.h"
+#include "game/world/generator_panel_manager.h"
 #include "support/fake_adverts.h"
 #include "support/test_town.h"
 
@@ -184,6 +189,7 @@ TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
   EXPECT_EQ(Held("hard_currency"), 0);
   EXPECT_EQ(Held("time_skip_1"), 0) << "it is used as it is bought";
   EXPECT_TRUE(Shows("UIStoreScreen/time_skip_short/buy"));
+  Tap("OfflineProfitScreen/confirm");
 
   Hold("time_skip_1", 2);
   Leave();
@@ -315,6 +321,12 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Tap("PurchaseSheet/buy");
   game.Run("until screen UIGachaScreen");
   EXPECT_GE(currencies().GetCurrencyAmount("hard_currency") - pearls, held) << "what it held, not the emptied bank";
+  const auto* paid =
+      dynamic_cast<const StoreItemIAPReward*>(game.Resolve<IStoreManager>().GetProduct("piggy_bank_level_1")->Reward());
+  ASSERT_TRUE(paid);
+  EXPECT_THAT(paid->Rewards(),
+              testing::Contains(cranwork::CurrencyAmount{std::string(IPiggyBankManager::PIGGY_BANK_CURRENCY_ID), held}))
+      << "the widget flies what was paid";
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_2"));
 }
@@ -371,6 +383,19 @@ TEST_F(StoreCards, AnAdvertDrawsNewCardsAndOnlyANoConnectionFailureKeepsTheDraw)
   EXPECT_FALSE(shop().HasRefreshAmountLeft()) << "the draw is granted all the same";
   EXPECT_EQ(used, 2);
   Tap("GenericScreen/confirm");
+}
+
+TEST_F(StoreCards, AMemberWhoSkipsAdvertsDrawsWithoutOne) {
+  adverts.canSkip = true;
+  Tap("homeTab");
+  Tap("storeTab");
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+  Wait(0.1);
+  EXPECT_FALSE(Shows("UIStoreScreen/refreshNow/icon"));
+  Refresh();
+  EXPECT_EQ(adverts.shown, 0);
+  EXPECT_EQ(used, 1);
+  EXPECT_FALSE(shop().HasRefreshAmountLeft());
 }
 
 TEST_F(StoreCards, TheDrawComesAgainWhenItsTimeIsUp) {
@@ -510,6 +535,92 @@ TEST_F(StoreTimedTrunkPrompt, APackNamedByBothBadgesWearsTheMostPopularOne) {
   EXPECT_TRUE(Shows("UIStoreScreen/hc_pearls_2/badge"));
   EXPECT_EQ(TextAt("UIStoreScreen/hc_pearls_2/badge/label"), "Most popular");
   EXPECT_FALSE(Shows("UIStoreScreen/hc_pearls_3/badge"));
+}
+
+}  // namespace
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+struct TimerTrunkTutorial : ITutorial {
+  const std::string& tutorialId() const override { return id; }
+  std::string kind() const override { return std::string(kTimerTrunkTutorial); }
+  int amount() const override { return runs; }
+
+  std::string id = "tutorial_timer_trunk";
+  int runs = 0;
+};
+
+struct FakeTutorials : ITutorialManager {
+  bool HasActiveTutorial() const override { return false; }
+  bool IsActive(std::string_view id) const override { return active && id == timerTrunk.id; }
+  const ITutorial* GetTutorial(std::string_view id) const override {
+    return id == timerTrunk.id ? &timerTrunk : nullptr;
+  }
+  const ITutorial* GetTutorialOfKind(std::string_view kind) const override {
+    return kind == kTimerTrunkTutorial ? &timerTrunk : nullptr;
+  }
+  const ITutorial* GetCurrentTutorial() const override { return nullptr; }
+  void AddTutorial(const std::string&, std::function<void()>) override {}
+  void RemoveTutorial(const std::string&) override {}
+
+  TimerTrunkTutorial timerTrunk;
+  bool active = false;
+};
+
+struct StoreTimedShelf : TestTown {
+  void SetUp() override {
+    StartWith([this](Container& scene) { scene.BindInstance(tutorials).As<ITutorialManager>(); });
+  }
+  bool Shown() {
+    Tap("homeTab");
+    Tap("storeTab");
+    return screens()
+        .GetScreen<UIStoreScreen>()
+        .GetCategoryContainerTransform(StoreItemCategory::TIMED_GACHA)
+        ->isActive();
+  }
+
+  FakeTutorials tutorials;
+};
+
+TEST_F(StoreTimedShelf, WaitsForItsTutorialToRunOrToHaveRun) {
+  EXPECT_FALSE(Shown());
+  tutorials.active = true;
+  EXPECT_TRUE(Shown());
+  tutorials.active = false;
+  EXPECT_FALSE(Shown());
+  tutorials.timerTrunk.runs = 1;
+  EXPECT_TRUE(Shown());
+}
+
+}  // namespace
+}  // namespace qf::game
+namespace qf::game {
+namespace {
+
+struct StoreSubscription : TestTown {
+  void SetUp() override {
+    PublishSettings(R"({"bottom_hud_store_min_stage": "1", "subscription_min_stage": "1",
+                        "store_subscription_discount": 20})");
+    game.Start();
+    Tap("storeTab");
+  }
+};
+
+TEST_F(StoreSubscription, TheBannerSellsTheClubUntilThePlayerJoins) {
+  ASSERT_TRUE(Shows("UIStoreScreen/subscriptionBanner"));
+  EXPECT_FALSE(Shows("UIStoreScreen/subscriptionDeal")) << "the best deal holds the top";
+  EXPECT_EQ(TextAt("subscriptionBanner/sale/label"), "-20%");
+  EXPECT_THAT(TextAt("subscriptionBanner/description"), testing::EndsWith("Only $19.99."));
+  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::TIME_SKIP, 0);
+  Wait(0.1);
+  Tap("subscriptionBanner/subscribe");
+  Tap("PurchaseSheet/buy");
+  Wait(3);
+  EXPECT_TRUE(game.Resolve<PurchaseService>().IsSubscribed("hc_subscription_1999"));
+  EXPECT_FALSE(Shows("UIStoreScreen/subscriptionBanner"));
 }
 
 }  // namespace

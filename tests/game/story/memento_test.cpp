@@ -1,10 +1,13 @@
 #include "cranwork/progression/content.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/story_events.h"
 #include "engine/render/image.h"
 #include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/story/memento_controller.h"
 #include "game/story/memento_screen.h"
+#include "game/story/scene_files.h"
 #include "game/story/story_data.h"
 #include "support/test_town.h"
 
@@ -86,6 +89,16 @@ TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
   Tap("playback/exit");
   ExpectTheRoom();
 
+  // Whichever scene ends takes the bar with it.
+  Tap("attic/details/watch");
+  ExpectScene(1);
+  ASSERT_TRUE(Shows("playback"));
+  game.Resolve<cranwork::IEventManager>().Send<cranwork::PlotPointSequenceEndedEvent>(
+      std::make_shared<cranwork::PlotPointSequenceData>());
+  EXPECT_FALSE(At("playback").activeSelf());
+  game.Resolve<MementoController>().HandleExitButton();
+  ExpectTheRoom();
+
   Tap("attic/details/watch");
   Wait(1);
   game.Run("back");
@@ -116,6 +129,24 @@ TEST_F(Mementos, AReplayOfOneSceneOfOneFrameEndsWithIt) {
   ExpectScene(1);
   Tap("continueStory");
   ExpectTheRoom();
+}
+
+TEST_F(Mementos, ASceneThatCannotBeShownEndsTheReplay) {
+  const auto broken = std::make_shared<cranwork::PlotPointSequenceData>();
+  broken->_id = "new_stage_available";
+  broken->_frameIds = {"nowhere"};
+  game.Resolve<OrvikPlotPointDataProvider>().AddData(broken);
+  const auto record = std::make_shared<OrvikPlotPointStageData>();
+  record->_id = "broken";
+  record->_plotPointSequenceId = broken->_id;
+  record->_associatedStageId = "stage_009";
+  record->_playOnMemento = true;
+  game.Resolve<cranwork::IStaticDataManager>().AddDataCollection(std::vector{record});
+  ASSERT_TRUE(game.Resolve<MementoController>().PlayMemento("stage_009"));
+  Wait(1.5);
+  EXPECT_FALSE(replaying());
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
+              testing::Contains(testing::HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
 }
 
 TEST_F(Mementos, AWholeReplayChangesNoCurrencyAndNoStage) {

@@ -14,6 +14,8 @@
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/model/game_events.h"
 #include "game/model/orvik_stage_data.h"
+#include "game/rewards/gacha_screen.h"
+#include "game/rewards/gacha_service.h"
 #include "game/services/notification_permission.h"
 #include "game/services/prefs_manager.h"
 #include "game/social/cool_kids_list.h"
@@ -205,6 +207,23 @@ TEST_F(Story, DuringAReplayTheRewardAndTheFightStepAside) {
   EXPECT_EQ(game.State()["stage"], "stage_001");
 }
 
+TEST_F(Story, ATrunkClosedEarlierInTheSceneDoesNotEndTheFight) {
+  Queue(SceneFile("a", {"", kFight, ""}));
+  Wait(1);
+  game.Resolve<GachaService>().ShowTrunk({.gachaResource = "gacha_gold", .currenciesGiven = {{"soft_currency", 20}}});
+  Wait(0.5);
+  screens().Hide<UIGachaScreen>();
+  Wait(1);
+  ASSERT_FALSE(screens().IsShown<UIGachaScreen>());
+  ASSERT_EQ(player().currentFrameIndex(), 0);
+
+  player().HandleContinueButtonClick();
+  Wait(3);
+  EXPECT_EQ(player().currentFrameIndex(), 1);
+  EXPECT_TRUE(game.Find<BossFightScreen>() && game.Find<BossFightScreen>()->node().isActive());
+  EXPECT_THAT(ended, testing::IsEmpty());
+}
+
 TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
   constexpr auto kInform =
       R"({"$type": "OrvikInformationScreenPlotPointActionData", "_id": "i", "_localizationKey": "x"})";
@@ -348,6 +367,7 @@ TEST_F(Story, AFigureWithoutArtStillSpeaksAndABrokenSceneLeavesTheQueue) {
   Queue(SceneFile("a", {""}, "stranger"));
   Wait(1);
   EXPECT_TRUE(Says("line a.0"));
+  EXPECT_THAT(ended, testing::IsEmpty()) << "a scene that was never shown is not seen";
   EXPECT_THAT(game.log.errors, Contains(HasSubstr("IPlotPointFrameData with ID nowhere could not be found.")));
   EXPECT_THAT(game.log.errors, Contains("Couldn't find a static object related to the character stranger"));
   game.log.errors.clear();
@@ -371,6 +391,9 @@ TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
   // Over the town a figure slides in, and its bubble waits for it.
   Queue(SceneFile("b", {""}, "corwin"));
   player().HandleContinueButtonClick();
+  EXPECT_TRUE(bodyOfBubble());
+  game.driver().WaitFrames(1);
+  EXPECT_FALSE(bodyOfBubble());
   for (int frame = 0; frame < 300 && (!player().sequence() || player().sequence()->id() != "b"); ++frame) {
     game.driver().WaitFrames(1);
   }
@@ -382,6 +405,24 @@ TEST_F(Story, ABubbleIsPlacedOnceForItsSpeakerAndNotAtAllWithoutItsBone) {
   EXPECT_FALSE(bodyOfBubble());
   EXPECT_THAT(std::exchange(game.log.errors, {}),
               ElementsAre("Bone game object for the speech bubble position not found"));
+}
+
+TEST_F(Story, AFigureOfNobodyTakesAnyonesPlaceAndDropsTheirArt) {
+  Json scene = Json::Parse(SceneFile("a", {"", ""}, "corwin"));
+  Json::Array frames = scene["frames"]["$values"].AsArray();
+  frames[1].Set("_imageActorData", Json::Array{Json::Object{{"_name", ""}, {"_position", "left"}}});
+  frames[1].Set("_speechBubbleActorData", Json::Array{});
+  scene.Set("frames", Json::Object{{"$values", frames}});
+  Queue(scene.Dump());
+  Wait(1);
+  const auto figures = [this] { return player().node().FindAllInChildren<OrvikPlotPointImageActor>(Search::All); };
+  ASSERT_EQ(figures().size(), 1u);
+  ASSERT_TRUE(figures()[0]->isSkeletal());
+  player().HandleContinueButtonClick();
+  Wait(1);
+  ASSERT_EQ(player().currentFrameIndex(), 1);
+  ASSERT_EQ(figures().size(), 1u);
+  EXPECT_FALSE(figures()[0]->isSkeletal());
 }
 
 TEST_F(Story, ASceneThatHasBeenSeenIsSaved) {

@@ -154,10 +154,13 @@ void Player::Act() {
 
 bool Player::GetThrough(UIScreen& screen) {
   if (screen.isAnimating()) return false;
-  const Sight sight(m_driver.app());
-  if (const Node* chosen = ChosenWayThrough(screen, m_driver.app().scenes().container())) {
-    if (TapIfAnswered(m_driver, sight, sight.Find(*chosen))) return true;
+  // What it chose may lie further down a list. Pressing it plays on, so what is in sight is looked at afterwards.
+  const Handle<UIScreen> shown(&screen);
+  if (const Node* chosen = ChosenWayThrough(screen, m_driver.app().scenes().container()); chosen && Press(*chosen)) {
+    return true;
   }
+  if (!shown) return false;
+  const Sight sight(m_driver.app());
   for (const std::string_view name : WaysThrough(TypeName(typeid(screen)))) {
     for (const Sight::Item& item : sight.items()) {
       if (item.node->name() == name && item.node->IsWithin(screen.node()) && TapIfAnswered(m_driver, sight, &item)) {

@@ -9,6 +9,7 @@
 #include "cranwork/economy/economy.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/currency_goals.h"
 #include "cranwork/progression/generator_goals.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/loader_service.h"
@@ -28,6 +29,9 @@
 #include "game/model/collectors.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
+#include "game/store/store_item.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_requirements.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/quit_game_listener.h"
@@ -47,6 +51,7 @@ struct Way {
 };
 
 constexpr double kRestOfAnOpener = 10;
+constexpr double kRestBetweenShopping = 60;
 /// How near a throw comes before it is dodged, in pixels of the arena.
 constexpr float kDodgingDistance = 330;
 
@@ -60,6 +65,20 @@ bool CanAffordUpgrade(Container& scene, const UpgradeableCurrency& card) {
   if (acorns > currencies.SoftCurrency()->Get()) return false;
   const auto offer = scene.Make<BuyMissingItemScreenController>(BuyMissingItemData{*card.GetNextUpgradeRequirement()});
   return offer->IsPriced() && offer->CalculateTotalCost() <= currencies.HardCurrency()->Get();
+}
+
+/// A card of the store's slots that acorns pay for now.
+const StoreItem* AffordableStoreCard(Container& scene) {
+  const auto* store = scene.TryResolve<IStoreManager>();
+  if (!store) return nullptr;
+  const double acorns = scene.Resolve<CurrencyService>().SoftCurrency()->Get();
+  for (const auto& item : store->StoreItems()) {
+    const auto* price = item && item->Category() == StoreItemCategory::CARD
+                            ? dynamic_cast<const StoreItemCardRequirement*>(&item->Requirement())
+                            : nullptr;
+    if (price && price->CurrentPrice() <= acorns) return item.get();
+  }
+  return nullptr;
 }
 
 /// The card that a character wears.
@@ -89,6 +108,7 @@ class Town {
     Harvest();
     OpenAndAutomate();
     Upgrade();
+    ShopForCards();
     AddUnits();
     Collect();
     return std::move(m_moves);
@@ -124,8 +144,7 @@ class Town {
     for (const auto& [id, panel] : m_scene.Resolve<GeneratorPanelManager>().CollectorPanels) {
       const auto& collector = panel->CollectorEntity();
       if (panel->IsVip() || !collector) continue;
-      const auto card =
-          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*collector));
+      const auto card = CardOf(*collector);
       const bool worth = collector->IsBought() ? card && CanAffordUpgrade(m_scene, *card) : collector->CanBuy();
       if (worth) Offer(panel->node().Find("info"), kRestOfAnOpener);
     }
@@ -135,12 +154,29 @@ class Town {
       if (tab && tab->tabScreen() && !tab->IsLocked()) Offer(&tab->button().node(), kRestOfAnOpener);
     }
     for (const auto& generator : m_stage.generatorEntities()) {
-      const auto card =
-          m_scene.Resolve<CurrencyManager>().GetCurrency<UpgradeableCurrency>(GetUpgradeableCurrencyId(*generator));
+      const auto card = CardOf(*generator);
       if (generator->IsBought() && card && CanAffordUpgrade(m_scene, *card)) {
         Offer(ButtonOf(*generator, "info"), kRestOfAnOpener);
       }
     }
+  }
+
+  /// Trunks are slow to bring the copies that an upgrade needs: while a goal waits for one, acorns buy them in the
+  /// store.
+  void ShopForCards() {
+    const bool upgradeWanted = std::ranges::any_of(m_stage.activeGoals(), [](const std::shared_ptr<Goal>& goal) {
+      return goal && !goal->canClaim() &&
+             IsGoalOfKind<UpgradeAnyCurrencyGoalData, UpgradeCurrenciesWithTagsGoalData,
+                          GetUpgradesForCurrencyTypeGoalData>(goal->goalData());
+    });
+    if (!upgradeWanted || !AffordableStoreCard(m_scene)) return;
+    const UIMenuButton* tab = m_scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::STORE);
+    if (tab && tab->tabScreen() && !tab->IsLocked()) Offer(&tab->button().node(), kRestBetweenShopping);
+  }
+
+  [[nodiscard]] std::shared_ptr<UpgradeableCurrency> CardOf(const BaseCollectorEntity& producer) const {
+    return std::dynamic_pointer_cast<UpgradeableCurrency>(
+        m_scene.Resolve<CurrencyManager>().GetCurrency(GetUpgradeableCurrencyId(producer)));
   }
 
   [[nodiscard]] bool IsAnyCharacterWorthUpgrading() const {
@@ -259,6 +295,13 @@ const Node* ChosenWayThrough(const UIScreen& screen, Container& scene) {
   }
   if (const auto* offer = dynamic_cast<const BuyMissingItemScreen*>(&screen)) {
     return offer->totalCost() <= scene.Resolve<CurrencyService>().HardCurrency()->Get() ? press("buy") : nullptr;
+  }
+  // The store's tab: a card that acorns pay for.
+  const UIMenuButton* store = scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::STORE);
+  if (store && store->tabScreen() && store->tabScreen()->is(screen)) {
+    const StoreItem* card = AffordableStoreCard(scene);
+    const Node* widget = card ? screen.node().Find(card->Id()) : nullptr;
+    return widget ? widget->Find("buy") : nullptr;
   }
   // The characters' tab: the first row whose card is worth upgrading.
   const UIMenuButton* tab = scene.Resolve<UIMenuButtons>().GetUiMenuButton(MenuTab::CHARACTERS);
