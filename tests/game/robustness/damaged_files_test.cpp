@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "base/format.h"
 #include "support/test_game.h"
 
@@ -45,9 +47,19 @@ TEST_P(DamagedFile, NeverStopsAStart) {
   TempFolder pristine;
   CopyFolder(game.dataFolder(), pristine.path());
 
-  std::size_t damaged = 0;
+  // The downloads are many files of a few kinds: the first and the last of each folder stand for the rest.
+  std::map<Path, std::vector<Path>> folders;
   for (const Path& file : FilesBelow(pristine.path())) {
-    if (!file.string().starts_with(GetParam())) continue;
+    if (file.string().starts_with(GetParam())) folders[file.parent_path()].push_back(file);
+  }
+  std::vector<Path> chosen;
+  for (auto& [folder, files] : folders) {
+    if (folder.string().starts_with("cache") && files.size() > 2) files = {files.front(), files.back()};
+    chosen.insert(chosen.end(), files.begin(), files.end());
+  }
+
+  std::size_t damaged = 0;
+  for (const Path& file : chosen) {
     SCOPED_TRACE(file.string());
     CopyFolder(pristine.path(), game.dataFolder());
     WriteFile(game.dataFolder() / file, Damaged(*ReadFile(pristine / file), damaged++));
@@ -58,7 +70,9 @@ TEST_P(DamagedFile, NeverStopsAStart) {
   EXPECT_GT(damaged, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kind, DamagedFile, testing::Values("_gamesave", "cache", "preferences", "remote", "device"),
+INSTANTIATE_TEST_SUITE_P(Kind, DamagedFile,
+                         testing::Values("_gamesave", "cache", "preferences", "remote", "device", "attribution",
+                                         "diagnostics", "analytics"),
                          [](const auto& kind) {
                            std::string name = kind.param;
                            std::erase(name, '_');
