@@ -47,7 +47,7 @@ std::string I18N::GetFormatted(std::string_view key, std::span<const FormatArg> 
   if (const std::string* translation = FindTranslation(normalized)) return fill(*translation);
   const auto english = m_defaultLanguageTranslations.find(normalized);
   if (english == m_defaultLanguageTranslations.end()) {
-    if (m_missingKeys.insert(normalized).second) LogWarning("[I18N.Get]: No text for the key '{0}'", normalized);
+    if (m_missingKeys.insert(normalized).second) LogError("[I18N.Get]: No text for the key '{0}'", normalized);
     return normalized;
   }
   return fill(english->second) + (m_markFallbacks && !m_systemLanguageTranslations.empty() ? " *" : "");

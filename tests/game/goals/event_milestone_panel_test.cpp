@@ -231,6 +231,7 @@ TEST_F(MilestonePanel, AMilestoneCompletedUnderAScreenWaitsAndHoldsTheQueue) {
   EXPECT_THAT(Ticks(), ElementsAre(true, false, false));
   EXPECT_EQ(Says("bar/label"), "20/50");
   EXPECT_THAT(played, ElementsAre("after"));
+  EXPECT_TRUE(log.TakeMissingTexts({"hello"}));
 }
 
 TEST_F(MilestonePanel, TheLastMilestoneLeavesTheTrackFull) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/reward.h"
@@ -192,8 +194,13 @@ TEST_F(ContentServices, MissingArtFallsBack) {
   EXPECT_THAT(game.log.errors, IsEmpty());
 
   EXPECT_EQ(NameOf(assets().GetButtonSprite("plaid")), "button_blue");
-  EXPECT_THAT(game.log.errors,
+  EXPECT_THAT(std::exchange(game.log.errors, {}),
               ElementsAre("[AssetService.GetButtonSprite]: The asset for the button 'plaid' was not found"));
+
+  // A sprite that has no fallback is logged once, however often it is asked for.
+  for (int redraw = 0; redraw < 3; ++redraw) EXPECT_EQ(assets().GetUiIcon("plaid"), nullptr);
+  EXPECT_THAT(game.log.errors,
+              ElementsAre("[AssetService]: No sprite at 'Assets/Assets/Dynamic/Sprites/UI/Icons/icon_plaid.png'"));
 }
 
 TEST_F(ContentServices, CardsLeadToTheirOwnersAndTheirArt) {

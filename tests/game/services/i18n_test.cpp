@@ -47,6 +47,16 @@ TEST(I18N, AnEventTriesItsOwnTextsFirst) {
   }
 }
 
+TEST(I18N, AKeyWithoutTextShowsAsItStandsAndIsLoggedOnce) {
+  const ActiveContent content;
+  LogCapture log;
+  I18N texts(content);
+  texts.Deserialize(nullptr, Json::Parse(kEnglish));
+  for (int redraw = 0; redraw < 3; ++redraw) EXPECT_EQ(texts.Get("Screen.No Such", redraw), "screen.no_such");
+  EXPECT_EQ(texts.Get("only"), "Only");
+  EXPECT_THAT(log.errors, testing::ElementsAre("[I18N.Get]: No text for the key 'screen.no_such'"));
+}
+
 TEST(I18N, NamesACurrencyByEventResourceThenIdThenResource) {
   const ActiveContent content;
   LogCapture log;

@@ -129,6 +129,7 @@ TEST_F(Mementos, AReplayOfOneSceneOfOneFrameEndsWithIt) {
   ExpectScene(1);
   Tap("continueStory");
   ExpectTheRoom();
+  EXPECT_TRUE(game.log.TakeMissingTexts({"stage.stage_009.description"}));
 }
 
 TEST_F(Mementos, ASceneThatCannotBeShownEndsTheReplay) {

@@ -238,6 +238,7 @@ TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
   Wait(1);
   EXPECT_EQ(player().currentFrameIndex(), 2);
   EXPECT_FALSE(screens().AnyScreenShown());
+  EXPECT_TRUE(game.log.TakeMissingTexts({"screen.information.x.title", "screen.information.x.description"}));
 }
 
 TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMayAsk) {

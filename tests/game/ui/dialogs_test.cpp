@@ -23,6 +23,7 @@ TEST_F(Dialogs, AMessageHasOneButtonAndIgnoresBack) {
   Settle();
   EXPECT_EQ(calls, "confirm");
   EXPECT_TRUE(screens().IsShown<GenericScreen>());
+  EXPECT_TRUE(log.TakeMissingTexts({"hello"}));
 }
 
 TEST_F(Dialogs, BackCancelsOnceAndAPauseConfirms) {
@@ -55,6 +56,7 @@ TEST_F(Dialogs, ADialogShownAgainTellsWhatItsButtonNowDoes) {
   EXPECT_EQ(calls, "second");
   EXPECT_TRUE(screens().IsShown<GenericScreen>());
   EXPECT_EQ(TextAt("GenericScreen/title"), "third");
+  EXPECT_TRUE(log.TakeMissingTexts({"first", "second", "third"}));
 }
 
 TEST_F(Dialogs, RewardAndInformationCallBackWhateverHidesThem) {
@@ -85,6 +87,7 @@ TEST_F(Dialogs, ProcessingCyclesItsDotsUntilItsDelayIsOver) {
   Back();
   StepSeconds(5);
   EXPECT_TRUE(screens().AnyScreenShown());
+  EXPECT_TRUE(log.TakeMissingTexts({"wait"}));
 }
 
 TEST_F(Dialogs, APromptIsHiddenOnlyByItsCallerOrByBack) {

@@ -98,6 +98,7 @@ TEST_F(Widgets, SmallButtonsReportTapsAndPresses) {
   Settle();
   EXPECT_EQ(At("mute/icon").scale().x, 1);
   EXPECT_EQ(TextAt("mute/label"), "on");
+  EXPECT_TRUE(log.TakeMissingTexts({"on"}));
 }
 
 TEST_F(Widgets, TheMaxButtonFollowsThePlayersSetting) {
