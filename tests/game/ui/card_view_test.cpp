@@ -104,6 +104,7 @@ TEST_F(CardViews, OnlyACostumeThatIsOwnedCanBeWorn) {
 
   diver->currencySavedData().SetAvailability(true);
   other.Refresh();
+  EXPECT_EQ(Says(other, "select/label"), "Wear");
   other.button().Click();
   EXPECT_EQ(worn.costume(), "character_card_e1");
   EXPECT_EQ(At("floatingTexts").children().size(), 1u);

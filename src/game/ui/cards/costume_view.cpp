@@ -107,7 +107,9 @@ void CostumeView::ShowLocked() {
 
 void CostumeView::ShowSelected(bool selected) {
   m_Button->node().Get<Image>()->SetSprite(selected ? m_selectedButtonBackground : m_unselectedButtonBackground);
-  m_selectCostumeButtonText->SetText(m_i18n->Get(selected ? "button.selected" : "button.select"));
+  // A costume not found yet is worn by nobody, whatever its button looks like.
+  const bool worn = selected && Costume() && Costume()->obtained();
+  m_selectCostumeButtonText->SetText(m_i18n->Get(worn ? "button.selected" : "button.select"));
 }
 
 std::string CostumeView::BonusTitle() const {
