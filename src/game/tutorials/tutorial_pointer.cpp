@@ -179,7 +179,6 @@ void TutorialPointer::ShowNextOrUnblock() {
     co_await Frames(kUnblockDelayFrames);
     if (self->m_isRunning || self->m_stepNumber != stepNumber) co_return;
     if (self->m_tutorialBlock) self->m_tutorialBlock->SetActive(false);
-    if (self->m_screenManager) self->m_screenManager->SetAllowHideUsingEscape(true);
   }(this, step));
 }
 
@@ -188,7 +187,6 @@ void TutorialPointer::CleanUpAndDispose() {
   if (m_isRunning) OnButtonClick();
   if (m_isRunning) return;
   if (m_tutorialBlock) m_tutorialBlock->SetActive(false);
-  if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(true);
 }
 
 void TutorialPointer::SetSoftTutorial(Button& button, Action clickCallback, bool isLeft) {

@@ -67,6 +67,10 @@ TEST_F(Lessons, LeadANewPlayerFromBuyingToClaimingAndCollecting) {
   Tap("dumpling_stall/unlock");
   EXPECT_EQ(Glow(), 0);
   EXPECT_THAT(finished, ElementsAre("tutorial_buy_first_generator"));
+  // The next lesson is under way before it points: the back key still hides nothing.
+  Wait(0.4);
+  EXPECT_TRUE(game.Resolve<ITutorialManager>().HasActiveTutorial());
+  EXPECT_FALSE(screens().AllowHideUsingEscape());
 
   // The goal that the purchase completed comes first, once the celebration is over.
   Wait(5);
