@@ -144,6 +144,18 @@ TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
   EXPECT_EQ(pointer().target(), nullptr);
   EXPECT_FALSE(Blocks());
   EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial("tutorial_buy_first_generator")->amount(), 1);
+
+  // A step of several ends the lesson, rather than going on to the next step.
+  Button& hidden = AddButton("hidden");
+  hidden.node().SetActive(false);
+  int next = 0;
+  int ended = 0;
+  pointer().SetObjButton(
+      hidden, [&] { ++next; }, nullptr, true, nullptr, [&] { ++ended; });
+  Wait(1.5);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(Blocks());
 }
 
 TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {
