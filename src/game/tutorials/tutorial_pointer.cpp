@@ -214,9 +214,11 @@ void TutorialPointer::OnFrame() {
     const bool storyShown = story && (story->IsPlaying() || story->HasQueuedSequences());
     // A celebration takes the whole screen for a moment, and what the hand points at may be hidden meanwhile.
     const FeedbackManager* feedback = m_feedback.get();
-    m_canvasGroup->SetAlpha(storyShown || (feedback && feedback->IsPlaying()) ? 0 : 1);
-    // A scene is tapped through on a layer below this one: it must not wait for ever on a step that it hides.
-    m_canvasGroup->SetBlocksRaycasts(!storyShown);
+    const bool celebrating = feedback && feedback->IsPlaying();
+    m_canvasGroup->SetAlpha(storyShown || celebrating ? 0 : 1);
+    // A scene is tapped through, and a celebration may wait for its tap, on a layer below this one: neither must wait
+    // for ever on a step that it hides.
+    m_canvasGroup->SetBlocksRaycasts(!storyShown && !celebrating);
   }
 }
 

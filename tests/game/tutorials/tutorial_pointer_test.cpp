@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_manager.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "support/test_town.h"
 
@@ -117,6 +118,25 @@ TEST_F(Lessons, ALiftedButtonGetsBackWhatItHad) {
   Wait(0.1);
   EXPECT_EQ(bare.node().Get<Canvas>(), nullptr);
   EXPECT_FALSE(Blocks());
+}
+
+TEST_F(Lessons, ACelebrationThatWaitsForATapIsNotHeldUpByTheStepItHides) {
+  Start();
+  ASSERT_NE(pointer().target(), nullptr);
+  Button& splendid = AddButton("splendid");
+  auto& feedback = game.Resolve<FeedbackManager>();
+  Subscription waiting;
+  feedback.DoFeedback([&] { waiting = splendid.onClick.Subscribe(feedback.Finisher()); });
+  Wait(0.1);
+  game.Run("tap splendid");
+  EXPECT_FALSE(feedback.IsPlaying());
+
+  // Then the step holds the screen again.
+  Wait(0.1);
+  game.Run("tap settingsButton");
+  Wait();
+  EXPECT_THAT(game.State()["screens"].AsArray(), IsEmpty());
+  EXPECT_NE(pointer().target(), nullptr);
 }
 
 TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
