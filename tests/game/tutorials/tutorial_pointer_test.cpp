@@ -126,6 +126,33 @@ TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
   EXPECT_THAT(finished, ElementsAre("tutorial_buy_first_generator"));
 }
 
+TEST_F(Lessons, AnIdleHintNeitherDarkensNorBlocksAndLeavesAStepItsHand) {
+  Start();
+  pointer().CleanUpAndDispose();
+  Wait();
+  Button& hinted = AddButton("hinted");
+  Button& stepped = AddButton("stepped");
+  int hints = 0;
+  pointer().SetSoftTutorial(hinted, [&] { ++hints; });
+  Wait(0.1);
+  EXPECT_TRUE(Shows("tutorialPointer/hand"));
+  EXPECT_FALSE(Blocks());
+  EXPECT_FALSE(Shows("tutorialPointer/overlay"));
+
+  // A hint tapped while a step runs leaves the hand to the step.
+  pointer().SetObjButton(stepped, [] {});
+  game.Run("tap hinted");
+  EXPECT_EQ(hints, 0);  // blocked like any other button
+  pointer().CleanUpAndDispose();
+  pointer().SetSoftTutorial(hinted, [&] { ++hints; });
+  pointer().SetObjButton(stepped, [] {});
+  hinted.Click();
+  EXPECT_EQ(hints, 1);
+  EXPECT_TRUE(Shows("tutorialPointer/hand"));
+  game.Run("tap stepped");
+  EXPECT_FALSE(Shows("tutorialPointer/hand"));
+}
+
 TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
   Start();
   pointer().target()->node().parent()->SetActive(false);
