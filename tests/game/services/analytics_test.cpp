@@ -2,17 +2,25 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
 #include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/game_analytics.h"
+#include "game/services/analytics/signals.h"
 #include "support/test_game.h"
 
 namespace qf::game {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class AnalyticsTest : public testing::Test {
  protected:
@@ -22,6 +30,16 @@ class AnalyticsTest : public testing::Test {
     for (const std::string& line :
          Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
       if (auto call = Json::TryParse(line); call && (*call)["name"] == Json(name)) calls.push_back(*call);
+    }
+    return calls;
+  }
+
+  /// The calls of one kind that a service has got.
+  [[nodiscard]] std::vector<Json> Calls(const std::string& service, std::string_view call) const {
+    std::vector<Json> calls;
+    for (const std::string& line :
+         Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
+      if (auto found = Json::TryParse(line); found && (*found)["call"] == Json(call)) calls.push_back(*found);
     }
     return calls;
   }
@@ -88,6 +106,54 @@ TEST_F(AnalyticsTest, EventsHaveTheirParametersInOrder) {
   EXPECT_EQ(gacha["gachaSubsource"], Json("empty"));
   EXPECT_EQ(gacha.Find("platform"), nullptr);
   EXPECT_THAT(Sent("firebase", "goalEnd").at(0).Dump(), testing::HasSubstr(R"(["goalType","Invalid value"])"));
+}
+
+TEST_F(AnalyticsTest, CurrenciesGainedAndSpentAndGoalsBegunAreReportedByKind) {
+  game.Start();
+  // The first goals begin before the town listens; the player claims one, and the next begins.
+  game.Run("play 120");
+  EXPECT_FALSE(Sent("firebase", "goalEnd").empty());
+  EXPECT_FALSE(Sent("firebase", "goalBegin").empty());
+  const auto progressions = Calls("game_analytics", "progression");
+  ASSERT_GE(progressions.size(), 4u);
+  EXPECT_EQ(progressions[0]["status"], Json(2));
+  EXPECT_EQ(progressions[0]["names"].AsArray().at(1), Json("goal"));
+  EXPECT_EQ(progressions[1]["names"], Json::Parse(R"(["main_game","goal_count_stage_001","goal_1"])"));
+  EXPECT_FALSE(Calls("game_analytics", "resource").empty());
+  std::filesystem::remove(game.dataFolder() / "analytics" / "game_analytics.jsonl");
+
+  SignalBus& bus = game.app().signalBus();
+  bus.Fire(OnAnalyticsSourceSignal{{"hard_currency", 5, AnalyticsItemType::Store, "hc_pearls_2"}});
+  bus.Fire(OnAnalyticsSinkSignal{{"time_skip_1", 1, AnalyticsItemType::Store, "skip"}});
+  bus.Fire(OnAnalyticsSourceSignal{{"acorns", 2, AnalyticsItemType::Gift, "gift"}});
+  EXPECT_THAT(Sent("firebase", "hardCurrencyIn").back().Dump(),
+              AllOf(HasSubstr(R"(["currencySource","Store"])"), HasSubstr(R"(["currencyName",""])")));
+  EXPECT_THAT(Sent("firebase", "timeSkipOut").back().Dump(), HasSubstr(R"(["currencyName","time_skip_1"])"));
+  const auto resources = Calls("game_analytics", "resource");
+  ASSERT_EQ(resources.size(), 3u);
+  EXPECT_EQ(resources[1].Dump(),
+            R"({"call":"resource","flow":2,"currency":"TimeSkip","amount":1.0,"itemType":"Store","itemId":"skip"})");
+  // A currency of no known kind reaches only GameAnalytics.
+  EXPECT_EQ(resources[2]["currency"], Json("None"));
+
+  using enum AnalyticsCurrencyType;
+  const auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+  std::map<std::string, std::string> cardOfRarity;
+  for (const auto& card : currencies.GetAllUpgradeableCurrencies()) {
+    cardOfRarity.emplace(card->currencyData()._rarityId, card->staticDataId());
+  }
+  ASSERT_TRUE(cardOfRarity.contains("rarity_epic") && cardOfRarity.contains("rarity_rare"));
+  for (const auto& [id, main, event] : {std::tuple{"Hard_Currency", HardCurrency, HardCurrency},
+                                        {"soft_currency", SoftCurrency, EventSoftCurrency},
+                                        {"generator_card_01", GeneratorCard, EventGeneratorCard},
+                                        {cardOfRarity["rarity_rare"].c_str(), RareCard, EventRareCard},
+                                        {cardOfRarity["rarity_epic"].c_str(), EpicCard, EventEpicCard},
+                                        {"unknown_card", CommonCard, EventCommonCard},
+                                        {"time_skip_1", TimeSkip, EventTimeSkip},
+                                        {"acorns", None, None}}) {
+    EXPECT_EQ(GameSceneAnalyticsListener::GetCurrencyType(currencies, id, true), main) << id;
+    EXPECT_EQ(GameSceneAnalyticsListener::GetCurrencyType(currencies, id, false), event) << id;
+  }
 }
 
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {

@@ -2,12 +2,18 @@
 
 #include "base/fields.h"
 #include "base/format.h"
+#include "base/text.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/game_host.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/signals.h"
+#include "game/services/entity_lookups.h"
 #include "game/services/settings_storage.h"
 #include "vendors/analytics.h"
 
@@ -74,8 +80,38 @@ void LoadSceneAnalyticsListener::OnLoadingWarningEvent(std::string_view error) {
   m_gameAnalytics->NewErrorEvent(AnalyticsLogLevel::Warning, Format("Loading:{0}", error));
 }
 
+namespace {
+
+std::string_view CurrencyName(AnalyticsCurrencyType type) {
+  using enum AnalyticsCurrencyType;
+  switch (type) {
+    case None: return "";
+    case SoftCurrency:
+    case EventSoftCurrency: return "softCurrency";
+    case HardCurrency: return "hardCurrency";
+    case TimeSkip: return "timeSkip";
+    case EventTimeSkip: return "eventTimeSkip";
+    default: return "cards";
+  }
+}
+
+}  // namespace
+
 GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : Injectable(container) {
-  m_lifetime += app().signalBus().Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
+  // A device with the debug panel reports nothing of its play.
+  if (m_analyticsManager->IsSilenced()) return;
+  m_gameAnalytics->Initialize();
+
+  cranwork::IEventManager& events = *m_eventManager;
+  m_lifetime += events.Subscribe<cranwork::CreateGoalPlayerEvent>(
+      [this](const cranwork::CreateGoalPlayerEvent& created) { OnGoal(*created.goal, nullptr); });
+  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>(
+      [this](const cranwork::ClaimGoalPlayerEvent& claimed) { OnGoal(*claimed.goal, &claimed.rewardResults); });
+
+  SignalBus& bus = app().signalBus();
+  m_lifetime += bus.Subscribe<OnAnalyticsSourceSignal>([this](const CurrencyFlow& gain) { SendSourceEvent(gain); });
+  m_lifetime += bus.Subscribe<OnAnalyticsSinkSignal>([this](const CurrencyFlow& spend) { SendSinkEvent(spend); });
+  m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
     m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
                                         {.id = step.piggyBankId,
                                          .level = step.piggyBankLevel,
@@ -86,6 +122,64 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
                                          .rewardId = step.rewardId,
                                          .timeElapsedInMinutes = step.timeElapsedInMinutes});
   });
+}
+
+AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
+                                                                  std::string_view currencyUniqueId, bool isMainGame) {
+  using enum AnalyticsCurrencyType;
+  const std::string id = ToLower(currencyUniqueId);
+  if (Contains(id, "hard_currency")) return HardCurrency;
+  if (Contains(id, "soft_currency")) return isMainGame ? SoftCurrency : EventSoftCurrency;
+  if (Contains(id, "generator_card")) return isMainGame ? GeneratorCard : EventGeneratorCard;
+  if (Contains(id, "card")) {
+    const auto currency = currencyManager.GetCurrency(currencyUniqueId);
+    // Our rarities are named "rarity_epic" and so on.
+    std::string rarity = currency ? ToLower(currency->currencyData()._rarityId) : "";
+    if (rarity.starts_with("rarity_")) rarity.erase(0, 7);
+    if (rarity == "epic") return isMainGame ? EpicCard : EventEpicCard;
+    if (rarity == "rare") return isMainGame ? RareCard : EventRareCard;
+    return isMainGame ? CommonCard : EventCommonCard;
+  }
+  if (Contains(id, "time_skip")) return isMainGame ? TimeSkip : EventTimeSkip;
+  return None;
+}
+
+void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
+  const AnalyticsCurrencyType type =
+      GetCurrencyType(*m_currencyManager, flow.resourceCurrencyId, IsMainGame(&*m_content));
+  const std::string_view name = CurrencyName(type);
+  const bool named = name == "cards" || name == "timeSkip" || name == "eventTimeSkip";
+  const ReportedFlow reported{
+      .name = std::string(name),
+      .source = std::string(NameOf(flow.itemType)),
+      .subsource = flow.itemId,
+      .amount = flow.amount,
+      .balance = static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId)),
+      .itemName = named ? flow.resourceCurrencyId : ""};
+  if (direction == GameAnalytics::Flow::Source) {
+    m_analytics->SendInEvent(*m_content, reported);
+  } else {
+    m_analytics->SendOutEvent(*m_content, reported);
+  }
+  m_gameAnalytics->NewResourceEvent(direction, NameOf(type), flow.amount, NameOf(flow.itemType), flow.itemId);
+}
+
+void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
+                                        const std::vector<cranwork::CurrencyAmount>* granted) {
+  const auto status = granted ? AnalyticsProgressionStatus::Complete : AnalyticsProgressionStatus::Start;
+  m_analytics->SendGoalProgressionEvent(*m_content, goal, status);
+  const std::string& contentId = m_content->contentData().id();
+  const std::string& goalId = goal.goalData().id();
+  m_gameAnalytics->NewProgressionEvent(status, {contentId, "goal", goalId});
+  if (const auto& stage = m_content->currentStage()) {
+    m_gameAnalytics->NewProgressionEvent(status,
+                                         {contentId, "goal_count_" + stage->staticDataId(),
+                                          Format("goal_{0}", stage->stageSavedData().GetNumberOfCompletedGoals())});
+  }
+  if (!granted) return;
+  for (const auto& [currencyId, amount] : *granted) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Goal, goalId});
+  }
 }
 
 void GameSceneAnalyticsListener::InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) {
