@@ -115,10 +115,15 @@ TEST_F(AnalyticsTest, CurrenciesGainedAndSpentAndGoalsBegunAreReportedByKind) {
   EXPECT_FALSE(Sent("firebase", "goalEnd").empty());
   EXPECT_FALSE(Sent("firebase", "goalBegin").empty());
   const auto progressions = Calls("game_analytics", "progression");
-  ASSERT_GE(progressions.size(), 4u);
-  EXPECT_EQ(progressions[0]["status"], Json(2));
-  EXPECT_EQ(progressions[0]["names"].AsArray().at(1), Json("goal"));
-  EXPECT_EQ(progressions[1]["names"], Json::Parse(R"(["main_game","goal_count_stage_001","goal_1"])"));
+  // The new stage starts, then each goal is reported once by itself and once as a count of the stage.
+  ASSERT_GE(progressions.size(), 5u);
+  EXPECT_EQ(progressions[0].Dump(),
+            R"({"call":"progression","status":1,"names":["main_game","stage_001","stage_progress"],)"
+            R"("score":0})");
+  EXPECT_EQ(progressions[1]["status"], Json(2));
+  EXPECT_EQ(progressions[1]["names"].AsArray().at(1), Json("goal"));
+  EXPECT_EQ(progressions[2]["names"], Json::Parse(R"(["main_game","goal_count_stage_001","goal_1"])"));
+  EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 1u);
   EXPECT_FALSE(Calls("game_analytics", "resource").empty());
   std::filesystem::remove(game.dataFolder() / "analytics" / "game_analytics.jsonl");
 

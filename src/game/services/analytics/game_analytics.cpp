@@ -4,17 +4,29 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_player_events.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
+#include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "game/model/active_content.h"
+#include "game/model/game_events.h"
 #include "game/model/game_host.h"
+#include "game/model/game_signals.h"
+#include "game/model/orvik_generator_data.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/signals.h"
 #include "game/services/entity_lookups.h"
+#include "game/services/named_settings.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/settings_manager.h"
 #include "game/services/settings_storage.h"
+#include "game/services/tutorials.h"
 #include "vendors/analytics.h"
 
 namespace qf::game {
@@ -82,6 +94,11 @@ void LoadSceneAnalyticsListener::OnLoadingWarningEvent(std::string_view error) {
 
 namespace {
 
+std::string StageId(const cranwork::Content& content) {
+  const auto& stage = content.currentStage();
+  return stage ? stage->staticDataId() : "";
+}
+
 std::string_view CurrencyName(AnalyticsCurrencyType type) {
   using enum AnalyticsCurrencyType;
   switch (type) {
@@ -100,7 +117,10 @@ std::string_view CurrencyName(AnalyticsCurrencyType type) {
 GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : Injectable(container) {
   // A device with the debug panel reports nothing of its play.
   if (m_analyticsManager->IsSilenced()) return;
+  m_minStageToShowEvents = GetMinStageToShowEvent(m_settings.get());
+  m_spendPrediction = m_settings->Get("likely_purchase", true);
   m_gameAnalytics->Initialize();
+  m_gameAnalytics->SetCustomDimension01(m_activeContent->experimentVariant);
 
   cranwork::IEventManager& events = *m_eventManager;
   m_lifetime += events.Subscribe<cranwork::CreateGoalPlayerEvent>(
@@ -108,7 +128,45 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
   m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>(
       [this](const cranwork::ClaimGoalPlayerEvent& claimed) { OnGoal(*claimed.goal, &claimed.rewardResults); });
 
+  m_lifetime += events.Subscribe<cranwork::BuyGeneratorPlayerEvent>(
+      [this](const cranwork::BuyGeneratorPlayerEvent& bought) { OnGenerator("buy", *bought.generatorEntity()); });
+  m_lifetime += events.Subscribe<cranwork::AutomateGeneratorPlayerEvent>(
+      [this](const cranwork::AutomateGeneratorPlayerEvent& automated) {
+        OnGenerator("automate", *automated.generatorEntity());
+      });
+  m_lifetime += events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>(
+      [this](const cranwork::OpenTimerTrunkPlayerEvent& opened) { OnOpenTimerTrunk(opened); });
+  m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
+      [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
+
   SignalBus& bus = app().signalBus();
+  m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
+    const std::string content = started.content->contentData().id();
+    const std::string stage = StageId(*started.content);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
+    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
+  });
+  m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
+    const std::string content = ended.content->contentData().id();
+    const std::string stage = StageId(*ended.content);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
+                                    static_cast<float>(ended.ascensionPower));
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:reward_group:" + stage,
+                                    static_cast<float>(ended.rewardGroup));
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:dodges_percentage:" + stage, ended.dodgesPercentage);
+    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
+  });
+  m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
+    const std::string content = step.content->contentData().id();
+    m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
+                                    ":tutorial:" + step.currentTutorialId);
+    if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
+    m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
+                                  {{"tutorial_id", step.currentTutorialId}});
+    m_analyticsManager->SendEvent(EventKind::FacebookEvent, "fb_mobile_tutorial_completion",
+                                  {{"tutorial_id", step.currentTutorialId}});
+  });
   m_lifetime += bus.Subscribe<OnAnalyticsSourceSignal>([this](const CurrencyFlow& gain) { SendSourceEvent(gain); });
   m_lifetime += bus.Subscribe<OnAnalyticsSinkSignal>([this](const CurrencyFlow& spend) { SendSinkEvent(spend); });
   m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
@@ -179,6 +237,50 @@ void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
   if (!granted) return;
   for (const auto& [currencyId, amount] : *granted) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Goal, goalId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator) {
+  const auto* data = dynamic_cast<const OrvikGeneratorData*>(&generator.generatorData());
+  const std::string resource = data ? data->_resource : generator.staticDataId();
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(&*m_content) ? Format("{0}:generator:{1}:{2}:{3}", content, StageId(*m_content), action, resource)
+                              : Format("event:{0}:generator:{1}:{2}", content, action, resource));
+}
+
+void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened) {
+  const std::string& trunkId = opened.timedReward->timedRewardData().id();
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent((IsMainGame(&*m_content) ? "" : "event:") + content +
+                                  ":store:timed_gacha:" + trunkId);
+  m_analytics->SendGachaOpenedEvent(*m_content, opened.rewardResults, "timer", trunkId);
+  for (const auto& [currencyId, amount] : opened.rewardResults) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::TimerTrunk, trunkId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnStageInitialized(bool wasNew) {
+  const std::string content = m_content->contentData().id();
+  const int stageNumber = m_content->currentStageIndex() + 1;
+  if (wasNew) {
+    if (IsMainGame(&*m_content)) {
+      const int soft = static_cast<int>(m_currencyManager->GetCurrencyAmount("soft_currency"));
+      m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start,
+                                           {content, StageId(*m_content), "stage_progress"}, soft);
+      m_analytics->SendEventTo(EventKind::FacebookEvent, "fb_mobile_level_achieved",
+                               {{"valueToSum", static_cast<float>(stageNumber)}, {"stage_id", StageId(*m_content)}});
+    } else {
+      m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {"event," + content, "event_start"});
+    }
+    if (stageNumber == m_minStageToShowEvents) {
+      m_analytics->SendEventTo(EventKind::FirebaseEvent, "level_complete");
+    }
+  }
+  // Sent by name alone, which reaches no service: only the flag remains.
+  if (!m_prefsManager->Get("likely_purchaser", false) && m_spendPrediction) {
+    m_analyticsManager->SendEvent(EventKind::FacebookEvent, "likely_purchaser", {});
+    m_prefsManager->Set("likely_purchaser", true);
   }
 }
 

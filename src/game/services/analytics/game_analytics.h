@@ -15,14 +15,19 @@ class IAnalyticsService;
 namespace qf::cranwork {
 class Content;
 class CurrencyManager;
+class GeneratorEntity;
 class Goal;
+class OpenTimerTrunkPlayerEvent;
 class IEventManager;
 struct CurrencyAmount;
 }  // namespace qf::cranwork
 
 namespace qf::game {
 
+struct ActiveContent;
 class AnalyticsExtensions;
+class PrefsManager;
+class SettingsManager;
 struct CurrencyFlow;
 
 /// The kind of a currency as the analytics services group them.
@@ -124,12 +129,21 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   void SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction);
   /// A goal created, or claimed with what it granted.
   void OnGoal(const cranwork::Goal& goal, const std::vector<cranwork::CurrencyAmount>* granted);
+  /// A generator bought or automated.
+  void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
+  void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
+  void OnStageInitialized(bool wasNew);
 
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<AnalyticsManager> m_analyticsManager{this};
   Injected<GameAnalytics> m_gameAnalytics{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
+  Injected<PrefsManager> m_prefsManager{this};
+  Injected<ActiveContent> m_activeContent{this};
+  Injected<SettingsManager> m_settings{this};
+  int m_minStageToShowEvents = 0;
+  bool m_spendPrediction = false;
   Injected<cranwork::Content> m_content{this};
   Lifetime m_lifetime;
 };
