@@ -161,6 +161,33 @@ TEST_F(AnalyticsTest, CurrenciesGainedAndSpentAndGoalsBegunAreReportedByKind) {
   }
 }
 
+TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
+  game.Start();
+  game.Run("play stage 2");
+  std::vector<std::string> names;
+  for (const Json& design : Calls("game_analytics", "design")) {
+    const std::string& name = design["name"].AsString();
+    if (Contains(name, ":stage:boss_fight") || Contains(name, ":stage:soft_currency:")) names.push_back(name);
+  }
+  EXPECT_THAT(
+      names,
+      ElementsAre("main_game:stage:boss_fight:start:stage_001", "main_game:stage:boss_fight:finish:stage_001",
+                  "main_game:stage:boss_fight:ascension_power:stage_001",
+                  "main_game:stage:boss_fight:reward_group:stage_001",
+                  "main_game:stage:boss_fight:dodges_percentage:stage_001", "main_game:stage:soft_currency:stage_001"));
+  std::vector<std::string> stages;
+  for (const Json& progression : Calls("game_analytics", "progression")) {
+    if (progression["names"].AsArray().at(2) == Json("stage_progress")) stages.push_back(progression.Dump());
+  }
+  ASSERT_EQ(stages.size(), 3u);
+  EXPECT_THAT(stages[1], HasSubstr(R"("status":2,"names":["main_game","stage_001","stage_progress"])"));
+  EXPECT_THAT(stages[2], HasSubstr(R"("status":1,"names":["main_game","stage_002","stage_progress"])"));
+  EXPECT_EQ(Sent("firebase", "episodeSummary").size(), 1u);
+  EXPECT_EQ(Sent("firebase", "level_end").at(0).Dump(),
+            R"({"call":"logEvent","name":"level_end","parameters":[["level_name","0"]]})");
+  EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
+}
+
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
   game.Launch();
   auto& analytics = game.Resolve<AnalyticsExtensions>();

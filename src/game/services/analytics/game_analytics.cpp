@@ -1,26 +1,37 @@
 #include "game/services/analytics/game_analytics.h"
 
+#include <cmath>
+
 #include "base/fields.h"
 #include "base/format.h"
 #include "base/text.h"
+#include "cranwork/economy/character.h"
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/content_events.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/active_content.h"
+#include "game/model/collectors.h"
+#include "game/model/currencies.h"
 #include "game/model/game_events.h"
 #include "game/model/game_host.h"
 #include "game/model/game_signals.h"
 #include "game/model/orvik_generator_data.h"
+#include "game/services/adverts.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/signals.h"
+#include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/named_settings.h"
 #include "game/services/prefs_manager.h"
@@ -136,6 +147,12 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
       });
   m_lifetime += events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>(
       [this](const cranwork::OpenTimerTrunkPlayerEvent& opened) { OnOpenTimerTrunk(opened); });
+  m_lifetime += events.Subscribe<cranwork::UpgradeCurrencyPlayerEvent>(
+      [this](const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
+        OnUpgradeCurrency(*upgraded.upgradeableCurrency());
+      });
+  m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
+      [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
   m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
       [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
 
@@ -167,6 +184,17 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
     m_analyticsManager->SendEvent(EventKind::FacebookEvent, "fb_mobile_tutorial_completion",
                                   {{"tutorial_id", step.currentTutorialId}});
   });
+  m_lifetime += bus.Subscribe<RewardVideoOpenedSignal>([this](const RewardVideoOpenedSignal& opened) {
+    m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
+  });
+  m_lifetime += bus.Subscribe<RewardVideoSuccessSignal>([this](const RewardVideoSuccessSignal& watched) {
+    OnRewardVideo("ad_complete", watched.placementId, watched.hasWatchedSpecificAdAmount);
+  });
+  m_lifetime += bus.Subscribe<RewardVideoSkipSignal>([this](const RewardVideoSkipSignal& skipped) {
+    OnRewardVideo("ad_skipped", skipped.placementId, skipped.hasWatchedSpecificAdAmount);
+  });
+  m_lifetime += bus.Subscribe<RewardVideoFailedSignal>(
+      [this](const RewardVideoFailedSignal& failed) { OnRewardVideo("ad_fail", failed.placementId, false); });
   m_lifetime += bus.Subscribe<OnAnalyticsSourceSignal>([this](const CurrencyFlow& gain) { SendSourceEvent(gain); });
   m_lifetime += bus.Subscribe<OnAnalyticsSinkSignal>([this](const CurrencyFlow& spend) { SendSinkEvent(spend); });
   m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
@@ -257,6 +285,78 @@ void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunk
   m_analytics->SendGachaOpenedEvent(*m_content, opened.rewardResults, "timer", trunkId);
   for (const auto& [currencyId, amount] : opened.rewardResults) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::TimerTrunk, trunkId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card) {
+  const std::string& cardId = card.currencyData().id();
+  m_gameAnalytics->NewDesignEvent(Format("{0}{1}:{2}:upgrade:{3}:{4}",
+                                         IsMainGame(&*m_content) ? "" : "event:", m_content->contentData().id(),
+                                         IsCharacter(card) ? "character" : "generator", card.level(), cardId));
+  const cranwork::UpgradeLevelData* bought = card.GetLevelUpgradeData(card.level() - 1);
+  if (!bought) return;
+  for (const cranwork::UpgradeRequirement& requirement : bought->_upgradeRequirements) {
+    SendSinkEvent({requirement._requirementId, static_cast<float>(requirement._requiredAmount),
+                   AnalyticsItemType::UpgradeCard, cardId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnRewardVideo(const std::string& name, const std::string& placementId,
+                                               bool watchedEnough) {
+  const bool mainGame = IsMainGame(&*m_content);
+  const std::string content = m_content->contentData().id();
+  m_analytics->SendUIEvent(*m_content, name, placementId, content);
+  const std::string placement = (mainGame ? "" : "event_") + placementId;
+  m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "ad_view", {{"source", placement}});
+  m_analyticsManager->SendEvent(EventKind::FacebookEvent, "ad_watched", {{"placement_id", placement}});
+  m_gameAnalytics->NewDesignEvent((mainGame ? "" : "event:") + content + ":ads:" + placement +
+                                  (name == "ad_fail" ? ":fail" : ":complete"));
+  if (watchedEnough) m_analytics->SendEventTo(EventKind::FirebaseEvent, "ad_view_custom");
+}
+
+void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::CurrencyAmount>& granted) {
+  const cranwork::IStaticDataManager& staticData = *m_staticDataManager;
+  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> generators;
+  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> characters;
+  const auto keepObtained = [this](const std::string& id, auto& cards) {
+    if (id.empty()) return;
+    if (auto card = m_currencyManager->GetUpgradeableCurrency(id); card && card->obtained()) cards.push_back(card);
+  };
+  for (const auto& generator : staticData.GetAllData<cranwork::GeneratorData>()) {
+    keepObtained(GetUpgradeableCurrencyId(*generator), generators);
+  }
+  for (const auto& character : staticData.GetAllData<cranwork::CharacterData>()) {
+    keepObtained(GetActiveUpgradeableCurrencyId(*character), characters);
+  }
+  const auto balance = [this](const std::shared_ptr<cranwork::Currency>& currency) {
+    return currency ? m_currencyManager->GetCurrencyAmount(currency->staticDataId()) : 0.0;
+  };
+  const double soft = balance(m_currencyService->SoftCurrency());
+  const double hard = balance(m_currencyService->HardCurrency());
+  m_analytics->SendEpisodeSummaryEvent(*m_content, hard, soft, generators, characters);
+  const std::string stageIndex = ToText(m_content->currentStageIndex());
+  m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "level_end", {{"level_name", stageIndex}});
+
+  const bool mainGame = IsMainGame(&*m_content);
+  const std::string content = m_content->contentData().id();
+  const std::string stage = StageId(*m_content);
+  m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete,
+                                       mainGame ? std::vector<std::string>{content, stage, "stage_progress"}
+                                                : std::vector<std::string>{"event," + content, "event_start"},
+                                       mainGame ? std::optional<int>(static_cast<int>(soft)) : std::nullopt);
+  m_gameAnalytics->NewDesignEvent(content + ":stage:soft_currency:" + stage, static_cast<float>(soft));
+  m_gameAnalytics->NewDesignEvent(content + ":stage:hard_currency:" + stage, static_cast<float>(hard));
+  for (const auto& card : m_currencyManager->GetAllUpgradeableCurrencies()) {
+    const auto* data = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&card->currencyData());
+    if (!data || !card->obtained()) continue;
+    const std::string where = mainGame ? content + ":stage:{0}:" + stage + ":" : "event:" + content + ":stage:{0}:";
+    const double amount = card->Get();
+    m_gameAnalytics->NewDesignEvent(Format(where, "card_amount") + data->_resource,
+                                    std::isinf(amount) ? -2147483648.0F : static_cast<float>(static_cast<int>(amount)));
+    m_gameAnalytics->NewDesignEvent(Format(where, "card_level") + data->_resource, static_cast<float>(card->level()));
+  }
+  for (const auto& [currencyId, amount] : granted) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::BossFight, stage});
   }
 }
 

@@ -17,7 +17,9 @@ class Content;
 class CurrencyManager;
 class GeneratorEntity;
 class Goal;
+class IStaticDataManager;
 class OpenTimerTrunkPlayerEvent;
+class UpgradeableCurrency;
 class IEventManager;
 struct CurrencyAmount;
 }  // namespace qf::cranwork
@@ -26,6 +28,7 @@ namespace qf::game {
 
 struct ActiveContent;
 class AnalyticsExtensions;
+class CurrencyService;
 class PrefsManager;
 class SettingsManager;
 struct CurrencyFlow;
@@ -133,6 +136,9 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
   void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
   void OnStageInitialized(bool wasNew);
+  void OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card);
+  void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
+  void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
 
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<AnalyticsManager> m_analyticsManager{this};
@@ -140,6 +146,8 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<PrefsManager> m_prefsManager{this};
+  Injected<CurrencyService> m_currencyService{this};
+  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<ActiveContent> m_activeContent{this};
   Injected<SettingsManager> m_settings{this};
   int m_minStageToShowEvents = 0;
