@@ -6,10 +6,13 @@
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
+#include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/motion/tween.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/audio_manager.h"
 #include "game/services/currency_service.h"
@@ -17,10 +20,20 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
+#include "game/store/store_item.h"
+#include "game/store/store_items.h"
+#include "game/store/store_rewards.h"
+#include "game/store/store_screen.h"
 #include "game/ui/effects/floating_text.h"
+#include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
+namespace {
+
+constexpr float kTrunksScrollSeconds = 0.33f;
+
+}  // namespace
 
 const cranwork::UpgradeableCurrencyRequirement& AutomateGeneratorScreenController::requirement() const {
   return generator().generatorBalanceData()._upgradeableCurrencyAutomationRequirements.at(0);
@@ -85,7 +98,26 @@ void AutomateGeneratorScreenController::GoToTrunks() {
     return m_menuButtons->ShopButton()->Click();
   }
   m_menuButtons->SetSelectedButton(MenuTab::STORE);
-  m_routiner->DoRoutine(After(EndOfFrame(), [&bus = *m_signalBus] { bus.Fire(ShowStoreTrunksSignal{}); }));
+  // Once the tab has been laid out, the list glides from its top to the first trunk.
+  m_routiner->DoRoutine([](Handle<UIStoreScreen> store) -> Routine {
+    co_await EndOfFrame();
+    if (!store) co_return;
+    const auto& shelves = store->StoreItens();
+    const auto trunks = shelves.find(StoreItemCategory::GACHA);
+    if (trunks == shelves.end()) co_return;
+    const auto trunk = std::ranges::find_if(trunks->second, [](const Handle<UIStoreItem>& widget) {
+      return widget && dynamic_cast<const StoreItemGachaReward*>(widget->storeItem().Reward());
+    });
+    if (trunk == trunks->second.end()) co_return;
+    (*trunk)->RefreshInfo();
+    ScrollView* list = &store->ScrollRect();
+    const float target = std::clamp(list->PositionCentering((*trunk)->node()).y, 0.0f, 1.0f);
+    store->app()
+        .tweens()
+        .Between(list->whileEnabled(), 1.0f, target, kTrunksScrollSeconds,
+                 [list](float position) { list->SetVerticalNormalizedPosition(position); })
+        .SetEase(Ease::InOutSine);
+  }(Handle<UIStoreScreen>(m_screens->TryGetScreen<UIStoreScreen>())));
 }
 
 void UIAutomateGeneratorScreenRequirement::Describe(Fields& f) {

@@ -19,6 +19,7 @@ class AudioManager;
 class FloatingTextService;
 class MultiColorButton;
 class Routiner;
+class ScreenManager;
 class UIMenuButtons;
 
 /// For the character list, once its tab has been pressed: open the card's upgrade screen, and scroll to a row.
@@ -26,9 +27,6 @@ struct ShowCharacterUpgradeSignal {
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
   std::string rowCardId;
 };
-
-/// For the store, once its tab has been selected: scroll to the first trunk.
-struct ShowStoreTrunksSignal {};
 
 struct AutomateGeneratorScreenData {
   /// Must have an automation requirement. Only its first is shown.
@@ -63,6 +61,7 @@ class AutomateGeneratorScreenController final : public ScreenController<Automate
   Injected<UIMenuButtons> m_menuButtons{this};
   Injected<Routiner> m_routiner{this};
   Injected<SignalBus> m_signalBus{this};
+  Injected<ScreenManager> m_screens{this};
 };
 
 /// A line of text with a mark for done or not done.

@@ -20,6 +20,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
 #include "game/rewards/trunk_rewards.h"
+#include "game/services/analytics/game_analytics.h"
 #include "game/services/asset_service.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
@@ -137,6 +138,11 @@ void UIEventMilestonePanel::OnCreated() {
 void UIEventMilestonePanel::OnStart() {
   if (!m_eventContent) return;
   m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
+  // Milestones completed while the panel was away are reported now.
+  if (!m_gameSceneAnalyticsListener) return;
+  for (int i = m_lastMilestoneIndex; i < SavedMilestoneIndex(); ++i) {
+    m_gameSceneAnalyticsListener->InnerOnMilestoneComplete(ContentId(), i);
+  }
 }
 
 void UIEventMilestonePanel::OnEnabled() {
@@ -157,6 +163,7 @@ void UIEventMilestonePanel::OnDisabled() {
   m_catchUp.Stop();
   m_isPlayingMilestoneAnimation = false;
   app().input().SetEnabled(true);
+  PutRewardBack();
   ReleaseFeedback();
 }
 
@@ -291,7 +298,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
     co_await Seconds(fillSeconds);
     co_await Seconds(delaySeconds);
 
-    const std::string layer = m_currentRewardCardViewCanvas->sortingLayer();
+    m_rewardLayer = m_currentRewardCardViewCanvas->sortingLayer();
     m_currentRewardCardViewCanvas->SetSortingLayer("HeroMoment");
     if (m_rewardAnimator) m_rewardAnimator->SetTrigger(UNLOCK_TRIGGER);
     co_await Seconds(animationSeconds);
@@ -301,7 +308,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
     m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
     co_await Seconds(delaySeconds);
 
-    m_currentRewardCardViewCanvas->SetSortingLayer(layer);
+    PutRewardBack();
     m_barTween.Kill();
     m_milestoneSlider->SetValue(0);
     co_await NextFrame();
@@ -309,6 +316,10 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
   UpdateActiveMilestone();
   m_isPlayingMilestoneAnimation = false;
   ReleaseFeedback();
+}
+
+void UIEventMilestonePanel::PutRewardBack() {
+  if (m_rewardLayer) m_currentRewardCardViewCanvas->SetSortingLayer(*std::exchange(m_rewardLayer, std::nullopt));
 }
 
 void UIEventMilestonePanel::ReleaseFeedback() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ class CardView;
 class DevicePrefsUtility;
 class FeedbackManager;
 class I18N;
+class IGameSceneAnalyticsListener;
 class IStoryActivity;
 class ITutorialManager;
 class OrvikPlayerEventsService;
@@ -100,6 +102,8 @@ class UIEventMilestonePanel final : public Component {
   void OnMilestoneCompleted();
   void StartCatchUp(float fillSeconds, float delaySeconds, float animationSeconds);
   Routine CatchUp(float fillSeconds, float delaySeconds, float animationSeconds);
+  /// From above the other layers, where the unlock lifts it.
+  void PutRewardBack();
   void ReleaseFeedback();
 
   Handle<Text> m_sessionText;
@@ -136,6 +140,7 @@ class UIEventMilestonePanel final : public Component {
   Injected<PrefsManager> m_prefsManager{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<ServerClock> m_serverClock{this};
+  Injected<IGameSceneAnalyticsListener> m_gameSceneAnalyticsListener{this};
 
   bool m_isEvent = false;
   cranwork::EventContent* m_eventContent = nullptr;
@@ -146,6 +151,8 @@ class UIEventMilestonePanel final : public Component {
   bool m_isPlayingMilestoneAnimation = false;
   /// Whether the feedback queue waits for us: only a run that the queue started may tell it that it is over.
   bool m_holdsFeedback = false;
+  /// Its own layer, while the prize is lifted.
+  std::optional<std::string> m_rewardLayer;
   RoutineHandle m_catchUp;
   Lifetime m_tracking;
   Tween m_barTween;

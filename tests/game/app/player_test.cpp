@@ -90,7 +90,7 @@ TEST_F(PlayedTown, ThePlayerDoesNotQuitAtTheQuestionOfTheBackKey) {
 
 // The store offers to open its timed trunk early for pearls, by a button of a usual name.
 TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
-  game.Run("play 90");
+  game.Run("play 30");
   game.Run("until node storeTab");
   game.Run("tap storeTab");
   game.Run("until screen UIStoreScreen");

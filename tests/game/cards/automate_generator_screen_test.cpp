@@ -1,6 +1,11 @@
 #include "game/cards/automate_generator_screen.h"
 
 #include "../world/town_fixture.h"
+#include "engine/ui/scroll_view.h"
+#include "game/store/store_item.h"
+#include "game/store/store_items.h"
+#include "game/store/store_rewards.h"
+#include "game/store/store_screen.h"
 
 namespace qf::game {
 namespace {
@@ -54,6 +59,30 @@ TEST_F(AutomateScreen, SaysWhatIsMissingAndCanBeFree) {
   EXPECT_TRUE(generator().IsAutomated());
   EXPECT_LT(Glow(), generator().costToAutomate());
   EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(AutomateScreen, AFriendNotMetYetIsLookedForAmongTheStoreTrunks) {
+  PublishSettings(R"({"bottom_hud_store_min_stage": 1})");
+  game.Start();
+  GoToNextStage();
+  BuyTheFirstBuilding();
+  Tap("dumpling_stall/automate");
+  EXPECT_EQ(TextAt("UIAutomateGeneratorScreen/getCardLabel"), "Find cards");
+  Tap("UIAutomateGeneratorScreen/getCard");
+  Wait(1);
+  ASSERT_TRUE(screens().IsShown<UIStoreScreen>());
+  auto& store = screens().GetScreen<UIStoreScreen>();
+  const Node* trunk = nullptr;
+  for (const auto& widget : store.StoreItens().at(StoreItemCategory::GACHA)) {
+    if (dynamic_cast<StoreItemGachaReward*>(widget->storeItem().Reward())) {
+      trunk = &widget->node();
+      break;
+    }
+  }
+  ASSERT_NE(trunk, nullptr);
+  const float centred = std::clamp(store.ScrollRect().PositionCentering(*trunk).y, 0.0f, 1.0f);
+  EXPECT_LT(centred, 0.9f) << "the trunks lie below the top of the store";
+  EXPECT_FLOAT_EQ(store.ScrollRect().verticalNormalizedPosition(), centred);
 }
 
 }  // namespace

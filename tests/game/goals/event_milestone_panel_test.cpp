@@ -8,6 +8,7 @@
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/story/story_events.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/canvas.h"
 #include "engine/render/text.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -16,6 +17,7 @@
 #include "game/app/registries.h"
 #include "game/model/game_host.h"
 #include "game/rewards/trunk_rewards.h"
+#include "game/services/analytics/game_analytics.h"
 #include "game/services/currency_service.h"
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
@@ -34,6 +36,15 @@ namespace {
 using cranwork::ElementsAre;
 using cranwork::HasSubstr;
 using cranwork::IsEmpty;
+
+/// Keeps the milestones that are reported.
+class ReportedMilestones final : public IGameSceneAnalyticsListener {
+ public:
+  void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) override {
+    reported.push_back(Format("{0}:{1}", contentUniqueId, milestoneIndex));
+  }
+  std::vector<std::string> reported;
+};
 
 /// A live event "fair" of three milestones, 100 and 50 berries and then 10 acorns, each showing acorns as its prize,
 /// with the panel in a scene of nothing but screens.
@@ -106,6 +117,7 @@ class MilestonePanel : public cranwork::ProgressionFixture, public TestApp {
       scene.BindInstance<PrefsManager>(*prefs);
       scene.Bind<CurrencyService>();
       scene.Bind<FeedbackManager>();
+      scene.BindInstance<IGameSceneAnalyticsListener>(analytics);
     });
     app.scenes().Load("Bare");
     StepFrames(2);
@@ -125,6 +137,7 @@ class MilestonePanel : public cranwork::ProgressionFixture, public TestApp {
   FeedbackManager& feedback() { return app.scenes().container().Resolve<FeedbackManager>(); }
 
   std::shared_ptr<PrefsManager> prefs;
+  ReportedMilestones analytics;
 };
 
 TEST_F(MilestonePanel, TracksTheActiveMilestoneAndItsTime) {
@@ -155,6 +168,32 @@ TEST_F(MilestonePanel, MilestonesCompletedWhileAwayArePlayedOneByOne) {
   EXPECT_EQ(StoredIndex(), 2);
   EXPECT_THAT(Ticks(), ElementsAre(true, true, false));
   EXPECT_EQ(Says("bar/label"), "0/10");
+}
+
+TEST_F(MilestonePanel, MilestonesCompletedBeforeItStartsAreReportedOnce) {
+  Gain("berries", 160);
+  app.container().Resolve<DevicePrefsUtility>().SetLastActiveMilestoneIndex("event_fair", 0);
+  Open();
+  EXPECT_THAT(analytics.reported, ElementsAre("event_fair:0", "event_fair:1"));
+  StepSeconds(8);
+  EXPECT_EQ(StoredIndex(), 2);
+  EXPECT_EQ(analytics.reported.size(), 2u) << "what it plays is not reported again";
+}
+
+TEST_F(MilestonePanel, HiddenDuringTheUnlockItsPrizeGoesBackToItsLayer) {
+  Open();
+  const auto layer = [this] { return app.scenes().root().Find("rewardCanvas")->Get<Canvas>()->sortingLayer(); };
+  const std::string usual = layer();
+  Gain("berries", 100);
+  StepSeconds(1.8);
+  ASSERT_EQ(layer(), "HeroMoment");
+  app.scenes().root().Find("milestonePanel")->SetActive(false);
+  EXPECT_EQ(layer(), usual);
+
+  app.scenes().root().Find("milestonePanel")->SetActive(true);
+  StepSeconds(5);
+  EXPECT_FALSE(panel().IsPlayingMilestoneAnimation());
+  EXPECT_EQ(layer(), usual);
 }
 
 TEST_F(MilestonePanel, ARunItStartedItselfLeavesTheFeedbackQueueAlone) {

@@ -30,6 +30,8 @@ class Player {
 
   /// The game time used so far, absences included.
   [[nodiscard]] double seconds() const { return m_seconds; }
+  /// Of that, the time spent away.
+  [[nodiscard]] double secondsAway() const { return m_secondsAway; }
 
  private:
   void Act();

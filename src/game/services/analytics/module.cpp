@@ -66,6 +66,8 @@ void InstallAnalytics(Container& container) {
   container.Bind<LoadSceneAnalyticsListener>().NonLazy();
 }
 
-void InstallGameSceneAnalytics(Container& container) { container.Bind<GameSceneAnalyticsListener>().NonLazy(); }
+void InstallGameSceneAnalytics(Container& container) {
+  container.Bind<GameSceneAnalyticsListener>().As<IGameSceneAnalyticsListener>().NonLazy();
+}
 
 }  // namespace qf::game
