@@ -158,12 +158,14 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
 
   SignalBus& bus = app().signalBus();
   m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
+    if (!started.content) return;
     const std::string content = started.content->contentData().id();
     const std::string stage = StageId(*started.content);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
+    if (!ended.content) return;
     const std::string content = ended.content->contentData().id();
     const std::string stage = StageId(*ended.content);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
@@ -175,6 +177,7 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
+    if (!step.content) return;
     const std::string content = step.content->contentData().id();
     m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
                                     ":tutorial:" + step.currentTutorialId);
