@@ -46,6 +46,12 @@ struct LaunchFlags {
   }
 };
 
+#ifdef QUILLFENS_DEVELOPMENT_BUILD
+inline constexpr bool kDevelopment = true;
+#else
+inline constexpr bool kDevelopment = false;
+#endif
+
 class Launch {
  public:
   // The application comes first: it takes the data folder, so a second game never opens the server's state.
@@ -55,7 +61,8 @@ class Launch {
           server::ServerSettings{.dataFolder = m_app.device().dataFolder() / "server", .flush = flags.settings.flush},
           clock);
     }
-    game::StartGame(m_app, {.serverUrl = m_server ? m_server->url() : flags.serverUrl});
+    game::StartGame(m_app,
+                    {.serverUrl = m_server ? m_server->url() : flags.serverUrl, .developmentBuild = kDevelopment});
   }
 
   [[nodiscard]] Application& app() { return m_app; }

@@ -44,8 +44,9 @@ if [[ -z "$window" ]]; then
   echo "The game's window never opened"
   exit 1
 fi
-# Past the loading, the fades and the town's first moves.
-sleep 8
+# Past the loading, the fades, the town's first moves, and the ten seconds untouched after which it is drawn at a
+# restful rate.
+sleep 12
 # The town never stands still, and every frame of it is drawn; under Xvfb the drawing is done by the processor.
 # So this is printed without a target: what must not happen is a loop that runs without its frame's sleep.
 echo "The idle town in a real window, drawn by the processor at its frame rate: $(share) % of a core"

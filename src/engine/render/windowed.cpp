@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kUsualRefreshRate = 60;
 constexpr int kPausedWaitMillis = 250;
+/// A town that nobody has touched for a while is drawn at a restful rate, so that an idle window leaves the processor
+/// alone; the first touch brings the full rate back.
+constexpr auto kRestAfter = std::chrono::seconds(10);
+constexpr auto kRestingFrame = std::chrono::microseconds(1'000'000 / 20);
 
 std::optional<Key> KeyOf(const SDL_Keysym& key) {
   static constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
@@ -46,12 +50,14 @@ class WindowLoop {
       m_app.Step();
       m_renderer.Draw();
       FollowFocus();
-      std::this_thread::sleep_until(start + m_shortestFrame);
+      const bool resting = start - m_lastTouched > kRestAfter && m_input.focus() == nullptr;
+      std::this_thread::sleep_until(start + (resting ? std::max(m_shortestFrame, kRestingFrame) : m_shortestFrame));
     }
   }
 
  private:
   void Handle(const SDL_Event& event) {
+    if (IsTouch(event.type)) m_lastTouched = std::chrono::steady_clock::now();
     switch (event.type) {
       case SDL_QUIT: return m_app.RequestQuit();
       case SDL_WINDOWEVENT: return HandleWindow(event.window);
@@ -68,6 +74,21 @@ class WindowLoop {
       case SDL_KEYDOWN: return HandleKey(event.key);
       case SDL_TEXTINPUT: return m_input.TypeText(event.text.text);
       default: return;
+    }
+  }
+
+  static bool IsTouch(Uint32 type) {
+    switch (type) {
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+      case SDL_KEYDOWN:
+      case SDL_TEXTINPUT: return true;
+      default: return false;
     }
   }
 
@@ -133,6 +154,7 @@ class WindowLoop {
   Renderer& m_renderer;
   const Display& m_display;
   std::chrono::microseconds m_shortestFrame{};
+  std::chrono::steady_clock::time_point m_lastTouched = std::chrono::steady_clock::now();
 };
 
 }  // namespace

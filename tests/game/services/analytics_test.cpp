@@ -2,17 +2,25 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
 #include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/game_analytics.h"
+#include "game/services/analytics/signals.h"
 #include "support/test_game.h"
 
 namespace qf::game {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class AnalyticsTest : public testing::Test {
  protected:
@@ -22,6 +30,16 @@ class AnalyticsTest : public testing::Test {
     for (const std::string& line :
          Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
       if (auto call = Json::TryParse(line); call && (*call)["name"] == Json(name)) calls.push_back(*call);
+    }
+    return calls;
+  }
+
+  /// The calls of one kind that a service has got.
+  [[nodiscard]] std::vector<Json> Calls(const std::string& service, std::string_view call) const {
+    std::vector<Json> calls;
+    for (const std::string& line :
+         Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
+      if (auto found = Json::TryParse(line); found && (*found)["call"] == Json(call)) calls.push_back(*found);
     }
     return calls;
   }
@@ -88,6 +106,86 @@ TEST_F(AnalyticsTest, EventsHaveTheirParametersInOrder) {
   EXPECT_EQ(gacha["gachaSubsource"], Json("empty"));
   EXPECT_EQ(gacha.Find("platform"), nullptr);
   EXPECT_THAT(Sent("firebase", "goalEnd").at(0).Dump(), testing::HasSubstr(R"(["goalType","Invalid value"])"));
+}
+
+TEST_F(AnalyticsTest, CurrenciesGainedAndSpentAndGoalsBegunAreReportedByKind) {
+  game.Start();
+  // The first goals begin before the town listens; the player claims one, and the next begins.
+  game.Run("play 120");
+  EXPECT_FALSE(Sent("firebase", "goalEnd").empty());
+  EXPECT_FALSE(Sent("firebase", "goalBegin").empty());
+  const auto progressions = Calls("game_analytics", "progression");
+  // The new stage starts, then each goal is reported once by itself and once as a count of the stage.
+  ASSERT_GE(progressions.size(), 5u);
+  EXPECT_EQ(progressions[0].Dump(),
+            R"({"call":"progression","status":1,"names":["main_game","stage_001","stage_progress"],)"
+            R"("score":0})");
+  EXPECT_EQ(progressions[1]["status"], Json(2));
+  EXPECT_EQ(progressions[1]["names"].AsArray().at(1), Json("goal"));
+  EXPECT_EQ(progressions[2]["names"], Json::Parse(R"(["main_game","goal_count_stage_001","goal_1"])"));
+  EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 1u);
+  EXPECT_FALSE(Calls("game_analytics", "resource").empty());
+  std::filesystem::remove(game.dataFolder() / "analytics" / "game_analytics.jsonl");
+
+  SignalBus& bus = game.app().signalBus();
+  bus.Fire(OnAnalyticsSourceSignal{{"hard_currency", 5, AnalyticsItemType::Store, "hc_pearls_2"}});
+  bus.Fire(OnAnalyticsSinkSignal{{"time_skip_1", 1, AnalyticsItemType::Store, "skip"}});
+  bus.Fire(OnAnalyticsSourceSignal{{"acorns", 2, AnalyticsItemType::Gift, "gift"}});
+  EXPECT_THAT(Sent("firebase", "hardCurrencyIn").back().Dump(),
+              AllOf(HasSubstr(R"(["currencySource","Store"])"), HasSubstr(R"(["currencyName",""])")));
+  EXPECT_THAT(Sent("firebase", "timeSkipOut").back().Dump(), HasSubstr(R"(["currencyName","time_skip_1"])"));
+  const auto resources = Calls("game_analytics", "resource");
+  ASSERT_EQ(resources.size(), 3u);
+  EXPECT_EQ(resources[1].Dump(),
+            R"({"call":"resource","flow":2,"currency":"TimeSkip","amount":1.0,"itemType":"Store","itemId":"skip"})");
+  // A currency of no known kind reaches only GameAnalytics.
+  EXPECT_EQ(resources[2]["currency"], Json("None"));
+
+  using enum AnalyticsCurrencyType;
+  const auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+  std::map<std::string, std::string> cardOfRarity;
+  for (const auto& card : currencies.GetAllUpgradeableCurrencies()) {
+    cardOfRarity.emplace(card->currencyData()._rarityId, card->staticDataId());
+  }
+  ASSERT_TRUE(cardOfRarity.contains("rarity_epic") && cardOfRarity.contains("rarity_rare"));
+  for (const auto& [id, main, event] : {std::tuple{"Hard_Currency", HardCurrency, HardCurrency},
+                                        {"soft_currency", SoftCurrency, EventSoftCurrency},
+                                        {"generator_card_01", GeneratorCard, EventGeneratorCard},
+                                        {cardOfRarity["rarity_rare"].c_str(), RareCard, EventRareCard},
+                                        {cardOfRarity["rarity_epic"].c_str(), EpicCard, EventEpicCard},
+                                        {"unknown_card", CommonCard, EventCommonCard},
+                                        {"time_skip_1", TimeSkip, EventTimeSkip},
+                                        {"acorns", None, None}}) {
+    EXPECT_EQ(GameSceneAnalyticsListener::GetCurrencyType(currencies, id, true), main) << id;
+    EXPECT_EQ(GameSceneAnalyticsListener::GetCurrencyType(currencies, id, false), event) << id;
+  }
+}
+
+TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
+  game.Start();
+  game.Run("play stage 2");
+  std::vector<std::string> names;
+  for (const Json& design : Calls("game_analytics", "design")) {
+    const std::string& name = design["name"].AsString();
+    if (Contains(name, ":stage:boss_fight") || Contains(name, ":stage:soft_currency:")) names.push_back(name);
+  }
+  EXPECT_THAT(
+      names,
+      ElementsAre("main_game:stage:boss_fight:start:stage_001", "main_game:stage:boss_fight:finish:stage_001",
+                  "main_game:stage:boss_fight:ascension_power:stage_001",
+                  "main_game:stage:boss_fight:reward_group:stage_001",
+                  "main_game:stage:boss_fight:dodges_percentage:stage_001", "main_game:stage:soft_currency:stage_001"));
+  std::vector<std::string> stages;
+  for (const Json& progression : Calls("game_analytics", "progression")) {
+    if (progression["names"].AsArray().at(2) == Json("stage_progress")) stages.push_back(progression.Dump());
+  }
+  ASSERT_EQ(stages.size(), 3u);
+  EXPECT_THAT(stages[1], HasSubstr(R"("status":2,"names":["main_game","stage_001","stage_progress"])"));
+  EXPECT_THAT(stages[2], HasSubstr(R"("status":1,"names":["main_game","stage_002","stage_progress"])"));
+  EXPECT_EQ(Sent("firebase", "episodeSummary").size(), 1u);
+  EXPECT_EQ(Sent("firebase", "level_end").at(0).Dump(),
+            R"({"call":"logEvent","name":"level_end","parameters":[["level_name","0"]]})");
+  EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
 }
 
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {

@@ -118,6 +118,8 @@ TEST(APIVersionUtility, AnUnknownForcedEnvironmentIsStaging) {
   ServicesApp game;
   const APIVersionUtility api(game.app.container());
   EXPECT_EQ(api.APIEnvironment(), live);
+  game.settings.developmentBuild = true;
+  EXPECT_EQ(api.APIEnvironment(), dev);
 
   game.app.preferences().SetInt("override_api_env", 1);
   for (const auto& [forced, expected] : {std::pair{0, dev}, {1, live}, {2, staging}, {7, staging}}) {

@@ -267,6 +267,25 @@ TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarly
   EXPECT_GT(strict->durationRemaining(), 0);
 }
 
+TEST_F(StoreManagerTest, TheStoresBalloonShowsATimedTrunkThatCanBeOpenedAndLeadsToIt) {
+  auto& balloon = game.Resolve<BottomNotificationsHelper>().NotificationBaloon();
+  EXPECT_FALSE(balloon.node().activeSelf());
+  game.Run("away 301");
+  Settle();
+  ASSERT_TRUE(balloon.node().activeSelf());
+  EXPECT_EQ(balloon.CurrentCategory(), StoreItemCategory::TIMED_GACHA);
+
+  game.Run("tap storeBalloon");
+  game.Run("until screen UIStoreScreen");
+  auto& trunk = static_cast<StoreItemTimerTrunkRequirement&>(store().GetProduct("timed_trunk")->Requirement());
+  bool claimed = false;
+  trunk.ForceClaim([&](bool result) { claimed = result; });
+  ASSERT_TRUE(claimed);
+  game.Run("until screen UIGachaScreen");
+  Settle();
+  EXPECT_FALSE(balloon.node().activeSelf());
+}
+
 TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTheBackEndHasTheReceipt) {
   std::vector<std::int32_t> dollars;
   Subscription watch = game.app().signalBus().Subscribe<OnProductPurchaseSuccessSignal>(

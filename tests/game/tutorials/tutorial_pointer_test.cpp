@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_manager.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "support/test_town.h"
 
@@ -67,6 +68,10 @@ TEST_F(Lessons, LeadANewPlayerFromBuyingToClaimingAndCollecting) {
   Tap("dumpling_stall/unlock");
   EXPECT_EQ(Glow(), 0);
   EXPECT_THAT(finished, ElementsAre("tutorial_buy_first_generator"));
+  // The next lesson is under way before it points: the back key still hides nothing.
+  Wait(0.4);
+  EXPECT_TRUE(game.Resolve<ITutorialManager>().HasActiveTutorial());
+  EXPECT_FALSE(screens().AllowHideUsingEscape());
 
   // The goal that the purchase completed comes first, once the celebration is over.
   Wait(5);
@@ -113,6 +118,25 @@ TEST_F(Lessons, ALiftedButtonGetsBackWhatItHad) {
   Wait(0.1);
   EXPECT_EQ(bare.node().Get<Canvas>(), nullptr);
   EXPECT_FALSE(Blocks());
+}
+
+TEST_F(Lessons, ACelebrationThatWaitsForATapIsNotHeldUpByTheStepItHides) {
+  Start();
+  ASSERT_NE(pointer().target(), nullptr);
+  Button& splendid = AddButton("splendid");
+  auto& feedback = game.Resolve<FeedbackManager>();
+  Subscription waiting;
+  feedback.DoFeedback([&] { waiting = splendid.onClick.Subscribe(feedback.Finisher()); });
+  Wait(0.1);
+  game.Run("tap splendid");
+  EXPECT_FALSE(feedback.IsPlaying());
+
+  // Then the step holds the screen again.
+  Wait(0.1);
+  game.Run("tap settingsButton");
+  Wait();
+  EXPECT_THAT(game.State()["screens"].AsArray(), IsEmpty());
+  EXPECT_NE(pointer().target(), nullptr);
 }
 
 TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
@@ -167,6 +191,18 @@ TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
   EXPECT_EQ(pointer().target(), nullptr);
   EXPECT_FALSE(Blocks());
   EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial("tutorial_buy_first_generator")->amount(), 1);
+
+  // A step of several ends the lesson, rather than going on to the next step.
+  Button& hidden = AddButton("hidden");
+  hidden.node().SetActive(false);
+  int next = 0;
+  int ended = 0;
+  pointer().SetObjButton(
+      hidden, [&] { ++next; }, nullptr, true, nullptr, [&] { ++ended; });
+  Wait(1.5);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(Blocks());
 }
 
 TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {
@@ -174,7 +210,8 @@ TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {
   std::set<std::string> shown;
   const Subscription watching = game.driver().advancing.Subscribe([&](double) {
     const auto* shownPointer = game.app().scenes().container().TryResolve<TutorialPointer>();
-    if (const Button* target = shownPointer ? shownPointer->target() : nullptr) shown.insert(target->node().name());
+    const Button* target = shownPointer ? shownPointer->target() : nullptr;
+    if (target && target->node().isActive()) shown.insert(target->node().name());
   });
   game.Run("play stage 3");
   EXPECT_THAT(shown, testing::IsSupersetOf(

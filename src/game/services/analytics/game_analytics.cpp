@@ -1,14 +1,43 @@
 #include "game/services/analytics/game_analytics.h"
 
+#include <cmath>
+
 #include "base/fields.h"
 #include "base/format.h"
+#include "base/text.h"
+#include "cranwork/economy/character.h"
+#include "cranwork/economy/currency_events.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_player_events.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/content_events.h"
+#include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
+#include "cranwork/progression/timer_trunk_events.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "game/model/active_content.h"
+#include "game/model/collectors.h"
+#include "game/model/currencies.h"
+#include "game/model/game_events.h"
 #include "game/model/game_host.h"
+#include "game/model/game_signals.h"
+#include "game/model/orvik_generator_data.h"
+#include "game/services/adverts.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/signals.h"
+#include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/named_settings.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/settings_manager.h"
 #include "game/services/settings_storage.h"
+#include "game/services/tutorials.h"
 #include "vendors/analytics.h"
 
 namespace qf::game {
@@ -74,8 +103,104 @@ void LoadSceneAnalyticsListener::OnLoadingWarningEvent(std::string_view error) {
   m_gameAnalytics->NewErrorEvent(AnalyticsLogLevel::Warning, Format("Loading:{0}", error));
 }
 
+namespace {
+
+std::string StageId(const cranwork::Content& content) {
+  const auto& stage = content.currentStage();
+  return stage ? stage->staticDataId() : "";
+}
+
+std::string_view CurrencyName(AnalyticsCurrencyType type) {
+  using enum AnalyticsCurrencyType;
+  switch (type) {
+    case None: return "";
+    case SoftCurrency:
+    case EventSoftCurrency: return "softCurrency";
+    case HardCurrency: return "hardCurrency";
+    case TimeSkip: return "timeSkip";
+    case EventTimeSkip: return "eventTimeSkip";
+    default: return "cards";
+  }
+}
+
+}  // namespace
+
 GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : Injectable(container) {
-  m_lifetime += app().signalBus().Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
+  // A device with the debug panel reports nothing of its play.
+  if (m_analyticsManager->IsSilenced()) return;
+  m_minStageToShowEvents = GetMinStageToShowEvent(m_settings.get());
+  m_spendPrediction = m_settings->Get("likely_purchase", true);
+  m_gameAnalytics->Initialize();
+  m_gameAnalytics->SetCustomDimension01(m_activeContent->experimentVariant);
+
+  cranwork::IEventManager& events = *m_eventManager;
+  m_lifetime += events.Subscribe<cranwork::CreateGoalPlayerEvent>(
+      [this](const cranwork::CreateGoalPlayerEvent& created) { OnGoal(*created.goal, nullptr); });
+  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>(
+      [this](const cranwork::ClaimGoalPlayerEvent& claimed) { OnGoal(*claimed.goal, &claimed.rewardResults); });
+
+  m_lifetime += events.Subscribe<cranwork::BuyGeneratorPlayerEvent>(
+      [this](const cranwork::BuyGeneratorPlayerEvent& bought) { OnGenerator("buy", *bought.generatorEntity()); });
+  m_lifetime += events.Subscribe<cranwork::AutomateGeneratorPlayerEvent>(
+      [this](const cranwork::AutomateGeneratorPlayerEvent& automated) {
+        OnGenerator("automate", *automated.generatorEntity());
+      });
+  m_lifetime += events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>(
+      [this](const cranwork::OpenTimerTrunkPlayerEvent& opened) { OnOpenTimerTrunk(opened); });
+  m_lifetime += events.Subscribe<cranwork::UpgradeCurrencyPlayerEvent>(
+      [this](const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
+        OnUpgradeCurrency(*upgraded.upgradeableCurrency());
+      });
+  m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
+      [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
+  m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
+      [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
+
+  SignalBus& bus = app().signalBus();
+  m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
+    if (!started.content) return;
+    const std::string content = started.content->contentData().id();
+    const std::string stage = StageId(*started.content);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
+    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
+  });
+  m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
+    if (!ended.content) return;
+    const std::string content = ended.content->contentData().id();
+    const std::string stage = StageId(*ended.content);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
+                                    static_cast<float>(ended.ascensionPower));
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:reward_group:" + stage,
+                                    static_cast<float>(ended.rewardGroup));
+    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:dodges_percentage:" + stage, ended.dodgesPercentage);
+    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
+  });
+  m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
+    if (!step.content) return;
+    const std::string content = step.content->contentData().id();
+    m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
+                                    ":tutorial:" + step.currentTutorialId);
+    if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
+    m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
+                                  {{"tutorial_id", step.currentTutorialId}});
+    m_analyticsManager->SendEvent(EventKind::FacebookEvent, "fb_mobile_tutorial_completion",
+                                  {{"tutorial_id", step.currentTutorialId}});
+  });
+  m_lifetime += bus.Subscribe<RewardVideoOpenedSignal>([this](const RewardVideoOpenedSignal& opened) {
+    m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
+  });
+  m_lifetime += bus.Subscribe<RewardVideoSuccessSignal>([this](const RewardVideoSuccessSignal& watched) {
+    OnRewardVideo("ad_complete", watched.placementId, watched.hasWatchedSpecificAdAmount);
+  });
+  m_lifetime += bus.Subscribe<RewardVideoSkipSignal>([this](const RewardVideoSkipSignal& skipped) {
+    OnRewardVideo("ad_skipped", skipped.placementId, skipped.hasWatchedSpecificAdAmount);
+  });
+  m_lifetime += bus.Subscribe<RewardVideoFailedSignal>(
+      [this](const RewardVideoFailedSignal& failed) { OnRewardVideo("ad_fail", failed.placementId, false); });
+  m_lifetime += bus.Subscribe<OnAnalyticsSourceSignal>([this](const CurrencyFlow& gain) { SendSourceEvent(gain); });
+  m_lifetime += bus.Subscribe<OnAnalyticsSinkSignal>([this](const CurrencyFlow& spend) { SendSinkEvent(spend); });
+  m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
     m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
                                         {.id = step.piggyBankId,
                                          .level = step.piggyBankLevel,
@@ -86,6 +211,180 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
                                          .rewardId = step.rewardId,
                                          .timeElapsedInMinutes = step.timeElapsedInMinutes});
   });
+}
+
+AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
+                                                                  std::string_view currencyUniqueId, bool isMainGame) {
+  using enum AnalyticsCurrencyType;
+  const std::string id = ToLower(currencyUniqueId);
+  if (Contains(id, "hard_currency")) return HardCurrency;
+  if (Contains(id, "soft_currency")) return isMainGame ? SoftCurrency : EventSoftCurrency;
+  if (Contains(id, "generator_card")) return isMainGame ? GeneratorCard : EventGeneratorCard;
+  if (Contains(id, "card")) {
+    const auto currency = currencyManager.GetCurrency(currencyUniqueId);
+    // Our rarities are named "rarity_epic" and so on.
+    std::string rarity = currency ? ToLower(currency->currencyData()._rarityId) : "";
+    if (rarity.starts_with("rarity_")) rarity.erase(0, 7);
+    if (rarity == "epic") return isMainGame ? EpicCard : EventEpicCard;
+    if (rarity == "rare") return isMainGame ? RareCard : EventRareCard;
+    return isMainGame ? CommonCard : EventCommonCard;
+  }
+  if (Contains(id, "time_skip")) return isMainGame ? TimeSkip : EventTimeSkip;
+  return None;
+}
+
+void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
+  const AnalyticsCurrencyType type =
+      GetCurrencyType(*m_currencyManager, flow.resourceCurrencyId, IsMainGame(&*m_content));
+  const std::string_view name = CurrencyName(type);
+  const bool named = name == "cards" || name == "timeSkip" || name == "eventTimeSkip";
+  const ReportedFlow reported{
+      .name = std::string(name),
+      .source = std::string(NameOf(flow.itemType)),
+      .subsource = flow.itemId,
+      .amount = flow.amount,
+      .balance = static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId)),
+      .itemName = named ? flow.resourceCurrencyId : ""};
+  if (direction == GameAnalytics::Flow::Source) {
+    m_analytics->SendInEvent(*m_content, reported);
+  } else {
+    m_analytics->SendOutEvent(*m_content, reported);
+  }
+  m_gameAnalytics->NewResourceEvent(direction, NameOf(type), flow.amount, NameOf(flow.itemType), flow.itemId);
+}
+
+void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
+                                        const std::vector<cranwork::CurrencyAmount>* granted) {
+  const auto status = granted ? AnalyticsProgressionStatus::Complete : AnalyticsProgressionStatus::Start;
+  m_analytics->SendGoalProgressionEvent(*m_content, goal, status);
+  const std::string& contentId = m_content->contentData().id();
+  const std::string& goalId = goal.goalData().id();
+  m_gameAnalytics->NewProgressionEvent(status, {contentId, "goal", goalId});
+  if (const auto& stage = m_content->currentStage()) {
+    m_gameAnalytics->NewProgressionEvent(status,
+                                         {contentId, "goal_count_" + stage->staticDataId(),
+                                          Format("goal_{0}", stage->stageSavedData().GetNumberOfCompletedGoals())});
+  }
+  if (!granted) return;
+  for (const auto& [currencyId, amount] : *granted) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Goal, goalId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator) {
+  const auto* data = dynamic_cast<const OrvikGeneratorData*>(&generator.generatorData());
+  const std::string resource = data ? data->_resource : generator.staticDataId();
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(&*m_content) ? Format("{0}:generator:{1}:{2}:{3}", content, StageId(*m_content), action, resource)
+                              : Format("event:{0}:generator:{1}:{2}", content, action, resource));
+}
+
+void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened) {
+  const std::string& trunkId = opened.timedReward->timedRewardData().id();
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent((IsMainGame(&*m_content) ? "" : "event:") + content +
+                                  ":store:timed_gacha:" + trunkId);
+  m_analytics->SendGachaOpenedEvent(*m_content, opened.rewardResults, "timer", trunkId);
+  for (const auto& [currencyId, amount] : opened.rewardResults) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::TimerTrunk, trunkId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card) {
+  const std::string& cardId = card.currencyData().id();
+  m_gameAnalytics->NewDesignEvent(Format("{0}{1}:{2}:upgrade:{3}:{4}",
+                                         IsMainGame(&*m_content) ? "" : "event:", m_content->contentData().id(),
+                                         IsCharacter(card) ? "character" : "generator", card.level(), cardId));
+  const cranwork::UpgradeLevelData* bought = card.GetLevelUpgradeData(card.level() - 1);
+  if (!bought) return;
+  for (const cranwork::UpgradeRequirement& requirement : bought->_upgradeRequirements) {
+    SendSinkEvent({requirement._requirementId, static_cast<float>(requirement._requiredAmount),
+                   AnalyticsItemType::UpgradeCard, cardId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnRewardVideo(const std::string& name, const std::string& placementId,
+                                               bool watchedEnough) {
+  const bool mainGame = IsMainGame(&*m_content);
+  const std::string content = m_content->contentData().id();
+  m_analytics->SendUIEvent(*m_content, name, placementId, content);
+  const std::string placement = (mainGame ? "" : "event_") + placementId;
+  m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "ad_view", {{"source", placement}});
+  m_analyticsManager->SendEvent(EventKind::FacebookEvent, "ad_watched", {{"placement_id", placement}});
+  m_gameAnalytics->NewDesignEvent((mainGame ? "" : "event:") + content + ":ads:" + placement +
+                                  (name == "ad_fail" ? ":fail" : ":complete"));
+  if (watchedEnough) m_analytics->SendEventTo(EventKind::FirebaseEvent, "ad_view_custom");
+}
+
+void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::CurrencyAmount>& granted) {
+  const cranwork::IStaticDataManager& staticData = *m_staticDataManager;
+  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> generators;
+  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> characters;
+  const auto keepObtained = [this](const std::string& id, auto& cards) {
+    if (id.empty()) return;
+    if (auto card = m_currencyManager->GetUpgradeableCurrency(id); card && card->obtained()) cards.push_back(card);
+  };
+  for (const auto& generator : staticData.GetAllData<cranwork::GeneratorData>()) {
+    keepObtained(GetUpgradeableCurrencyId(*generator), generators);
+  }
+  for (const auto& character : staticData.GetAllData<cranwork::CharacterData>()) {
+    keepObtained(GetActiveUpgradeableCurrencyId(*character), characters);
+  }
+  const auto balance = [this](const std::shared_ptr<cranwork::Currency>& currency) {
+    return currency ? m_currencyManager->GetCurrencyAmount(currency->staticDataId()) : 0.0;
+  };
+  const double soft = balance(m_currencyService->SoftCurrency());
+  const double hard = balance(m_currencyService->HardCurrency());
+  m_analytics->SendEpisodeSummaryEvent(*m_content, hard, soft, generators, characters);
+  const std::string stageIndex = ToText(m_content->currentStageIndex());
+  m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "level_end", {{"level_name", stageIndex}});
+
+  const bool mainGame = IsMainGame(&*m_content);
+  const std::string content = m_content->contentData().id();
+  const std::string stage = StageId(*m_content);
+  m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete,
+                                       mainGame ? std::vector<std::string>{content, stage, "stage_progress"}
+                                                : std::vector<std::string>{"event," + content, "event_start"},
+                                       mainGame ? std::optional<int>(static_cast<int>(soft)) : std::nullopt);
+  m_gameAnalytics->NewDesignEvent(content + ":stage:soft_currency:" + stage, static_cast<float>(soft));
+  m_gameAnalytics->NewDesignEvent(content + ":stage:hard_currency:" + stage, static_cast<float>(hard));
+  for (const auto& card : m_currencyManager->GetAllUpgradeableCurrencies()) {
+    const auto* data = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&card->currencyData());
+    if (!data || !card->obtained()) continue;
+    const std::string where = mainGame ? content + ":stage:{0}:" + stage + ":" : "event:" + content + ":stage:{0}:";
+    const double amount = card->Get();
+    m_gameAnalytics->NewDesignEvent(Format(where, "card_amount") + data->_resource,
+                                    std::isinf(amount) ? -2147483648.0F : static_cast<float>(static_cast<int>(amount)));
+    m_gameAnalytics->NewDesignEvent(Format(where, "card_level") + data->_resource, static_cast<float>(card->level()));
+  }
+  for (const auto& [currencyId, amount] : granted) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::BossFight, stage});
+  }
+}
+
+void GameSceneAnalyticsListener::OnStageInitialized(bool wasNew) {
+  const std::string content = m_content->contentData().id();
+  const int stageNumber = m_content->currentStageIndex() + 1;
+  if (wasNew) {
+    if (IsMainGame(&*m_content)) {
+      const int soft = static_cast<int>(m_currencyManager->GetCurrencyAmount("soft_currency"));
+      m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start,
+                                           {content, StageId(*m_content), "stage_progress"}, soft);
+      m_analytics->SendEventTo(EventKind::FacebookEvent, "fb_mobile_level_achieved",
+                               {{"valueToSum", static_cast<float>(stageNumber)}, {"stage_id", StageId(*m_content)}});
+    } else {
+      m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {"event," + content, "event_start"});
+    }
+    if (stageNumber == m_minStageToShowEvents) {
+      m_analytics->SendEventTo(EventKind::FirebaseEvent, "level_complete");
+    }
+  }
+  // Sent by name alone, which reaches no service: only the flag remains.
+  if (!m_prefsManager->Get("likely_purchaser", false) && m_spendPrediction) {
+    m_analyticsManager->SendEvent(EventKind::FacebookEvent, "likely_purchaser", {});
+    m_prefsManager->Set("likely_purchaser", true);
+  }
 }
 
 void GameSceneAnalyticsListener::InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) {

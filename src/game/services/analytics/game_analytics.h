@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/fields.h"
 #include "engine/inject/injected.h"
 #include "game/services/analytics/analytics_manager.h"
 
@@ -12,11 +14,60 @@ class IAnalyticsService;
 
 namespace qf::cranwork {
 class Content;
-}
+class CurrencyManager;
+class GeneratorEntity;
+class Goal;
+class IStaticDataManager;
+class OpenTimerTrunkPlayerEvent;
+class UpgradeableCurrency;
+class IEventManager;
+struct CurrencyAmount;
+}  // namespace qf::cranwork
 
 namespace qf::game {
 
+struct ActiveContent;
 class AnalyticsExtensions;
+class CurrencyService;
+class PrefsManager;
+class SettingsManager;
+struct CurrencyFlow;
+
+/// The kind of a currency as the analytics services group them.
+enum class AnalyticsCurrencyType {
+  None,
+  SoftCurrency,
+  HardCurrency,
+  CommonCard,
+  RareCard,
+  EpicCard,
+  GeneratorCard,
+  EventSoftCurrency,
+  EventCommonCard,
+  EventRareCard,
+  EventEpicCard,
+  EventGeneratorCard,
+  TimeSkip,
+  EventTimeSkip
+};
+
+constexpr auto EnumNames(AnalyticsCurrencyType) {
+  using enum AnalyticsCurrencyType;
+  return std::to_array<EnumName<AnalyticsCurrencyType>>({{"None", None},
+                                                         {"SoftCurrency", SoftCurrency},
+                                                         {"HardCurrency", HardCurrency},
+                                                         {"CommonCard", CommonCard},
+                                                         {"RareCard", RareCard},
+                                                         {"EpicCard", EpicCard},
+                                                         {"GeneratorCard", GeneratorCard},
+                                                         {"EventSoftCurrency", EventSoftCurrency},
+                                                         {"EventCommonCard", EventCommonCard},
+                                                         {"EventRareCard", EventRareCard},
+                                                         {"EventEpicCard", EventEpicCard},
+                                                         {"EventGeneratorCard", EventGeneratorCard},
+                                                         {"TimeSkip", TimeSkip},
+                                                         {"EventTimeSkip", EventTimeSkip}});
+}
 
 /// The service that the listeners call directly, past the manager.
 class GameAnalytics final : public Injectable {
@@ -72,8 +123,35 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
 
   void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) override;
 
+  [[nodiscard]] static AnalyticsCurrencyType GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
+                                                             std::string_view currencyUniqueId, bool isMainGame);
+
  private:
+  void SendSourceEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Source); }
+  void SendSinkEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Sink); }
+  void SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction);
+  /// A goal created, or claimed with what it granted.
+  void OnGoal(const cranwork::Goal& goal, const std::vector<cranwork::CurrencyAmount>* granted);
+  /// A generator bought or automated.
+  void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
+  void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
+  void OnStageInitialized(bool wasNew);
+  void OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card);
+  void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
+  void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
+
   Injected<AnalyticsExtensions> m_analytics{this};
+  Injected<AnalyticsManager> m_analyticsManager{this};
+  Injected<GameAnalytics> m_gameAnalytics{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
+  Injected<PrefsManager> m_prefsManager{this};
+  Injected<CurrencyService> m_currencyService{this};
+  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
+  Injected<ActiveContent> m_activeContent{this};
+  Injected<SettingsManager> m_settings{this};
+  int m_minStageToShowEvents = 0;
+  bool m_spendPrediction = false;
   Injected<cranwork::Content> m_content{this};
   Lifetime m_lifetime;
 };

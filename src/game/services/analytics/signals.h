@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/fields.h"
+
 namespace qf::game {
 
 /// What a currency moved for.
@@ -30,6 +32,31 @@ enum class AnalyticsItemType {
   GachaReroll,
   BulkCards
 };
+
+constexpr auto EnumNames(AnalyticsItemType) {
+  using T = AnalyticsItemType;
+  return std::to_array<EnumName<T>>({{"None", T::None},
+                                     {"Store", T::Store},
+                                     {"BuyMissingItem", T::BuyMissingItem},
+                                     {"UpgradeCard", T::UpgradeCard},
+                                     {"Advertise", T::Advertise},
+                                     {"Trade", T::Trade},
+                                     {"Gift", T::Gift},
+                                     {"BossFight", T::BossFight},
+                                     {"Generator", T::Generator},
+                                     {"Goal", T::Goal},
+                                     {"TimerTrunk", T::TimerTrunk},
+                                     {"SpecialOffer", T::SpecialOffer},
+                                     {"HoverboardReward", T::HoverboardReward},
+                                     {"EventReward", T::EventReward},
+                                     {"CoolKidsReward", T::CoolKidsReward},
+                                     {"Collector", T::Collector},
+                                     {"EventLeaderboardReward", T::EventLeaderboardReward},
+                                     {"Facebook", T::Facebook},
+                                     {"PlotPointReward", T::PlotPointReward},
+                                     {"GachaReroll", T::GachaReroll},
+                                     {"BulkCards", T::BulkCards}});
+}
 
 struct CurrencyFlow {
   std::string resourceCurrencyId;
