@@ -14,11 +14,14 @@
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/sequence_data.h"
+#include "cranwork/story/story_events.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/active_content.h"
@@ -153,6 +156,8 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
       });
   m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
       [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
+  m_lifetime += events.Subscribe<cranwork::PlotPointSequenceEndedEvent>(
+      [this](const cranwork::PlotPointSequenceEndedEvent& ended) { OnPlotPointSequenceEnded(*ended.sequenceData); });
   m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
       [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
 
@@ -263,6 +268,10 @@ void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
                                           Format("goal_{0}", stage->stageSavedData().GetNumberOfCompletedGoals())});
   }
   if (!granted) return;
+  const std::string& rewardId = goal.goalData()._rewardId;
+  if (m_staticDataManager->HasData<cranwork::GachaRewardData>(rewardId)) {
+    m_analytics->SendGachaOpenedEvent(*m_content, *granted, "Goal Completion", goalId);
+  }
   for (const auto& [currencyId, amount] : *granted) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Goal, goalId});
   }
@@ -358,6 +367,17 @@ void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::Currenc
   for (const auto& [currencyId, amount] : granted) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::BossFight, stage});
   }
+}
+
+void GameSceneAnalyticsListener::OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence) {
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
+                                      ? content + ":stage:plot_point:" + StageId(*m_content) + ":" + sequence.id()
+                                      : "event:" + content + ":plot_point:" + sequence.id());
+  // A scene without frames reports an empty frame, and none of none.
+  const auto& frames = sequence._frameIds;
+  const int count = static_cast<int>(frames.size());
+  m_analytics->SendDialogEvent(*m_content, frames.empty() ? "" : frames.back(), sequence.id(), count, count);
 }
 
 void GameSceneAnalyticsListener::OnStageInitialized(bool wasNew) {

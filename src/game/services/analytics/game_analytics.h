@@ -19,6 +19,7 @@ class GeneratorEntity;
 class Goal;
 class IStaticDataManager;
 class OpenTimerTrunkPlayerEvent;
+struct PlotPointSequenceData;
 class UpgradeableCurrency;
 class IEventManager;
 struct CurrencyAmount;
@@ -136,6 +137,7 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
   void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
   void OnStageInitialized(bool wasNew);
+  void OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence);
   void OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card);
   void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
   void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
