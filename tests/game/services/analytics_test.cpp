@@ -186,6 +186,8 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   EXPECT_EQ(Sent("firebase", "level_end").at(0).Dump(),
             R"({"call":"logEvent","name":"level_end","parameters":[["level_name","0"]]})");
   EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
+  // The opening scenes of both stages and the closing one of the first.
+  EXPECT_EQ(Sent("firebase", "dialogEvent").size(), 3u);
 }
 
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
