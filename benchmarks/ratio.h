@@ -40,6 +40,12 @@ class BestTimes final : public benchmark::BenchmarkReporter {
   bool failed = false;
 };
 
+/// A target in absolute terms, for what has no baseline to be measured against. Printed as a ratio is.
+inline void PrintFigure(const std::string& what, double value, const char* unit, double atMost) {
+  std::printf("%s: %.2f %s (at most %g %s: %s)\n", what.c_str(), value, unit, atMost, unit,
+              value <= atMost ? "met" : "MISSED");
+}
+
 /// The body of a benchmark program's `main`: runs what is registered, then prints the times and the ratios.
 /// A missed target is printed as such; only a benchmark that reports an error fails the program.
 inline int RunBenchmarks(int argc, char** argv, const std::vector<Ratio>& ratios) {

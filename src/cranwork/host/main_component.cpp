@@ -1,9 +1,11 @@
 #include "cranwork/host/main_component.h"
 
+#include "cranwork/runtime/save_folder.h"
 #include "cranwork/runtime/vessa_event_listener.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/device/device.h"
+#include "engine/inject/container.h"
 
 namespace qf::cranwork {
 
@@ -24,7 +26,8 @@ void MainComponent::OnStart() {
                                  .random = app().random(),
                                  .persistentDataFolder = app().device().dataFolder(),
                                  .saveFolderName = _saveFolder,
-                                 .flush = app().settings().flush});
+                                 .flush = app().settings().flush,
+                                 .disks = app().container().TryResolve<SaveDisks>()});
   Start(*_ownedContext);
 }
 

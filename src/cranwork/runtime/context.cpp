@@ -149,6 +149,9 @@ std::unique_ptr<IPriorityLogger> Context::CreateLogger() { return std::make_uniq
 
 Path Context::saveFolder() const { return SaveRoot(_environment.persistentDataFolder) / _environment.saveFolderName; }
 
-SaveFolder Context::OpenSaveFolder() const { return {saveFolder(), _environment.flush}; }
+SaveFolder Context::OpenSaveFolder() const {
+  if (_environment.disks) return {saveFolder(), _environment.disks->make()};
+  return {saveFolder(), _environment.flush};
+}
 
 }  // namespace qf::cranwork

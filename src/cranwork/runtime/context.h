@@ -24,6 +24,7 @@ class ITimerService;
 class IVessaEventListener;
 class ModifierManager;
 class SaveFolder;
+struct SaveDisks;
 class TimerService;
 
 /// What the framework takes from outside. It must all outlive the context.
@@ -35,6 +36,8 @@ struct ContextEnvironment {
   /// The save folder's name inside the save root; empty for the root itself.
   std::string saveFolderName;
   Flush flush = Flush::Yes;
+  /// None for the real disk.
+  const SaveDisks* disks = nullptr;
 };
 
 /// The framework's composition root. A game extends the steps, and puts its own classes in through the factories.

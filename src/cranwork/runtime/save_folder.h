@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +26,11 @@ class SaveDisk {
 
  private:
   Flush _flush;
+};
+
+/// Makes the disk of each save folder that is opened. The application binds one only to put faults in.
+struct SaveDisks {
+  std::function<std::unique_ptr<SaveDisk>()> make;
 };
 
 /// A folder in which a set of files is replaced whole or not at all.

@@ -1,5 +1,7 @@
 #include "cranwork/runtime/saved_data_manager.h"
 
+#include "base/files.h"
+#include "base/log.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
@@ -48,8 +50,16 @@ void SavedDataManager::SerializeSavedData() {
 void SavedDataManager::OnTimerEnded(std::int64_t /*count*/) { RunScheduledPass(); }
 
 // A full disk must stop neither the clock nor a change of content. The records stay marked for the next pass.
+// A disk that goes on refusing is told of once, and again when it takes the records.
 void SavedDataManager::RunScheduledPass() {
-  RunContained([this] { SerializeSavedData(); });
+  try {
+    SerializeSavedData();
+    if (std::exchange(_diskRefusing, false)) LogWarning("The records are saved again");
+  } catch (const FileError&) {
+    if (!std::exchange(_diskRefusing, true)) LogCurrentException();
+  } catch (...) {
+    LogCurrentException();
+  }
 }
 
 std::string SavedDataManager::GetSavedId(const std::string& instanceId, const ISavedDataProvider& data) const {

@@ -61,6 +61,8 @@ class SavedDataManager : public ISavedDataManager, public ITimerListener {
   TimerSubscription _timerSubscription{kWriteInterval, /*loop=*/true};
   std::shared_ptr<Content> _content;
   Lifetime _lifetime;
+  /// Whether the last pass failed at the disk.
+  bool _diskRefusing = false;
 };
 
 }  // namespace qf::cranwork

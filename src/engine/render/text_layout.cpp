@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "base/utf8.h"
 #include "engine/application.h"
@@ -102,7 +103,10 @@ bool TextLayout::ApplyTag(std::string_view tag, std::size_t offset, Markup& mark
     markup.link.reset();
   } else if (name == "sprite") {
     SpriteRef icon = Sprite::Load(m_app, Assets::PathOf(value, "sprites/", ".png"));
-    if (!icon) return false;
+    if (!icon) {
+      LogError("No sprite '{0}' for a text", value);
+      return false;
+    }
     Append(U'\uFFFC', offset, markup, std::move(icon));
   } else {
     return false;

@@ -8,6 +8,7 @@
 #include "game/model/active_content.h"
 #include "game/model/collectors.h"
 #include "game/model/currencies.h"
+#include "game/model/orvik_gacha_reward_data.h"
 #include "game/model/time_skip.h"
 #include "game/services/assets/asset_manager.h"
 #include "game/services/currency_service.h"
@@ -55,6 +56,15 @@ template SpriteRef AssetService::GetAssetAtPath<Sprite>(Name) const;
 template TemplateRef AssetService::GetAssetAtPath<Template>(Name) const;
 
 SpriteRef AssetService::SpriteAt(Name pattern, const auto&... names) const {
+  std::string path = Format(pattern, names...);
+  SpriteRef sprite = GetAssetAtPath<Sprite>(path);
+  if (!sprite && m_missingSprites.insert(ToLower(path)).second) {
+    LogError("[AssetService]: No sprite at '{0}'", FullPath(path));
+  }
+  return sprite;
+}
+
+SpriteRef AssetService::FindSpriteAt(Name pattern, const auto&... names) const {
   return GetAssetAtPath<Sprite>(Format(pattern, names...));
 }
 
@@ -70,8 +80,10 @@ std::shared_ptr<const T> AssetService::FirstOf(Name pattern, Name name, Name fal
 
 SpriteRef AssetService::EventSpriteAt(Name pattern, Name name, bool toEvent) const {
   const auto eventId = m_activeContent->CurrentEventContentId();
-  if (!toEvent || !eventId) return SpriteAt(pattern, name);
-  return FirstOf<Sprite>(pattern, Format("{0}_{1}", name, *eventId), name);
+  if (eventId && toEvent) {
+    if (auto sprite = FindSpriteAt(pattern, Format("{0}_{1}", name, *eventId))) return sprite;
+  }
+  return SpriteAt(pattern, name);
 }
 
 TemplateRef AssetService::CityBlock(Name primaryType, Name secondaryType, Name category) const {
@@ -82,7 +94,7 @@ TemplateRef AssetService::CityBlock(Name primaryType, Name secondaryType, Name c
 
 SpriteRef AssetService::Fighter(Name side, Name characterId, Name type) const {
   constexpr Name kFighter = "Sprites/UI/BossFight/{0}_{1}.png";
-  if (auto sprite = SpriteAt(kFighter, characterId, type)) return sprite;
+  if (auto sprite = FindSpriteAt(kFighter, characterId, type)) return sprite;
   LogWarning("[AssetService.GetBossFight{0}Sprite]: {0} sprite for '{1}' of type '{2}' not found", side, characterId,
              type);
   return SpriteAt(kFighter, side == kEnemy ? "velvina" : "tobin", type);
@@ -92,7 +104,7 @@ SpriteRef AssetService::Fighter(Name side, Name characterId, Name type) const {
 
 SpriteRef AssetService::GetCurrencySprite(const CurrencyData& currency) const {
   const std::string resource = GetResourceFromCurrencyData(currency);
-  return OrError(SpriteAt("Sprites/Currencies/{0}.png", resource), "GetCurrencySprite", "currency", resource);
+  return OrError(FindSpriteAt("Sprites/Currencies/{0}.png", resource), "GetCurrencySprite", "currency", resource);
 }
 
 SpriteRef AssetService::GetCurrencySprite(const CurrencyData* currency) const {
@@ -102,26 +114,26 @@ SpriteRef AssetService::GetCurrencySprite(const CurrencyData* currency) const {
 SpriteRef AssetService::GetCurrencyIcon(const CurrencyData& currency) const {
   const auto* card = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&currency);
   if (!card) return GetCurrencySprite(currency);
-  if (auto icon = SpriteAt("Sprites/Currencies/{0}_icon.png", card->_resource)) return icon;
+  if (auto icon = FindSpriteAt("Sprites/Currencies/{0}_icon.png", card->_resource)) return icon;
   return SpriteAt("Sprites/Currencies/{0}.standard_icon.png", Split(card->_resource, '.').front());
 }
 
 SpriteRef AssetService::GetGenericCurrencyIcon() const { return SpriteAt(kGenericGoalIcon); }
 
 SpriteRef AssetService::GetRewardIcon(Name resource) const {
-  return OrError(SpriteAt("Sprites/Currencies/{0}.png", resource), "GetRewardIcon", "reward", resource);
+  return OrError(FindSpriteAt("Sprites/Currencies/{0}.png", resource), "GetRewardIcon", "reward", resource);
 }
 
 SpriteRef AssetService::GetGachaIcon(Name resource) const {
-  return OrError(SpriteAt("Sprites/Gachas/{0}.png", resource), "GetGachaIcon", "gacha", resource);
+  return OrError(FindSpriteAt("Sprites/Gachas/{0}.png", resource), "GetGachaIcon", "gacha", resource);
 }
 
 SpriteRef AssetService::GetGachaBgIcon(Name resource) const {
-  return OrError(SpriteAt("Sprites/Gachas/{0}_bg.png", resource), "GetGachaBgIcon", "gacha", resource);
+  return OrError(FindSpriteAt("Sprites/Gachas/{0}_bg.png", resource), "GetGachaBgIcon", "gacha", resource);
 }
 
 SpriteRef AssetService::GetFrameRarity(Name rarityId) const {
-  return SpriteAt("Sprites/UI/Cards/card_frame_{0}.png", rarityId);
+  return FindSpriteAt("Sprites/UI/Cards/card_frame_{0}.png", rarityId);
 }
 
 SpriteRef AssetService::GetDefaultCardFrame() const { return SpriteAt(kStoreFrame, "card_pack"); }
@@ -137,7 +149,7 @@ SpriteRef AssetService::GetStoreFrameCurrency(const CurrencyData& currency) cons
   for (const Name kind : {"idle_currency", "soft_currency", "hard_currency"}) {
     if (DataOf(m_currencyService->GetCurrentContentCurrency(kind)) == &currency) return SpriteAt(kStoreFrame, kind);
   }
-  return SpriteAt(kStoreFrame, currency.id());
+  return FindSpriteAt(kStoreFrame, currency.id());
 }
 
 SpriteRef AssetService::GetModifierCategoryIcon(Name id) const {
@@ -193,8 +205,17 @@ TemplateRef AssetService::GetGeneratorTemplate(Name resource) const {
 
 SpriteRef AssetService::GetGeneratorMiniatureSprite(const CurrencyData& card) const {
   const std::string resource = GetResourceFromCurrencyData(card);
-  return OrError(SpriteAt("sprites/generatorMiniatures/{0}_miniature.png", resource), "GetGeneratorMiniatureSprite",
+  return OrError(FindSpriteAt("sprites/generatorMiniatures/{0}_miniature.png", resource), "GetGeneratorMiniatureSprite",
                  "generator miniature", resource);
+}
+
+SpriteRef AssetService::FindGeneratorCharacterSprite(Name charactersKey, bool toEvent) const {
+  const auto eventId = m_activeContent->CurrentEventContentId();
+  constexpr Name kCharacter = "Sprites/GeneratorCharacters/{0}.png";
+  if (eventId && toEvent) {
+    if (auto sprite = FindSpriteAt(kCharacter, Format("{0}_{1}", charactersKey, *eventId))) return sprite;
+  }
+  return FindSpriteAt(kCharacter, charactersKey);
 }
 
 SpriteRef AssetService::GetGeneratorCharacterSprite(Name charactersKey, bool toEvent) const {
@@ -206,7 +227,8 @@ SpriteRef AssetService::GetLockedGeneratorImage(Name resource, bool toEvent) con
 }
 
 SpriteRef AssetService::GetVipCollectorUISprite(Name resource) const {
-  return OrError(SpriteAt("Sprites/Currencies/{0}.png", resource), "GetVipCollectorUISprite", "collector", resource);
+  return OrError(FindSpriteAt("Sprites/Currencies/{0}.png", resource), "GetVipCollectorUISprite", "collector",
+                 resource);
 }
 
 SpriteRef AssetService::GetCollectorPayoutIcon(const CollectorEntity& collector) const {
@@ -215,6 +237,8 @@ SpriteRef AssetService::GetCollectorPayoutIcon(const CollectorEntity& collector)
   SpriteRef icon;
   if (const auto* drawn = dynamic_cast<const IRewardDataWithIcon*>(reward.get())) {
     icon = GetIcon(drawn->resource());
+  } else if (const auto* trunk = dynamic_cast<const OrvikGachaRewardData*>(reward.get())) {
+    icon = GetRewardIcon(trunk->_resource);
   } else if (const auto* plain = dynamic_cast<const CurrencyRewardData*>(reward.get())) {
     icon = GetCurrencySprite(m_staticDataManager->GetData<CurrencyData>(plain->_currencyId).get());
   }
@@ -249,7 +273,7 @@ TemplateRef AssetService::GetVideoAdsCharacters(Name templateName) const {
 // The interface's sprites.
 
 SpriteRef AssetService::GetIcon(Name resource) const {
-  return OrError(SpriteAt(kIcon, resource), "GetIcon", "icon", resource);
+  return OrError(FindSpriteAt(kIcon, resource), "GetIcon", "icon", resource);
 }
 
 SpriteRef AssetService::GetUiIcon(Name iconName) const { return SpriteAt("Sprites/UI/Icons/icon_{0}.png", iconName); }
@@ -282,7 +306,9 @@ SpriteRef AssetService::GetTutorialSprite(Name resource) const {
   return SpriteAt("Sprites/Tutorial/{0}.png", resource);
 }
 
-SpriteRef AssetService::GetMementoSprite(Name resource) const { return SpriteAt("Sprites/Mementos/{0}.png", resource); }
+SpriteRef AssetService::GetMementoSprite(Name resource) const {
+  return FindSpriteAt("Sprites/Mementos/{0}.png", resource);
+}
 
 SpriteRef AssetService::GetBonusVideoAdIcon() const {
   return SpriteAt("Sprites/UI/BonusVideoAd/bonus_video_ad_icon.png");
@@ -306,7 +332,7 @@ SpriteRef AssetService::GetItemContainerBackground(Name type) const {
 
 SpriteRef AssetService::GetButtonSprite(Name resource) const {
   constexpr Name kButton = "Sprites/UI/Buttons/button_{0}.png";
-  const SpriteRef sprite = OrError(SpriteAt(kButton, resource), "GetButtonSprite", "button", resource);
+  const SpriteRef sprite = OrError(FindSpriteAt(kButton, resource), "GetButtonSprite", "button", resource);
   return sprite ? sprite : SpriteAt(kButton, "blue");
 }
 
@@ -318,7 +344,7 @@ SpriteRef AssetService::GetBoostAdIcon(bool active) const {
 }
 
 SpriteRef AssetService::GetLoadingWheelSprite(Name id) const {
-  SpriteRef wheel = SpriteAt("Sprites/UI/Loading/{0}.png", id);
+  SpriteRef wheel = FindSpriteAt("Sprites/UI/Loading/{0}.png", id);
   if (!wheel) LogError("AssetService.GetLoadingWheelSprite: The asset for the loading wheel '{0}' was not found", id);
   return wheel;
 }
@@ -382,7 +408,7 @@ TemplateRef AssetService::GetPlotPointStaticActor(Name actorKey, Name costume, N
 }
 
 SpriteRef AssetService::GetPlotPointActorSprite(Name actorKey, Name costume, Name animation) const {
-  return OrWarning(SpriteAt("PlotPoints/Actors/{0}/{1}/{0}.{1}.{2}.png", actorKey, costume, animation),
+  return OrWarning(FindSpriteAt("PlotPoints/Actors/{0}/{1}/{0}.{1}.{2}.png", actorKey, costume, animation),
                    "Plot point actor sprite with key equals to '{0}.{1}.{2}' not found!", actorKey, costume, animation);
 }
 

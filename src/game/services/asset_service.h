@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/inject/injected.h"
 #include "engine/render/sprite.h"
@@ -70,6 +71,8 @@ class AssetService : public Injectable {
   TemplateRef GetGeneratorTemplate(Name resource) const;
   SpriteRef GetGeneratorMiniatureSprite(const cranwork::CurrencyData& card) const;
   SpriteRef GetGeneratorCharacterSprite(Name charactersKey, bool toEvent) const;
+  /// None, without an error, when there is no such sprite.
+  SpriteRef FindGeneratorCharacterSprite(Name charactersKey, bool toEvent) const;
   SpriteRef GetLockedGeneratorImage(Name resource, bool toEvent) const;
   SpriteRef GetVipCollectorUISprite(Name resource) const;
   SpriteRef GetCollectorPayoutIcon(const cranwork::CollectorEntity& collector) const;
@@ -138,8 +141,10 @@ class AssetService : public Injectable {
   TemplateRef GetCharacterPlotPointSkeldaTemplate(const cranwork::Currency& card) const;
 
  private:
-  // A pattern is a path below `DYNAMIC_PATH`, with places for the names.
+  // A pattern is a path below `DYNAMIC_PATH`, with places for the names. A sprite that is not there is logged once;
+  // FindSpriteAt is for a look that has a fallback.
   SpriteRef SpriteAt(Name pattern, const auto&... names) const;
+  SpriteRef FindSpriteAt(Name pattern, const auto&... names) const;
   TemplateRef TemplateAt(Name pattern, const auto&... names) const;
   template <class T>
   std::shared_ptr<const T> FirstOf(Name pattern, Name name, Name fallback) const;
@@ -151,6 +156,7 @@ class AssetService : public Injectable {
   Injected<ActiveContent> m_activeContent{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
+  mutable std::unordered_set<std::string> m_missingSprites;
 };
 
 }  // namespace qf::game

@@ -46,7 +46,10 @@ std::string I18N::GetFormatted(std::string_view key, std::span<const FormatArg> 
   std::string normalized = NormalizedKey(KeyForContent(key));
   if (const std::string* translation = FindTranslation(normalized)) return fill(*translation);
   const auto english = m_defaultLanguageTranslations.find(normalized);
-  if (english == m_defaultLanguageTranslations.end()) return normalized;
+  if (english == m_defaultLanguageTranslations.end()) {
+    if (m_missingKeys.insert(normalized).second) LogWarning("[I18N.Get]: No text for the key '{0}'", normalized);
+    return normalized;
+  }
   return fill(english->second) + (m_markFallbacks && !m_systemLanguageTranslations.empty() ? " *" : "");
 }
 
@@ -60,6 +63,7 @@ std::string I18N::GetCurrencyName(const cranwork::CurrencyData& currency) const 
   if (const std::string byId = keyOf(currency.id()); Has(byId)) return Get(byId);
   if (!Has(byResource)) {
     LogError("[I18N.GetCurrencyName]: No localization was found for the currency '{0}'", currency.id());
+    m_missingKeys.insert(NormalizedKey(KeyForContent(byResource)));
   }
   return Get(byResource);
 }
@@ -68,7 +72,10 @@ std::string I18N::GetRewardName(const cranwork::Reward& reward) const {
   const cranwork::RewardData& data = reward.rewardData();
   const auto* drawn = dynamic_cast<const IRewardDataWithIcon*>(&data);
   const std::string key = "reward." + (drawn ? ReplaceAll(drawn->resource(), ICON_GOAL_PREFIX, "") : data.id());
-  if (!Has(key)) LogError("[I18N]:[GetRewardName]: No localization was found for the reward '{0}'", data.id());
+  if (!Has(key)) {
+    LogError("[I18N]:[GetRewardName]: No localization was found for the reward '{0}'", data.id());
+    m_missingKeys.insert(NormalizedKey(KeyForContent(key)));
+  }
   return Get(key);
 }
 

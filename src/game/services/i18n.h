@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/format.h"
 #include "base/signal.h"
@@ -73,6 +74,8 @@ class I18N {
   bool m_markFallbacks;
   Table m_systemLanguageTranslations;
   Table m_defaultLanguageTranslations;
+  /// The keys without a text that were already logged, so that a screen redrawn each frame logs once.
+  mutable std::unordered_set<std::string> m_missingKeys;
   Signal<> m_changed;
 };
 

@@ -15,7 +15,8 @@ namespace qf::game {
 
 void AddOfferRecords(RecordRegistry& types) {
   types.Add<OrvikTimerTrunkData, CollectStoreTrunkGoalData, CollectTimedTrunkGoalData, GoAwayGoalData>();
-  types.Add<PiggyBankData, SpecialOfferData, OrvikSpecialOfferEndedActivationConditionData>();
+  types.Add<PiggyBankData, SpecialOfferData, OrvikSpecialOfferStartedActivationConditionData,
+            OrvikSpecialOfferEndedActivationConditionData>();
 }
 
 void AddOfferEvents(const cranwork::DependencyContainer& container) {

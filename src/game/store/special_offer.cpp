@@ -245,6 +245,18 @@ void ClaimSpecialOfferRewards::Apply() {
   specialOffer->EndSpecialOffer();
 }
 
+void OrvikSpecialOfferStartedActivationConditionData::Describe(Fields& f) {
+  IPlotPointActivationConditionData::Describe(f);
+  f("_specialOfferId", _specialOfferId);
+}
+
+void OrvikSpecialOfferStartedActivationConditionData::Watch(cranwork::PlotPointActivationCondition& condition) const {
+  condition.MetWhen<SpecialOfferStartedEvent>([this](const SpecialOfferStartedEvent& started) {
+    const auto offer = started.specialOffer();
+    return offer && offer->staticDataId() == _specialOfferId;
+  });
+}
+
 void OrvikSpecialOfferEndedActivationConditionData::Describe(Fields& f) {
   IPlotPointActivationConditionData::Describe(f);
   f("_specialOfferId", _specialOfferId);

@@ -176,6 +176,14 @@ class ClaimSpecialOfferRewards final : public cranwork::GrantRewardPlayerEvent {
   void Apply() override;
 };
 
+/// Met each time the offer named here starts.
+struct OrvikSpecialOfferStartedActivationConditionData final : cranwork::IPlotPointActivationConditionData {
+  std::string _specialOfferId;
+
+  void Describe(Fields& f) override;
+  void Watch(cranwork::PlotPointActivationCondition& condition) const override;
+};
+
 /// Met when the offer named here ends without having been bought; it hands over its delay in units of 6 seconds.
 struct OrvikSpecialOfferEndedActivationConditionData final : cranwork::IPlotPointActivationConditionData {
   std::string _specialOfferId;

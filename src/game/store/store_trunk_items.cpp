@@ -304,7 +304,7 @@ void UIStoreTimedGachaItem::OnConsume(bool success) {
   }
   const int attempts = preferences.GetInt(REQUEST_AUTH_ATTEMPTS_KEY, 0);
   if (attempts < REQUEST_AUTH_TOTAL_ATTEMPTS && now - *last >= Millis{REQUEST_AUTH_TIME_INTERVAL} * 1000) {
-    AskForNotifications("velvina_phone", "screen.prompt_notification.description_02", true);
+    AskForNotifications("notifications", "screen.prompt_notification.description_02", true);
   }
 }
 
@@ -335,7 +335,7 @@ void UIStoreTimedGachaItem::AskForNotifications(std::string_view background, std
     preferences.SetString(REQUEST_AUTH_LAST_DATE_KEY, ToText(m_serverClock->CurrentServerTime()));
     refused();
     if (preferences.GetInt(REQUEST_AUTH_ATTEMPTS_KEY, 0) >= REQUEST_AUTH_TOTAL_ATTEMPTS) {
-      AskForNotifications("velvina_shrug", "screen.prompt_notification.description_01", false);
+      AskForNotifications("notifications", "screen.prompt_notification.description_01", false);
     } else {
       hide();
     }

@@ -179,7 +179,6 @@ void TutorialPointer::ShowNextOrUnblock() {
     co_await Frames(kUnblockDelayFrames);
     if (self->m_isRunning || self->m_stepNumber != stepNumber) co_return;
     if (self->m_tutorialBlock) self->m_tutorialBlock->SetActive(false);
-    if (self->m_screenManager) self->m_screenManager->SetAllowHideUsingEscape(true);
   }(this, step));
 }
 
@@ -188,7 +187,6 @@ void TutorialPointer::CleanUpAndDispose() {
   if (m_isRunning) OnButtonClick();
   if (m_isRunning) return;
   if (m_tutorialBlock) m_tutorialBlock->SetActive(false);
-  if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(true);
 }
 
 void TutorialPointer::SetSoftTutorial(Button& button, Action clickCallback, bool isLeft) {
@@ -216,9 +214,11 @@ void TutorialPointer::OnFrame() {
     const bool storyShown = story && (story->IsPlaying() || story->HasQueuedSequences());
     // A celebration takes the whole screen for a moment, and what the hand points at may be hidden meanwhile.
     const FeedbackManager* feedback = m_feedback.get();
-    m_canvasGroup->SetAlpha(storyShown || (feedback && feedback->IsPlaying()) ? 0 : 1);
-    // A scene is tapped through on a layer below this one: it must not wait for ever on a step that it hides.
-    m_canvasGroup->SetBlocksRaycasts(!storyShown);
+    const bool celebrating = feedback && feedback->IsPlaying();
+    m_canvasGroup->SetAlpha(storyShown || celebrating ? 0 : 1);
+    // A scene is tapped through, and a celebration may wait for its tap, on a layer below this one: neither must wait
+    // for ever on a step that it hides.
+    m_canvasGroup->SetBlocksRaycasts(!storyShown && !celebrating);
   }
 }
 

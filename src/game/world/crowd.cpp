@@ -170,7 +170,7 @@ bool GeneratorActorWorld::CreateFriend() {
 std::vector<SpriteRef> GeneratorActorWorld::LoadFamily(std::string_view prefix) const {
   std::vector<SpriteRef> family;
   for (int number = 1;; ++number) {
-    auto sprite = m_assetService->GetGeneratorCharacterSprite(Format("{0}{1:00}", prefix, number), true);
+    auto sprite = m_assetService->FindGeneratorCharacterSprite(Format("{0}{1:00}", prefix, number), true);
     if (!sprite) return family;
     family.push_back(std::move(sprite));
   }

@@ -15,6 +15,7 @@
 namespace qf::cranwork {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -81,10 +82,12 @@ TEST_F(Playing, AFailingWriteIsLoggedWhileTheGameGoesOn) {
   std::filesystem::create_directories(obstacle / "occupied");
   Play(3);
   EXPECT_EQ(coins(), 3);
-  EXPECT_EQ(log.errors.size(), 6u);
+  // Once for the whole time that the disk refuses, not at each pass.
+  EXPECT_EQ(log.errors.size(), 1u);
 
   std::filesystem::remove_all(obstacle);
   Play(0.5);
+  EXPECT_THAT(log.warnings, Contains("The records are saved again"));
   EXPECT_EQ(Saved("user_saved_data")["_isNew"], Json(false));
   EXPECT_EQ(Saved("fen_coins")["_amount"].AsDouble(), 3);
 }

@@ -5,6 +5,7 @@
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/stage.h"
+#include "engine/application.h"
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_panel.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -76,6 +77,28 @@ TEST_F(PlayedTown, ThePlayerGetsThroughScreensAndSaysWhereItIsStuck) {
 
   game.Resolve<ScreenManager>().Open<ProcessingScreen>({});
   EXPECT_THAT([&] { game.Run("play 200"); }, ThrowsMessage<Error>(HasSubstr("no way through ProcessingScreen")));
+}
+
+TEST_F(PlayedTown, ThePlayerDoesNotQuitAtTheQuestionOfTheBackKey) {
+  game.Run("play 5");
+  game.Run("back");
+  game.Run("until screen GenericScreen");
+  game.Run("play 5");
+  EXPECT_FALSE(game.app().isQuitRequested());
+  EXPECT_EQ(game.State()["screens"].Dump(), "[]");
+}
+
+// The store offers to open its timed trunk early for pearls, by a button of a usual name.
+TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
+  game.Run("play 30");
+  game.Run("until node storeTab");
+  game.Run("tap storeTab");
+  game.Run("until screen UIStoreScreen");
+  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+  const int before = units();
+  game.Run("play 60");
+  EXPECT_GT(units(), before);
+  EXPECT_EQ(game.State()["screens"].Dump(), "[]");
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST_F(CardLists, TheGeneratorsTabListsTheStageFirstAndLeavesVipCollectorsOut) {
   EXPECT_THAT(Rows("laterGenerators"),
               ElementsAre("generator_card_04", "generator_card_05", "generator_card_06", "generator_card_07",
                           "generator_card_08", "generator_card_09", "generator_card_10", "generator_card_11"));
-  EXPECT_THAT(Rows("collectorRows"), ElementsAre("collector_card_c1"));
+  EXPECT_THAT(Rows("collectorRows"), ElementsAre("collector_card_c1", "collector_card_c2"));
   EXPECT_EQ(TextAt("generatorCount/label"), "0/11");
   EXPECT_EQ(TextAt("laterGenerators/generator_card_04/earnings"), "Not in this episode");
 

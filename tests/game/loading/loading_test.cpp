@@ -166,8 +166,18 @@ TEST_F(LoadingTest, AnExperimentGetsItsVariantWhereThereIsOne) {
 TEST_F(LoadingTest, DamagedTextsAreFetchedAgain) {
   game.Start();
   game.Quit();
-  for (const auto& file : FilesIn(downloads / "localization")) WriteFile(downloads / "localization" / file.first, "{");
+  const auto whole = FilesIn(downloads / "localization");
+  for (const auto& file : whole) WriteFile(downloads / "localization" / file.first, "{");
+  EXPECT_EQ(FailedStart(), "");
+  EXPECT_EQ(FilesIn(downloads / "localization"), whole);
+}
+
+TEST_F(LoadingTest, TextsThatCannotBeReadStopTheStartUntilARetry) {
+  game.Start();
+  game.Quit();
+  game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", "{"}}));
   EXPECT_THAT(FailedStart(), testing::StartsWith("Processing Localization Failed"));
+  game.server().Withdraw("dev/1.0/localization.zip");
   Confirm();
   game.Start();
 }

@@ -24,7 +24,7 @@ class CoolKids : public TestTown {
 };
 
 TEST_F(CoolKids, FriendsOfEarlierStagesPlaceTheFamilyAboveItsEquals) {
-  for (const auto& [friends, place] : {std::pair{0, 31}, {9, 31}, {10, 30}, {8999, 2}, {9000, 1}, {99999, 1}}) {
+  for (const auto& [friends, place] : {std::pair{0, 31}, {29, 31}, {30, 30}, {39999, 2}, {40000, 1}, {999999, 1}}) {
     EarnInEarlierStages(friends);
     ranking().AddFriendsStageAmount(500);
     EXPECT_EQ(ranking().GetInitialPosition(), place) << friends;
@@ -56,7 +56,7 @@ TEST_F(CoolKids, AMainGameWithoutItsTablePutsTheFamilyFirstAndSaysSo) {
 
 TEST_F(CoolKids, AClimbPaysWhatItShowedAndStoresThePlace) {
   // In second place, so that only the kid with the silver trunk is passed.
-  EarnInEarlierStages(8999);
+  EarnInEarlierStages(39999);
   const double acorns = currencies().GetCurrencyAmount("soft_currency");
   screens().Open<CoolKidsScreen>({.ShowRewardInfo = true, .RaisePosition = true});
   const auto* carried = At("CoolKidsScreen").FindInChildren<CoolKidsScreenRewardRankingView>();

@@ -12,6 +12,7 @@
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
+#include "cranwork/story/activation_condition.h"
 #include "cranwork/story/plot_point_data_provider.h"
 #include "cranwork/testing/dummy_services.h"
 #include "engine/inject/signal_bus.h"
@@ -78,7 +79,11 @@ constexpr const char* kData = R"({
   "IPlotPointActivationConditionData": [
     {"$type": "StageInitializedActivationConditionData", "_id": "on_stage"},
     {"$type": "OrvikSpecialOfferEndedActivationConditionData", "_id": "after_welcome",
-     "_specialOfferId": "welcome", "_startDelay": 10}]
+     "_specialOfferId": "welcome", "_startDelay": 10},
+    {"$type": "OrvikSpecialOfferStartedActivationConditionData", "_id": "with_welcome", "_specialOfferId": "welcome"},
+    {"$type": "OrvikSpecialOfferStartedActivationConditionData", "_id": "with_Welcome", "_specialOfferId": "Welcome"},
+    {"$type": "OrvikSpecialOfferStartedActivationConditionData", "_id": "with_follow_up",
+     "_specialOfferId": "follow_up"}]
 })";
 
 /// Remote settings that a test writes.
@@ -408,6 +413,29 @@ TEST_F(SpecialOffers, AnOfferThatRunsOutUnboughtSchedulesTheNextOneWhichSurvives
   EXPECT_FALSE(Offer("follow_up").isFinite());
   EXPECT_FALSE(Offer("follow_up").specialOfferSavedData().isScheduled());
   EXPECT_FALSE(Offer("welcome").isActive());
+}
+
+TEST_F(SpecialOffers, AStartedOfferMeetsTheConditionsThatNameItExactly) {
+  Load();
+  std::vector<std::string> met;
+  Lifetime listening;
+  std::vector<std::shared_ptr<cranwork::PlotPointActivationCondition>> conditions;
+  for (const char* id : {"with_welcome", "with_Welcome", "with_follow_up"}) {
+    const auto& condition = conditions.emplace_back(
+        game->story->GetData<cranwork::IPlotPointActivationConditionData>(id)->CreateCondition());
+    condition->Start(events(), game->Resolve<cranwork::Content>().currentStage());
+    listening += condition->onConditionMet.Subscribe([&met, id] { met.emplace_back(id); });
+  }
+  offers = game->loaderService().LoadAllEntitiesOfType<SpecialOffer, SpecialOfferData>();
+  events().Send<OrvikStageInitializedEvent>();
+  EXPECT_THAT(met, ElementsAre("with_welcome"));
+
+  // One that ends, or one that starts later on its schedule, is told apart.
+  Pass(3601);
+  EXPECT_THAT(met, ElementsAre("with_welcome"));
+  Pass(61);
+  EXPECT_THAT(met, ElementsAre("with_welcome", "with_follow_up"));
+  for (const auto& condition : conditions) condition->Cleanup();
 }
 
 TEST_F(SpecialOffers, ABoughtOfferGrantsItsRewardsEndsAndLeadsToNoOther) {

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_manager.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "support/test_town.h"
 
@@ -67,6 +68,10 @@ TEST_F(Lessons, LeadANewPlayerFromBuyingToClaimingAndCollecting) {
   Tap("dumpling_stall/unlock");
   EXPECT_EQ(Glow(), 0);
   EXPECT_THAT(finished, ElementsAre("tutorial_buy_first_generator"));
+  // The next lesson is under way before it points: the back key still hides nothing.
+  Wait(0.4);
+  EXPECT_TRUE(game.Resolve<ITutorialManager>().HasActiveTutorial());
+  EXPECT_FALSE(screens().AllowHideUsingEscape());
 
   // The goal that the purchase completed comes first, once the celebration is over.
   Wait(5);
@@ -115,6 +120,25 @@ TEST_F(Lessons, ALiftedButtonGetsBackWhatItHad) {
   EXPECT_FALSE(Blocks());
 }
 
+TEST_F(Lessons, ACelebrationThatWaitsForATapIsNotHeldUpByTheStepItHides) {
+  Start();
+  ASSERT_NE(pointer().target(), nullptr);
+  Button& splendid = AddButton("splendid");
+  auto& feedback = game.Resolve<FeedbackManager>();
+  Subscription waiting;
+  feedback.DoFeedback([&] { waiting = splendid.onClick.Subscribe(feedback.Finisher()); });
+  Wait(0.1);
+  game.Run("tap splendid");
+  EXPECT_FALSE(feedback.IsPlaying());
+
+  // Then the step holds the screen again.
+  Wait(0.1);
+  game.Run("tap settingsButton");
+  Wait();
+  EXPECT_THAT(game.State()["screens"].AsArray(), IsEmpty());
+  EXPECT_NE(pointer().target(), nullptr);
+}
+
 TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
   Start();
   auto* multiColor = pointer().target()->node().Get<MultiColorButton>();
@@ -124,6 +148,33 @@ TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
   Tap("dumpling_stall/unlock");
   EXPECT_EQ(bought, 1);
   EXPECT_THAT(finished, ElementsAre("tutorial_buy_first_generator"));
+}
+
+TEST_F(Lessons, AnIdleHintNeitherDarkensNorBlocksAndLeavesAStepItsHand) {
+  Start();
+  pointer().CleanUpAndDispose();
+  Wait();
+  Button& hinted = AddButton("hinted");
+  Button& stepped = AddButton("stepped");
+  int hints = 0;
+  pointer().SetSoftTutorial(hinted, [&] { ++hints; });
+  Wait(0.1);
+  EXPECT_TRUE(Shows("tutorialPointer/hand"));
+  EXPECT_FALSE(Blocks());
+  EXPECT_FALSE(Shows("tutorialPointer/overlay"));
+
+  // A hint tapped while a step runs leaves the hand to the step.
+  pointer().SetObjButton(stepped, [] {});
+  game.Run("tap hinted");
+  EXPECT_EQ(hints, 0);  // blocked like any other button
+  pointer().CleanUpAndDispose();
+  pointer().SetSoftTutorial(hinted, [&] { ++hints; });
+  pointer().SetObjButton(stepped, [] {});
+  hinted.Click();
+  EXPECT_EQ(hints, 1);
+  EXPECT_TRUE(Shows("tutorialPointer/hand"));
+  game.Run("tap stepped");
+  EXPECT_FALSE(Shows("tutorialPointer/hand"));
 }
 
 TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
@@ -140,6 +191,18 @@ TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
   EXPECT_EQ(pointer().target(), nullptr);
   EXPECT_FALSE(Blocks());
   EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial("tutorial_buy_first_generator")->amount(), 1);
+
+  // A step of several ends the lesson, rather than going on to the next step.
+  Button& hidden = AddButton("hidden");
+  hidden.node().SetActive(false);
+  int next = 0;
+  int ended = 0;
+  pointer().SetObjButton(
+      hidden, [&] { ++next; }, nullptr, true, nullptr, [&] { ++ended; });
+  Wait(1.5);
+  EXPECT_EQ(next, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(Blocks());
 }
 
 TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {

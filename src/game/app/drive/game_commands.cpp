@@ -13,6 +13,7 @@
 #include "engine/scene/scenes.h"
 #include "game/app/drive/player.h"
 #include "game/model/active_content.h"
+#include "game/services/start_up_hooks.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
@@ -68,6 +69,7 @@ void DescribeState(Container& scene, Json& state) {
   state.Set("stage", content ? content->currentStageId() : "");
   state.Set("currencies", std::move(currencies));
   state.Set("generators", std::move(generators));
+  if (const auto* friends = scene.TryResolve<IFriendsCount>()) state.Set("friends", friends->TotalFriends());
 }
 
 }  // namespace

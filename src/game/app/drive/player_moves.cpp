@@ -33,6 +33,8 @@
 #include "game/store/store_manager.h"
 #include "game/store/store_requirements.h"
 #include "game/ui/cards/card_view.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -287,6 +289,10 @@ const Node* ChosenWayThrough(const UIScreen& screen, Container& scene) {
     const auto& card = character->costumeSelected();
     return card && CanAffordUpgrade(scene, *card) ? press("upgrade") : nullptr;
   }
+  // The player who met the question of the back key plays on.
+  if (const auto* question = dynamic_cast<const GenericScreen*>(&screen)) {
+    return question->title() == QuitGameListener::QUIT_TITLE ? press("cancel") : nullptr;
+  }
   if (const auto* offer = dynamic_cast<const BuyMissingItemScreen*>(&screen)) {
     return offer->totalCost() <= scene.Resolve<CurrencyService>().HardCurrency()->Get() ? press("buy") : nullptr;
   }
@@ -318,6 +324,8 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
       {"TradeScreen", {"cancel"}},
       {"UIAutomateGeneratorScreen", {"automate", "close"}},
       {"UIGachaScreen", {"finish", "discard", "skip"}},
+      // Its trunks are opened early for pearls, which the player leaves alone: the back key closes it.
+      {"UIStoreScreen", {}},
   };
   const auto* way = std::ranges::find(ways, screenClass, &Way::screenClass);
   if (way != std::end(ways)) return way->buttons;

@@ -121,7 +121,26 @@ class DownloadLocalizationLoadingOperation final : public ArchiveLoadingOperatio
   Routine Load(LoadingArguments& args) override {
     Archive archive = ArchiveOf(args, "localization");
     co_await FetchAndCleanUp(archive);
+    // A copy that was damaged in the cache is fetched anew, rather than stopping the start at the texts.
+    if (!IsReadable(archive.versionFolder, app().device().language())) {
+      LogWarning("The texts in the cache cannot be read, and are downloaded again");
+      m_cacheManager->DeleteDirectory(archive.versionFolder);
+      co_await FetchAndCleanUp(archive);
+    }
     args.SetString("localization_file", archive.versionFolder);
+  }
+
+ private:
+  /// Reads the texts that the next step uses; the cache keeps them, so that they are read only once.
+  [[nodiscard]] bool IsReadable(const std::string& folder, const std::string& language) {
+    try {
+      const std::string own = Format("{0}/{1}.json", folder, language);
+      if (m_cacheManager->Exists(own)) std::ignore = m_cacheManager->GetData<Json>(own, CacheManager::SaveOnCache::Yes);
+      std::ignore = m_cacheManager->GetData<Json>(folder + "/English.json", CacheManager::SaveOnCache::Yes);
+      return true;
+    } catch (const Error&) {
+      return false;
+    }
   }
 };
 
@@ -169,6 +188,12 @@ class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation 
     Archive archive = ArchiveOf(args, "plot_points");
     if (m_cacheManager->HasAnyZip(archive.cacheFolder)) m_cacheManager->DeleteDirectory(archive.cacheFolder);
     co_await FetchAndCleanUp(archive);
+    // The scenes are read only when they play, so one that was damaged in the cache is caught here.
+    if (!IsReadable(archive.versionFolder)) {
+      LogWarning("The story in the cache cannot be read, and is downloaded again");
+      m_cacheManager->DeleteDirectory(archive.versionFolder);
+      co_await FetchAndCleanUp(archive);
+    }
     if (archive.downloaded) LogInfo("[PlotPointsOperation]: Finish Download PlotPoints");
     m_downloaded->plotPointsPath = archive.versionFolder;
   }
@@ -176,6 +201,16 @@ class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation 
  private:
   void OnChecked(const Archive& /*archive*/, bool needsDownload) const override {
     if (needsDownload) LogInfo("[PlotPointsOperation]: Download PlotPoints");
+  }
+
+  [[nodiscard]] bool IsReadable(const std::string& folder) const {
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator(m_cacheManager->MountFilePath(folder), error)) {
+      if (file.path().extension() != ".json") continue;
+      const auto text = ReadFile(file.path());
+      if (!text || !Json::TryParse(*text)) return false;
+    }
+    return !error;
   }
 
   Injected<DownloadedContent> m_downloaded{this};

@@ -29,6 +29,9 @@ class GenericScreen final : public UIScreenWith<GenericScreenData> {
  public:
   void Describe(Fields& f) override;
 
+  /// The key or text of the title that is shown.
+  [[nodiscard]] const std::string& title() const { return data().title; }
+
  private:
   void OnInit() override;
   void Populate() override;

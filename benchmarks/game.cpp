@@ -1,0 +1,111 @@
+// The whole game's figures: a warm start to the town, the memory of its last stage, and scenes loaded again and again.
+// A stepped clock spends no time on the stated waits and fades, so a start's wall time is all work and network.
+// bench_idle measures the real window from outside.
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <vector>
+
+#include "base/format.h"
+#include "cranwork/progression/content.h"
+#include "engine/application.h"
+#include "engine/scene/scenes.h"
+#include "game/model/scene_names.h"
+#include "ratio.h"
+#include "support/test_game.h"
+
+namespace {
+
+using namespace qf;
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+/// A line of /proc/self/status, in megabytes.
+double StatusMegabytes(std::string_view key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(key) && line[key.size()] == ':') return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  }
+  return 0;
+}
+
+/// Lets the peak of the resident memory start again from what is resident now.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / kMegabyte; }
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WarmStart() {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  game.Run("play 30");
+  game.Quit();
+  std::vector<double> starts;
+  for (int i = 0; i < 7; ++i) {
+    starts.push_back(Seconds([&] { game.Start(); }));
+    game.Quit();
+  }
+  std::ranges::sort(starts);
+  std::printf("Warm starts to the town: best %.3f s, median %.3f s, worst %.3f s\n", starts.front(),
+              starts[starts.size() / 2], starts.back());
+  PrintFigure("A warm start to the town, the median", starts[starts.size() / 2], "s", 1);
+
+  // What a real clock would spread over a minute, the game's own work of each frame without the drawing.
+  game.Start();
+  const double minute = Seconds([&] { game.Run("wait 60"); });
+  PrintFigure("The idle town's frames without their drawing, for a minute", 100 * minute / 60, "% of a core", 5);
+}
+
+void LastStage() {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  const auto stages = static_cast<int>(game.Resolve<cranwork::Content>().contentData()._stageIds.size());
+  const double played = Seconds([&] { game.Run(Format("play stage {0}", stages)); });
+  ResetPeak();
+  game.Run("play 300");
+  std::printf("Played from an empty folder to stage %d in %.1f s; resident there %.1f MB, heap %.1f MB\n", stages,
+              played, StatusMegabytes("VmRSS"), HeapMegabytes());
+  PrintFigure(Format("The peak of resident memory in stage {0}, the last", stages), StatusMegabytes("VmHWM"), "MB",
+              250);
+
+  // The loading scene runs the whole pipeline again, as a change of content does.
+  const auto reload = [&] {
+    game.app().scenes().Load(game::kLoadingScene);
+    game.Run("wait 0.1");
+    game.Run("start");
+    // What the test's own log keeps is not the game's.
+    for (auto* lines : {&game.log.infos, &game.log.warnings, &game.log.errors}) std::vector<std::string>().swap(*lines);
+  };
+  for (int i = 0; i < 5; ++i) reload();
+  const double heap = HeapMegabytes();
+  const double resident = StatusMegabytes("VmRSS");
+  const double time = Seconds([&] {
+    for (int i = 0; i < 50; ++i) reload();
+  });
+  std::printf("50 reloads of the scenes in %.1f s: heap %.2f -> %.2f MB, resident %.1f -> %.1f MB\n", time, heap,
+              HeapMegabytes(), resident, StatusMegabytes("VmRSS"));
+  PrintFigure("The heap's growth over 50 reloads of the scenes", HeapMegabytes() - heap, "MB", 1);
+}
+
+}  // namespace
+
+int main() {
+  try {
+    WarmStart();
+    LastStage();
+    return 0;
+  } catch (const std::exception& failure) {
+    std::printf("The game's figures failed: %s\n", failure.what());
+    return 1;
+  }
+}

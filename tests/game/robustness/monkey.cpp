@@ -1,0 +1,93 @@
+#include "game/robustness/monkey.h"
+
+#include "base/format.h"
+#include "engine/application.h"
+#include "engine/application_settings.h"
+
+namespace qf::game {
+namespace {
+
+constexpr std::size_t kHistoryLength = 40;
+
+}  // namespace
+
+void Monkey::Play(int moves) {
+  for (int move = 0; move < moves; ++move) {
+    Move();
+    if (m_game.app().isQuitRequested()) Reopen(false);
+  }
+}
+
+std::string Monkey::History() const {
+  std::string lines;
+  for (const std::string& move : m_history) lines += move + "\n";
+  return lines;
+}
+
+void Monkey::Move() {
+  const int width = m_game.app().settings().windowWidth;
+  const int height = m_game.app().settings().windowHeight;
+  const auto x = [&] { return m_random.Range(0, width); };
+  const auto y = [&] { return m_random.Range(0, height); };
+
+  const int roll = m_random.Range(0, 100);
+  if (roll < 45) {
+    const std::string control = AnyControl();
+    Do(control.empty() ? Format("tap {0} {1}", x(), y()) : control);
+  } else if (roll < 60) {
+    Do(Format("tap {0} {1}", x(), y()));
+  } else if (roll < 70) {
+    Do(Format("drag {0} {1} {2} {3}", x(), y(), x(), y()));
+  } else if (roll < 77) {
+    Do("back");
+  } else if (roll < 89) {
+    Do(Format("wait {0}", m_random.Range(1, 40) / 10.0));
+  } else if (roll < 91) {
+    // Now and then a spell of real play, so that chance also meets the later screens and stages.
+    Do(Format("play {0}", m_random.Range(10, 60)));
+  } else if (roll < 95) {
+    // From a moment to a long night away.
+    const int seconds[] = {1, 30, 600, 7200, 40000};
+    Do(Format("away {0}", seconds[m_random.Range(0, 5)]));
+  } else {
+    Reopen(roll >= 98);
+  }
+}
+
+void Monkey::Do(const std::string& command) {
+  m_history.push_back(command);
+  if (m_history.size() > kHistoryLength) m_history.pop_front();
+  // A tap on a control that has just gone, or a drag off the window, may fail: the game must not care.
+  std::ignore = m_game.driver().Execute(command);
+}
+
+std::string Monkey::AnyControl() {
+  const Json answer = m_game.driver().Execute("nodes");
+  if (!answer["ok"].AsBool()) return {};
+  std::vector<const Json*> controls;
+  for (const Json& node : answer["nodes"].AsArray()) {
+    if (node["tappable"].AsBool()) controls.push_back(&node);
+  }
+  if (controls.empty()) return {};
+  const Json& chosen = *controls[m_random.Range(0, static_cast<int>(controls.size()))];
+  const auto& rect = chosen["rect"].AsArray();
+  return Format("tap {0} {1}", std::round(rect[0].AsDouble() + rect[2].AsDouble() / 2),
+                std::round(rect[1].AsDouble() + rect[3].AsDouble() / 2));
+}
+
+void Monkey::Reopen(bool kill) {
+  m_history.push_back(kill ? "(killed)" : "(quit)");
+  ++restarts;
+  if (kill) {
+    m_game.Kill();
+  } else {
+    m_game.Quit();
+  }
+  try {
+    m_game.Start();
+  } catch (const Error& error) {
+    throw Error(Format("The game does not start again: {0}\nafter\n{1}", error.what(), History()));
+  }
+}
+
+}  // namespace qf::game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "base/random.h"
+#include "support/test_game.h"
+
+namespace qf::game {
+
+/// Plays the whole game by chance: taps on what shows and anywhere, drags, the back key, absences, quitting and
+/// being killed. It remembers its last moves so that a failure can say how it came about.
+class Monkey {
+ public:
+  Monkey(TestGame& game, std::uint64_t seed) : m_game(game), m_random(seed) {}
+
+  /// Throws `Error`, with the last moves, when the game cannot be started again.
+  void Play(int moves);
+  /// The last moves, one a line.
+  [[nodiscard]] std::string History() const;
+
+  int restarts = 0;
+
+ private:
+  void Move();
+  void Do(const std::string& command);
+  /// Picks a control that shows, or none.
+  [[nodiscard]] std::string AnyControl();
+  /// Brings the game back up after a quit, a kill, or the player's own quit.
+  void Reopen(bool kill);
+
+  TestGame& m_game;
+  Random m_random;
+  std::deque<std::string> m_history;
+};
+
+}  // namespace qf::game
