@@ -137,40 +137,51 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
   m_gameAnalytics->SetCustomDimension01(m_activeContent->experimentVariant);
 
   cranwork::IEventManager& events = *m_eventManager;
-  m_lifetime += events.Subscribe<cranwork::CreateGoalPlayerEvent>(
-      [this](const cranwork::CreateGoalPlayerEvent& created) { OnGoal(*created.goal, nullptr); });
-  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>(
-      [this](const cranwork::ClaimGoalPlayerEvent& claimed) { OnGoal(*claimed.goal, &claimed.rewardResults); });
+  m_lifetime +=
+      events.Subscribe<cranwork::CreateGoalPlayerEvent>([this](const cranwork::CreateGoalPlayerEvent& created) {
+        if (created.goal) OnGoal(*created.goal, nullptr);
+      });
+  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>([this](const cranwork::ClaimGoalPlayerEvent& claimed) {
+    if (claimed.goal) OnGoal(*claimed.goal, &claimed.rewardResults);
+  });
 
-  m_lifetime += events.Subscribe<cranwork::BuyGeneratorPlayerEvent>(
-      [this](const cranwork::BuyGeneratorPlayerEvent& bought) { OnGenerator("buy", *bought.generatorEntity()); });
+  m_lifetime +=
+      events.Subscribe<cranwork::BuyGeneratorPlayerEvent>([this](const cranwork::BuyGeneratorPlayerEvent& bought) {
+        if (const auto generator = bought.generatorEntity()) OnGenerator("buy", *generator);
+      });
   m_lifetime += events.Subscribe<cranwork::AutomateGeneratorPlayerEvent>(
       [this](const cranwork::AutomateGeneratorPlayerEvent& automated) {
-        OnGenerator("automate", *automated.generatorEntity());
+        if (const auto& generator = automated.generatorEntity()) OnGenerator("automate", *generator);
       });
-  m_lifetime += events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>(
-      [this](const cranwork::OpenTimerTrunkPlayerEvent& opened) { OnOpenTimerTrunk(opened); });
+  m_lifetime +=
+      events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>([this](const cranwork::OpenTimerTrunkPlayerEvent& opened) {
+        if (opened.timedReward) OnOpenTimerTrunk(opened);
+      });
   m_lifetime += events.Subscribe<cranwork::UpgradeCurrencyPlayerEvent>(
       [this](const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
-        OnUpgradeCurrency(*upgraded.upgradeableCurrency());
+        if (const auto card = upgraded.upgradeableCurrency()) OnUpgradeCurrency(*card);
       });
   m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
       [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
   m_lifetime += events.Subscribe<cranwork::PlotPointSequenceEndedEvent>(
-      [this](const cranwork::PlotPointSequenceEndedEvent& ended) { OnPlotPointSequenceEnded(*ended.sequenceData); });
+      [this](const cranwork::PlotPointSequenceEndedEvent& ended) {
+        if (ended.sequenceData) OnPlotPointSequenceEnded(*ended.sequenceData);
+      });
   m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
       [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
 
   SignalBus& bus = app().signalBus();
   m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
-    const std::string content = started.content->contentData().id();
-    const std::string stage = StageId(*started.content);
+    const cranwork::Content& played = SignalledContent(started.content);
+    const std::string content = played.contentData().id();
+    const std::string stage = StageId(played);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
-    const std::string content = ended.content->contentData().id();
-    const std::string stage = StageId(*ended.content);
+    const cranwork::Content& played = SignalledContent(ended.content);
+    const std::string content = played.contentData().id();
+    const std::string stage = StageId(played);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
                                     static_cast<float>(ended.ascensionPower));
@@ -180,8 +191,9 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
-    const std::string content = step.content->contentData().id();
-    m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
+    const cranwork::Content& played = SignalledContent(step.content);
+    const std::string content = played.contentData().id();
+    m_gameAnalytics->NewDesignEvent((IsMainGame(&played) ? "" : "event:") + content +
                                     ":tutorial:" + step.currentTutorialId);
     if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
     m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
@@ -233,6 +245,11 @@ AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork
   }
   if (Contains(id, "time_skip")) return isMainGame ? TimeSkip : EventTimeSkip;
   return None;
+}
+
+const cranwork::Content& GameSceneAnalyticsListener::SignalledContent(
+    const std::shared_ptr<cranwork::Content>& content) const {
+  return content ? *content : *m_content;
 }
 
 void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
