@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 #include "cranwork/economy/currency_manager.h"
@@ -188,6 +189,11 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
   // The opening scenes of both stages and the closing one of the first.
   EXPECT_EQ(Sent("firebase", "dialogEvent").size(), 3u);
+  EXPECT_TRUE(std::ranges::any_of(Calls("game_analytics", "design"), [](const Json& design) {
+    return design["name"] == Json("main_game:generator:stage_001:unit_target:stage_001_generator_01") &&
+           design["value"] == Json(10.0);
+  }));
+  EXPECT_FALSE(Sent("firebase", "gachaOpened").empty());
 }
 
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
