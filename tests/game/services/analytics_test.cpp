@@ -196,6 +196,14 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   EXPECT_FALSE(Sent("firebase", "gachaOpened").empty());
 }
 
+TEST_F(AnalyticsTest, ATownOnADeviceWithTheDebugPanelReportsNothingOfItsPlay) {
+  game.server().Publish("backend/debuggers.json", R"(["*"])");
+  game.Start();
+  game.app().signalBus().Fire(OnAnalyticsSourceSignal{{"hard_currency", 5, AnalyticsItemType::Store, "pearls"}});
+  EXPECT_TRUE(Calls("game_analytics", "customDimension01").empty());
+  EXPECT_TRUE(Calls("game_analytics", "resource").empty());
+}
+
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
   game.Launch();
   auto& analytics = game.Resolve<AnalyticsExtensions>();
