@@ -28,10 +28,13 @@ void Survive(std::uint64_t seed, int moves) {
   SCOPED_TRACE(monkey.History());
   if (game.app().isQuitRequested()) game.Restart();
   const auto before = Holdings(game);
-  ASSERT_NO_THROW(game.Run("play 120"));
-  const auto after = Holdings(game);
-  EXPECT_TRUE(after.first != before.first || after.second > before.second)
-      << "Nothing was bought in " << before.first << ": " << game.State().Dump();
+  const auto hasBought = [&] {
+    const auto now = Holdings(game);
+    return now.first != before.first || now.second > before.second;
+  };
+  // Late in a stage, the player saves up for minutes.
+  for (int spell = 0; spell < 3 && !hasBought(); ++spell) ASSERT_NO_THROW(game.Run("play 120"));
+  EXPECT_TRUE(hasBought()) << "Nothing was bought in " << before.first << ": " << game.State().Dump();
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 

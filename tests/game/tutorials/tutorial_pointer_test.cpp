@@ -210,7 +210,8 @@ TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {
   std::set<std::string> shown;
   const Subscription watching = game.driver().advancing.Subscribe([&](double) {
     const auto* shownPointer = game.app().scenes().container().TryResolve<TutorialPointer>();
-    if (const Button* target = shownPointer ? shownPointer->target() : nullptr) shown.insert(target->node().name());
+    const Button* target = shownPointer ? shownPointer->target() : nullptr;
+    if (target && target->node().isActive()) shown.insert(target->node().name());
   });
   game.Run("play stage 3");
   EXPECT_THAT(shown, testing::IsSupersetOf(

@@ -182,16 +182,16 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
 
   SignalBus& bus = app().signalBus();
   m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
-    const cranwork::Content& played = SignalledContent(started.content);
-    const std::string content = played.contentData().id();
-    const std::string stage = StageId(played);
+    if (!started.content) return;
+    const std::string content = started.content->contentData().id();
+    const std::string stage = StageId(*started.content);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
-    const cranwork::Content& played = SignalledContent(ended.content);
-    const std::string content = played.contentData().id();
-    const std::string stage = StageId(played);
+    if (!ended.content) return;
+    const std::string content = ended.content->contentData().id();
+    const std::string stage = StageId(*ended.content);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
     m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
                                     static_cast<float>(ended.ascensionPower));
@@ -201,9 +201,9 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
     m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
   });
   m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
-    const cranwork::Content& played = SignalledContent(step.content);
-    const std::string content = played.contentData().id();
-    m_gameAnalytics->NewDesignEvent((IsMainGame(&played) ? "" : "event:") + content +
+    if (!step.content) return;
+    const std::string content = step.content->contentData().id();
+    m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
                                     ":tutorial:" + step.currentTutorialId);
     if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
     m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
@@ -255,11 +255,6 @@ AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork
   }
   if (Contains(id, "time_skip")) return isMainGame ? TimeSkip : EventTimeSkip;
   return None;
-}
-
-const cranwork::Content& GameSceneAnalyticsListener::SignalledContent(
-    const std::shared_ptr<cranwork::Content>& content) const {
-  return content ? *content : *m_content;
 }
 
 void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {

@@ -133,8 +133,6 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   void SendSourceEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Source); }
   void SendSinkEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Sink); }
   void SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction);
-  /// The content that a signal names, or else the one being played.
-  [[nodiscard]] const cranwork::Content& SignalledContent(const std::shared_ptr<cranwork::Content>& content) const;
   /// A goal created, or claimed with what it granted.
   void OnGoal(const cranwork::Goal& goal, const std::vector<cranwork::CurrencyAmount>* granted);
   /// A generator bought or automated.
