@@ -7,6 +7,7 @@
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "engine/assets/zip_archive.h"
+#include "engine/audio/audio.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "game/app/installers.h"
@@ -17,6 +18,8 @@
 #include "game/model/offline_progress_info.h"
 #include "game/model/scene_names.h"
 #include "game/services/ab_group_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/background_music.h"
 #include "game/services/cache/cache_manager.h"
 #include "game/services/local_save.h"
 #include "support/test_game.h"
@@ -99,6 +102,18 @@ TEST_F(GameStart, TheNextStageStartsFromAFreshLoadThatLosesNothing) {
   EXPECT_EQ(Pearls(), 777);
   EXPECT_EQ(game.app().preferences().GetInt("main_current_stage_index"), 1);
   EXPECT_TRUE(currencies().GetCurrency("generator_card_04")->available());
+}
+
+TEST_F(GameStart, TheMarshIsHeardFromTheFirstScreenOnAndOnlyOnce) {
+  game.Launch();
+  game.Run("wait 0.1");
+  EXPECT_TRUE(game.app().audio().IsLooping(AudioManager::kEnvironmentSound));
+  game.Start();
+  EXPECT_EQ(game.app().audio().switchValue("scene"), "game");
+  game.Resolve<IGameHost>().Reload();
+  game.Run("until scene Loading");
+  game.Run("start");
+  EXPECT_EQ(game.app().scenes().root().FindAllInChildren<BackgroundMusic>().size(), 1u);
 }
 
 TEST_F(GameStart, NothingIsWrittenAfterAWipe) {

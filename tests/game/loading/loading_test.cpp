@@ -4,6 +4,7 @@
 #include "engine/assets/assets.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_settings.h"
+#include "game/loading/update_check.h"
 #include "game/services/i18n.h"
 #include "game/services/local_save.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -71,6 +72,18 @@ TEST(LoadingArguments, ResolvesReferencesOnceTheyAreKnown) {
     EXPECT_EQ(args.FormatStringValue(text), result);
   }
   EXPECT_THROW((void)args.GetBool("a"), Error);
+}
+
+TEST(BuildNumber, IsTheLastPieceOfTheVersionAndNoneWithoutOne) {
+  for (const auto& [version, number] : {std::pair<const char*, std::optional<std::uint32_t>>{"1.0.0", 0},
+                                        {"2.3.417", 417},
+                                        {"12", 12},
+                                        {"1.0.0-beta", std::nullopt},
+                                        {"1.0.", std::nullopt},
+                                        {"", std::nullopt},
+                                        {"1.0.-3", std::nullopt}}) {
+    EXPECT_EQ(BuildNumberOf(version), number) << version;
+  }
 }
 
 TEST_F(LoadingTest, ASecondStartOnlyAsksAndAChangedArchiveReplacesItsFolder) {

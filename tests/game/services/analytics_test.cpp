@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 #include "cranwork/economy/currency_manager.h"
@@ -186,6 +187,21 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   EXPECT_EQ(Sent("firebase", "level_end").at(0).Dump(),
             R"({"call":"logEvent","name":"level_end","parameters":[["level_name","0"]]})");
   EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
+  // The opening scenes of both stages and the closing one of the first.
+  EXPECT_EQ(Sent("firebase", "dialogEvent").size(), 3u);
+  EXPECT_TRUE(std::ranges::any_of(Calls("game_analytics", "design"), [](const Json& design) {
+    return design["name"] == Json("main_game:generator:stage_001:unit_target:stage_001_generator_01") &&
+           design["value"] == Json(10.0);
+  }));
+  EXPECT_FALSE(Sent("firebase", "gachaOpened").empty());
+}
+
+TEST_F(AnalyticsTest, ATownOnADeviceWithTheDebugPanelReportsNothingOfItsPlay) {
+  game.server().Publish("backend/debuggers.json", R"(["*"])");
+  game.Start();
+  game.app().signalBus().Fire(OnAnalyticsSourceSignal{{"hard_currency", 5, AnalyticsItemType::Store, "pearls"}});
+  EXPECT_TRUE(Calls("game_analytics", "customDimension01").empty());
+  EXPECT_TRUE(Calls("game_analytics", "resource").empty());
 }
 
 TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {

@@ -1,6 +1,7 @@
 #include "game/services/analytics/game_analytics.h"
 
 #include <cmath>
+#include <random>
 
 #include "base/fields.h"
 #include "base/format.h"
@@ -9,16 +10,24 @@
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/economy/unit_targets.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/reward.h"
+#include "cranwork/progression/reward_kinds.h"
+#include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/sequence_data.h"
+#include "cranwork/story/story_events.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/active_content.h"
@@ -134,25 +143,40 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
   m_gameAnalytics->SetCustomDimension01(m_activeContent->experimentVariant);
 
   cranwork::IEventManager& events = *m_eventManager;
-  m_lifetime += events.Subscribe<cranwork::CreateGoalPlayerEvent>(
-      [this](const cranwork::CreateGoalPlayerEvent& created) { OnGoal(*created.goal, nullptr); });
-  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>(
-      [this](const cranwork::ClaimGoalPlayerEvent& claimed) { OnGoal(*claimed.goal, &claimed.rewardResults); });
+  m_lifetime +=
+      events.Subscribe<cranwork::CreateGoalPlayerEvent>([this](const cranwork::CreateGoalPlayerEvent& created) {
+        if (created.goal) OnGoal(*created.goal, nullptr);
+      });
+  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>([this](const cranwork::ClaimGoalPlayerEvent& claimed) {
+    if (claimed.goal) OnGoal(*claimed.goal, &claimed.rewardResults);
+  });
 
-  m_lifetime += events.Subscribe<cranwork::BuyGeneratorPlayerEvent>(
-      [this](const cranwork::BuyGeneratorPlayerEvent& bought) { OnGenerator("buy", *bought.generatorEntity()); });
+  m_lifetime +=
+      events.Subscribe<cranwork::BuyGeneratorPlayerEvent>([this](const cranwork::BuyGeneratorPlayerEvent& bought) {
+        if (const auto generator = bought.generatorEntity()) OnGenerator("buy", *generator);
+      });
   m_lifetime += events.Subscribe<cranwork::AutomateGeneratorPlayerEvent>(
       [this](const cranwork::AutomateGeneratorPlayerEvent& automated) {
-        OnGenerator("automate", *automated.generatorEntity());
+        if (const auto& generator = automated.generatorEntity()) OnGenerator("automate", *generator);
       });
-  m_lifetime += events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>(
-      [this](const cranwork::OpenTimerTrunkPlayerEvent& opened) { OnOpenTimerTrunk(opened); });
+  m_lifetime +=
+      events.Subscribe<cranwork::GeneratorUnitTargetHitEvent>([this](const cranwork::GeneratorUnitTargetHitEvent& hit) {
+        if (const auto generator = hit.generatorEntity()) OnUnitTargetHit(*generator, hit.previousIndex);
+      });
+  m_lifetime +=
+      events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>([this](const cranwork::OpenTimerTrunkPlayerEvent& opened) {
+        if (opened.timedReward) OnOpenTimerTrunk(opened);
+      });
   m_lifetime += events.Subscribe<cranwork::UpgradeCurrencyPlayerEvent>(
       [this](const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
-        OnUpgradeCurrency(*upgraded.upgradeableCurrency());
+        if (const auto card = upgraded.upgradeableCurrency()) OnUpgradeCurrency(*card);
       });
   m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
       [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
+  m_lifetime += events.Subscribe<cranwork::PlotPointSequenceEndedEvent>(
+      [this](const cranwork::PlotPointSequenceEndedEvent& ended) {
+        if (ended.sequenceData) OnPlotPointSequenceEnded(*ended.sequenceData);
+      });
   m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
       [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
 
@@ -266,6 +290,10 @@ void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
                                           Format("goal_{0}", stage->stageSavedData().GetNumberOfCompletedGoals())});
   }
   if (!granted) return;
+  const std::string& rewardId = goal.goalData()._rewardId;
+  if (m_staticDataManager->HasData<cranwork::GachaRewardData>(rewardId)) {
+    m_analytics->SendGachaOpenedEvent(*m_content, *granted, "Goal Completion", goalId);
+  }
   for (const auto& [currencyId, amount] : *granted) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Goal, goalId});
   }
@@ -278,6 +306,31 @@ void GameSceneAnalyticsListener::OnGenerator(std::string_view action, const cran
   m_gameAnalytics->NewDesignEvent(
       IsMainGame(&*m_content) ? Format("{0}:generator:{1}:{2}:{3}", content, StageId(*m_content), action, resource)
                               : Format("event:{0}:generator:{1}:{2}", content, action, resource));
+}
+
+void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorEntity& generator, int previousIndex) {
+  const cranwork::GeneratorUnitTargetData* target =
+      generator.generatorUnitTargetSequence().GetGeneratorUnitTarget(previousIndex);
+  if (!target) return;
+  const std::string& generatorId = generator.staticDataId();
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(&*m_content) ? Format("{0}:generator:{1}:unit_target:{2}", content, StageId(*m_content), generatorId)
+                              : Format("event:{0}:generator:unit_target:{1}", content, generatorId),
+      static_cast<float>(target->_generatorUnitAmount));
+  const auto reward = target->_rewardId.empty() ? nullptr : m_rewardManager->GetReward(target->_rewardId);
+  if (!reward) return;
+  // Only reported: a seed of its own leaves the game's draws as they were.
+  std::vector<cranwork::CurrencyAmount> currencies;
+  try {
+    currencies = reward->CalculateRewards(static_cast<std::int32_t>(std::random_device{}()));
+  } catch (const cranwork::RewardException&) {
+    return;  // Nothing that it could give is left.
+  }
+  m_analytics->SendGachaOpenedEvent(*m_content, currencies, "breakpoint", generatorId);
+  for (const auto& [currencyId, amount] : currencies) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Generator, generatorId});
+  }
 }
 
 void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened) {
@@ -361,6 +414,17 @@ void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::Currenc
   for (const auto& [currencyId, amount] : granted) {
     SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::BossFight, stage});
   }
+}
+
+void GameSceneAnalyticsListener::OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence) {
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
+                                      ? content + ":stage:plot_point:" + StageId(*m_content) + ":" + sequence.id()
+                                      : "event:" + content + ":plot_point:" + sequence.id());
+  // A scene without frames reports an empty frame, and none of none.
+  const auto& frames = sequence._frameIds;
+  const int count = static_cast<int>(frames.size());
+  m_analytics->SendDialogEvent(*m_content, frames.empty() ? "" : frames.back(), sequence.id(), count, count);
 }
 
 void GameSceneAnalyticsListener::OnStageInitialized(bool wasNew) {

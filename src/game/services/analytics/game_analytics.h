@@ -19,6 +19,8 @@ class GeneratorEntity;
 class Goal;
 class IStaticDataManager;
 class OpenTimerTrunkPlayerEvent;
+class RewardManager;
+struct PlotPointSequenceData;
 class UpgradeableCurrency;
 class IEventManager;
 struct CurrencyAmount;
@@ -135,7 +137,10 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   /// A generator bought or automated.
   void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
   void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
+  /// The target reached is the one at the index that the generator had before.
+  void OnUnitTargetHit(const cranwork::GeneratorEntity& generator, int previousIndex);
   void OnStageInitialized(bool wasNew);
+  void OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence);
   void OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card);
   void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
   void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
@@ -148,6 +153,7 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   Injected<PrefsManager> m_prefsManager{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
+  Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<ActiveContent> m_activeContent{this};
   Injected<SettingsManager> m_settings{this};
   int m_minStageToShowEvents = 0;
