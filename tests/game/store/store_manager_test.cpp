@@ -72,8 +72,8 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
   EXPECT_THAT(ItemIds(),
               ElementsAre("store_pack_soft_1", "store_pack_soft_2", "store_pack_soft_3", "hc_pearls_1", "hc_pearls_2",
                           "hc_pearls_3", "time_skip_short", "time_skip_medium", "time_skip_long", "card_0", "card_1",
-                          "card_2", "reward_store_trunk_silver", "reward_store_trunk_epic", "timed_trunk",
-                          "offer_welcome", "offer_lantern", "offer_second_chance"));
+                          "card_2", "reward_store_trunk_silver", "reward_store_high", "timed_trunk", "offer_welcome",
+                          "promo_offer_season_04", "offer_second_chance"));
   std::vector<StoreItemCategory> categories;
   for (const auto& item : store().StoreItems()) categories.push_back(item->Category());
   using enum StoreItemCategory;
