@@ -23,6 +23,7 @@
 #include "game/model/characters.h"
 #include "game/model/collectors.h"
 #include "game/model/currencies.h"
+#include "game/model/orvik_gacha_reward_data.h"
 #include "game/services/audio_manager.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/formats.h"
@@ -320,6 +321,10 @@ std::string UpgradeableBaseCollectorItem::PayoutName() const {
     const auto amounts = plain->CalculateRewards(0);
     const auto currency = amounts.empty() ? nullptr : m_currencyManager->GetCurrency(amounts.front().currencyId);
     return currency ? m_i18n->GetCurrencyName(currency->currencyData()) : std::string();
+  }
+  // A trunk is named by its look, as everywhere else.
+  if (const auto* trunk = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData())) {
+    return m_i18n->Get("gacha." + trunk->_resource + ".name");
   }
   return m_i18n->GetRewardName(*reward);
 }
