@@ -22,6 +22,7 @@ using namespace cranwork;
 
 namespace {
 
+constexpr std::string_view kGeneratorCharacter = "Sprites/GeneratorCharacters/{0}.png";
 constexpr std::string_view kIcon = "Sprites/UI/Icons/{0}.png";
 constexpr std::string_view kStoreFrame = "Sprites/UI/Cards/store_frame_{0}.png";
 constexpr std::string_view kSpecialOffer = "Templates/Screens/SpecialOfferScreen/special_offer_{0}.template";
@@ -58,10 +59,12 @@ template TemplateRef AssetService::GetAssetAtPath<Template>(Name) const;
 SpriteRef AssetService::SpriteAt(Name pattern, const auto&... names) const {
   std::string path = Format(pattern, names...);
   SpriteRef sprite = GetAssetAtPath<Sprite>(path);
-  if (!sprite && m_missingSprites.insert(ToLower(path)).second) {
-    LogError("[AssetService]: No sprite at '{0}'", FullPath(path));
-  }
+  if (!sprite) NoteMissingSprite(path);
   return sprite;
+}
+
+void AssetService::NoteMissingSprite(const std::string& path) const {
+  if (m_missingSprites.insert(ToLower(path)).second) LogError("[AssetService]: No sprite at '{0}'", FullPath(path));
 }
 
 SpriteRef AssetService::FindSpriteAt(Name pattern, const auto&... names) const {
@@ -78,12 +81,18 @@ std::shared_ptr<const T> AssetService::FirstOf(Name pattern, Name name, Name fal
   return GetAssetAtPath<T>(Format(pattern, fallback));
 }
 
-SpriteRef AssetService::EventSpriteAt(Name pattern, Name name, bool toEvent) const {
+SpriteRef AssetService::FindEventSpriteAt(Name pattern, Name name, bool toEvent) const {
   const auto eventId = m_activeContent->CurrentEventContentId();
   if (eventId && toEvent) {
     if (auto sprite = FindSpriteAt(pattern, Format("{0}_{1}", name, *eventId))) return sprite;
   }
-  return SpriteAt(pattern, name);
+  return FindSpriteAt(pattern, name);
+}
+
+SpriteRef AssetService::EventSpriteAt(Name pattern, Name name, bool toEvent) const {
+  SpriteRef sprite = FindEventSpriteAt(pattern, name, toEvent);
+  if (!sprite) NoteMissingSprite(Format(pattern, name));
+  return sprite;
 }
 
 TemplateRef AssetService::CityBlock(Name primaryType, Name secondaryType, Name category) const {
@@ -210,16 +219,11 @@ SpriteRef AssetService::GetGeneratorMiniatureSprite(const CurrencyData& card) co
 }
 
 SpriteRef AssetService::FindGeneratorCharacterSprite(Name charactersKey, bool toEvent) const {
-  const auto eventId = m_activeContent->CurrentEventContentId();
-  constexpr Name kCharacter = "Sprites/GeneratorCharacters/{0}.png";
-  if (eventId && toEvent) {
-    if (auto sprite = FindSpriteAt(kCharacter, Format("{0}_{1}", charactersKey, *eventId))) return sprite;
-  }
-  return FindSpriteAt(kCharacter, charactersKey);
+  return FindEventSpriteAt(kGeneratorCharacter, charactersKey, toEvent);
 }
 
 SpriteRef AssetService::GetGeneratorCharacterSprite(Name charactersKey, bool toEvent) const {
-  return EventSpriteAt("Sprites/GeneratorCharacters/{0}.png", charactersKey, toEvent);
+  return EventSpriteAt(kGeneratorCharacter, charactersKey, toEvent);
 }
 
 SpriteRef AssetService::GetLockedGeneratorImage(Name resource, bool toEvent) const {

@@ -148,6 +148,10 @@ class AssetService : public Injectable {
   TemplateRef TemplateAt(Name pattern, const auto&... names) const;
   template <class T>
   std::shared_ptr<const T> FirstOf(Name pattern, Name name, Name fallback) const;
+  /// Logs a sprite that is missing, once.
+  void NoteMissingSprite(const std::string& path) const;
+  /// The current event's own look first, when `toEvent`.
+  SpriteRef FindEventSpriteAt(Name pattern, Name name, bool toEvent) const;
   SpriteRef EventSpriteAt(Name pattern, Name name, bool toEvent) const;
   TemplateRef CityBlock(Name primaryType, Name secondaryType, Name category) const;
   SpriteRef Fighter(Name side, Name characterId, Name type) const;
