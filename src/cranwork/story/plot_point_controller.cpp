@@ -1,24 +1,8 @@
 #include "cranwork/story/plot_point_controller.h"
 
-#include <algorithm>
-
 #include "cranwork/story/plot_point_action.h"
 
 namespace qf::cranwork {
-namespace {
-
-/// Whether `actor` is of the list's kind; then `change` is done to the list.
-template <class T, class Change>
-bool ChangeListOf(std::vector<std::shared_ptr<const T>>& list, const std::shared_ptr<const IPlotPointActorData>& actor,
-                  Change change) {
-  auto ofKind = std::dynamic_pointer_cast<const T>(actor);
-  if (!ofKind) return false;
-  change(list, std::move(ofKind));
-  return true;
-}
-
-}  // namespace
-
 std::shared_ptr<PlotPointFrameData> PlotPointFrameData::Create() {
   auto frame = std::make_shared<PlotPointFrameData>();
   frame->_id = NewPlotPointId();
@@ -47,17 +31,11 @@ void PlotPointFrameData::Describe(Fields& f) {
 }
 
 void PlotPointFrameData::AddActor(const std::shared_ptr<const IPlotPointActorData>& actor) {
-  const auto append = [](auto& list, auto record) { list.push_back(std::move(record)); };
-  (void)(ChangeListOf(_imageActorData, actor, append) || ChangeListOf(_textActorData, actor, append) ||
-         ChangeListOf(_speechBubbleActorData, actor, append));
+  AddToListOfKind(actor, _imageActorData, _textActorData, _speechBubbleActorData);
 }
 
 void PlotPointFrameData::DeleteActor(const std::shared_ptr<const IPlotPointActorData>& actor) {
-  const auto remove = [](auto& list, const auto& record) {
-    if (const auto found = std::ranges::find(list, record); found != list.end()) list.erase(found);
-  };
-  (void)(ChangeListOf(_imageActorData, actor, remove) || ChangeListOf(_textActorData, actor, remove) ||
-         ChangeListOf(_speechBubbleActorData, actor, remove));
+  RemoveFromListOfKind(actor, _imageActorData, _textActorData, _speechBubbleActorData);
 }
 
 void PlotPointFrameData::ClearActors() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,38 @@ struct IPlotPointFrameData : IPlotPointData {
     for (const auto& actor : list)
       copies.push_back(actor ? std::dynamic_pointer_cast<const T>(actor->Clone()) : nullptr);
     return copies;
+  }
+
+ protected:
+  // Each list holds the records of one kind. A record of none of their kinds is ignored.
+  /// To the end of the list of its kind.
+  template <class... T>
+  static void AddToListOfKind(const std::shared_ptr<const IPlotPointActorData>& actor,
+                              std::vector<std::shared_ptr<const T>>&... lists) {
+    (void)(ChangeListOfKind(lists, actor, [](auto& list, auto record) { list.push_back(std::move(record)); }) || ...);
+  }
+  /// Its first place in the list of its kind.
+  template <class... T>
+  static void RemoveFromListOfKind(const std::shared_ptr<const IPlotPointActorData>& actor,
+                                   std::vector<std::shared_ptr<const T>>&... lists) {
+    (void)(ChangeListOfKind(lists, actor,
+                            [](auto& list, const auto& record) {
+                              if (const auto found = std::ranges::find(list, record); found != list.end()) {
+                                list.erase(found);
+                              }
+                            }) ||
+           ...);
+  }
+
+ private:
+  /// Whether `actor` is of the list's kind; then `change` is done to the list.
+  template <class T, class Change>
+  static bool ChangeListOfKind(std::vector<std::shared_ptr<const T>>& list,
+                               const std::shared_ptr<const IPlotPointActorData>& actor, Change change) {
+    auto ofKind = std::dynamic_pointer_cast<const T>(actor);
+    if (!ofKind) return false;
+    change(list, std::move(ofKind));
+    return true;
   }
 };
 

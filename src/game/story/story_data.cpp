@@ -1,7 +1,5 @@
 #include "game/story/story_data.h"
 
-#include <algorithm>
-
 #include "base/text.h"
 #include "cranwork/story/story_events.h"
 #include "game/model/game_events.h"
@@ -51,22 +49,11 @@ std::shared_ptr<OrvikPlotPointFrameData> OrvikPlotPointFrameData::Create() {
 }
 
 void OrvikPlotPointFrameData::AddActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor) {
-  if (auto figure = std::dynamic_pointer_cast<const OrvikPlotPointImageActorData>(actor)) {
-    _imageActorData.push_back(std::move(figure));
-  } else if (auto bubble = std::dynamic_pointer_cast<const OrvikPlotPointSpeechBubbleActorData>(actor)) {
-    _speechBubbleActorData.push_back(std::move(bubble));
-  }
+  AddToListOfKind(actor, _imageActorData, _speechBubbleActorData);
 }
 
 void OrvikPlotPointFrameData::DeleteActor(const std::shared_ptr<const cranwork::IPlotPointActorData>& actor) {
-  const auto remove = [&](auto& list) {
-    const auto found = std::ranges::find(list, actor.get(), [](const auto& each) {
-      return static_cast<const cranwork::IPlotPointActorData*>(each.get());
-    });
-    if (found != list.end()) list.erase(found);
-  };
-  remove(_imageActorData);
-  remove(_speechBubbleActorData);
+  RemoveFromListOfKind(actor, _imageActorData, _speechBubbleActorData);
 }
 
 void OrvikPlotPointFrameData::ClearActors() {
