@@ -8,9 +8,9 @@
 namespace qf::cranwork {
 namespace {
 
-/// From 0 up to and with `last`.
-std::ptrdiff_t CheckedIndex(int index, std::size_t last) {
-  if (index < 0 || static_cast<std::size_t>(index) > last) throw Error("Plot Point index out of range");
+/// From 0 up to, and without, `count`.
+std::ptrdiff_t CheckedIndex(int index, std::size_t count) {
+  if (index < 0 || static_cast<std::size_t>(index) >= count) throw Error("Plot Point index out of range");
   return index;
 }
 
@@ -19,13 +19,10 @@ std::ptrdiff_t CheckedIndex(int index, std::size_t last) {
 std::string NewPlotPointId() { return Random().NewGuid(); }
 
 void InsertId(std::vector<std::string>& ids, std::string id, int index) {
-  ids.insert(ids.begin() + CheckedIndex(index, ids.size()), std::move(id));
+  ids.insert(ids.begin() + CheckedIndex(index, ids.size() + 1), std::move(id));
 }
 
-void DeleteId(std::vector<std::string>& ids, int index) {
-  if (ids.empty()) throw Error("Plot Point index out of range");
-  ids.erase(ids.begin() + CheckedIndex(index, ids.size() - 1));
-}
+void DeleteId(std::vector<std::string>& ids, int index) { ids.erase(ids.begin() + CheckedIndex(index, ids.size())); }
 
 std::shared_ptr<PlotPointSequenceData> PlotPointSequenceData::Create() {
   auto sequence = std::make_shared<PlotPointSequenceData>();
@@ -65,9 +62,8 @@ void PlotPointSequenceCollectionData::AddActivator(std::string conditionId, std:
 }
 
 void PlotPointSequenceCollectionData::SetActivatorData(std::string conditionId, std::string sequenceId, int index) {
-  if (_activators.empty()) throw Error("Plot Point index out of range");
-  _activators[static_cast<std::size_t>(CheckedIndex(index, _activators.size() - 1))] = {std::move(conditionId),
-                                                                                        std::move(sequenceId)};
+  _activators[static_cast<std::size_t>(CheckedIndex(index, _activators.size()))] = {std::move(conditionId),
+                                                                                    std::move(sequenceId)};
 }
 
 void PlotPointSequenceCollectionData::Describe(Fields& f) {
