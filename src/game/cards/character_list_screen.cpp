@@ -302,7 +302,7 @@ void UICharacterListScreen::UpdateUpgradeableItemSiblingOrder() {
 }
 
 std::string UICharacterListScreen::GetCharacterId(std::string_view cardId) const {
-  for (const auto& character : m_loaderService->LoadAllEntitiesOfType<cranwork::Character, cranwork::CharacterData>()) {
+  for (const auto& character : m_characters) {
     const auto& ids = character->characterData()._associatedCurrencyIds;
     if (std::ranges::find(ids, cardId) == ids.end()) continue;
     const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character->characterSavedData());
