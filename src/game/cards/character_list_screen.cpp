@@ -40,11 +40,6 @@ namespace {
 
 using cranwork::UpgradeableCurrency;
 
-std::string WornCostume(const cranwork::Character& character) {
-  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
-  return saved ? saved->costume() : std::string();
-}
-
 const OrvikCharacterData* GameRecord(const cranwork::Character& character) {
   return dynamic_cast<const OrvikCharacterData*>(&character.characterData());
 }
@@ -178,7 +173,7 @@ void UICharacterListScreen::SetupInitialData() {
 
   m_countObtained = 0;
   for (const auto& character : ordered) {
-    const auto worn = m_currencyManager->GetUpgradeableCurrency(WornCostume(*character));
+    const auto worn = m_currencyManager->GetUpgradeableCurrency(WornCostumeId(*character));
     Node* container = &*m_notFoundContainer;
     if (!worn || !worn->available()) {
       container = &*m_lockedContainer;
@@ -215,7 +210,7 @@ void UICharacterListScreen::UpdateUnlockedText() {
     return record && !record->_contentId.empty() && record->_contentId == contentId;
   }));
   m_countObtained = static_cast<int>(std::ranges::count_if(m_items, [this](const auto& item) {
-    const auto worn = m_currencyManager->GetUpgradeableCurrency(WornCostume(*item->character()));
+    const auto worn = m_currencyManager->GetUpgradeableCurrency(WornCostumeId(*item->character()));
     return worn && worn->obtained();
   }));
   UpdateDivText();
@@ -307,7 +302,7 @@ void UICharacterListScreen::UpdateUpgradeableItemSiblingOrder() {
 }
 
 std::string UICharacterListScreen::GetCharacterId(std::string_view cardId) const {
-  for (const auto& character : m_loaderService->LoadAllEntitiesOfType<cranwork::Character, cranwork::CharacterData>()) {
+  for (const auto& character : m_characters) {
     const auto& ids = character->characterData()._associatedCurrencyIds;
     if (std::ranges::find(ids, cardId) == ids.end()) continue;
     const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character->characterSavedData());

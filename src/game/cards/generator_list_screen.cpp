@@ -26,11 +26,10 @@ std::shared_ptr<cranwork::UpgradeableCurrency> CardOf(const cranwork::BaseCollec
   return id.empty() ? nullptr : currencies.GetUpgradeableCurrency(id);
 }
 
-int CountObtained(const Records& records, const cranwork::CurrencyManager& currencies,
-                  const std::function<bool(const cranwork::BaseCollectorData&)>& listed) {
-  return static_cast<int>(std::ranges::count_if(records, [&](const auto& record) {
-    const auto card = CardOf(*record, currencies);
-    return listed(*record) && card && card->obtained();
+int CountObtained(const std::vector<Handle<UpgradeableBaseCollectorItem>>& items) {
+  return static_cast<int>(std::ranges::count_if(items, [](const auto& item) {
+    const auto& card = item->upgradeableCurrency();
+    return card && card->obtained();
   }));
 }
 
@@ -52,23 +51,20 @@ void UIGeneratorCollection::Describe(Fields& f) {
 }
 
 bool UIGeneratorCollection::Setup(Records records, std::function<void()> onClose) {
-  m_allGeneratorsData = std::move(records);
   const auto& stage = m_content->currentStage();
   if (stage) {
     // The stage's own come first, in its order.
     const auto& generators = stage->generatorEntities();
-    for (std::size_t i = 0; i < generators.size() && i < m_allGeneratorsData.size(); ++i) {
+    for (std::size_t i = 0; i < generators.size() && i < records.size(); ++i) {
       const auto found =
-          std::ranges::find_if(m_allGeneratorsData.begin() + static_cast<std::ptrdiff_t>(i), m_allGeneratorsData.end(),
+          std::ranges::find_if(records.begin() + static_cast<std::ptrdiff_t>(i), records.end(),
                                [&](const auto& record) { return record->id() == generators[i]->staticDataId(); });
-      if (found != m_allGeneratorsData.end()) std::iter_swap(m_allGeneratorsData.begin() + i, found);
+      if (found != records.end()) std::iter_swap(records.begin() + i, found);
     }
   }
-  m_ratioAmount = 0;
-  for (const auto& record : m_allGeneratorsData) {
+  for (const auto& record : records) {
     if (!TakesPart(*record, *m_currencyManager, *m_content)) continue;
     const auto card = CardOf(*record, *m_currencyManager);
-    if (card->obtained()) ++m_ratioAmount;
     auto entity = stage ? FindEntityByUpgradeableCurrency(*stage, *card) : nullptr;
     auto& item = m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(entity ? *m_defaultContainer
                                                                                   : *m_futureStageContainer);
@@ -76,15 +72,14 @@ bool UIGeneratorCollection::Setup(Records records, std::function<void()> onClose
     item.Setup(card, std::move(entity));
     m_items.emplace_back(&item);
   }
+  m_ratioAmount = CountObtained(m_items);
   ShowRatio(static_cast<int>(m_items.size()));
   m_closeCallback = std::move(onClose);
   return !m_items.empty();
 }
 
 void UIGeneratorCollection::Refresh() {
-  m_ratioAmount = CountObtained(m_allGeneratorsData, *m_currencyManager, [this](const auto& record) {
-    return TakesPart(record, *m_currencyManager, *m_content);
-  });
+  m_ratioAmount = CountObtained(m_items);
   for (const auto& item : m_items) item->OnUpdate();
   const bool future = IsMainGame(m_content.get()) && !m_futureStageContainer->children().empty();
   m_futureEpisodesText->SetActive(future);
@@ -103,25 +98,22 @@ bool UICollectorCollection::Lists(const cranwork::BaseCollectorData& record) con
 }
 
 bool UICollectorCollection::Setup(Records records, std::function<void()> onClose) {
-  m_allCollectorsData = std::move(records);
-  m_ratioAmount = 0;
-  for (const auto& record : m_allCollectorsData) {
+  for (const auto& record : records) {
     if (!Lists(*record)) continue;
     const auto card = CardOf(*record, *m_currencyManager);
-    if (card->obtained()) ++m_ratioAmount;
     auto& item = m_itemTemplate->Instantiate<UpgradeableBaseCollectorItem>(*m_defaultContainer);
     item.node().SetName(card->staticDataId());
     item.Setup(card, FindCollectorEntityById(*m_content, record->id()));
     m_items.emplace_back(&item);
   }
+  m_ratioAmount = CountObtained(m_items);
   ShowRatio(static_cast<int>(m_items.size()));
   m_closeCallback = std::move(onClose);
   return !m_items.empty();
 }
 
 void UICollectorCollection::Refresh() {
-  m_ratioAmount =
-      CountObtained(m_allCollectorsData, *m_currencyManager, [this](const auto& record) { return Lists(record); });
+  m_ratioAmount = CountObtained(m_items);
   for (const auto& item : m_items) item->OnUpdate();
   ShowRatio(static_cast<int>(m_items.size()));
 }

@@ -33,7 +33,7 @@ class UIGeneratorCollection final : public UIBaseCollection<UpgradeableBaseColle
  public:
   void Describe(Fields& f) override;
 
-  /// Says whether it made any row. Reorders the records.
+  /// Says whether it made any row.
   bool Setup(std::vector<std::shared_ptr<cranwork::BaseCollectorData>> records, std::function<void()> onClose);
   void Refresh();
 
@@ -44,7 +44,6 @@ class UIGeneratorCollection final : public UIBaseCollection<UpgradeableBaseColle
   TemplateRef m_itemTemplate;
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::Content> m_content{this};
-  std::vector<std::shared_ptr<cranwork::BaseCollectorData>> m_allGeneratorsData;
 };
 
 /// The collectors, VIP ones left out.
@@ -62,7 +61,6 @@ class UICollectorCollection final : public UIBaseCollection<UpgradeableBaseColle
   TemplateRef m_itemTemplate;
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::Content> m_content{this};
-  std::vector<std::shared_ptr<cranwork::BaseCollectorData>> m_allCollectorsData;
 };
 
 /// The generators' tab: the cards of generators and collectors, each with its level and the way to upgrade it.

@@ -172,8 +172,7 @@ const std::vector<std::string>& UpgradeCharacterScreen::costumeIds() const {
 void UpgradeCharacterScreen::Populate() {
   if (!controller().Character()) throw Error("No character has the card");
   const auto* record = dynamic_cast<const OrvikCharacterData*>(&character().characterData());
-  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character().characterSavedData());
-  std::string worn = saved ? saved->costume() : "";
+  std::string worn = WornCostumeId(character());
   // A character that has never changed wears its first card.
   if (worn.empty() && record) worn = record->defaultCostume();
   m_costumeSelected = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(worn);

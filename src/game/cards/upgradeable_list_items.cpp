@@ -42,11 +42,6 @@ std::shared_ptr<UpgradeableCurrency> CardOf(const cranwork::CurrencyManager& cur
   return id.empty() ? nullptr : currencies.GetUpgradeableCurrency(id);
 }
 
-std::string WornCostume(const cranwork::Character& character) {
-  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
-  return saved ? saved->costume() : std::string();
-}
-
 }  // namespace
 
 void UpgradeableCharacterItem::Describe(Fields& f) {
@@ -117,7 +112,7 @@ void UpgradeableCharacterItem::UpdateInformations() {
   }
   CostumeIconUpdate();
 
-  const std::string worn = WornCostume(*m_character);
+  const std::string worn = WornCostumeId(*m_character);
   m_card = CardOf(*m_currencyManager, worn);
   if ((!m_card || !m_card->obtained()) && m_anyCostumeObtained) {
     for (const std::string& id : ids) {

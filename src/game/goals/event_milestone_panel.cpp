@@ -210,10 +210,7 @@ void UIEventMilestonePanel::ShowCurrencyIcon(const cranwork::MilestoneData& mile
 
 void UIEventMilestonePanel::ShowAllDone() {
   UpdateCheckButtons(MilestoneCount());
-  m_barTween.Kill();
-  m_barTween = app().tweens().To(
-      lifetime(), [this] { return m_milestoneSlider->value(); },
-      [this](float value) { m_milestoneSlider->SetValue(value); }, 1.0f, kBarSeconds);
+  SlideBarTo(1.0f, kBarSeconds);
   m_currentRewardCardView->node().SetActive(false);
   m_nextRewardFlag->SetActive(false);
   m_completedText->SetActive(true);
@@ -228,13 +225,17 @@ void UIEventMilestonePanel::UpdateCheckButtons(int count) {
 }
 
 void UIEventMilestonePanel::UpdateProgressBar(double current, double target, float seconds) {
-  const auto ratio = static_cast<float>(target > 0 ? current / target : 1);
+  SlideBarTo(static_cast<float>(target > 0 ? current / target : 1), seconds);
+  m_milestoneProgressText->SetText(
+      Format(TEXT_PROGRESSION_FORMAT, ToDisplayableString(current), ToDisplayableString(target)));
+}
+
+Tween UIEventMilestonePanel::SlideBarTo(float value, float seconds) {
   m_barTween.Kill();
   m_barTween = app().tweens().To(
       lifetime(), [this] { return m_milestoneSlider->value(); },
-      [this](float value) { m_milestoneSlider->SetValue(value); }, ratio, seconds);
-  m_milestoneProgressText->SetText(
-      Format(TEXT_PROGRESSION_FORMAT, ToDisplayableString(current), ToDisplayableString(target)));
+      [this](float each) { m_milestoneSlider->SetValue(each); }, value, seconds);
+  return m_barTween;
 }
 
 void UIEventMilestonePanel::UpdateRewardIcon(const cranwork::MilestoneData& milestone) {
@@ -284,17 +285,11 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
     UpdateProgressBar(StoredProgress(), milestone._targetAmount, kBarSeconds);
     UpdateRewardIcon(milestone);
     const double target = milestone._targetAmount;
-    m_barTween.Kill();
-    m_barTween = app()
-                     .tweens()
-                     .To(
-                         lifetime(), [this] { return m_milestoneSlider->value(); },
-                         [this](float value) { m_milestoneSlider->SetValue(value); }, 1.0f, fillSeconds)
-                     .OnUpdate([this, target] {
-                       m_milestoneProgressText->SetText(Format(TEXT_PROGRESSION_FORMAT,
-                                                               ToDisplayableString(target * m_milestoneSlider->value()),
-                                                               ToDisplayableString(target)));
-                     });
+    SlideBarTo(1.0f, fillSeconds).OnUpdate([this, target] {
+      m_milestoneProgressText->SetText(Format(TEXT_PROGRESSION_FORMAT,
+                                              ToDisplayableString(target * m_milestoneSlider->value()),
+                                              ToDisplayableString(target)));
+    });
     co_await Seconds(fillSeconds);
     co_await Seconds(delaySeconds);
 

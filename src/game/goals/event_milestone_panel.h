@@ -97,6 +97,8 @@ class UIEventMilestonePanel final : public Component {
   void ShowAllDone();
   void UpdateCheckButtons(int count);
   void UpdateProgressBar(double current, double target, float seconds);
+  /// The bar's one tween, restarted towards the value.
+  Tween SlideBarTo(float value, float seconds);
   void UpdateRewardIcon(const cranwork::MilestoneData& milestone);
   void ShowCurrencyIcon(const cranwork::MilestoneData& milestone);
   void OnMilestoneCompleted();

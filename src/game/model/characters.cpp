@@ -21,6 +21,11 @@ void OrvikCharacterSavedData::Describe(Fields& f) {
   f("_costume", _costume);
 }
 
+std::string WornCostumeId(const cranwork::Character& character) {
+  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
+  return saved ? saved->costume() : std::string();
+}
+
 void CharacterCostumeChangedEvent::Initialize(std::shared_ptr<cranwork::Character> subject, std::string costume) {
   character = std::move(subject);
   newCostume = std::move(costume);

@@ -38,6 +38,9 @@ class OrvikCharacterSavedData final : public cranwork::CharacterSavedData {
   std::string _costume;
 };
 
+/// The id of the card that the character wears; empty for one of another kind, or one that wears none.
+[[nodiscard]] std::string WornCostumeId(const cranwork::Character& character);
+
 /// Puts a costume on a character of the game's own kind.
 class CharacterCostumeChangedEvent final : public cranwork::IPlayerStateEvent {
  public:

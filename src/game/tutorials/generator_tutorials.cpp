@@ -11,6 +11,7 @@
 #include "game/cards/automate_generator_screen.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "game/ui/widgets/use_max_upgrade_button.h"
@@ -26,11 +27,7 @@ namespace {
 /// The first of the current stage's generators that is made from the record, if there is a stage.
 std::shared_ptr<cranwork::GeneratorEntity> StageGenerator(const cranwork::Content& content, std::string_view id) {
   const auto& stage = content.currentStage();
-  if (!stage) return nullptr;
-  for (const auto& generator : stage->generatorEntities()) {
-    if (generator->generatorData().id() == id) return generator;
-  }
-  return nullptr;
+  return stage ? FindEntityByGeneratorId(*stage, id) : nullptr;
 }
 
 UIGeneratorPanel* ControlsOf(const GeneratorPanelManager& panels, const std::string& generatorId) {

@@ -36,11 +36,6 @@ bool IsAlwaysShown(std::string_view id) {
   return id.ends_with("character_e1") || id.ends_with("character_e2") || id.ends_with("character_e3");
 }
 
-std::string CostumeOf(const cranwork::Character& character) {
-  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
-  return saved ? saved->costume() : "";
-}
-
 }  // namespace
 
 void EpicCharacterView::Describe(Fields& f) {
@@ -72,7 +67,7 @@ void EpicCharacterView::OnStart() {
 std::shared_ptr<cranwork::Currency> EpicCharacterView::WornCostume() const {
   if (!m_staticDataManager->HasData<cranwork::CharacterData>(m_characterId)) return nullptr;
   const auto character = m_loaderService->LoadEntity<cranwork::Character, cranwork::CharacterData>(m_characterId);
-  const std::string costume = character ? CostumeOf(*character) : "";
+  const std::string costume = character ? WornCostumeId(*character) : "";
   return costume.empty() ? nullptr : m_currencyManager->GetCurrency(costume);
 }
 
@@ -136,7 +131,8 @@ void EpicCharacterViewManager::OnStart() {
 }
 
 EpicCharacterView* EpicCharacterViewManager::GetEpicCharacterView(std::string_view cardId) const {
-  const auto wearer = std::ranges::find_if(m_characters, [&](const auto& each) { return CostumeOf(*each) == cardId; });
+  const auto wearer =
+      std::ranges::find_if(m_characters, [&](const auto& each) { return WornCostumeId(*each) == cardId; });
   if (wearer == m_characters.end()) return nullptr;
   for (const auto& view : m_epicCharacterViews) {
     if (view && view->CharacterId() == (*wearer)->staticDataId()) return view.get();

@@ -83,9 +83,8 @@ const StoreItem* AffordableStoreCard(Container& scene) {
 
 /// The card that a character wears.
 std::shared_ptr<UpgradeableCurrency> WornCard(const CurrencyManager& currencies, const Character& character) {
-  const auto* saved = dynamic_cast<const OrvikCharacterSavedData*>(&character.characterSavedData());
   const auto* record = dynamic_cast<const OrvikCharacterData*>(&character.characterData());
-  std::string worn = saved ? saved->costume() : "";
+  std::string worn = WornCostumeId(character);
   if (worn.empty() && record) worn = record->defaultCostume();
   return std::dynamic_pointer_cast<UpgradeableCurrency>(currencies.GetCurrency(worn));
 }
