@@ -453,12 +453,16 @@ void StoreManager::CloseUnrewarded(const vendors::Product& product) {
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
-  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
+  MailSupport();
 }
 
 void StoreManager::LeavePending() {
   // Neither granted nor closed: a receipt that the back end never saw may still be accepted when it is sent again.
   m_sendPurchaseReceiptAttempts = 0;
+  MailSupport();
+}
+
+void StoreManager::MailSupport() {
   OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
 }
 

@@ -165,6 +165,8 @@ class StoreManager final : public Injectable,
   /// Gives up for now on a receipt that the back end never answered: the purchase stays pending, and the shop
   /// delivers it again at its next start.
   void LeavePending();
+  /// Begins an e-mail to the address that the settings give for support.
+  void MailSupport();
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
