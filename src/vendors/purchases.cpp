@@ -135,7 +135,7 @@ void LocalPurchasingStore::Initialize(IStoreListener& listener, std::vector<Prod
   // Each initialisation knows only the products that it was given, as a fresh controller would.
   m_products.clear();
   for (auto& definition : products) {
-    if (FindProduct(definition.id)) continue;
+    if (WithId(definition.id)) continue;
     Product product{.definitionId = definition.id, .storeSpecificId = definition.id, .type = definition.type};
     if (const auto listed = std::ranges::find(m_listing, definition.id, &StoreListing::id); listed != m_listing.end()) {
       product.availableToPurchase = true;
@@ -366,11 +366,6 @@ StoreSubscription* LocalPurchasingStore::FindSubscription(std::string_view produ
 
 const StoreSubscription* LocalPurchasingStore::FindSubscription(std::string_view productId) const {
   return const_cast<LocalPurchasingStore*>(this)->FindSubscription(productId);
-}
-
-Product* LocalPurchasingStore::FindProduct(std::string_view productId) {
-  const auto found = std::ranges::find(m_products, productId, &Product::definitionId);
-  return found == m_products.end() ? nullptr : &*found;
 }
 
 std::string LocalPurchasingStore::MakeReceipt(const StoreTransaction& transaction) const {

@@ -293,7 +293,6 @@ class LocalPurchasingStore final : public IPurchasingStore, private IStoreContro
   void Refresh();
   [[nodiscard]] StoreSubscription* FindSubscription(std::string_view productId);
   [[nodiscard]] const StoreSubscription* FindSubscription(std::string_view productId) const;
-  [[nodiscard]] Product* FindProduct(std::string_view productId);
   [[nodiscard]] std::string MakeReceipt(const StoreTransaction& transaction) const;
   void Save() const;
 

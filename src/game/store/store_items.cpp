@@ -105,6 +105,12 @@ void UIStoreItem::ScrollStoreTo(StoreItemCategory category) const {
   if (auto* store = node().FindInParents<UIStoreScreen>()) store->ScrollToCategory(category, kScrollSeconds);
 }
 
+void UIStoreItem::ConsumeOrScrollToHardCurrency() {
+  storeItem().Consume(lifetime().Guard([this](bool bought) {
+    if (!bought) ScrollStoreTo(StoreItemCategory::HARD_CURRENCY_BUNDLE);
+  }));
+}
+
 void UIStoreItem::SayPurchaseFailed() { m_floatingTexts->Create({m_i18n->Get("floating_text.purchase_failed")}); }
 
 void UIStoreCurrencyItem::Describe(Fields& f) {
@@ -193,11 +199,7 @@ void UIStoreTimeSkipItem::RefreshReward() {
 
 void UIStoreTimeSkipItem::ShowConfirmPurchaseScreen() {
   m_screenManager->Open<ConfirmTimeSkipPurchaseScreen>(
-      {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] {
-         storeItem().Consume(lifetime().Guard([this](bool bought) {
-           if (!bought) ScrollStoreTo(StoreItemCategory::HARD_CURRENCY_BUNDLE);
-         }));
-       })});
+      {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] { ConsumeOrScrollToHardCurrency(); })});
 }
 
 void UIStoreTimeSkipItem::OnUseButtonClick() {

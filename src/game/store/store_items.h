@@ -64,6 +64,8 @@ class UIStoreItem : public Component {
   void PlaySound();
   /// Sends the player to another shelf, as when a purchase lacks the currency.
   void ScrollStoreTo(StoreItemCategory category) const;
+  /// Buys the item, and on a refusal sends the player to the shelf of premium currency.
+  void ConsumeOrScrollToHardCurrency();
   void SayPurchaseFailed();
   void SetRewardIcon(const SpriteRef& sprite);
 

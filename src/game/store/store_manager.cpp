@@ -307,6 +307,12 @@ PendingPurchaseData* StoreManager::FindRecord(const vendors::Product& product, c
   return found;
 }
 
+std::vector<PendingPurchaseData>::iterator StoreManager::RecordOfOrder(const vendors::Product& product) {
+  const std::string orderId = m_purchaseService->GetProductOrderID(product);
+  return std::ranges::find_if(m_pendingPurchases,
+                              [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
+}
+
 void StoreManager::SendPurchaseReceipt(const vendors::Product& product, const std::string& /*receipt*/) {
   SendPurchaseReceipt(product);
 }
@@ -373,9 +379,7 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
 void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value) {
   LogInfo("[{0}]: Product - {1}", "OnSendPurchaseReceiptSuccess", product.definitionId);
   HideProcessingScreen();
-  const std::string orderId = m_purchaseService->GetProductOrderID(product);
-  const auto record = std::ranges::find_if(
-      m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
+  const auto record = RecordOfOrder(product);
   if (record == m_pendingPurchases.end()) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
     return;
@@ -443,21 +447,22 @@ void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product,
 
 void StoreManager::CloseUnrewarded(const vendors::Product& product) {
   // The record goes even when the shop cannot be told, so that the purchase no longer waits in the save.
-  const std::string orderId = m_purchaseService->GetProductOrderID(product);
-  const auto record = std::ranges::find_if(
-      m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
-  if (record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
+  if (const auto record = RecordOfOrder(product); record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
   SetItemInProcess("");
   m_sendPurchaseReceiptAttempts = 0;
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
-  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
+  MailSupport();
 }
 
 void StoreManager::LeavePending() {
   // Neither granted nor closed: a receipt that the back end never saw may still be accepted when it is sent again.
   m_sendPurchaseReceiptAttempts = 0;
+  MailSupport();
+}
+
+void StoreManager::MailSupport() {
   OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
 }
 
@@ -481,10 +486,9 @@ void StoreManager::PlayCollectFeedback(const StoreItem& item) {
 void StoreManager::OnConfirmPendingPurchase(const std::string& productId) {
   LogInfo("[{0}]: Product - {1}", "OnConfirmPendingPurchase", productId);
   if (const vendors::Product* product = m_purchaseService->GetProduct(productId)) {
-    const std::string orderId = m_purchaseService->GetProductOrderID(*product);
-    const auto record = std::ranges::find_if(
-        m_pendingPurchases, [&](const PendingPurchaseData& pending) { return pending.OrderID == orderId; });
-    if (record != m_pendingPurchases.end()) m_pendingPurchases.erase(record);
+    if (const auto record = RecordOfOrder(*product); record != m_pendingPurchases.end()) {
+      m_pendingPurchases.erase(record);
+    }
   }
   SetItemInProcess("");
   SavePendingPurchases();

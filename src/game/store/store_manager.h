@@ -153,6 +153,8 @@ class StoreManager final : public Injectable,
   [[nodiscard]] bool IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const;
   /// By order, then by the product of a record that no order has claimed yet.
   PendingPurchaseData* FindRecord(const vendors::Product& product, const std::string& orderId);
+  /// The record that the product's current order has claimed, or the end of the list.
+  std::vector<PendingPurchaseData>::iterator RecordOfOrder(const vendors::Product& product);
   void SendPurchaseReceipt(const vendors::Product& product);
   void OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value);
   /// `refused` when the back end answered that it will not take the receipt; otherwise the receipt may never have
@@ -163,6 +165,8 @@ class StoreManager final : public Injectable,
   /// Gives up for now on a receipt that the back end never answered: the purchase stays pending, and the shop
   /// delivers it again at its next start.
   void LeavePending();
+  /// Begins an e-mail to the address that the settings give for support.
+  void MailSupport();
   void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();

@@ -183,12 +183,8 @@ Button& UIStoreGachaItem::InfoButton() const { return *m_infoButton; }
 void UIStoreGachaItem::ShowOdds() { m_screenManager->Open<UIGachaProbabilitiesScreen>(Odds()); }
 
 void UIStoreGachaItem::ShowConfirmPurchaseScreen() {
-  m_screenManager->Open<ConfirmGachaPurchaseScreen>({.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] {
-                                                       storeItem().Consume(lifetime().Guard([this](bool bought) {
-                                                         if (!bought)
-                                                           ScrollStoreTo(StoreItemCategory::HARD_CURRENCY_BUNDLE);
-                                                       }));
-                                                     })});
+  m_screenManager->Open<ConfirmGachaPurchaseScreen>(
+      {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] { ConsumeOrScrollToHardCurrency(); })});
 }
 
 void UIStoreTimedGachaItem::Describe(Fields& f) {
