@@ -319,7 +319,7 @@ std::string UpgradeableBaseCollectorItem::PayoutName() const {
   }
   // A trunk is named by its look, as everywhere else.
   if (const auto* trunk = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData())) {
-    return m_i18n->Get("gacha." + trunk->_resource + ".name");
+    return m_i18n->GetTrunkName(trunk->_resource);
   }
   return m_i18n->GetRewardName(*reward);
 }

@@ -54,7 +54,7 @@ void GoalInfoScreen::ShowReward() {
   m_rewardContainer->SetActive(trunk != nullptr);
   m_cardView->node().SetActive(trunk == nullptr);
   if (trunk) {
-    m_rewardName->SetText(m_i18n->Get("gacha." + trunk->_resource + ".name"));
+    m_rewardName->SetText(m_i18n->GetTrunkName(trunk->_resource));
     if (const SpriteRef picture = m_assetService->GetGachaIcon(trunk->_resource)) m_rewardImage->SetSprite(picture);
   } else if (const auto amounts = data().reward->CalculateRewards(0); !amounts.empty()) {
     m_cardView->SetData({.currency = m_currencyManager->GetCurrency(amounts.front().currencyId),

@@ -79,6 +79,8 @@ std::string I18N::GetRewardName(const cranwork::Reward& reward) const {
   return Get(key);
 }
 
+std::string I18N::GetTrunkName(std::string_view resource) const { return Get(Format("gacha.{0}.name", resource)); }
+
 std::string I18N::KeyForContent(std::string_view key) const {
   if (const auto eventId = m_activeContent.CurrentEventContentId()) {
     auto parts = Split(*eventId, '.');

@@ -63,6 +63,8 @@ class I18N {
   // These two log an error when there is no text.
   [[nodiscard]] std::string GetCurrencyName(const cranwork::CurrencyData& currency) const;
   [[nodiscard]] std::string GetRewardName(const cranwork::Reward& reward) const;
+  /// A trunk is named by its look, such as "gacha_bronze".
+  [[nodiscard]] std::string GetTrunkName(std::string_view resource) const;
 
  private:
   using Table = std::unordered_map<std::string, std::string>;

@@ -190,7 +190,7 @@ std::string StoreItemGachaReward::Resource() const {
   return trunk ? trunk->_resource : std::string();
 }
 
-std::string StoreItemGachaReward::DisplayableRewardName() const { return m_i18n->Get("gacha." + Resource() + ".name"); }
+std::string StoreItemGachaReward::DisplayableRewardName() const { return m_i18n->GetTrunkName(Resource()); }
 
 SpriteRef StoreItemGachaReward::DisplayableRewardIcon() const { return m_assetService->GetGachaIcon(Resource()); }
 
@@ -222,9 +222,7 @@ std::string StoreItemTimerTrunkReward::Resource() const {
   return trunk ? trunk->_resource : std::string();
 }
 
-std::string StoreItemTimerTrunkReward::DisplayableRewardName() const {
-  return m_i18n->Get("gacha." + Resource() + ".name");
-}
+std::string StoreItemTimerTrunkReward::DisplayableRewardName() const { return m_i18n->GetTrunkName(Resource()); }
 
 std::string StoreItemTimerTrunkReward::DisplayableRewardAmount() const { return ToDisplayableString(m_rewardAmount); }
 
