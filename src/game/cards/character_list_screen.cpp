@@ -24,7 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/automate_generator_screen.h"
 #include "game/cards/upgradeable_list_items.h"
 #include "game/model/characters.h"

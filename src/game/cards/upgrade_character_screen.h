@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/boss_fight/boss_fight_dialogs.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/upgrade_producer_screens.h"
 
 namespace qf {

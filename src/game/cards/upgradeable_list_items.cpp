@@ -16,7 +16,7 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/automate_generator_screen.h"
 #include "game/cards/upgrade_producer_screens.h"
 #include "game/hud/notification_manager.h"

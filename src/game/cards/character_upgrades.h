@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+namespace qf::cranwork {
+class UpgradeableCurrency;
+}
+
+namespace qf::game {
+
+/// Bound by whoever has the screen on which a character's card is upgraded.
+class ICharacterUpgrades {
+ public:
+  virtual ~ICharacterUpgrades() = default;
+  virtual void OpenUpgradeScreen(std::shared_ptr<cranwork::UpgradeableCurrency> card) = 0;
+};
+
+}  // namespace qf::game
