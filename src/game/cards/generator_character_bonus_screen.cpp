@@ -56,7 +56,7 @@ void CharacterBonusView::Describe(Fields& f) {
 }
 
 void CharacterBonusView::OnCreated() {
-  lifetime() += m_Button->onClick.Subscribe([this] { Click(); });
+  lifetime() += m_Button->onClick().Subscribe([this] { Click(); });
 }
 
 void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData& modifier, int level, bool isCostume) {
