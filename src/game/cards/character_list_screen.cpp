@@ -24,8 +24,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
-#include "game/cards/character_upgrades.h"
 #include "game/cards/automate_generator_screen.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/upgradeable_list_items.h"
 #include "game/model/characters.h"
 #include "game/model/currencies.h"
@@ -81,6 +81,10 @@ void UICharacterListScreen::OnInit() {
     if (!IsShown()) return;
     ScrollToCard(signal.rowCardId);
     if (m_upgrades && signal.card) m_upgrades->OpenUpgradeScreen(signal.card);
+  });
+  // The list beneath shows the card that each character wears.
+  lifetime() += app().signalBus().Subscribe<OnUpgradeCharacterScreenShownSignal>([this] {
+    if (IsShown()) Refresh();
   });
   SetupInitialData();
 }
