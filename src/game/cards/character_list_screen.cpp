@@ -82,6 +82,10 @@ void UICharacterListScreen::OnInit() {
     ScrollToCard(signal.rowCardId);
     if (m_upgrades && signal.card) m_upgrades->OpenUpgradeScreen(signal.card);
   });
+  // The list beneath shows the card that each character wears.
+  lifetime() += app().signalBus().Subscribe<OnUpgradeCharacterScreenShownSignal>([this] {
+    if (IsShown()) Refresh();
+  });
   SetupInitialData();
 }
 
