@@ -15,7 +15,7 @@ class ICharacterUpgrades {
   virtual void OpenUpgradeScreen(std::shared_ptr<cranwork::UpgradeableCurrency> card) = 0;
 };
 
-/// Fired by that screen as it shows, once it has drawn the card, so that the character list beneath redraws.
+/// Sent by `UpgradeCharacterScreen` as it shows, once it has drawn the card, so that the list beneath redraws.
 struct OnUpgradeCharacterScreenShownSignal {};
 
 }  // namespace qf::game

@@ -49,7 +49,7 @@ void BindTabScreen(Container& container, MenuTab tab, std::function<bool()> want
                                 std::string(NameOf(tab)));
 }
 
-/// Fired by a feature's screen that takes the player to a tab; `UIMenuButtons` taps the tab, so a locked one refuses.
+/// Sent by the upgrade screens that take the player to a tab; `UIMenuButtons` taps the tab, so a locked one refuses.
 struct PressMenuTabSignal {
   MenuTab tab = MenuTab::HOME;
 };
