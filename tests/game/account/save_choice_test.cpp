@@ -168,7 +168,8 @@ TEST_F(AccountDeletion, WritesNothingAfterTheWipe) {
   game.Kill();
 
   std::vector<std::string> keys;
-  for (const auto& [key, value] : Json::Parse(*ReadFile(game.dataFolder() / "preferences.json")).AsObject()) {
+  const Json kept = Json::Parse(*ReadFile(game.dataFolder() / "preferences.json"));
+  for (const auto& [key, value] : kept.AsObject()) {
     keys.push_back(key);
   }
   EXPECT_THAT(keys, testing::ElementsAre("already_accept_deleted_account_warning", "content_ab_group",

@@ -190,7 +190,8 @@ TEST(DamagedFiles, NegativeNumbersInThePreferencesFailNoStart) {
   game.Quit();
   const Path file = game.dataFolder() / "preferences.json";
   Json::Object negative;
-  for (const auto& [key, value] : Json::Parse(*ReadFile(file)).AsObject()) {
+  const Json stored = Json::Parse(*ReadFile(file));
+  for (const auto& [key, value] : stored.AsObject()) {
     negative.emplace_back(key, value.isNumber() ? Json(-1030) : value);
   }
   WriteFile(file, Json(negative).Dump());

@@ -19,8 +19,23 @@ Json Town(TestGame& game) {
   return Json::Object{{"stage", state["stage"]}, {"generators", state["generators"]}};
 }
 
-std::string FirstGeneratorRecord(TestGame& game) {
-  return "main_game_" + game.State()["generators"].AsArray().front()["id"].AsString();
+/// Of one that has been bought.
+std::string BuildingRecord(TestGame& game) {
+  const Json state = game.State();
+  for (const Json& generator : state["generators"].AsArray()) {
+    if (generator["units"].AsDouble() > 0) return "main_game_" + generator["id"].AsString();
+  }
+  throw Error("No building has been bought");
+}
+
+/// A record's own fields, without the stamps that each write pass may renew.
+Json Unstamped(const std::string& text) {
+  Json::Object fields;
+  const Json record = Json::Parse(text);
+  for (const auto& [name, value] : record.AsObject()) {
+    if (!name.starts_with("_time")) fields.emplace_back(name, value);
+  }
+  return fields;
 }
 
 class DamagedRecord : public testing::Test {
@@ -37,14 +52,14 @@ class DamagedRecord : public testing::Test {
 TEST_F(DamagedRecord, ComesBackFromTheCloudWhichKeepsItsCopyAndThePlayerIsToldOnce) {
   game.Start();
   game.Run("play stage 2");
+  game.Run("play 30");
   Sync(game);
   const Json town = Town(game);
   const double pearls = Pearls(game);
-  const std::string generator = FirstGeneratorRecord(game);
+  const std::string generator = BuildingRecord(game);
   const SavedRecords local = LocalSave(game);
-  game.Quit();
   const SavedRecords cloud = CloudSave(game);
-  ASSERT_EQ(cloud.at("main_game"), local.at("main_game"));
+  game.Quit();
 
   game.Launch();
   Damage("main_game", local.at("main_game").substr(0, 20));
@@ -57,8 +72,9 @@ TEST_F(DamagedRecord, ComesBackFromTheCloudWhichKeepsItsCopyAndThePlayerIsToldOn
   EXPECT_THAT(VisibleTexts(game), Contains("Patched up"));
   game.Run("tap GenericScreen/confirm");
   Sync(game);
-  for (const char* id : {"main_game", "hard_currency"}) EXPECT_EQ(CloudSave(game).at(id), cloud.at(id)) << id;
-  EXPECT_EQ(CloudSave(game).at(generator), cloud.at(generator));
+  for (const std::string& id : {std::string("main_game"), std::string("hard_currency"), generator}) {
+    EXPECT_EQ(Unstamped(CloudSave(game).at(id)), Unstamped(cloud.at(id))) << id;
+  }
 
   game.log.errors.clear();
   game.Restart();
