@@ -54,7 +54,7 @@ bool HasKindsOf(const Json& written, const Json& stored) {
 void ReadRecord(const std::string& text, ISavedData& record) {
   const Json stored = Json::Parse(text);
   if (!stored.isObject()) throw JsonError("A saved record must be an object");
-  if (!IsSoundRecord(stored)) throw JsonError("The saved record holds no stamps, or an impossible number");
+  if (!IsSoundRecord(stored)) throw JsonError("The saved record is empty, or holds an impossible number");
   const Json before = ToJson(record);
   try {
     ReadInto(stored, record);
@@ -68,9 +68,8 @@ void ReadRecord(const std::string& text, ISavedData& record) {
 }  // namespace
 
 bool IsSoundRecord(const Json& stored) {
-  // Every record is written with both stamps, so an object without them was made by something else.
-  return stored.isObject() && stored.Find(kTimeCreatedField) && stored.Find(kTimeModifiedField) &&
-         HasNoImpossibleNumber(stored);
+  // Every record is written with its stamps; support may leave them out, but an empty object holds nothing.
+  return stored.isObject() && !stored.AsObject().empty() && HasNoImpossibleNumber(stored);
 }
 
 bool IsSoundRecordText(std::string_view text) {

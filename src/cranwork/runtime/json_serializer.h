@@ -12,7 +12,7 @@
 
 namespace qf::cranwork {
 
-/// Whether a stored record can stand: an object that holds its stamps, and no number that is negative or not finite.
+/// Whether a stored record can stand: an object with members, and no number that is negative or not finite.
 /// No saved field can be below 0: amounts, units, counts, levels, indices and times all start there.
 [[nodiscard]] bool IsSoundRecord(const Json& stored);
 /// The same of a record's text; false when it does not parse.

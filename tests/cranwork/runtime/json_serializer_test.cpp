@@ -178,7 +178,6 @@ TEST(JsonSerializer, ADamagedFileIsReadFromItsNewestSoundCopy) {
       R"({"_timeCreated":1,"_timeModified":2,"_value":-1070})",
       R"({"_timeCreated":1,"_timeModified":2,"_value":1e999})",
       R"({"_timeCreated":-5,"_timeModified":2,"_value":5})",
-      R"({"_value":5})",
       R"({"_timeCreated":1,"_timeModified":true,"_value":5})",
   };
   for (const std::string& damaged : damagedTexts) {

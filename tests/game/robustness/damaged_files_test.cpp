@@ -192,7 +192,7 @@ TEST(DamagedFiles, NegativeNumbersInThePreferencesFailNoStart) {
   Json::Object negative;
   const Json stored = Json::Parse(*ReadFile(file));
   for (const auto& [key, value] : stored.AsObject()) {
-    negative.emplace_back(key, value.isNumber() ? Json(-1030) : value);
+    negative.emplace_back(key, value.isInteger() ? Json(-1030) : value.isNumber() ? Json(-1030.0) : value);
   }
   WriteFile(file, Json(negative).Dump());
   for (int start = 0; start < 2; ++start) {
