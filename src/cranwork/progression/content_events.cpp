@@ -10,8 +10,14 @@
 namespace qf::cranwork {
 
 void NewContentPlayerEvent::Apply() {
-  for (const auto& [currencyId, amount] : content->contentData()._startingCurrencyAmounts) {
-    _currencyManager.AddCurrencyAmount(currencyId, amount);
+  // A player whose record of the content was lost has been paid already.
+  if (content->contentSavedData().isLost()) {
+    CranworkLog::LogWarning("The content {0} was played before: its starting currencies are not granted again",
+                            content->staticDataId());
+  } else {
+    for (const auto& [currencyId, amount] : content->contentData()._startingCurrencyAmounts) {
+      _currencyManager.AddCurrencyAmount(currencyId, amount);
+    }
   }
   content->contentSavedData().SetHasStarted(true);
   content->contentSavedData().SetCurrentStageId(content->currentStageId());

@@ -1,5 +1,8 @@
 #include "cranwork/runtime/json_serializer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/log.h"
 #include "cranwork/runtime/saved_data.h"
 
@@ -14,13 +17,48 @@ bool CheckSavedId(const std::string& savedId) {
   return false;
 }
 
+bool HasNoImpossibleNumber(const Json& value) {
+  if (value.isNumber()) return std::isfinite(value.AsDouble()) && value.AsDouble() >= 0;
+  if (value.isArray()) return std::ranges::all_of(value.AsArray(), HasNoImpossibleNumber);
+  if (value.isObject()) {
+    return std::ranges::all_of(value.AsObject(),
+                               [](const Json::Member& member) { return HasNoImpossibleNumber(member.second); });
+  }
+  return true;
+}
+
+/// Whether what was stored is of the kinds that the record writes, where the two hold the same member. The fields
+/// read a number from a text and a text from a number, which game data needs and a record written here never does.
+bool HasKindsOf(const Json& written, const Json& stored) {
+  if (written.isNumber() || stored.isNumber()) return written.isNumber() == stored.isNumber();
+  if (written.isObject() && stored.isObject()) {
+    return std::ranges::all_of(stored.AsObject(), [&](const Json::Member& member) {
+      const Json* mine = written.Find(member.first);
+      return !mine || HasKindsOf(*mine, member.second);
+    });
+  }
+  if (written.isArray() && stored.isArray()) {
+    const auto& mine = written.AsArray();
+    const auto& theirs = stored.AsArray();
+    for (std::size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i) {
+      if (!HasKindsOf(mine[i], theirs[i])) return false;
+    }
+    return true;
+  }
+  return written.isNull() || stored.isNull() ||
+         (written.isString() == stored.isString() && written.isBool() == stored.isBool() &&
+          written.isArray() == stored.isArray() && written.isObject() == stored.isObject());
+}
+
 /// Throws, leaving the record as it was.
 void ReadRecord(const std::string& text, ISavedData& record) {
   const Json stored = Json::Parse(text);
   if (!stored.isObject()) throw JsonError("A saved record must be an object");
+  if (!IsSoundRecord(stored)) throw JsonError("The saved record is empty, or holds an impossible number");
   const Json before = ToJson(record);
   try {
     ReadInto(stored, record);
+    if (!HasKindsOf(ToJson(record), stored)) throw JsonError("A saved field holds a value of another kind");
   } catch (const JsonError&) {
     ReadInto(before, record);
     throw;
@@ -28,6 +66,16 @@ void ReadRecord(const std::string& text, ISavedData& record) {
 }
 
 }  // namespace
+
+bool IsSoundRecord(const Json& stored) {
+  // Every record is written with its stamps; support may leave them out, but an empty object holds nothing.
+  return stored.isObject() && !stored.AsObject().empty() && HasNoImpossibleNumber(stored);
+}
+
+bool IsSoundRecordText(std::string_view text) {
+  const auto stored = Json::TryParse(text);
+  return stored && IsSoundRecord(*stored);
+}
 
 void JsonSerializer::MarkDirty(const std::string& savedId, ISavedData& record) {
   if (!_dirtyData.contains(savedId) && CheckSavedId(savedId)) _dirtyData.TryAdd(savedId, record.shared_from_this());
@@ -48,10 +96,30 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
     return text.has_value();
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());
-    _unreadable.insert(savedId);
-    return false;
   }
+
+  // Written at the next pass, the record takes the damaged file's place, which is kept aside then.
+  _unreadable.insert(savedId);
+  const bool restored = std::ranges::any_of(CopiesOf(savedId), [&](const std::string& copy) {
+    try {
+      ReadRecord(copy, record);
+      return true;
+    } catch (const Error& error) {
+      LogWarning("A copy of {0} cannot be read either: {1}", FileName(savedId), error.what());
+      return false;
+    }
+  });
+  if (restored) {
+    LogWarning("{0} is restored from its latest sound copy", FileName(savedId));
+  } else {
+    _lost.insert(savedId);
+  }
+  _damaged.emplace_back(savedId, restored);
+  MarkDirty(savedId, record);
+  return restored;
 }
+
+std::vector<std::string> JsonSerializer::CopiesOf(const std::string& /*savedId*/) const { return {}; }
 
 void JsonSerializer::Delete(const std::string& savedId) {
   if (CheckSavedId(savedId)) _deleted.insert(savedId);

@@ -1,15 +1,28 @@
 #pragma once
 
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "base/json.h"
 #include "base/ordered_map.h"
 #include "cranwork/runtime/save_folder.h"
 #include "cranwork/runtime/serializer.h"
 
 namespace qf::cranwork {
 
+/// Whether a stored record can stand: an object with members, and no number that is negative or not finite.
+/// No saved field can be below 0: amounts, units, counts, levels, indices and times all start there.
+[[nodiscard]] bool IsSoundRecord(const Json& stored);
+/// The same of a record's text; false when it does not parse.
+[[nodiscard]] bool IsSoundRecordText(std::string_view text);
+
 /// Keeps each record as "<saved id>.json" in the save folder. A saved id can come from downloaded data: one that
 /// is not a safe file name is logged and refused, and its record is neither read nor written.
+///
+/// A file that cannot be read, or that is not sound, is damaged: the record is read from the newest sound copy of
+/// `CopiesOf` instead, or else starts fresh, and is written at the next pass, which keeps the damaged file aside.
 class JsonSerializer : public ISerializer {
  public:
   explicit JsonSerializer(SaveFolder folder) : _folder(std::move(folder)) {}
@@ -19,7 +32,7 @@ class JsonSerializer : public ISerializer {
   /// The records land together or not at all.
   void SerializeDirty() override;
   void Serialize(const std::string& savedId, ISavedData& record) override;
-  /// An unreadable file is logged, and kept aside before it is next replaced.
+  /// A damaged file is logged, and kept aside before it is next replaced. Answers false when the record starts fresh.
   bool Deserialize(const std::string& savedId, ISavedData& record) override;
   /// It reads as gone at once, but the file goes with the next pass, so that a kill finds all of a change or none.
   void Delete(const std::string& savedId) override;
@@ -27,6 +40,10 @@ class JsonSerializer : public ISerializer {
   /// Leaves the folder alone from now on, so that somebody else may wipe or replace it.
   void Close() { _closed = true; }
   [[nodiscard]] bool isClosed() const { return _closed; }
+
+  /// The records whose file was found damaged since the last call, and whether each was restored from a copy.
+  [[nodiscard]] std::vector<std::pair<std::string, bool>> TakeDamaged() { return std::exchange(_damaged, {}); }
+  [[nodiscard]] bool IsLost(const std::string& savedId) const override { return _lost.contains(savedId); }
 
  protected:
   /// Both by saved id.
@@ -42,12 +59,17 @@ class JsonSerializer : public ISerializer {
   /// Writes `texts` and then the marked records as one pass, unmarks those, and says what it wrote.
   Written WritePass(Texts texts = {});
 
+  /// Other copies of a record, the newest first, for when its file is damaged. None here.
+  [[nodiscard]] virtual std::vector<std::string> CopiesOf(const std::string& savedId) const;
+
  private:
   void WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds);
 
   SaveFolder _folder;
   Records _dirtyData;
   std::set<std::string> _unreadable;
+  std::set<std::string> _lost;
+  std::vector<std::pair<std::string, bool>> _damaged;
   std::set<std::string> _deleted;
   bool _closed = false;
 };

@@ -13,9 +13,11 @@ BaseSavedData::BaseSavedData(std::string savedId, const DependencyContainer& con
     : BaseSavedData(std::move(savedId), container.Resolve<ISerializer>(), container.Resolve<ITimerService>()) {}
 
 void BaseSavedData::Describe(Fields& f) {
-  f("_timeCreated", _timeCreated);
-  f("_timeModified", _timeModified);
+  f(kTimeCreatedField, _timeCreated);
+  f(kTimeModifiedField, _timeModified);
 }
+
+bool BaseSavedData::isLost() const { return _serializer.IsLost(_savedId); }
 
 void BaseSavedData::Load() {
   if (!Deserialize()) _timeCreated = _timerService.timestamp();

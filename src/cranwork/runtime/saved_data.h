@@ -10,6 +10,10 @@ namespace qf::cranwork {
 
 class DependencyContainer;
 class ISerializer;
+
+// Every record holds these two stamps.
+inline constexpr const char* kTimeCreatedField = "_timeCreated";
+inline constexpr const char* kTimeModifiedField = "_timeModified";
 class ITimerService;
 
 /// A piece of player state that survives a restart, as one file. Always held by `shared_ptr`.
@@ -38,6 +42,8 @@ class BaseSavedData : public ISavedData {
   [[nodiscard]] const std::string& savedId() const { return _savedId; }
   [[nodiscard]] Millis timeCreated() const override { return _timeCreated; }
   [[nodiscard]] Millis timeModified() const override { return _timeModified; }
+  /// Its file was damaged and no sound copy was found: it is fresh, but not new to the player.
+  [[nodiscard]] bool isLost() const;
 
   void Describe(Fields& f) override;
   void Load() override;

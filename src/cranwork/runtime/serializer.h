@@ -25,6 +25,9 @@ class ISerializer {
   virtual bool Deserialize(const std::string& savedId, ISavedData& record) = 0;
   /// An id under which nothing is stored is no error.
   virtual void Delete(const std::string& savedId) = 0;
+  /// Whether a record was stored under this id but could not be read, nor restored: it is fresh, yet the player had
+  /// one.
+  [[nodiscard]] virtual bool IsLost(const std::string& /*savedId*/) const { return false; }
 };
 
 }  // namespace qf::cranwork

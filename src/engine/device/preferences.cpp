@@ -53,14 +53,18 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
 }
 
 void Preferences::Set(std::string_view key, Value value) {
+  if (m_sealed) return;
   const auto [entry, added] = m_values.try_emplace(std::string(key));
   m_changed |= added || entry->second != value;
   entry->second = std::move(value);
 }
 
-void Preferences::DeleteKey(std::string_view key) { m_changed |= m_values.erase(std::string(key)) > 0; }
+void Preferences::DeleteKey(std::string_view key) {
+  if (!m_sealed) m_changed |= m_values.erase(std::string(key)) > 0;
+}
 
 void Preferences::DeleteAll() {
+  if (m_sealed) return;
   m_changed |= !m_values.empty();
   m_values.clear();
 }
@@ -79,6 +83,11 @@ void Preferences::Save() {
   } catch (const FileError& error) {
     if (!std::exchange(m_failing, true)) LogError("The preferences cannot be saved: {0}", error.what());
   }
+}
+
+void Preferences::Seal() {
+  Save();
+  m_sealed = true;
 }
 
 void Preferences::Poll(double realSeconds) {

@@ -32,6 +32,8 @@ class Preferences {
 
   /// Writes the file now, if anything has changed.
   void Save();
+  /// Leaves the file as it is for the rest of the run: later changes are neither kept nor written.
+  void Seal();
   /// Saves at most once a second, so that a kill loses little. Once a frame, with the clock's real seconds.
   void Poll(double realSeconds);
 
@@ -48,6 +50,7 @@ class Preferences {
   std::map<std::string, Value, std::less<>> m_values;
   bool m_changed = false;
   bool m_failing = false;
+  bool m_sealed = false;
   double m_nextSave = 0;
 };
 

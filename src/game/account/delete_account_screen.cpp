@@ -25,7 +25,8 @@ namespace {
 void FinishDeletion(Application& app, const std::optional<std::string>& timerTrunkId) {
   app.container().Resolve<PlayerManager>().ClearLocalPersistence();
   app.preferences().SetInt(DeletionWarningScreen::ALREADY_ACCEPT_DELETED_ACCOUNT_WARNING, 1);
-  app.preferences().Save();
+  // What the scene writes as it shuts down belongs to the deleted account, and must not reach the next.
+  app.preferences().Seal();
 
   if (!timerTrunkId) return app.RequestQuit();
   app.container().Resolve<PlayerAttributeService>().DeleteTimerTrunkAttribute(

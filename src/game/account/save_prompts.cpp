@@ -1,7 +1,10 @@
 #include "game/account/save_prompts.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/json_serializer.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/account/device_migration_screen.h"
@@ -23,9 +26,20 @@ SavePrompts::SavePrompts(Container& container) : Injectable(container) {
   m_lifetime += signals.Subscribe<OnSaveConflictSignal>([this](const auto& signal) { AskWhichSaveStays(signal); });
   m_lifetime += signals.Subscribe<OnTimerTrunkCheckFailedSignal>([this] { ExplainUnknownCooldown(); });
   m_lifetime += container.Resolve<cranwork::IEventManager>().Subscribe<OrvikStageInitializedEvent>([this, &container] {
+    TellOfRestoredRecords();
     auto conflict = std::exchange(container.Resolve<PostponedSaveConflict>().conflict, std::nullopt);
     if (conflict) AskWhichSaveStays({std::move(*conflict)});
   });
+}
+
+// Once for all the records that the start has found damaged and restored.
+void SavePrompts::TellOfRestoredRecords() {
+  auto* records = dynamic_cast<cranwork::JsonSerializer*>(&container().Resolve<cranwork::ISerializer>());
+  if (!records) return;
+  const auto damaged = records->TakeDamaged();
+  if (std::ranges::none_of(damaged, [](const auto& record) { return record.second; })) return;
+  m_screenManager->Open<GenericScreen>(
+      {.title = "screen.save_restored.title", .description = "screen.save_restored.description"});
 }
 
 void SavePrompts::OfferReload() {

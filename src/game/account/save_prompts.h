@@ -22,6 +22,7 @@ class SavePrompts final : public Injectable, public IDisposable {
   void ReloadGame();
   void AskWhichSaveStays(const OnSaveConflictSignal& signal);
   void ExplainUnknownCooldown();
+  void TellOfRestoredRecords();
 
   Injected<ScreenManager> m_screenManager{this};
   Injected<Routiner> m_routiner{this};

@@ -24,6 +24,10 @@ void SaveStatusView::UpdateSyncIcons() {
   }
   SetSpinning(false);
   m_hasConnectionProblem = status == SaveRequestStatus::FAILED;
+  if (const Millis behind = m_saveGameListener->CloudBehindBy(); behind >= LONG_FAILURE) {
+    return Show(m_i18n->Get("screen.settings.save_status.failing", ToDisplayableDateTimeRelevantParts(behind, 2)),
+                FAILED_SAVE_SUFFIX);
+  }
   if (m_hasConnectionProblem) return Show(m_i18n->Get("screen.settings.save_status.failed"), FAILED_SAVE_SUFFIX);
   ShowAge();
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/time.h"
 #include "engine/motion/tween.h"
 #include "engine/scene/component.h"
 
@@ -22,6 +23,8 @@ class SaveStatusView final : public Component {
   static constexpr std::string_view REQUESTING_SAVE_SUFFIX = "requesting";
   static constexpr std::string_view FAILED_SAVE_SUFFIX = "failed";
   static constexpr std::string_view SUCCEEDED_SAVE_SUFFIX = "succeeded";
+  /// From how far behind the cloud save is told of as failing for a long time, rather than as out of reach.
+  static constexpr Millis LONG_FAILURE = kHour;
 
   void Describe(Fields& f) override;
 

@@ -1,5 +1,7 @@
 #include "game/adverts/advertise_manager.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "cranwork/progression/content.h"
 #include "engine/application.h"
@@ -18,7 +20,7 @@ namespace qf::game {
 
 void AdvertiseManager::Init() {
   if (std::exchange(m_initialized, true)) return;
-  m_amountAdsViewed = app().preferences().GetInt(AMOUNT_ADS_VIEWED_KEY, 0);
+  m_amountAdsViewed = std::max(app().preferences().GetInt(AMOUNT_ADS_VIEWED_KEY, 0), 0);
   m_adAmountForCustomAdsEvent = m_settingsReader->Get(CUSTOM_AD_EVENT_AD_AMOUNT_KEY, 10);
 
   const std::string& deviceId = app().device().id();

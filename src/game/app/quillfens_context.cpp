@@ -17,6 +17,7 @@
 #include "game/model/active_content.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
+#include "game/save/player_persistence_manager.h"
 #include "game/save/quillfens_saved_data_manager.h"
 #include "game/save/quillfens_serializer.h"
 #include "game/save/save_game_listener.h"
@@ -72,7 +73,8 @@ std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
 
 std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& /*timers*/,
                                                                           cranwork::IEventManager& events) {
-  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), m_application.Resolve<ServerClock>(), events);
+  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), m_application.Resolve<ServerClock>(), events,
+                                                   m_application.Resolve<PlayerPersistenceManager>());
 }
 
 std::unique_ptr<cranwork::ISavedDataManager> QuillfensContext::CreateSavedDataManager() {

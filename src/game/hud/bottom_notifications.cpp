@@ -1,5 +1,7 @@
 #include "game/hud/bottom_notifications.h"
 
+#include <limits>
+
 #include "base/log.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
@@ -16,6 +18,7 @@
 #include "game/hud/notification_manager.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/asset_service.h"
+#include "game/services/device_prefs.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/services/tutorials.h"
@@ -94,7 +97,8 @@ void BottomNotificationsHelper::OnCreated() {
 }
 
 void BottomNotificationsHelper::OnEnabled() {
-  m_piggyBankCooldownTimer = app().preferences().GetFloat(PIGGY_BANK_SAVED_COOLDOWN_KEY);
+  m_piggyBankCooldownTimer = DevicePrefsUtility(app().preferences())
+                                 .GetFloatIn(PIGGY_BANK_SAVED_COOLDOWN_KEY, 0, 0, std::numeric_limits<float>::max());
   whileEnabled() += m_eventManager->Subscribe<NewNotificationsChangedEvent>([this] { UpdateBadges(); });
   whileEnabled() += m_eventManager->Subscribe<UpgradeNotificationsChangedEvent>([this] { UpdateBadges(); });
 }

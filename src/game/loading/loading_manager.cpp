@@ -8,6 +8,7 @@
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/assets/resources.h"
 #include "game/services/benchmark_manager.h"
+#include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
 
 namespace qf::game {
@@ -57,7 +58,8 @@ Routine LoadingOperationGroup::RunSteps() {
 // Counted in frames' time, so that a spell in the background is not taken for a stall.
 Routine LoadingOperationGroup::WatchForTimeout() {
   Preferences& preferences = app().preferences();
-  const float timeout = preferences.GetFloat(TIMEOUT_VALUE, DEFAULT_TIMEOUT_VALUE);
+  const float timeout = DevicePrefsUtility(preferences)
+                            .GetFloatIn(TIMEOUT_VALUE, DEFAULT_TIMEOUT_VALUE, DEFAULT_TIMEOUT_VALUE, MAX_TIMEOUT_VALUE);
   for (float before = -1; std::abs(Progress() - before) > MIN_PROGRESS_VALUE;) {
     before = Progress();
     const double end = app().time().unscaledTime() + timeout;

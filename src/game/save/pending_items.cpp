@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
+#include "cranwork/runtime/json_serializer.h"
 #include "engine/device/preferences.h"
 
 namespace qf::game {
@@ -25,6 +27,23 @@ std::vector<PendingItems::Item> PendingItems::All() const {
     // The back end would refuse every sync that held a nameless item.
     if (!item.key.empty()) items.push_back(std::move(item));
   }
+  return items;
+}
+
+std::vector<PendingItems::Item> PendingItems::TakeSendable() {
+  std::vector<Item> items = All();
+  const auto dropped = std::erase_if(items, [](const Item& item) {
+    if (!IsSafePathComponent(item.key) || !IsSafePathComponent(item.key + ".json")) {
+      LogError("The pending change of {0} is dropped: its key cannot be a file name", Json(item.key).Dump());
+      return true;
+    }
+    if (!item.deleted && !cranwork::IsSoundRecordText(item.value)) {
+      LogError("The pending change of {0} is dropped: it is no sound record", Json(item.key).Dump());
+      return true;
+    }
+    return false;
+  });
+  if (dropped > 0) Store(items);
   return items;
 }
 

@@ -21,6 +21,9 @@ class PendingItems {
   explicit PendingItems(Preferences& preferences) : m_preferences(preferences) {}
 
   [[nodiscard]] std::vector<Item> All() const;
+  /// All but those that the back end must not take, which are dropped, each with a log line: a key that cannot be a
+  /// file's name would have every sync refused, and a value that is no sound record would spoil the cloud's copy.
+  [[nodiscard]] std::vector<Item> TakeSendable();
 
   void Put(std::span<const Item> changes);
   /// Removes those that still are as they were sent.

@@ -80,6 +80,10 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
     container().Resolve<AnalyticsManager>().SetUserId(cloud.player->playerId);
     m_attributeRules.Replace(cloud.attributesConfigs);
     m_devicePrefs->SetBool("isFirstSession", cloud.persistences.empty());
+    m_cloudCopies.clear();
+    for (const PersistenceItem& item : cloud.persistences) {
+      if (!item.deleted) m_cloudCopies.insert_or_assign(item.key, item.value);
+    }
 
     const bool restore = facts.changedByAcp || (!facts.existsLocalSaves && facts.existsServerSaves);
     if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
@@ -106,7 +110,7 @@ void PlayerPersistenceManager::SyncSaveProgress(std::vector<veltrane::AttributeI
       onFailure({.message = "Syncing is on hold"});
       return nullptr;
     }
-    auto items = m_pendingItems.All();
+    auto items = m_pendingItems.TakeSendable();
     auto attributes = m_attributeRules.Derive(items);
     for (const auto& attribute : liveAttributes) PutAttribute(attributes, attribute);
     return Send({.persistence = std::move(items), .attributes = std::move(attributes)}, onSuccess, onFailure);
@@ -149,7 +153,16 @@ std::function<bool()> PlayerPersistenceManager::Send(veltrane::api::SyncSaveProg
   request.player = m_sdk->player().player();
   const auto call = m_sdk->sync().Save(m_requests, request);
   call.OnSuccess([this, sent = std::move(request.persistence), onSuccess = std::move(onSuccess)] {
-    if (sent) m_pendingItems.Confirm(*sent);
+    if (sent) {
+      m_pendingItems.Confirm(*sent);
+      for (const PersistenceItem& item : *sent) {
+        if (item.deleted) {
+          m_cloudCopies.erase(item.key);
+        } else {
+          m_cloudCopies.insert_or_assign(item.key, item.value);
+        }
+      }
+    }
     RunContained(onSuccess);
   });
   call.OnFailure([this, onFailure = std::move(onFailure)](const VeltraneError& error) {
@@ -218,6 +231,15 @@ void PlayerPersistenceManager::TrackMilestonesOf(const veltrane::Event& edition)
                         .name = Format("{0}_current_milestone_index", edition.content),
                         .jsonPathExpression = "._milestoneIndex",
                         .persistenceKeyName = EditionPrefix(edition.content, edition.id) + edition.content});
+}
+
+std::vector<std::string> PlayerPersistenceManager::CopiesOf(const std::string& savedId) const {
+  std::vector<std::string> copies;
+  for (PersistenceItem& item : m_pendingItems.All()) {
+    if (item.key == savedId && !item.deleted) copies.push_back(std::move(item.value));
+  }
+  if (const auto cloud = m_cloudCopies.find(savedId); cloud != m_cloudCopies.end()) copies.push_back(cloud->second);
+  return copies;
 }
 
 std::optional<veltrane::AttributeItem> PlayerPersistenceManager::GetAttributeItem(std::string_view name) const {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "base/signal.h"
 #include "engine/inject/container.h"
@@ -74,6 +75,10 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
 
   [[nodiscard]] PendingItems& pendingItems() { return m_pendingItems; }
 
+  /// The copies of a record beside the local save, the newest first: the change that is pending, then the cloud's
+  /// as this start read it and its syncs have changed it since.
+  [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const;
+
   void Tick() override;
 
  private:
@@ -93,6 +98,8 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   PendingItems m_pendingItems;
   AttributeRules m_attributeRules;
+  /// By saved id.
+  std::map<std::string, std::string, std::less<>> m_cloudCopies;
   std::deque<Request> m_waiting;
   std::function<bool()> m_isAnswered;
   /// Each hold has a copy.

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "cranwork/runtime/event_manager.h"
 #include "game/model/game_events.h"
+#include "game/save/player_persistence_manager.h"
 #include "game/save/save_files.h"
 #include "game/services/server_clock.h"
 
@@ -24,6 +25,10 @@ void QuillfensJsonSerializer::SerializeDirty() {
     event.savedData = std::move(written.records);
     event.deletedIds = std::move(written.deletedIds);
   });
+}
+
+std::vector<std::string> QuillfensJsonSerializer::CopiesOf(const std::string& savedId) const {
+  return m_persistence.CopiesOf(savedId);
 }
 
 }  // namespace qf::game

@@ -10,13 +10,16 @@ class IEventManager;
 
 namespace qf::game {
 
+class PlayerPersistenceManager;
 class ServerClock;
 
-/// Stamps every write pass with the server time, and announces it with a `SavedDataSerializedEvent`.
+/// Stamps every write pass with the server time, and announces it with a `SavedDataSerializedEvent`. A damaged record
+/// is restored from the change that the back end has not confirmed yet, or else from the cloud save.
 class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
  public:
-  QuillfensJsonSerializer(cranwork::SaveFolder folder, const ServerClock& clock, cranwork::IEventManager& eventManager)
-      : JsonSerializer(std::move(folder)), m_clock(clock), m_eventManager(eventManager) {}
+  QuillfensJsonSerializer(cranwork::SaveFolder folder, const ServerClock& clock, cranwork::IEventManager& eventManager,
+                          const PlayerPersistenceManager& persistence)
+      : JsonSerializer(std::move(folder)), m_clock(clock), m_eventManager(eventManager), m_persistence(persistence) {}
 
   void MarkDirty(const std::string& savedId, cranwork::ISavedData& record) override;
   void SerializeDirty() override;
@@ -26,8 +29,11 @@ class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
   void StopWriting(std::string prefix) { m_endedPrefixes.push_back(std::move(prefix)); }
 
  private:
+  [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const override;
+
   const ServerClock& m_clock;
   cranwork::IEventManager& m_eventManager;
+  const PlayerPersistenceManager& m_persistence;
   std::vector<std::string> m_endedPrefixes;
 };
 

@@ -4,12 +4,14 @@
 
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/saved_data_manager.h"
 #include "engine/application.h"
 #include "game/model/game_events.h"
 #include "game/save/player_persistence_manager.h"
 #include "game/save/quillfens_serializer.h"
 #include "game/save/save_files.h"
+#include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 
 namespace qf::game {
@@ -18,6 +20,7 @@ SaveGameListener::SaveGameListener(cranwork::DependencyContainer& framework, Con
     : m_framework(framework),
       m_playerPersistenceManager(application.Resolve<PlayerPersistenceManager>()),
       m_clock(application.app().clock()),
+      m_serverClock(application.Resolve<ServerClock>()),
       m_timeIntervalToSave(application.Resolve<SettingsManager>().Get(TIME_INTERVAL_KEY, TIME_INTERVAL_DEFAULT_VALUE)),
       m_lastSavedPersistenceTime(m_clock.UtcNow() - kSecond * m_timeIntervalToSave - kSecond) {
   m_lifetime += framework.Resolve<cranwork::IEventManager>().Subscribe<SavedDataSerializedEvent>(
@@ -87,12 +90,25 @@ void SaveGameListener::SyncSaveProgress(std::function<void()> onSuccess) {
     m_lastOutcome = outcome;
   };
   ++m_requestsOut;
-  m_playerPersistenceManager.SyncSaveProgress(
-      std::move(attributes), m_lifetime.Guard([finish, onSuccess = std::move(onSuccess)] {
-        finish(SaveRequestStatus::SUCCEEDED);
-        if (onSuccess) onSuccess();
-      }),
-      m_lifetime.Guard([finish](const veltrane::VeltraneError&) { finish(SaveRequestStatus::FAILED); }));
+  m_playerPersistenceManager.SyncSaveProgress(std::move(attributes),
+                                              m_lifetime.Guard([finish, onSuccess = std::move(onSuccess)] {
+                                                finish(SaveRequestStatus::SUCCEEDED);
+                                                if (onSuccess) onSuccess();
+                                              }),
+                                              m_lifetime.Guard([this, finish](const veltrane::VeltraneError&) {
+                                                finish(SaveRequestStatus::FAILED);
+                                                m_cloudBehindBy = OldestPendingChangeAge();
+                                              }));
+}
+
+Millis SaveGameListener::OldestPendingChangeAge() const {
+  Millis oldest = m_serverClock.CurrentServerTime();
+  for (const auto& item : m_playerPersistenceManager.pendingItems().All()) {
+    const auto record = Json::TryParse(item.value);
+    const Json* modified = record ? record->Find(cranwork::kTimeModifiedField) : nullptr;
+    if (modified && modified->isInteger()) oldest = std::min(oldest, modified->AsInteger());
+  }
+  return std::max<Millis>(m_serverClock.CurrentServerTime() - oldest, 0);
 }
 
 }  // namespace qf::game

@@ -20,6 +20,7 @@ class DependencyContainer;
 namespace qf::game {
 
 class PlayerPersistenceManager;
+class ServerClock;
 struct SavedDataSerializedEvent;
 
 /// A number that goes to the back end with every sync.
@@ -61,6 +62,11 @@ class SaveGameListener {
   }
   /// In seconds.
   [[nodiscard]] int TimeIntervalToSave() const { return m_timeIntervalToSave; }
+  /// How long ago the oldest change that the back end has not taken was made, as the last failed sync found it; 0
+  /// after a success.
+  [[nodiscard]] Millis CloudBehindBy() const {
+    return m_lastOutcome == SaveRequestStatus::FAILED ? m_cloudBehindBy : 0;
+  }
 
  private:
   void OnSavedDataSerialized(const SavedDataSerializedEvent& event);
@@ -68,10 +74,12 @@ class SaveGameListener {
   void WriteNow();
   [[nodiscard]] bool IsSyncDue() const;
   void SyncSaveProgress(std::function<void()> onSuccess);
+  [[nodiscard]] Millis OldestPendingChangeAge() const;
 
   cranwork::DependencyContainer& m_framework;
   PlayerPersistenceManager& m_playerPersistenceManager;
   const Clock& m_clock;
+  const ServerClock& m_serverClock;
   int m_timeIntervalToSave;
   std::vector<std::shared_ptr<ISyncedPlayerAttribute>> m_syncedPlayerAttributes;
   Millis m_lastSavedPersistenceTime;
@@ -79,6 +87,7 @@ class SaveGameListener {
   std::optional<double> m_lastSyncAt;
   int m_requestsOut = 0;
   SaveRequestStatus m_lastOutcome = SaveRequestStatus::NONE;
+  Millis m_cloudBehindBy = 0;
   Lifetime m_lifetime;
 };
 

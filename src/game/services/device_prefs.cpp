@@ -1,7 +1,9 @@
 #include "game/services/device_prefs.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -16,6 +18,15 @@ std::string MilestoneKey(std::string_view contentId) { return Format("{0}.last_a
 std::string ProfitKey(std::string_view contentId) { return Format("uncollected_offline_profit_{0}", contentId); }
 
 }  // namespace
+
+int DevicePrefsUtility::GetIntIn(std::string_view key, int fallback, int min, int max) const {
+  return std::clamp(m_store.GetInt(key, fallback), min, max);
+}
+
+float DevicePrefsUtility::GetFloatIn(std::string_view key, float fallback, float min, float max) const {
+  const float value = m_store.GetFloat(key, fallback);
+  return std::isfinite(value) ? std::clamp(value, min, max) : fallback;
+}
 
 double DevicePrefsUtility::GetDouble(std::string_view key, double fallback) const {
   return ParseNumber<double>(ReplaceAll(m_store.GetString(key), ",", "")).value_or(fallback);
@@ -53,7 +64,8 @@ void DevicePrefsUtility::DeleteLastActiveMilestoneIndex(std::string_view content
 }
 
 double DevicePrefsUtility::GetLostOfflineProfit(std::string_view contentId) const {
-  return GetDouble(ProfitKey(contentId));
+  const double profit = GetDouble(ProfitKey(contentId));
+  return std::isfinite(profit) ? std::max(profit, 0.0) : 0;
 }
 
 void DevicePrefsUtility::SetLostOfflineProfit(double value, std::string_view contentId) {

@@ -19,6 +19,11 @@ class DevicePrefsUtility {
   }
   void SetBool(std::string_view key, bool value) { m_store.SetInt(key, value ? 1 : 0); }
 
+  // Only a damaged file holds a number outside its range: it is brought to the nearest bound, and one that is not
+  // finite gives the fallback.
+  [[nodiscard]] int GetIntIn(std::string_view key, int fallback, int min, int max) const;
+  [[nodiscard]] float GetFloatIn(std::string_view key, float fallback, float min, float max) const;
+
   /// A double is a text of 17 digits. One that cannot be read gives the fallback.
   [[nodiscard]] double GetDouble(std::string_view key, double fallback = 0) const;
   void SetDouble(std::string_view key, double value);
@@ -51,23 +56,30 @@ class DevicePrefsUtility {
   // The debug tools' overrides: a switch, and the value that it puts in place of the remote one.
   [[nodiscard]] bool GetOverrideFeedbackSpeed() const { return GetBool(kOverrideFeedbackSpeed); }
   void SetOverrideFeedbackSpeed(bool on) { SetBool(kOverrideFeedbackSpeed, on); }
-  [[nodiscard]] float GetFeedbackSpeed() const { return m_store.GetFloat(kFeedbackSpeed, 1); }
+  [[nodiscard]] float GetFeedbackSpeed() const { return GetFloatIn(kFeedbackSpeed, 1, kLeastFactor, kMostFactor); }
   void SetFeedbackSpeed(float speed) { m_store.SetFloat(kFeedbackSpeed, speed); }
 
   [[nodiscard]] bool GetOverrideStarterEventDuration() const { return GetBool(kOverrideEventDuration); }
   void SetOverrideStarterEventDuration(bool on) { SetBool(kOverrideEventDuration, on); }
-  [[nodiscard]] float GetOverridedEventDuration() const { return m_store.GetFloat(kEventDuration, 1); }
+  [[nodiscard]] float GetOverridedEventDuration() const {
+    return GetFloatIn(kEventDuration, 1, kLeastFactor, kMostFactor);
+  }
   void SetOverridedEventDuration(float duration) { m_store.SetFloat(kEventDuration, duration); }
 
   [[nodiscard]] bool GetOverrideBossFightDuration() const { return GetBool(kOverrideBossFightDuration); }
   void SetOverrideBossFightDuration(bool on) { SetBool(kOverrideBossFightDuration, on); }
-  [[nodiscard]] float GetOverridedBossFightDuration() const { return m_store.GetFloat(kBossFightDuration, 1); }
+  [[nodiscard]] float GetOverridedBossFightDuration() const {
+    return GetFloatIn(kBossFightDuration, 1, kLeastFactor, kMostFactor);
+  }
   void SetOverridedBossFightDuration(float duration) { m_store.SetFloat(kBossFightDuration, duration); }
 
   [[nodiscard]] bool GetSkipCardFeedback() const { return GetBool(kSkipCardFeedback); }
   void SetSkipCardFeedback(bool skip) { SetBool(kSkipCardFeedback, skip); }
 
  private:
+  // The debug tools' speeds and durations.
+  static constexpr float kLeastFactor = 0.01f;
+  static constexpr float kMostFactor = 1000;
   static constexpr std::string_view kPlayerId = "player_unique_identifier";
   static constexpr std::string_view kOverrideFeedbackSpeed = "override_feedback_speed";
   static constexpr std::string_view kFeedbackSpeed = "feedback_speed";

@@ -1,6 +1,7 @@
 #include "game/services/live_events_service.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cranwork/runtime/dependency_container.h"
 #include "engine/application.h"
@@ -170,7 +171,9 @@ void OrvikPlayerEventsService::Store(const std::vector<int>& editions) {
 // One whose start cannot be read counts as over.
 Event OrvikPlayerEventsService::StoredEvent(std::string_view kind, int edition) const {
   const Preferences& preferences = app().preferences();
-  const float hours = preferences.GetFloat(Format("{0}_event_duration", kind));
+  constexpr float kLongestEventHours = 366 * 24;
+  const float stored = preferences.GetFloat(Format("{0}_event_duration", kind));
+  const float hours = std::isfinite(stored) ? std::clamp(stored, 0.0f, kLongestEventHours) : 0;
   const Millis start =
       ParseIso8601(preferences.GetString(Format("{0}_event_start_date", kind)))
           .value_or(m_serverClock->CurrentServerTime() - veltrane::TimeSpan::FromHours(hours).millis());

@@ -1,5 +1,7 @@
 #include "game/services/local_save.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "cranwork/runtime/context.h"
 #include "engine/application.h"
@@ -41,7 +43,7 @@ void ResetUserLocally(const Application& app) {
 
 void SetLocalSaveAside(const Application& app) { MoveSaveRoot(SaveRoot(app), SaveRoot(app) += ".failed"); }
 
-int GetLoadingAttempts(const Preferences& preferences) { return preferences.GetInt(kLoadingAttemptsKey); }
+int GetLoadingAttempts(const Preferences& preferences) { return std::max(preferences.GetInt(kLoadingAttemptsKey), 0); }
 
 void IncrementLoadingAttempts(Preferences& preferences) {
   preferences.SetInt(kLoadingAttemptsKey, GetLoadingAttempts(preferences) + 1);

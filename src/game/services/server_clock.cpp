@@ -6,13 +6,15 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "engine/device/preferences.h"
+#include "game/services/device_prefs.h"
 
 namespace qf::game {
 
 ServerClock::ServerClock(const Clock& deviceClock, Preferences& preferences)
     : m_deviceClock(deviceClock),
       m_preferences(preferences),
-      m_debugAdditionalTime(preferences.GetFloat(DEBUG_ADDITIONAL_TIME)) {}
+      // The debug tools only ever move the clock on, and a year is more than any test of theirs needs.
+      m_debugAdditionalTime(DevicePrefsUtility(preferences).GetFloatIn(DEBUG_ADDITIONAL_TIME, 0, 0, 366.0f * 86400)) {}
 
 Millis ServerClock::CurrentServerTime() const {
   // Single precision: after a day's run the time moves in steps of about 8 ms, though never backwards.

@@ -155,6 +155,70 @@ TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
   }
 }
 
+/// Answers the copies that it is given, for every record.
+class SerializerWithCopies final : public JsonSerializer {
+ public:
+  using JsonSerializer::JsonSerializer;
+
+  std::vector<std::string> copies;
+
+ private:
+  [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& /*savedId*/) const override { return copies; }
+};
+
+// A file that reads, but could not have been written by the game, is as damaged as one that does not read. The record
+// comes from the newest sound copy and is written at once, and only with none does it start fresh.
+TEST(JsonSerializer, ADamagedFileIsReadFromItsNewestSoundCopy) {
+  const std::string sound = R"({"_timeCreated":1,"_timeModified":2,"_value":5})";
+  const std::string newer = R"({"_timeCreated":1,"_timeModified":3,"_value":6})";
+  const std::vector<std::string> damagedTexts = {
+      R"({"_timeCreated":1,"_timeMod)",
+      "{}",
+      R"({"_timeCreated":1,"_timeModified":2,"_value":"5"})",
+      R"({"_timeCreated":1,"_timeModified":2,"_value":-1070})",
+      R"({"_timeCreated":1,"_timeModified":2,"_value":1e999})",
+      R"({"_timeCreated":-5,"_timeModified":2,"_value":5})",
+      R"({"_timeCreated":1,"_timeModified":true,"_value":5})",
+  };
+  for (const std::string& damaged : damagedTexts) {
+    SCOPED_TRACE(damaged);
+    const TempFolder root;
+    const LogCapture log;
+    SteppedClock device{5000};
+    TestTimerService timers{device};
+    SerializerWithCopies serializer(SaveFolder(root / "save", Flush::No));
+    const auto open = [&](const std::string& id) {
+      auto record = std::make_shared<Counter>(id, serializer, timers);
+      record->Load();
+      return record;
+    };
+    WriteFile(root / "save/a.json", damaged);
+    WriteFile(root / "save/b.json", damaged);
+    WriteFile(root / "save/c.json", sound);
+
+    serializer.copies = {damaged, newer, sound};
+    const auto restored = open("a");
+    EXPECT_EQ(restored->_value, 6);
+    EXPECT_EQ(open("c")->_value, 5) << "a sound file is read as it is";
+    serializer.copies = {damaged};
+    const auto fresh = open("b");
+    EXPECT_EQ(fresh->_value, 0);
+    EXPECT_TRUE(fresh->isLost());
+    EXPECT_FALSE(restored->isLost());
+    EXPECT_EQ(serializer.TakeDamaged(), (std::vector<std::pair<std::string, bool>>{{"a", true}, {"b", false}}));
+
+    // Nothing else has changed, and yet the pass writes both, so that no damaged file stays in place.
+    serializer.SerializeDirty();
+    EXPECT_EQ(ReadFile(root / "save/a.json"), newer);
+    EXPECT_EQ(ReadFile(root / "save/b.json"), R"({"_timeCreated":5000,"_timeModified":0,"_value":0})");
+    EXPECT_EQ(ReadFile(root / "save.unreadable/1/a.json"), damaged);
+    EXPECT_EQ(ReadFile(root / "save.unreadable/1/b.json"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(root / "save.unreadable/1/c.json"));
+  }
+  EXPECT_FALSE(IsSoundRecordText(R"({"_timeCreated":1,"_timeModified":2,"_list":[{"_units":-1}]})"));
+  EXPECT_TRUE(IsSoundRecordText(R"({"_timeCreated":0,"_timeModified":2,"_list":[{"_units":1.5}],"_name":"-1"})"));
+}
+
 TEST(JsonSerializer, RefusesAnIdThatIsNotAFileName) {
   const TempFolder root;
   const LogCapture log;

@@ -160,6 +160,22 @@ TEST_F(AccountDeletion, WipesAllButTheExperimentGroupEvenWhenTheScreenIsClosedMe
   EXPECT_NE(Pearls(game), 777);
 }
 
+// The scene that shuts down after the wipe, with a cooldown running, must not hand it to the next account.
+TEST_F(AccountDeletion, WritesNothingAfterTheWipe) {
+  game.Run("wait 2");
+  Confirm("Delete");
+  WaitForQuit(game);
+  game.Kill();
+
+  std::vector<std::string> keys;
+  const Json kept = Json::Parse(*ReadFile(game.dataFolder() / "preferences.json"));
+  for (const auto& [key, value] : kept.AsObject()) {
+    keys.push_back(key);
+  }
+  EXPECT_THAT(keys, testing::ElementsAre("already_accept_deleted_account_warning", "content_ab_group",
+                                         "override_content_ab_group"));
+}
+
 TEST_F(AccountDeletion, ChangesNothingForAWrongWordOrAFailedRequest) {
   CountSyncs(game);
   Confirm("deleted");

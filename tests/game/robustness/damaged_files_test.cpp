@@ -3,6 +3,9 @@
 #include <map>
 
 #include "base/format.h"
+#include "cranwork/runtime/json_serializer.h"
+#include "engine/device/preferences.h"
+#include "support/save_checks.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -78,6 +81,128 @@ INSTANTIATE_TEST_SUITE_P(Kind, DamagedFile,
                            std::erase(name, '_');
                            return name;
                          });
+
+/// Every value of another kind than it is.
+Json WithWrongTypes(const Json& value) {
+  if (value.isObject()) {
+    Json::Object members;
+    for (const auto& [name, member] : value.AsObject()) members.emplace_back(name, WithWrongTypes(member));
+    return members;
+  }
+  if (value.isArray()) return Json::Object{};
+  if (value.isString()) return 7;
+  if (value.isNumber()) return "7";
+  return Json::Array{};
+}
+
+/// Every number below 0, or else beyond what a double holds.
+std::string WithImpossibleNumbers(const Json& value, bool negative) {
+  if (value.isObject()) {
+    std::string text = "{";
+    for (const auto& [name, member] : value.AsObject()) {
+      if (text.size() > 1) text += ',';
+      text += Json(name).Dump() + ':' + WithImpossibleNumbers(member, negative);
+    }
+    return text + '}';
+  }
+  if (value.isArray()) {
+    std::string text = "[";
+    for (const Json& element : value.AsArray()) {
+      if (text.size() > 1) text += ',';
+      text += WithImpossibleNumbers(element, negative);
+    }
+    return text + ']';
+  }
+  if (value.isNumber()) return negative ? "-1070" : "1e999";
+  return value.Dump();
+}
+
+/// The ways of damage that read as a file, and not as a link, which a folder guards against elsewhere.
+std::string DamagedAs(const std::string& bytes, std::size_t way) {
+  const auto json = Json::TryParse(bytes);
+  switch (way % 4) {
+    case 0: return bytes.substr(0, bytes.size() / 2);
+    case 1: return "{}";
+    case 2: return json ? WithWrongTypes(*json).Dump() : "[7]";
+    default: return json ? WithImpossibleNumbers(*json, way % 8 == 3) : "-1070";
+  }
+}
+
+Json Town(TestGame& game) {
+  Json state = game.State();
+  return Json::Object{{"stage", state["stage"]}, {"generators", state["generators"]}};
+}
+
+/// What a record's copy says of when it was made; none for no sound record.
+std::optional<std::int64_t> Modified(const std::string& text) {
+  if (!cranwork::IsSoundRecordText(text)) return std::nullopt;
+  return Json::Parse(text)[cranwork::kTimeModifiedField].AsInteger();
+}
+
+// Each file of a town three stages on is damaged in each way in turn, and the town comes back whole from the other
+// copies: the stage, the buildings and the pearls, which no start pays again. The cloud keeps a copy as new of each.
+// The device's id is the player's key to the back end, and the stand-in server's files are the cloud.
+TEST(DamagedFiles, LeaveTheTownWholeAndTheCloudNoWorse) {
+  TestGame game;
+  game.Start();
+  game.Run("play stage 3");
+  Sync(game);
+  const Json town = Town(game);
+  const double pearls = Pearls(game);
+  game.Quit();
+  TempFolder pristine;
+  CopyFolder(game.dataFolder(), pristine.path());
+
+  std::map<Path, std::vector<Path>> folders;
+  for (const Path& file : FilesBelow(pristine.path())) {
+    if (file.begin()->string() == "server" || file == "device_id") continue;
+    folders[file.parent_path()].push_back(file);
+  }
+  std::size_t damaged = 0;
+  for (auto& [folder, files] : folders) {
+    if (folder.string().starts_with("cache") && files.size() > 2) files = {files.front(), files.back()};
+    for (const Path& file : files) {
+      SCOPED_TRACE(Format("{0}, way {1}", file.string(), damaged % 4));
+      game.server().ClearFaults();
+      const SavedRecords cloud = game.server().SavedRecords(ReadFile(pristine / "device_id").value());
+      CopyFolder(pristine.path(), game.dataFolder());
+      WriteFile(game.dataFolder() / file, DamagedAs(*ReadFile(pristine / file), damaged++));
+      ASSERT_NO_THROW(game.Start());
+      EXPECT_EQ(Town(game), town);
+      EXPECT_EQ(Pearls(game), pearls);
+      Sync(game);
+      const SavedRecords after = CloudSave(game);
+      for (const auto& [id, text] : cloud) {
+        ASSERT_TRUE(after.contains(id)) << id;
+        EXPECT_GE(Modified(after.at(id)).value_or(-1), Modified(text).value_or(-1)) << id << ": " << after.at(id);
+      }
+      game.Quit();
+    }
+  }
+  EXPECT_GT(damaged, 80);
+}
+
+// Numbers that only a damaged file holds are brought into their ranges, and each start succeeds as the first did.
+TEST(DamagedFiles, NegativeNumbersInThePreferencesFailNoStart) {
+  TestGame game;
+  game.Start();
+  game.Run("play 20");
+  game.Quit();
+  const Path file = game.dataFolder() / "preferences.json";
+  Json::Object negative;
+  const Json stored = Json::Parse(*ReadFile(file));
+  for (const auto& [key, value] : stored.AsObject()) {
+    negative.emplace_back(key, value.isInteger() ? Json(-1030) : value.isNumber() ? Json(-1030.0) : value);
+  }
+  WriteFile(file, Json(negative).Dump());
+  for (int start = 0; start < 2; ++start) {
+    ASSERT_NO_THROW(game.Start());
+    EXPECT_NO_THROW(game.Run("play 5"));
+    game.Quit();
+  }
+  game.Launch();
+  EXPECT_EQ(game.app().preferences().GetFloat("timeout_value"), 30);
+}
 
 }  // namespace
 }  // namespace qf::game

@@ -3,8 +3,12 @@
 #include <deque>
 
 #include "base/random.h"
+#include "cranwork/runtime/save_folder.h"
 #include "engine/drive/driver.h"
+#include "engine/inject/container.h"
 #include "game/app/drive/player.h"
+#include "game/save/save_game_listener.h"
+#include "game/services/local_save.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -64,6 +68,65 @@ TEST_P(KilledAtRandom, LosesNoMoreThanTheLastHalfSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seed, KilledAtRandom, testing::Values(1, 2));
+
+/// A disk on which the process dies after a number of changes: from then on, nothing more reaches it.
+class DyingDisk final : public cranwork::SaveDisk {
+ public:
+  explicit DyingDisk(int& countdown) : SaveDisk(Flush::No), m_countdown(countdown) {}
+
+  void Write(const Path& file, std::string_view bytes) override {
+    Step(file);
+    SaveDisk::Write(file, bytes);
+  }
+  void Remove(const Path& file) override {
+    Step(file);
+    SaveDisk::Remove(file);
+  }
+  void Move(const Path& file, const Path& target) override {
+    Step(file);
+    SaveDisk::Move(file, target);
+  }
+  void SyncFolder(const Path& folder) override { Step(folder); }
+
+ private:
+  void Step(const Path& path) {
+    if (m_countdown-- <= 0) throw FileError("change", path, EIO);
+  }
+
+  int& m_countdown;
+};
+
+// The start that restores damaged records is killed after a chance number of changes to the disk, again and again;
+// every start after brings back the town as it was, since the copies outlive the kills.
+TEST(KilledWhileRestoring, LosesNothing) {
+  Random random(3);
+  TestGame game;
+  game.Start();
+  game.Run("play 40");
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  const Json town = Lasting(game.State());
+  game.Quit();
+  const Path folder = game.dataFolder() / "_gamesave" / "_gamesave";
+  for (const char* record : {"main_game", "hard_currency", "main_game_soft_currency", "main_game_stage_001"}) {
+    WriteFile(folder / (std::string(record) + ".json"), "{}");
+  }
+
+  int countdown = 0;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<DyingDisk>(countdown); }};
+  for (int kill = 0; kill < 6; ++kill) {
+    countdown = random.Range(0, 12);
+    SCOPED_TRACE(Format("killed after {0} changes", countdown));
+    game.Launch();
+    game.app().container().BindInstance(disks);
+    game.Start();
+    EXPECT_EQ(Lasting(game.State()), town);
+    game.Run("wait 0.6");
+    game.Kill();
+  }
+  game.Start();
+  EXPECT_EQ(Lasting(game.State()), town);
+}
 
 }  // namespace
 }  // namespace qf::game

@@ -1,5 +1,7 @@
 #include "game/services/analytics/analytics_extensions.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/numeric.h"
 #include "cranwork/economy/generator.h"
@@ -91,7 +93,7 @@ class AnalyticsExtensions::Report {
   Report& BuildTime() { return Version().Platform().Time(); }
 
   Report& Level(int stageIndex) {
-    return Add("userLevel", m_app.preferences().GetInt("main_current_stage_index", stageIndex) + 1);
+    return Add("userLevel", std::max(m_app.preferences().GetInt("main_current_stage_index", stageIndex), 0) + 1);
   }
 
   Report& Time() {

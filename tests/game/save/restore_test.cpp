@@ -1,0 +1,146 @@
+#include "base/text.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "engine/device/preferences.h"
+#include "game/services/local_save.h"
+#include "support/save_checks.h"
+
+namespace qf::game {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr const char* kSync = "PUT /api/sync";
+
+Json Town(TestGame& game) {
+  Json state = game.State();
+  return Json::Object{{"stage", state["stage"]}, {"generators", state["generators"]}};
+}
+
+/// Of one that has been bought.
+std::string BuildingRecord(TestGame& game) {
+  const Json state = game.State();
+  for (const Json& generator : state["generators"].AsArray()) {
+    if (generator["units"].AsDouble() > 0) return "main_game_" + generator["id"].AsString();
+  }
+  throw Error("No building has been bought");
+}
+
+/// A record's own fields, without the stamps that each write pass may renew.
+Json Unstamped(const std::string& text) {
+  Json::Object fields;
+  const Json record = Json::Parse(text);
+  for (const auto& [name, value] : record.AsObject()) {
+    if (!name.starts_with("_time")) fields.emplace_back(name, value);
+  }
+  return fields;
+}
+
+class DamagedRecord : public testing::Test {
+ protected:
+  void WritePass() { game.Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); }
+  void Damage(const std::string& savedId, const std::string& text) {
+    WriteFile(LocalSaveFolder(game.app()) / (savedId + ".json"), text);
+  }
+
+  TestGame game;
+};
+
+// Each way of damage in a record that matters: the town, the pearls, a building. The cloud has them all.
+TEST_F(DamagedRecord, ComesBackFromTheCloudWhichKeepsItsCopyAndThePlayerIsToldOnce) {
+  game.Start();
+  game.Run("play stage 2");
+  game.Run("play 30");
+  Sync(game);
+  const Json town = Town(game);
+  const double pearls = Pearls(game);
+  const std::string generator = BuildingRecord(game);
+  const SavedRecords local = LocalSave(game);
+  const SavedRecords cloud = CloudSave(game);
+  game.Quit();
+
+  game.Launch();
+  Damage("main_game", local.at("main_game").substr(0, 20));
+  Damage("hard_currency", "{}");
+  Damage(generator, ReplaceAll(local.at(generator), R"("_generatorUnit":)", R"("_generatorUnit":-10)"));
+  game.Start();
+  EXPECT_EQ(Town(game), town);
+  EXPECT_EQ(Pearls(game), pearls);
+  EXPECT_EQ(TopScreen(game), "GenericScreen");
+  EXPECT_THAT(VisibleTexts(game), Contains("Patched up"));
+  game.Run("tap GenericScreen/confirm");
+  Sync(game);
+  for (const std::string& id : {std::string("main_game"), std::string("hard_currency"), generator}) {
+    EXPECT_EQ(Unstamped(CloudSave(game).at(id)), Unstamped(cloud.at(id))) << id;
+  }
+
+  game.log.errors.clear();
+  game.Restart();
+  EXPECT_EQ(Town(game), town);
+  EXPECT_NE(TopScreen(game), "GenericScreen") << "told once";
+  EXPECT_THAT(game.log.errors, IsEmpty()) << "no damaged file is left in place";
+  const Path aside = LocalSaveFolder(game.app()) += ".unreadable";
+  EXPECT_TRUE(std::filesystem::exists(aside / "1" / "hard_currency.json"));
+}
+
+TEST_F(DamagedRecord, ComesBackAsItsChangeThatTheCloudHasNotTaken) {
+  StartWithPearls(game, 777);
+  game.server().Inject({.route = kSync});
+  SetPearls(game, 5);
+  WritePass();
+  game.Quit();
+  game.server().ClearFaults();
+
+  game.Launch();
+  Damage("hard_currency", R"({"_timeCreated":1,"_timeModified":2,"_amount":-1070.0})");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 5);
+  Sync(game);
+  EXPECT_EQ(CloudPearls(game), 5);
+}
+
+// With no sound copy anywhere, the record starts fresh, but a player who has played is not paid to start again.
+TEST_F(DamagedRecord, ThatCannotBeRestoredPaysNoFirstStartGiftAgain) {
+  StartWithPearls(game, 30);
+  game.server().EditSave(game.app().device().id(), "main_game", "{}");
+  game.Quit();
+  game.Launch();
+  Damage("main_game", "{}");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 30);
+}
+
+TEST_F(DamagedRecord, APendingChangeWhoseKeyIsNoFileNameIsDroppedAndTheRestSync) {
+  StartWithPearls(game, 1);
+  auto& pending = game.Resolve<PlayerPersistenceManager>().pendingItems();
+  pending.Put(std::vector<veltrane::PersistenceItem>{{"../escaped", R"({"_timeCreated":1,"_timeModified":2})"},
+                                                     {"tutorial", R"({"_timeCreated":1,"_timeModified":-2})"}});
+  SetPearls(game, 42);
+  Sync(game);
+  EXPECT_EQ(CloudPearls(game), 42);
+  EXPECT_THAT(PendingIds(game), IsEmpty());
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("its key cannot be a file name")));
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("it is no sound record")));
+  EXPECT_FALSE(CloudSave(game).contains("tutorial"));
+}
+
+TEST_F(DamagedRecord, ACloudSaveThatHasFailedForLongIsToldOfInTheSettings) {
+  StartWithPearls(game, 1);
+  game.server().Inject({.route = kSync});
+  SetPearls(game, 2);
+  Sync(game);
+  game.Run("tap settingsButton");
+  game.Run("until node saveStatus");
+  EXPECT_THAT(VisibleTexts(game), Contains("The cloud is out of reach"));
+  game.Run("back");
+  game.Run("away 3700");
+  Sync(game);
+  game.Run("tap settingsButton");
+  game.Run("until node saveStatus");
+  EXPECT_THAT(VisibleTexts(game), Contains(HasSubstr("Not saved to the cloud for 1h")));
+}
+
+}  // namespace
+}  // namespace qf::game
