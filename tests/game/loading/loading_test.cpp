@@ -2,6 +2,7 @@
 
 #include "engine/application_settings.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/update_check.h"
@@ -172,14 +173,78 @@ TEST_F(LoadingTest, DamagedTextsAreFetchedAgain) {
   EXPECT_EQ(FilesIn(downloads / "localization"), whole);
 }
 
+// The texts that were cached stay until a download proves sound.
 TEST_F(LoadingTest, TextsThatCannotBeReadStopTheStartUntilARetry) {
   game.Start();
   game.Quit();
+  const auto cached = FilesIn(downloads / "localization");
   game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", "{"}}));
-  EXPECT_THAT(FailedStart(), testing::StartsWith("Processing Localization Failed"));
+  EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check localization"));
+  EXPECT_EQ(FilesIn(downloads / "localization"), cached);
   game.server().Withdraw("dev/1.0/localization.zip");
   Confirm();
   game.Start();
+}
+
+// Each is whole as an archive, and so has its own entity tag; the game data that was cached stays meanwhile.
+TEST_F(LoadingTest, GameDataThatCannotBeUsedIsRefusedUntilTheServerMendsIt) {
+  game.Start();
+  game.Quit();
+  const auto cached = FilesIn(downloads / "game_data");
+  std::map<std::string, std::string> whole;
+  for (const auto& [path, bytes] : cached) whole[Path(path).filename()] = bytes;
+
+  const auto without = [&](const std::string& name, std::optional<std::string> bytes) {
+    auto files = whole;
+    if (bytes)
+      files[name] = *bytes;
+    else
+      files.erase(name);
+    return WriteZip(files);
+  };
+  for (const std::string& archive :
+       {without("main_game.json", std::nullopt), without("main_game.json", whole["main_game.json"].substr(0, 500)),
+        without("main_game.json", "[]"), without("stage_002.json", "{")}) {
+    game.server().Publish("dev/1.0/game_data/main_game.zip", archive);
+    EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check game data: There was an error"));
+    EXPECT_EQ(FilesIn(downloads / "game_data"), cached);
+
+    game.server().Withdraw("dev/1.0/game_data/main_game.zip");
+    Confirm();
+    game.Start();
+    game.Quit();
+  }
+}
+
+// A copy in the cache may be damaged under the entity tag that the server still gives: it is fetched again.
+TEST_F(LoadingTest, DamagedDownloadsInTheCacheAreFetchedAgain) {
+  const std::optional<std::string> gone;
+  const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+      {"game_data", "main_game.json", gone},
+      {"game_data", "main_game.json", "[]"},
+      {"game_data", "stage_003.json", "["},
+      {"localization", "english.json", gone},
+      {"localization", "english.json", "[]"},
+      {"plot_points", "stage_001_1_opening.json", "["},
+      {"plot_points", "stage_001_1_opening.json", "[]"},
+  };
+  game.Start();
+  game.Quit();
+  for (const auto& [folder, file, bytes] : cases) {
+    SCOPED_TRACE(Format("{0} as {1}", file, bytes.value_or("nothing")));
+    const auto whole = FilesIn(downloads / folder);
+    const auto damaged = std::ranges::find_if(whole, [&](const auto& entry) { return entry.first.ends_with(file); });
+    ASSERT_NE(damaged, whole.end());
+    if (bytes) {
+      WriteFile(downloads / folder / damaged->first, *bytes);
+    } else {
+      std::filesystem::remove(downloads / folder / damaged->first);
+    }
+    ASSERT_NO_THROW(game.Start());
+    EXPECT_TRUE(FilesIn(downloads / folder) == whole);
+    game.Quit();
+  }
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
 TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
