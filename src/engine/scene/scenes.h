@@ -78,6 +78,8 @@ class Scenes {
   Signal<> changing;
   /// After a scene's objects are created, and before they start.
   Signal<const std::string&> loaded;
+  /// With a scene's name and why it could not be set up, after its load has completed. The scene is empty.
+  Signal<const std::string&, const std::string&> failed;
 
   // The application's part of a frame.
   void ApplyPendingLoad();

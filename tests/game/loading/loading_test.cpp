@@ -6,6 +6,8 @@
 #include "engine/device/preferences.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/update_check.h"
+#include "game/services/bundles/manifest.h"
+#include "game/services/game_settings.h"
 #include "game/services/i18n.h"
 #include "game/services/local_save.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -53,6 +55,35 @@ class LoadingTest : public testing::Test {
     Json texts = Json::Parse(another.app().assets().Read(I18N::kBuiltInTexts).value());
     texts.Set("sign", text);
     game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", texts.Dump()}}));
+  }
+
+  /// Serves the packed bundles again, with the templates' bundle changed, under a manifest and lengths that agree.
+  void PublishTemplates(const std::function<void(std::map<std::string, std::string>&)>& change) {
+    const Path packed = GameSettings().packedFolder / "cdn/asset_bundles";
+    const std::string kTemplates = "main/templates";
+    const ZipArchive archive = ZipArchive::Open(packed / kTemplates);
+    std::map<std::string, std::string> entries;
+    for (std::size_t i = 0; i < archive.entries().size(); ++i) entries[archive.entries()[i].name] = archive.ReadAt(i);
+    change(entries);
+    const std::string bundle = WriteZip(entries);
+
+    auto manifest = AssetBundleManifest::Parse(
+        ZipArchive::Open(packed / AssetBundleManifest::kFileName).Read(AssetBundleManifest::kEntry).value());
+    for (auto& file : manifest.files) {
+      if (file.name == kTemplates) file = {kTemplates, false, AssetBundleHash(bundle), std::ssize(bundle)};
+    }
+    auto lengths = ParseLengths(ReadFile(packed / kLengthsFileName).value()).value();
+    lengths[kTemplates] = std::ssize(bundle);
+    game.server().Publish("asset_bundles/" + kTemplates, bundle);
+    game.server().Publish("asset_bundles/lengths", WriteLengths(lengths));
+    game.server().Publish(Format("asset_bundles/{0}", AssetBundleManifest::kFileName),
+                          WriteZip({{std::string(AssetBundleManifest::kEntry), ToJson(manifest).Dump()}}));
+  }
+
+  void WithdrawTemplates() {
+    for (const char* path : {"asset_bundles/main/templates", "asset_bundles/lengths", "asset_bundles/asset_bundles"}) {
+      game.server().Withdraw(path);
+    }
   }
 
   TestGame game;
@@ -245,6 +276,39 @@ TEST_F(LoadingTest, DamagedDownloadsInTheCacheAreFetchedAgain) {
     game.Quit();
   }
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
+// The manifest is the server's own, so the bundle is whole; the scene after the loading cannot be set up from it.
+TEST_F(LoadingTest, ABundleWithoutATemplateEndsInTheRetryPopupUntilTheServerMendsIt) {
+  game.Start();
+  game.Quit();
+  PublishTemplates(
+      [](auto& entries) { entries.erase("assets/assets/dynamic/templates/scenes/cranwork_init.template"); });
+  EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
+  WithdrawTemplates();
+  Confirm();
+  game.Start();
+}
+
+// A start compares only the sizes of cached bundles, so a damaged entry is found when the scene reads it.
+TEST_F(LoadingTest, ABundleDamagedInTheCacheIsFetchedAgainOnTheRetry) {
+  game.Start();
+  game.Quit();
+  const Path folder = game.dataFolder() / "cache/asset_bundles/main/templates";
+  const Path cached = std::filesystem::directory_iterator(folder)->path();
+  const std::string whole = ReadFile(cached).value();
+  std::string damaged = whole;
+  const std::string entry = "assets/assets/dynamic/templates/scenes/cranwork_init.template";
+  const std::size_t header = damaged.find(entry) - 30;
+  const auto extra = static_cast<unsigned char>(damaged[header + 28]) | static_cast<unsigned char>(damaged[header + 29])
+                                                                            << 8;
+  damaged[header + 30 + entry.size() + extra + 4] ^= 0x55;
+  WriteFile(cached, damaged);
+
+  EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
+  Confirm();
+  game.Start();
+  EXPECT_EQ(ReadFile(cached), whole);
 }
 
 TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
