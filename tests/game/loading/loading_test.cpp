@@ -280,14 +280,25 @@ TEST_F(LoadingTest, DamagedDownloadsInTheCacheAreFetchedAgain) {
 
 // The manifest is the server's own, so the bundle is whole; the scene after the loading cannot be set up from it.
 TEST_F(LoadingTest, ABundleWithoutATemplateEndsInTheRetryPopupUntilTheServerMendsIt) {
+  const std::string root = "assets/assets/dynamic/";
   game.Start();
-  game.Quit();
-  PublishTemplates(
-      [](auto& entries) { entries.erase("assets/assets/dynamic/templates/scenes/cranwork_init.template"); });
-  EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
-  WithdrawTemplates();
-  Confirm();
-  game.Start();
+  // It may also bring files of its own for those that lead back from the failure.
+  for (const bool replacesBuiltIns : {false, true}) {
+    SCOPED_TRACE(replacesBuiltIns);
+    game.Quit();
+    PublishTemplates([&](auto& entries) {
+      entries.erase(root + "templates/scenes/cranwork_init.template");
+      if (!replacesBuiltIns) return;
+      for (const char* path : {"templates/loading/popup.template", "templates/scenes/loading.template",
+                               "resources/loadingsettings.json"}) {
+        entries[root + path] = "<";
+      }
+    });
+    EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
+    WithdrawTemplates();
+    Confirm();
+    game.Start();
+  }
 }
 
 // A start compares only the sizes of cached bundles, so a damaged entry is found when the scene reads it.
