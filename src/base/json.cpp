@@ -120,6 +120,11 @@ Json& Json::operator=(Json&& other) noexcept {
 Json::~Json() = default;
 
 Json Json::Parse(std::string_view text) {
+  // The library stops at a NUL byte as at the end, and would take "123" and a NUL for a whole document. No JSON text
+  // holds one: a string must escape it.
+  if (const std::size_t nul = text.find('\0'); nul != text.npos) {
+    throw JsonError(Format("Malformed JSON at byte {0}", nul + 1));
+  }
   TreeBuilder builder;
   LibraryJson::sax_parse(text, &builder);
   return std::move(builder.root);

@@ -11,7 +11,8 @@ namespace qf {
 
 enum class LogLevel { Info, Warning, Error, Exception };
 
-/// Hands a line to every tap and to standard error. Safe from any thread.
+/// Hands a line to every tap and to standard error. Safe from any thread. Control characters, and bytes that are no
+/// UTF-8, arrive escaped ("\n", "\x1b", "\u009b"), so that one entry is one line and cannot steer a terminal.
 void WriteLog(LogLevel level, std::string_view message);
 
 /// Lines below this level reach only the taps. Warning by default.

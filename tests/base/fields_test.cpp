@@ -83,6 +83,12 @@ TEST(Json, RefusesWhatItCannotHold) {
   EXPECT_TRUE(Json::TryParse(nested(Json::kMaxDepth)));
   EXPECT_FALSE(Json::TryParse(nested(100'000)));
   for (const char* text : {"", "{", "{} x", "1e999"}) EXPECT_FALSE(Json::TryParse(text)) << text;
+  // The library's reader takes a NUL byte for the end of the text.
+  using namespace std::string_view_literals;
+  for (const auto text : {"123\0"sv, "{}\0"sv, "[1]\0{\"x\":"sv}) {
+    EXPECT_THAT([&] { (void)Json::Parse(text); },
+                testing::ThrowsMessage<JsonError>(testing::StartsWith("Malformed JSON at byte")));
+  }
   EXPECT_THROW((void)Json(INFINITY).Dump(), JsonError);
 }
 

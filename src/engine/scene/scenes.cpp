@@ -70,6 +70,7 @@ void Scenes::ApplyPendingLoad() {
   load->m_extraBindings = nullptr;
   load->m_progress = 1;
   load->m_completed.Emit();
+  if (!load->m_error.empty()) m_failed.Emit(load->m_name, load->m_error);
 }
 
 void Scenes::SetUp(const SceneLoad& load) {

@@ -79,6 +79,8 @@ class Scenes {
   [[nodiscard]] const Signal<>& changing() const { return m_changing; }
   /// After a scene's objects are created, and before they start.
   [[nodiscard]] const Signal<const std::string&>& loaded() const { return m_loaded; }
+  /// With a scene's name and why it could not be set up, after its load has completed. The scene is empty.
+  [[nodiscard]] const Signal<const std::string&, const std::string&>& failed() const { return m_failed; }
 
   // The application's part of a frame.
   void ApplyPendingLoad();
@@ -125,6 +127,7 @@ class Scenes {
   std::vector<Handle<Node>> m_destroyedNodes;
   Signal<> m_changing;
   Signal<const std::string&> m_loaded;
+  Signal<const std::string&, const std::string&> m_failed;
 };
 
 }  // namespace qf

@@ -53,7 +53,7 @@ void InstallApplication(Container& container) {
   container.BindFrom<veltrane::VeltraneSDK>(MakeBackEnd);
   container.Bind<ActiveContent>();
   container.Bind<DownloadedContent>();
-  container.Bind<StartRecovery>();
+  container.Bind<StartRecovery>().NonLazy();
   InstallAssets(container);
   InstallServices(container);
   InstallAnalytics(container);

@@ -273,7 +273,12 @@ void QuillfensMain::MakeStageCardsAvailable() {
 }
 
 void QuillfensMain::OnGameSceneLoaded(const SceneLoad& load) {
-  if (!load.error().empty()) return Fail(Cause::SetUp, load.error());
+  // The recovery hears of every scene that could not be set up, once this has stopped.
+  if (!load.error().empty()) {
+    Stop();
+    node().Destroy();
+    return;
+  }
 
   // As the scene's last node it is told of the end last, so the others may use the framework until then.
   node().SetParent(app().scenes().scene());

@@ -8,6 +8,8 @@
 #include "game/model/active_content.h"
 #include "game/model/game_host.h"
 #include "game/model/scene_names.h"
+#include "game/services/assets/asset_manager.h"
+#include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/i18n.h"
 #include "game/services/local_save.h"
 #include "game/ui/loading/loading_screen.h"
@@ -25,6 +27,12 @@ std::string Shortened(std::string_view message) {
 }
 
 }  // namespace
+
+// A scene that cannot be set up leaves nothing on screen, and nothing else to answer for it.
+StartRecovery::StartRecovery(Container& container) : Injectable(container) {
+  m_lifetime += app().scenes().failed().Subscribe(
+      [this](const std::string& /*name*/, const std::string& error) { Recover(Cause::SetUp, error); });
+}
 
 void StartRecovery::Recover(Cause cause, std::string_view message) {
   // The main game shares the save, so an event that cannot start proves nothing about it.
@@ -57,6 +65,11 @@ void StartRecovery::OfferRetry() {
               .onConfirm = [this] { Reload(); }});
 }
 
-void StartRecovery::Reload() { m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Initial, kLoadingScene); }
+// The bundles are asked for again: the server may have mended them meanwhile, and one may be what failed.
+void StartRecovery::Reload() {
+  m_assetBundleManager->Reset();
+  m_assetManager->Reset();
+  m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Initial, kLoadingScene);
+}
 
 }  // namespace qf::game

@@ -2,15 +2,19 @@
 
 #include <string_view>
 
+#include "base/lifetime.h"
 #include "engine/inject/injected.h"
 
 namespace qf::game {
 
 struct ActiveContent;
+class AssetBundleManager;
+class AssetManager;
 class I18N;
 class LoadingScreen;
 
-/// Decides what follows a start that failed. It never deletes a save, and never goes round in circles unasked.
+/// Decides what follows a start that failed, and a change of scene that failed. It never deletes a save, and never
+/// goes round in circles unasked.
 class StartRecovery final : public Injectable {
  public:
   enum class Cause {
@@ -21,7 +25,7 @@ class StartRecovery final : public Injectable {
     SetUp,
   };
 
-  using Injectable::Injectable;
+  explicit StartRecovery(Container& container);
 
   /// Nothing may be using the save folder any more.
   void Recover(Cause cause, std::string_view message);
@@ -35,7 +39,10 @@ class StartRecovery final : public Injectable {
   Injected<ActiveContent> m_activeContent{this};
   Injected<I18N> m_i18n{this};
   Injected<LoadingScreen> m_loadingScreen{this};
+  Injected<AssetBundleManager> m_assetBundleManager{this};
+  Injected<AssetManager> m_assetManager{this};
   bool m_hasFetchedAgain = false;
+  Lifetime m_lifetime;
 };
 
 }  // namespace qf::game

@@ -1,5 +1,7 @@
 #include "game/services/i18n.h"
 
+#include <algorithm>
+
 #include "base/json.h"
 #include "base/log.h"
 #include "cranwork/progression/reward.h"
@@ -29,6 +31,12 @@ void I18N::Deserialize(const Json& systemLanguage, const Json& defaultLanguage) 
   m_defaultLanguageTranslations = ReadTable(defaultLanguage);
   m_systemLanguageTranslations = std::move(translations);
   m_changed.Emit();
+}
+
+bool I18N::IsTable(const Json& texts) {
+  return texts.isNull() || (texts.isObject() && std::ranges::all_of(texts.AsObject(), [](const Json::Member& text) {
+                              return text.second.isNull() || text.second.isString();
+                            }));
 }
 
 bool I18N::Has(std::string_view key) const {

@@ -39,6 +39,8 @@ class I18N {
   /// Replaces both tables, each by an object of key to text, or by nothing for null. Throws `JsonError`, and then
   /// keeps what it had.
   void Deserialize(const Json& systemLanguage, const Json& defaultLanguage);
+  /// Whether `Deserialize` takes it as one of its tables.
+  [[nodiscard]] static bool IsTable(const Json& texts);
   /// After each `Deserialize`.
   [[nodiscard]] const Signal<>& changed() const { return m_changed; }
 

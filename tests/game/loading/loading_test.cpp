@@ -2,9 +2,12 @@
 
 #include "engine/application_settings.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/update_check.h"
+#include "game/services/bundles/manifest.h"
+#include "game/services/game_settings.h"
 #include "game/services/i18n.h"
 #include "game/services/local_save.h"
 #include "game/ui/loading/loading_screen_popup.h"
@@ -52,6 +55,35 @@ class LoadingTest : public testing::Test {
     Json texts = Json::Parse(another.app().assets().Read(I18N::kBuiltInTexts).value());
     texts.Set("sign", text);
     game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", texts.Dump()}}));
+  }
+
+  /// Serves the packed bundles again, with the templates' bundle changed, under a manifest and lengths that agree.
+  void PublishTemplates(const std::function<void(std::map<std::string, std::string>&)>& change) {
+    const Path packed = GameSettings().packedFolder / "cdn/asset_bundles";
+    const std::string kTemplates = "main/templates";
+    const ZipArchive archive = ZipArchive::Open(packed / kTemplates);
+    std::map<std::string, std::string> entries;
+    for (std::size_t i = 0; i < archive.entries().size(); ++i) entries[archive.entries()[i].name] = archive.ReadAt(i);
+    change(entries);
+    const std::string bundle = WriteZip(entries);
+
+    auto manifest = AssetBundleManifest::Parse(
+        ZipArchive::Open(packed / AssetBundleManifest::kFileName).Read(AssetBundleManifest::kEntry).value());
+    for (auto& file : manifest.files) {
+      if (file.name == kTemplates) file = {kTemplates, false, AssetBundleHash(bundle), std::ssize(bundle)};
+    }
+    auto lengths = ParseLengths(ReadFile(packed / kLengthsFileName).value()).value();
+    lengths[kTemplates] = std::ssize(bundle);
+    game.server().Publish("asset_bundles/" + kTemplates, bundle);
+    game.server().Publish("asset_bundles/lengths", WriteLengths(lengths));
+    game.server().Publish(Format("asset_bundles/{0}", AssetBundleManifest::kFileName),
+                          WriteZip({{std::string(AssetBundleManifest::kEntry), ToJson(manifest).Dump()}}));
+  }
+
+  void WithdrawTemplates() {
+    for (const char* path : {"asset_bundles/main/templates", "asset_bundles/lengths", "asset_bundles/asset_bundles"}) {
+      game.server().Withdraw(path);
+    }
   }
 
   TestGame game;
@@ -172,14 +204,122 @@ TEST_F(LoadingTest, DamagedTextsAreFetchedAgain) {
   EXPECT_EQ(FilesIn(downloads / "localization"), whole);
 }
 
+// The texts that were cached stay until a download proves sound.
 TEST_F(LoadingTest, TextsThatCannotBeReadStopTheStartUntilARetry) {
   game.Start();
   game.Quit();
+  const auto cached = FilesIn(downloads / "localization");
   game.server().Publish("dev/1.0/localization.zip", BuildZip({{"English.json", "{"}}));
-  EXPECT_THAT(FailedStart(), testing::StartsWith("Processing Localization Failed"));
+  EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check localization"));
+  EXPECT_EQ(FilesIn(downloads / "localization"), cached);
   game.server().Withdraw("dev/1.0/localization.zip");
   Confirm();
   game.Start();
+}
+
+// Each is whole as an archive, and so has its own entity tag; the game data that was cached stays meanwhile.
+TEST_F(LoadingTest, GameDataThatCannotBeUsedIsRefusedUntilTheServerMendsIt) {
+  game.Start();
+  game.Quit();
+  const auto cached = FilesIn(downloads / "game_data");
+  std::map<std::string, std::string> whole;
+  for (const auto& [path, bytes] : cached) whole[Path(path).filename()] = bytes;
+
+  const auto without = [&](const std::string& name, std::optional<std::string> bytes) {
+    auto files = whole;
+    if (bytes)
+      files[name] = *bytes;
+    else
+      files.erase(name);
+    return WriteZip(files);
+  };
+  for (const std::string& archive :
+       {without("main_game.json", std::nullopt), without("main_game.json", whole["main_game.json"].substr(0, 500)),
+        without("main_game.json", "[]"), without("stage_002.json", "{")}) {
+    game.server().Publish("dev/1.0/game_data/main_game.zip", archive);
+    EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check game data: There was an error"));
+    EXPECT_EQ(FilesIn(downloads / "game_data"), cached);
+
+    game.server().Withdraw("dev/1.0/game_data/main_game.zip");
+    Confirm();
+    game.Start();
+    game.Quit();
+  }
+}
+
+// A copy in the cache may be damaged under the entity tag that the server still gives: it is fetched again.
+TEST_F(LoadingTest, DamagedDownloadsInTheCacheAreFetchedAgain) {
+  const std::optional<std::string> gone;
+  const std::tuple<const char*, const char*, std::optional<std::string>> cases[] = {
+      {"game_data", "main_game.json", gone},
+      {"game_data", "main_game.json", "[]"},
+      {"game_data", "stage_003.json", "["},
+      {"localization", "english.json", gone},
+      {"localization", "english.json", "[]"},
+      {"plot_points", "stage_001_1_opening.json", "["},
+      {"plot_points", "stage_001_1_opening.json", "[]"},
+  };
+  game.Start();
+  game.Quit();
+  for (const auto& [folder, file, bytes] : cases) {
+    SCOPED_TRACE(Format("{0} as {1}", file, bytes.value_or("nothing")));
+    const auto whole = FilesIn(downloads / folder);
+    const auto damaged = std::ranges::find_if(whole, [&](const auto& entry) { return entry.first.ends_with(file); });
+    ASSERT_NE(damaged, whole.end());
+    if (bytes) {
+      WriteFile(downloads / folder / damaged->first, *bytes);
+    } else {
+      std::filesystem::remove(downloads / folder / damaged->first);
+    }
+    ASSERT_NO_THROW(game.Start());
+    EXPECT_TRUE(FilesIn(downloads / folder) == whole);
+    game.Quit();
+  }
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
+// The manifest is the server's own, so the bundle is whole; the scene after the loading cannot be set up from it.
+TEST_F(LoadingTest, ABundleWithoutATemplateEndsInTheRetryPopupUntilTheServerMendsIt) {
+  const std::string root = "assets/assets/dynamic/";
+  game.Start();
+  // It may also bring files of its own for those that lead back from the failure.
+  for (const bool replacesBuiltIns : {false, true}) {
+    SCOPED_TRACE(replacesBuiltIns);
+    game.Quit();
+    PublishTemplates([&](auto& entries) {
+      entries.erase(root + "templates/scenes/cranwork_init.template");
+      if (!replacesBuiltIns) return;
+      for (const char* path : {"templates/loading/popup.template", "templates/scenes/loading.template",
+                               "resources/loadingsettings.json"}) {
+        entries[root + path] = "<";
+      }
+    });
+    EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
+    WithdrawTemplates();
+    Confirm();
+    game.Start();
+  }
+}
+
+// A start compares only the sizes of cached bundles, so a damaged entry is found when the scene reads it.
+TEST_F(LoadingTest, ABundleDamagedInTheCacheIsFetchedAgainOnTheRetry) {
+  game.Start();
+  game.Quit();
+  const Path folder = game.dataFolder() / "cache/asset_bundles/main/templates";
+  const Path cached = std::filesystem::directory_iterator(folder)->path();
+  const std::string whole = ReadFile(cached).value();
+  std::string damaged = whole;
+  const std::string entry = "assets/assets/dynamic/templates/scenes/cranwork_init.template";
+  const std::size_t header = damaged.find(entry) - 30;
+  const auto extra = static_cast<unsigned char>(damaged[header + 28]) | static_cast<unsigned char>(damaged[header + 29])
+                                                                            << 8;
+  damaged[header + 30 + entry.size() + extra + 4] ^= 0x55;
+  WriteFile(cached, damaged);
+
+  EXPECT_THAT(FailedStart(), testing::StartsWith("The lamps won't light"));
+  Confirm();
+  game.Start();
+  EXPECT_EQ(ReadFile(cached), whole);
 }
 
 TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {

@@ -36,7 +36,22 @@ ArchiveLoadingOperation::Archive ArchiveLoadingOperation::ArchiveOf(const Loadin
           args.GetString(Format("{0}_cache", kind)), ReplaceAll(kind, "_", " ")};
 }
 
+// An archive may be whole and still not hold what the game needs, and the entity tag of a damaged one may be the
+// right one: kept, it would stop every later start.
 Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
+  co_await FetchAsIs(archive);
+  if (IsSound(archive)) co_return;
+  m_cacheManager->DeleteDirectory(archive.versionFolder);
+  if (!archive.downloaded) {
+    LogWarning("{0} The {1} in the cache cannot be read, and is downloaded again", LabelOf("Check"), archive.title);
+    co_await FetchAsIs(archive);
+    if (IsSound(archive)) co_return;
+    m_cacheManager->DeleteDirectory(archive.versionFolder);
+  }
+  throw Error(Format("{0} The {1} that was downloaded cannot be read", LabelOf("Check"), archive.title));
+}
+
+Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   const auto head = Send("HEAD", archive.endPoint);
   co_await head;
   const std::string headLabel = LabelOf("OnHeadRequestFinished");

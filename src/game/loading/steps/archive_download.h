@@ -39,9 +39,10 @@ class ArchiveLoadingOperation : public LoadingOperation {
   /// From the arguments "<kind>_end_point", "cache_folder" and "<kind>_cache".
   [[nodiscard]] static Archive ArchiveOf(const LoadingArguments& args, std::string_view kind);
 
-  /// Throws unless the current version is in the cache afterwards.
+  /// Throws unless the current version is in the cache afterwards, and sound. A cached copy that is not is dropped
+  /// and downloaded again; a download that is not is dropped, and thrown.
   Routine Fetch(Archive& archive);
-  /// Fetches an archive that has its cache folder to itself, and drops its older versions.
+  /// Fetches an archive that has its cache folder to itself, and then drops its older versions.
   Routine FetchAndCleanUp(Archive& archive);
 
   Injected<CacheManager> m_cacheManager{this};
@@ -49,6 +50,11 @@ class ArchiveLoadingOperation : public LoadingOperation {
  private:
   /// The current version is known, and its download, if one is needed, comes next.
   virtual void OnChecked(const Archive& /*archive*/, bool /*needsDownload*/) const {}
+  /// Whether the unpacked version can be used. Asked of every version, cached or new, before it is used or replaces
+  /// another.
+  [[nodiscard]] virtual bool IsSound(const Archive& /*archive*/) { return true; }
+
+  Routine FetchAsIs(Archive& archive);
 
   [[nodiscard]] std::string LabelOf(std::string_view phase) const;
 

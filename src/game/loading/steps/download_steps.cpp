@@ -18,6 +18,18 @@
 namespace qf::game {
 namespace {
 
+/// Whether each JSON file in the folder is one object.
+bool AreObjects(const Path& folder) {
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+    if (file.path().extension() != ".json") continue;
+    const auto text = ReadFile(file.path());
+    const auto json = text ? Json::TryParse(*text) : std::nullopt;
+    if (!json || !json->isObject()) return false;
+  }
+  return !error;
+}
+
 class DownloadGameDataLoadingOperation final : public ArchiveLoadingOperation {
  public:
   explicit DownloadGameDataLoadingOperation(Container& container)
@@ -45,6 +57,13 @@ class DownloadGameDataLoadingOperation final : public ArchiveLoadingOperation {
   void OnChecked(const Archive& archive, bool needsDownload) const override {
     LogInfo("DownloadGameDataLoadingOperation.OnHeadRequestFinished]: Need to download: {0}. Game data path: {1}",
             ToText(needsDownload), archive.versionFolder);
+  }
+
+  /// A content's archive holds its own file, and each file is one object. The records are read when the content
+  /// starts, and a failure there drops the folder.
+  [[nodiscard]] bool IsSound(const Archive& archive) override {
+    return m_cacheManager->Exists(archive.versionFolder + '/' + archive.fileName) &&
+           AreObjects(m_cacheManager->MountFilePath(archive.versionFolder));
   }
 
   /// An event whose data cannot be had is only left out.
@@ -121,23 +140,19 @@ class DownloadLocalizationLoadingOperation final : public ArchiveLoadingOperatio
   Routine Load(LoadingArguments& args) override {
     Archive archive = ArchiveOf(args, "localization");
     co_await FetchAndCleanUp(archive);
-    // A copy that was damaged in the cache is fetched anew, rather than stopping the start at the texts.
-    if (!IsReadable(archive.versionFolder, app().device().language())) {
-      LogWarning("The texts in the cache cannot be read, and are downloaded again");
-      m_cacheManager->DeleteDirectory(archive.versionFolder);
-      co_await FetchAndCleanUp(archive);
-    }
     args.SetString("localization_file", archive.versionFolder);
   }
 
  private:
   /// Reads the texts that the next step uses; the cache keeps them, so that they are read only once.
-  [[nodiscard]] bool IsReadable(const std::string& folder, const std::string& language) {
+  [[nodiscard]] bool IsSound(const Archive& archive) override {
+    const std::string& folder = archive.versionFolder;
+    const auto isTable = [this](const std::string& name) {
+      return I18N::IsTable(*m_cacheManager->GetData<Json>(name, CacheManager::SaveOnCache::Yes));
+    };
     try {
-      const std::string own = Format("{0}/{1}.json", folder, language);
-      if (m_cacheManager->Exists(own)) std::ignore = m_cacheManager->GetData<Json>(own, CacheManager::SaveOnCache::Yes);
-      std::ignore = m_cacheManager->GetData<Json>(folder + "/English.json", CacheManager::SaveOnCache::Yes);
-      return true;
+      const std::string own = Format("{0}/{1}.json", folder, app().device().language());
+      return (!m_cacheManager->Exists(own) || isTable(own)) && isTable(folder + "/English.json");
     } catch (const Error&) {
       return false;
     }
@@ -188,12 +203,6 @@ class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation 
     Archive archive = ArchiveOf(args, "plot_points");
     if (m_cacheManager->HasAnyZip(archive.cacheFolder)) m_cacheManager->DeleteDirectory(archive.cacheFolder);
     co_await FetchAndCleanUp(archive);
-    // The scenes are read only when they play, so one that was damaged in the cache is caught here.
-    if (!IsReadable(archive.versionFolder)) {
-      LogWarning("The story in the cache cannot be read, and is downloaded again");
-      m_cacheManager->DeleteDirectory(archive.versionFolder);
-      co_await FetchAndCleanUp(archive);
-    }
     if (archive.downloaded) LogInfo("[PlotPointsOperation]: Finish Download PlotPoints");
     m_downloaded->plotPointsPath = archive.versionFolder;
   }
@@ -203,14 +212,9 @@ class DownloadPlotPointsLoadingOperation final : public ArchiveLoadingOperation 
     if (needsDownload) LogInfo("[PlotPointsOperation]: Download PlotPoints");
   }
 
-  [[nodiscard]] bool IsReadable(const std::string& folder) const {
-    std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(m_cacheManager->MountFilePath(folder), error)) {
-      if (file.path().extension() != ".json") continue;
-      const auto text = ReadFile(file.path());
-      if (!text || !Json::TryParse(*text)) return false;
-    }
-    return !error;
+  /// The scenes are read only when they play, so one that was damaged is caught here.
+  [[nodiscard]] bool IsSound(const Archive& archive) override {
+    return AreObjects(m_cacheManager->MountFilePath(archive.versionFolder));
   }
 
   Injected<DownloadedContent> m_downloaded{this};

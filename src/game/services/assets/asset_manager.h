@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace qf::game {
 class AssetBundleManager;
 
 /// Hands out sprites and templates by their long paths, "Assets/Assets/Dynamic/Sprites/Currencies/glow.png", in any
-/// case. It mounts each bundle among the engine's assets for as long as the bundle is loaded.
+/// case. It mounts each bundle among the engine's assets for as long as the bundle is loaded. A bundle never replaces
+/// a built-in file: those are the loading screens and popups that lead back from any failure.
 class AssetManager : public Injectable, public IInitializable {
  public:
   using Injectable::Injectable;
@@ -57,8 +59,10 @@ class AssetManager : public Injectable, public IInitializable {
   /// Empty for a path outside the bundles' root.
   [[nodiscard]] static std::string EnginePath(std::string_view path);
   [[nodiscard]] std::vector<std::string> PathsEndingIn(std::string_view extension) const;
+  [[nodiscard]] bool IsBuiltIn(const std::string& enginePath) const { return m_builtInPaths->contains(enginePath); }
 
   Injected<AssetBundleManager> m_assetBundleManager{this};
+  std::shared_ptr<std::set<std::string>> m_builtInPaths = std::make_shared<std::set<std::string>>();
   std::map<std::string, Subscription> m_mounts;
   Lifetime m_lifetime;
 };
