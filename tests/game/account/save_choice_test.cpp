@@ -4,6 +4,8 @@
 #include "game/services/local_save.h"
 #include "game/ui/screens/screen_manager.h"
 #include "support/save_checks.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/sdk.h"
 #include "vendors/sign_in.h"
 
 namespace qf::game {
@@ -63,7 +65,7 @@ class TwoDevices : public testing::Test {
   }
 
   /// The tablet takes the account over and plays on; then the phone comes back with its old save.
-  void OutdateThePhone() {
+  void OutdateThePhone(bool startThePhone = true) {
     Choose(tablet, "cloud");
     WaitForQuit(tablet);
     tablet.Start();
@@ -72,7 +74,7 @@ class TwoDevices : public testing::Test {
     tablet.Resolve<PlayerPersistenceManager>().pendingItems().Put({&extra, 1});
     StartWithPearls(tablet, 333);
     tablet.Quit();
-    phone.Start();
+    if (startThePhone) phone.Start();
   }
 
   TestGame phone;
@@ -83,6 +85,11 @@ class TwoDevices : public testing::Test {
 TEST_F(TwoDevices, KeepingThisDevicesPlayerMovesTheSignInToIt) {
   tablet.Run("until screen DeviceMigrationScreen");
   EXPECT_THAT(VisibleTexts(tablet), IsSupersetOf({"This device", "0222", "Cloud", "0111", "Episode 01"}));
+  Tap(tablet, "device");
+  tablet.Run("wait 0.4");
+  EXPECT_THAT(VisibleTexts(tablet), testing::Not(testing::Contains(testing::HasSubstr("will be replaced"))));
+  Tap(tablet, "cloud");
+  tablet.Run("wait 0.4");
   Choose(tablet, "device");
   tablet.Run("wait 2.5");
   ExpectOneWholeSave(tablet, 222);
@@ -101,6 +108,37 @@ TEST_F(TwoDevices, KeepingTheOutdatedSaveMakesTheCloudACopyOfIt) {
   Choose(phone, "device");
   phone.Run("wait 2.5");
   ExpectOneWholeSave(phone, 111);
+}
+
+TEST_F(TwoDevices, ARefusalBeforeTheTownIsUpIsAskedThenWithEachCardsOwnTimeAndWarning) {
+  OutdateThePhone(/*startThePhone=*/false);
+  phone.clock().Advance(600);
+  phone.Launch();
+  auto& sdk = phone.app().container().Resolve<veltrane::VeltraneSDK>();
+  while (!sdk.player().player()) phone.Run("wait 0.017");
+  bool refused = false;
+  phone.app().container().Resolve<PlayerPersistenceManager>().SyncSaveProgress(
+      {}, [] {}, [&](const veltrane::VeltraneError&) { refused = true; });
+  while (!refused) phone.Run("wait 0.017");
+  // No later refusal brings the screen up.
+  phone.server().Inject({.route = "PUT /api/sync"});
+  phone.Start();
+  phone.Run("until screen DeviceMigrationScreen");
+  phone.Run("wait 0.5");
+
+  std::vector<std::string> ages;
+  for (const std::string& text : VisibleTexts(phone)) {
+    if (text.starts_with("Saved ")) ages.push_back(text);
+  }
+  ASSERT_EQ(ages.size(), 2);
+  EXPECT_NE(ages[0], ages[1]);
+  const std::string warning = "The save in the cloud will be replaced by the one on this device.";
+  Tap(phone, "device");
+  phone.Run("wait 0.4");
+  EXPECT_THAT(VisibleTexts(phone), testing::Contains(warning));
+  Tap(phone, "cloud");
+  phone.Run("wait 0.4");
+  EXPECT_THAT(VisibleTexts(phone), testing::Not(testing::Contains(warning)));
 }
 
 TEST_F(TwoDevices, KeepingTheCloudSaveLetsNothingOfTheOutdatedOneThrough) {
@@ -202,16 +240,17 @@ class EveryMishapOfAChoice : public TwoDevices, public testing::WithParamInterfa
   /// Plays the chooser on until its save is settled, choosing again as it did if it is asked again.
   void Settle() {
     TestGame& game = chooser();
-    for (int start = 0; start < 3; ++start) {
-      if (game.app().isQuitRequested() || !IsRunning(game)) {
-        game.Kill();
-        game.Start();
-      }
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!IsRunning(game)) game.Start();
       game.Run("wait 3");
+      if (game.app().isQuitRequested()) {
+        game.Quit();
+        continue;
+      }
       if (TopScreen(game) != "DeviceMigrationScreen") return;
       Choose(game, card());
-      game.Run("wait 3");
     }
+    ADD_FAILURE() << "The choice never settled";
   }
 
   static bool IsRunning(TestGame& game) {

@@ -182,7 +182,8 @@ TEST_F(LoadingTest, TextsThatCannotBeReadStopTheStartUntilARetry) {
   game.Start();
 }
 
-TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
+// Whose the save was, a player made a moment ago gets it: only the player's own choice replaces a save.
+TEST_F(LoadingTest, ANewAccountKeepsTheSaveThatItFinds) {
   game.Start();
   const Path marker = LocalSaveFolder(game.app()) / "marker.json";
   WriteFile(marker, "{}");
@@ -192,7 +193,7 @@ TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
 
   game.app().preferences().SetString("player_unique_identifier", "somebody else");
   game.Restart();
-  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 TEST_F(LoadingTest, ASecondGameOnTheSameFolderIsRefused) {

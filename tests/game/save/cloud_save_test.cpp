@@ -162,21 +162,27 @@ TEST_F(CloudSync, ANewPlayerForADeviceWithASaveKeepsItAndGetsItWholeEvenThroughK
     WriteFile(preferences, onDisk);
   };
 
+  /// The whole save, and not only what changed since the start.
+  const auto expectWholeInTheCloud = [&] {
+    game.Run("wait 1");
+    EXPECT_EQ(Pearls(game), 777);
+    listener().ForceSyncSaveProgress();
+    const SavedRecords local = LocalSave(game);
+    game.Run("wait 0.1");
+    EXPECT_EQ(CloudSave(game), local);
+    EXPECT_EQ(Ids(local), Ids(before));
+  };
+
   newDevice("a-new-device");
   killAtLogin();
   game.Start();
-  game.Run("wait 1");
-  EXPECT_EQ(Pearls(game), 777);
-  EXPECT_EQ(CloudSave(game), LocalSave(game));
-  EXPECT_EQ(Ids(LocalSave(game)), Ids(before));
+  expectWholeInTheCloud();
 
   newDevice("yet-another-device");
   game.Start();
   game.Kill();
   game.Start();
-  game.Run("wait 1");
-  EXPECT_EQ(Pearls(game), 777);
-  EXPECT_EQ(CloudSave(game), LocalSave(game));
+  expectWholeInTheCloud();
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
