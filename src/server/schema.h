@@ -30,6 +30,13 @@ inline constexpr Sql kSchema = R"(
     player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     PRIMARY KEY (id, platform));
 
+  -- What proves an identity, as its digest: the first proof that its own player shows is the one that counts.
+  CREATE TABLE IF NOT EXISTS identity_keys (
+    id TEXT NOT NULL,
+    platform INTEGER NOT NULL,
+    digest TEXT NOT NULL,
+    PRIMARY KEY (id, platform));
+
   CREATE TABLE IF NOT EXISTS records (
     player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     key TEXT NOT NULL,

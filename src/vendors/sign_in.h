@@ -14,6 +14,9 @@ class ISignInService {
   struct Account {
     std::string id;
     std::string userName;
+    /// What the platform gives a signed-in device to show the back end that the account is its own. It is a
+    /// credential: never log or store it.
+    std::string proof;
   };
 
   virtual ~ISignInService() = default;
@@ -26,8 +29,9 @@ class ISignInService {
   [[nodiscard]] virtual std::optional<Account> account() const = 0;
 };
 
-/// The device is signed in when its data folder holds "platform_account.json", with "id" and "userName".
-/// An attempt that is not silent makes that account where there is none.
+/// The device is signed in when its data folder holds "platform_account.json", with "id", "userName" and the
+/// account's secret "key", which is its proof. An attempt that is not silent makes that account where there is none;
+/// an account kept from before keys were given gets one at its next sign-in.
 class LocalSignIn final : public ISignInService {
  public:
   static constexpr const char* kFileName = "platform_account.json";

@@ -5,6 +5,7 @@
 
 #include "base/format.h"
 #include "base/json.h"
+#include "server/api/digest.h"
 #include "support/temp_folder.h"
 
 namespace qf::server {
@@ -102,7 +103,8 @@ TEST_F(ServerTest, ABadRequestIsRefusedInTheEnvelopeAndChangesNothing) {
 TEST_F(ServerTest, ADeviceReachesOnlyItsOwnPlayer) {
   Ask(kSync, kOneRecord);
   const std::string snapshot = Ask("POST /api/snapshots").data()["m_snapshotKey"].AsString();
-  Ask("POST /api/social-medias/connect", R"({"Id": "me", "Platform": 1})");
+  Exchange(server.url(), "POST /api/social-medias/connect", R"({"Id": "me", "Platform": 1})",
+           {{"X-Device-Id", "phone"}, {"X-Identity-Proof", "my key"}});
   const std::string thief = "' OR 1 = 1 --";
 
   EXPECT_EQ(Exchange(server.url(), "GET /api/sync", "", {{"X-Player-Id", player}}).status, 401);
@@ -120,6 +122,44 @@ TEST_F(ServerTest, ADeviceReachesOnlyItsOwnPlayer) {
   EXPECT_THAT(server.SavedRecords(thief), IsEmpty());
   EXPECT_THAT(Ask("GET /api/sync").data()["Attributes"].AsArray(), IsEmpty());
   EXPECT_EQ(Ask("GET /api/social-medias/players").data()["Medias"].AsArray().size(), 1);
+}
+
+TEST_F(ServerTest, AnIdentityGoesOnlyWithItsProofAndItsRefusalNamesNoDevice) {
+  const auto identity = [&](const char* line, const char* body, const std::string& device, const char* proof) {
+    httplib::Headers headers{{"X-Device-Id", device}};
+    if (proof) headers.emplace("X-Identity-Proof", proof);
+    return Exchange(server.url(), line, body, headers);
+  };
+  constexpr const char* kConnect = "POST /api/social-medias/connect";
+  constexpr const char* kMe = R"({"Id": "me", "Platform": 4})";
+  constexpr const char* kTakeMe = R"({"DeviceId": "tablet", "SocialId": "me", "Platform": 4, "OverrideAccount": true})";
+  Ask(kSync, kOneRecord);
+  EXPECT_EQ(identity(kConnect, kMe, "phone", nullptr).status, 403);
+  EXPECT_EQ(identity(kConnect, kMe, "phone", "my key").status, 200);
+  EXPECT_EQ(identity(kConnect, kMe, "phone", "my key").status, 200);
+
+  Ask(kLogin, "", "tablet");
+  for (const char* proof : {static_cast<const char*>(nullptr), "", "guessed"}) {
+    EXPECT_EQ(identity(kConnect, kMe, "tablet", proof).status, 403);
+    EXPECT_EQ(identity("PUT /api/devices/migrate", kTakeMe, "tablet", proof).status, 403);
+  }
+  const Reply refusal = identity(kConnect, kMe, "tablet", "my key");
+  EXPECT_EQ(refusal.status, 409);
+  const Json conflict = Json::Parse(refusal.message());
+  EXPECT_EQ(conflict["ErrorCode"], Json(1005));
+  EXPECT_EQ(conflict["Player"]["PlayerId"], Json(player));
+  EXPECT_TRUE(conflict["Player"]["LastSaveDeviceId"].isNull());
+  EXPECT_EQ(refusal.body.find("phone"), std::string::npos);
+  EXPECT_EQ(identity("PUT /api/devices/migrate", kTakeMe, "tablet", "my key").status, 200);
+  EXPECT_EQ(server.SavedRecords("tablet"), server.SavedRecords("phone"));
+}
+
+TEST(DigestTest, MatchesTheStandardsVectors) {
+  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(Sha256Hex(std::string(1'000'000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST_F(ServerTest, TheContentNetworkTagsFilesByTheirBytes) {

@@ -18,6 +18,7 @@ namespace {
 using testing::ElementsAre;
 using testing::Field;
 using testing::IsEmpty;
+using testing::Not;
 using testing::Pair;
 
 constexpr auto kNetwork = SocialMediaPlatform::GOOGLE_PLAY_GAMES;
@@ -62,9 +63,9 @@ class Phone {
     return sdk.sync().Save(owner, {player(), std::move(items), attributes});
   }
   auto Read() { return Succeed(sdk.sync().Get(owner)); }
-  auto Connect() { return sdk.socialMedias().Connect(owner, "me", kNetwork); }
+  auto Connect() { return sdk.socialMedias().Connect(owner, "me", kNetwork, proof); }
   auto Migrate(bool takeCloudSave) {
-    return sdk.devices().MigrateDevice(owner, device.id(), "me", kNetwork, takeCloudSave);
+    return sdk.devices().MigrateDevice(owner, device.id(), "me", kNetwork, takeCloudSave, proof);
   }
   bool HasCooldown(const std::string& name) {
     return Succeed(sdk.playerAttribute().HasPlayerAttribute(owner, name)).hasTimedAttribute;
@@ -76,6 +77,8 @@ class Phone {
   HttpClient http;
   VeltraneSDK sdk;
   Lifetime owner;
+  /// What the platform's sign-in gave for the identity "me".
+  std::string proof = "my key";
 };
 
 class ClientWithServerTest : public testing::Test {
@@ -169,6 +172,38 @@ TEST_F(ClientWithServerTest, ASecondDeviceTakesTheSaveOverAndTheFirstMustForceIt
   EXPECT_THAT(cloudSave(), ElementsAre(Pair("a", "tablet")));
   phone.Succeed(phone.Save({{"a", "phone"}}));
   tablet.Refused(tablet.Save({}));
+}
+
+TEST_F(ClientWithServerTest, KnowingAnIdentitysIdIsNotEnoughToTakeItsSave) {
+  phone.Succeed(phone.Save({{"a", "phone"}}, 5));
+  phone.Succeed(phone.Connect());
+  const std::string phoneDevice = phone.device.id();
+
+  Phone thief(server, clock);
+  for (const std::string proof : {"", "guessed"}) {
+    thief.proof = proof;
+    const auto connect = thief.Connect();
+    const auto migrate = thief.Migrate(true);
+    thief.Settle();
+    EXPECT_THAT(connect.error().message, testing::HasSubstr("not proven")) << proof;
+    EXPECT_THAT(migrate.error().message, testing::HasSubstr("not proven")) << proof;
+  }
+  const auto history = thief.sdk.http().GetRequestHistory();
+  const auto* proofs = history.back().headers.Find(api::kIdentityProofHeader);
+  ASSERT_TRUE(proofs);
+  EXPECT_THAT(*proofs, ElementsAre("(withheld)"));
+  EXPECT_NE(thief.Login().playerId, phone.player().playerId);
+
+  // The player's own account, on a second device: the refusal tells the save apart, and names no device.
+  Phone tablet(server, clock);
+  const std::string refusal = tablet.Refused(tablet.Connect());
+  EXPECT_THAT(refusal, Not(testing::HasSubstr(phoneDevice)));
+  const auto taken = ConnectMediaDuplicatedSocialIdError::Parse(refusal);
+  EXPECT_EQ(taken.player->playerId, phone.player().playerId);
+  EXPECT_EQ(taken.player->lastSaveDeviceId, "");
+  EXPECT_THAT(taken.attributes, ElementsAre(Field(&AttributeItem::value, 5)));
+  tablet.Succeed(tablet.Migrate(true));
+  EXPECT_EQ(tablet.Login().playerId, phone.player().playerId);
 }
 
 TEST_F(ClientWithServerTest, KeepingThisDevicesSaveMovesTheIdentity) {

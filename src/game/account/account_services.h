@@ -19,6 +19,8 @@ class IFacebookAccount {
   /// On this device. It stays false through the first login's success callback.
   [[nodiscard]] virtual bool IsLoggedInBefore() const = 0;
   [[nodiscard]] virtual std::string UserID() const = 0;
+  /// What the network gave to show the back end that `UserID` is this player's. A credential: never log it.
+  [[nodiscard]] virtual std::string UserProof() const = 0;
   [[nodiscard]] virtual std::string UserName() const = 0;
   [[nodiscard]] virtual int FriendCount() const = 0;
   [[nodiscard]] virtual std::string FirstLoginCurrencyReward() const = 0;

@@ -1,5 +1,6 @@
 #include "game/account/device_migration_screen.h"
 
+#include "base/text.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 #include "engine/inject/signal_bus.h"
@@ -32,35 +33,32 @@ void FanOut(Node& card, float side) {
 }  // namespace
 
 SavedGameData DeviceMigrationScreenController::DeviceSavedGame() const {
-  return SavedGameData::From(m_sdk->player().player().value_or(veltrane::Player{}), [this](std::string_view name) {
-    return m_playerPersistenceManager->GetAttributeItem(name);
-  });
+  veltrane::Player player = m_sdk->player().player().value_or(veltrane::Player{});
+  // The back end's date is the cloud's; this card shows when this device saved.
+  const auto latestSave = m_playerManager->ReadLatestSave();
+  const auto millis = latestSave ? ParseNumber<Millis>(*latestSave) : std::nullopt;
+  player.lastSaveGame = millis ? veltrane::DateTime::FromUtc(*millis) : veltrane::DateTime{};
+  return SavedGameData::From(
+      std::move(player), [this](std::string_view name) { return m_playerPersistenceManager->GetAttributeItem(name); });
 }
 
-void DeviceMigrationScreenController::ResolveConflict(bool overrideLocalPlayer, Action onSuccess, Action onFailure) {
-  const Action succeeded = m_lifetime.Guard([=, this] {
-    // At once: the back end now takes this device's syncs, and one from the old save would mix the two.
+void DeviceMigrationScreenController::ResolveConflict(bool overrideLocalPlayer, Action onSuccess,
+                                                      SaveChoice::OnFailure onFailure) {
+  const Action succeeded = [=, this] {
+    // At once, and before the save is gone: the next start restores the cloud's save if this ends half way.
     if (overrideLocalPlayer) m_playerManager->ClearLocalPersistence();
     Announce("floating_text.migrate_device_success", [=, this] {
       CallIfSet(data().onResolved);
       onSuccess();
     });
-  });
-  const veltrane::FailureCallback failed = m_lifetime.Guard(
-      [=, this](const veltrane::VeltraneError&) { Announce("floating_text.migrate_device_failed", onFailure); });
-
+  };
+  const SaveChoice::OnFailure failed = [=, this](bool mayChooseAgain) {
+    Announce("floating_text.migrate_device_failed", [=] { onFailure(mayChooseAgain); });
+  };
   if (IsSocialMediaConflict()) {
     m_screenManager->Open<ProcessingScreen>({kMigrationPatience, "screen.in_game_loading.migrating"}).KeepAlwaysOnTop();
-    const SaveConflict& conflict = data().conflict;
-    m_sdk->devices()
-        .MigrateDevice(m_lifetime, app().device().id(), conflict.userId, conflict.socialPlatform, overrideLocalPlayer)
-        .OnSuccess(succeeded)
-        .OnFailure(failed);
-  } else if (overrideLocalPlayer) {
-    m_playerPersistenceManager->ClaimCloudSave(succeeded, failed);
-  } else {
-    m_playerPersistenceManager->ReplaceCloudSave(succeeded, failed);
   }
+  m_saveChoice->Make(data().conflict, overrideLocalPlayer, m_lifetime.Guard(succeeded), m_lifetime.Guard(failed));
 }
 
 void DeviceMigrationScreenController::Announce(std::string_view textKey, Action then) {
@@ -72,6 +70,7 @@ void DeviceMigrationScreenController::Announce(std::string_view textKey, Action 
 void DeviceMigrationScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
   f("m_cloudWarning", m_cloudWarning);
+  f("m_deviceWarning", m_deviceWarning);
   f("m_confirmButton", m_confirmButton);
   f("m_cardsPlaceholder", m_cardsPlaceholder);
   f("m_deviceCard", m_deviceCard);
@@ -90,6 +89,8 @@ void DeviceMigrationScreen::OnInit() {
 
 void DeviceMigrationScreen::Populate() {
   m_isResolving = false;
+  m_isChoiceFixed = false;
+  m_confirmationPopup->cancelButton()->node().SetActive(true);
   m_confirmationPopup->Setup();
   ClearSelection();
   m_deviceCard->Setup(controller().DeviceSavedGame());
@@ -109,6 +110,7 @@ void DeviceMigrationScreen::Select(SelectableSavedGameItem& card) {
   (card.isLocal() ? m_cloudCard : m_deviceCard)->Unselect(/*animated=*/true);
   card.Select();
   m_cloudWarning->SetActive(!card.isLocal());
+  m_deviceWarning->SetActive(card.isLocal() && !controller().IsSocialMediaConflict());
 
   Node& confirm = m_confirmButton->node();
   if (confirm.activeSelf()) return;
@@ -123,6 +125,7 @@ void DeviceMigrationScreen::ClearSelection() {
     card->Unselect(/*animated=*/false);
   }
   m_cloudWarning->SetActive(false);
+  m_deviceWarning->SetActive(false);
   m_confirmButton->node().SetActive(false);
   m_selected = {};
 }
@@ -130,8 +133,11 @@ void DeviceMigrationScreen::ClearSelection() {
 void DeviceMigrationScreen::OnConfirmed() {
   const bool keepCloud = !m_selected->isLocal();
   const auto onSuccess = [this, keepCloud] { keepCloud ? app().RequestQuit() : HideImmediate(); };
-  const auto onFailure = [this] {
+  const auto onFailure = [this](bool mayChooseAgain) {
     m_isResolving = false;
+    // The back end may have carried the choice out, so only the same one can be sent again.
+    m_isChoiceFixed = m_isChoiceFixed || !mayChooseAgain;
+    m_confirmationPopup->cancelButton()->node().SetActive(!m_isChoiceFixed);
     BlockDuring(m_confirmationPopup->Reappear());
   };
   m_isResolving = true;

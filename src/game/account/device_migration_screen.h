@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/save/save_choice.h"
 #include "game/save/save_signals.h"
 #include "game/ui/screens/ui_screen.h"
 
@@ -31,7 +32,7 @@ class DeviceMigrationScreenController final : public ScreenController<OnSaveConf
 
   /// Tells the back end which save stays, and the player how that went; the callback follows a moment later.
   /// When the cloud's stays, the local save is gone by then.
-  void ResolveConflict(bool overrideLocalPlayer, Action onSuccess, Action onFailure);
+  void ResolveConflict(bool overrideLocalPlayer, Action onSuccess, SaveChoice::OnFailure onFailure);
 
  private:
   void Announce(std::string_view textKey, Action then);
@@ -39,6 +40,7 @@ class DeviceMigrationScreenController final : public ScreenController<OnSaveConf
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Injected<PlayerManager> m_playerManager{this};
   Injected<PlayerPersistenceManager> m_playerPersistenceManager{this};
+  Injected<SaveChoice> m_saveChoice{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<Routiner> m_routiner{this};
   Injected<I18N> m_i18n{this};
@@ -50,7 +52,8 @@ class DeviceMigrationScreen final : public UIScreenWith<DeviceMigrationScreenCon
  public:
   void Describe(Fields& f) override;
 
-  [[nodiscard]] bool AllowHideUsingEscape() const override { return !m_isResolving; }
+  /// Not while a choice is on its way, nor once one may have reached the back end unheard.
+  [[nodiscard]] bool AllowHideUsingEscape() const override { return !m_isResolving && !m_isChoiceFixed; }
 
  private:
   void OnInit() override;
@@ -64,6 +67,8 @@ class DeviceMigrationScreen final : public UIScreenWith<DeviceMigrationScreenCon
   void BlockDuring(const Tween& tween);
 
   Handle<Node> m_cloudWarning;
+  /// Shown while this device's card is chosen over the player's own save in the cloud.
+  Handle<Node> m_deviceWarning;
   Handle<Button> m_confirmButton;
   Handle<Node> m_cardsPlaceholder;
   Handle<SelectableSavedGameItem> m_deviceCard;
@@ -72,6 +77,7 @@ class DeviceMigrationScreen final : public UIScreenWith<DeviceMigrationScreenCon
   Injected<PlayerPersistenceManager> m_playerPersistenceManager{this};
   Handle<SelectableSavedGameItem> m_selected;
   bool m_isResolving = false;
+  bool m_isChoiceFixed = false;
 };
 
 }  // namespace qf::game

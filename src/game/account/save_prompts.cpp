@@ -23,7 +23,12 @@ namespace qf::game {
 SavePrompts::SavePrompts(Container& container) : Injectable(container) {
   SignalBus& signals = app().signalBus();
   m_lifetime += signals.Subscribe<OnLocalSaveOutdatedSignal>([this] { OfferReload(); });
-  m_lifetime += signals.Subscribe<OnSaveConflictSignal>([this](const auto& signal) { AskWhichSaveStays(signal); });
+  m_lifetime += signals.Subscribe<OnSaveConflictSignal>([this, &container](const auto& signal) {
+    // Asked now, so not again when the stage is up; a sign-in's conflict is still to come then.
+    auto& postponed = container.Resolve<PostponedSaveConflict>().conflict;
+    if (postponed && postponed->userId.empty()) postponed.reset();
+    AskWhichSaveStays(signal);
+  });
   m_lifetime += signals.Subscribe<OnTimerTrunkCheckFailedSignal>([this] { ExplainUnknownCooldown(); });
   m_lifetime += container.Resolve<cranwork::IEventManager>().Subscribe<OrvikStageInitializedEvent>([this, &container] {
     TellOfRestoredRecords();

@@ -37,8 +37,8 @@ void HideScreenAround(const Component& component) {
 
 /// Lets the player choose a save, if the error says that the identity is another player's.
 bool OfferMigration(Application& app, std::string_view errorMessage, const std::string& userId,
-                    veltrane::SocialMediaPlatform platform, Action onResolved) {
-  const auto conflict = SaveConflict::OfSignIn(errorMessage, userId, platform);
+                    const std::string& userProof, veltrane::SocialMediaPlatform platform, Action onResolved) {
+  const auto conflict = SaveConflict::OfSignIn(errorMessage, userId, userProof, platform);
   if (conflict) app.signalBus().Fire(OnSaveConflictSignal{*conflict, std::move(onResolved)});
   return conflict.has_value();
 }
@@ -115,8 +115,8 @@ void FacebookLoginButton::OnLoginSuccess() {
 
 void FacebookLoginButton::OnLoginFailure(const std::string& errorMessage) {
   LogInfo("[FacebookLoginButton].[OnLoginFailure]: errorMessage: {0}", errorMessage);
-  if (!OfferMigration(app(), errorMessage, m_facebook->UserID(), veltrane::SocialMediaPlatform::FACEBOOK,
-                      lifetime().Guard([this] { OnLoginSuccess(); }))) {
+  if (!OfferMigration(app(), errorMessage, m_facebook->UserID(), m_facebook->UserProof(),
+                      veltrane::SocialMediaPlatform::FACEBOOK, lifetime().Guard([this] { OnLoginSuccess(); }))) {
     m_floatingTexts->Create({.text = m_i18n->Get("floating_text.facebook_login_failure"), .speed = kSlowly});
   }
   CallIfSet(m_onFailure);
@@ -164,7 +164,7 @@ Routine GameServiceButton::SignIn() {
   }
 
   const auto platform = GameServiceOf(app().device());
-  const auto call = m_sdk->socialMedias().Connect(lifetime(), account->id, platform);
+  const auto call = m_sdk->socialMedias().Connect(lifetime(), account->id, platform, account->proof);
   co_await call;
   if (call.succeeded()) {
     OnConnected();
@@ -173,7 +173,8 @@ Routine GameServiceButton::SignIn() {
   // The platform has signed in all the same, so the next tap signs out.
   toggle().SetState(true);
   LogInfo("[OnGameServiceConnectFailure]: {0}", call.error().message);
-  OfferMigration(app(), call.error().message, account->id, platform, lifetime().Guard([this] { OnConnected(); }));
+  OfferMigration(app(), call.error().message, account->id, account->proof, platform,
+                 lifetime().Guard([this] { OnConnected(); }));
 }
 
 void GameServiceButton::OnConnected() {

@@ -5,6 +5,7 @@
 #include "game/save/player_attribute_service.h"
 #include "game/save/player_manager.h"
 #include "game/save/player_persistence_manager.h"
+#include "game/save/save_choice.h"
 #include "game/save/saved_game_data.h"
 
 namespace qf::game {
@@ -16,6 +17,7 @@ void InstallSave(Container& container) {
   container.Bind<PlayerManager>();
   container.Bind<PlayerAttributeService>().NonLazy();
   container.Bind<PostponedSaveConflict>();
+  container.Bind<SaveChoice>();
   container.Bind<LocalDataSaver>();
 }
 

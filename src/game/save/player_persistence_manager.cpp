@@ -85,10 +85,13 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
       if (!item.deleted) m_cloudCopies.insert_or_assign(item.key, item.value);
     }
 
-    const bool restore = facts.changedByAcp || (!facts.existsLocalSaves && facts.existsServerSaves);
+    const bool restore = facts.changedByAcp || facts.keepCloud || (!facts.existsLocalSaves && facts.existsServerSaves);
     if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
     // What is left of a save that has gone must not be mixed into the next.
     if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
+    // A back end that lost this device, or has never seen it, is given the whole save and not only its changes.
+    if (!restore && facts.existsLocalSaves && cloud.persistences.empty())
+      m_pendingItems.Put(SaveFiles(app()).Records());
     ResumeEditionDeletion();
     onSuccess();
   };
@@ -183,7 +186,11 @@ void PlayerPersistenceManager::OnSyncSaveProgressFailed(const VeltraneError& err
   LogInfo("[PlayerPersistenceManager].[OnSyncSaveProgressFailed]: error.Message: {0}", message);
   const auto refusal = ReadSaveConflict(message);
   if (refusal && refusal->errorCode == veltrane::ErrorCode::OUTDATED_DEVICE) {
-    return app().signalBus().Fire(OnSaveConflictSignal{{SavedGameData::From(*refusal)}});
+    const SaveConflict conflict{SavedGameData::From(*refusal)};
+    // Kept for the town, as a sign-in's is, in case nothing is there yet to ask the player.
+    auto& postponed = container().Resolve<PostponedSaveConflict>().conflict;
+    if (!postponed) postponed = conflict;
+    return app().signalBus().Fire(OnSaveConflictSignal{conflict});
   }
   LogError("[PlayerPersistenceManager].[OnSyncSaveProgressFailed] Error  OnSyncSaveProgress : {0}.", message);
 }

@@ -30,6 +30,8 @@ struct SaveFacts {
   bool existsServerSaves = true;
   /// Support has changed the cloud save.
   bool changedByAcp = false;
+  /// The player chose the cloud's save over this device's.
+  bool keepCloud = false;
   /// The dates decide nothing: a local save wins even over a newer cloud save, until the player is asked.
   std::string latestLocalSavedDate;
   std::string latestServerSavedDate;
@@ -43,8 +45,9 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
 
   explicit PlayerPersistenceManager(Container& container);
 
-  /// Reads the cloud save, and puts it in place of the local one when that is missing or outdated. No content may be
-  /// running. Once `owner` has ended, nothing is changed and nothing is called.
+  /// Reads the cloud save, and puts it in place of the local one when that is missing or outdated, or the player chose
+  /// it. A local save that the cloud lacks, as a new player's, is made pending whole. No content may be running.
+  /// Once `owner` has ended, nothing is changed and nothing is called.
   void LoadGame(const Lifetime& owner, const SaveFacts& facts, Action onSuccess,
                 std::function<void(const std::string& message)> onFailure);
 

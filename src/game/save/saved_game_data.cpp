@@ -34,11 +34,11 @@ std::optional<veltrane::ConnectMediaDuplicatedSocialIdError> ReadSaveConflict(st
   }
 }
 
-std::optional<SaveConflict> SaveConflict::OfSignIn(std::string_view message, std::string userId,
+std::optional<SaveConflict> SaveConflict::OfSignIn(std::string_view message, std::string userId, std::string userProof,
                                                    veltrane::SocialMediaPlatform platform) {
   const auto refusal = ReadSaveConflict(message);
   if (!refusal || refusal->errorCode != veltrane::ErrorCode::DUPLICATE_SOCIAL_ID) return std::nullopt;
-  return SaveConflict{SavedGameData::From(*refusal), std::move(userId), platform};
+  return SaveConflict{SavedGameData::From(*refusal), std::move(userId), std::move(userProof), platform};
 }
 
 }  // namespace qf::game

@@ -29,10 +29,13 @@ struct SaveConflict {
   SavedGameData cloudSavedGame;
   /// The social identity that belongs to the other save's player. Empty when another device of this player saved last.
   std::string userId;
+  /// The sign-in's proof of that identity, without which the back end migrates nothing.
+  std::string userProof;
   veltrane::SocialMediaPlatform socialPlatform = veltrane::SocialMediaPlatform::FACEBOOK;
 
   /// From the message with which connecting an identity failed; none when it failed for another reason.
   [[nodiscard]] static std::optional<SaveConflict> OfSignIn(std::string_view message, std::string userId,
+                                                            std::string userProof,
                                                             veltrane::SocialMediaPlatform platform);
 };
 

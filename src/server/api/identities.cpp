@@ -1,5 +1,8 @@
 #include "server/api/identities.h"
 
+#include "base/format.h"
+#include "base/text.h"
+#include "server/api/digest.h"
 #include "server/api/players.h"
 
 namespace qf::server {
@@ -29,11 +32,30 @@ void Link(Database& db, const Identity& identity, std::string_view player) {
   db.Run("REPLACE INTO identities VALUES (?, ?, ?)", {identity.id, identity.platform, player});
 }
 
+/// Refuses a request that does not show the identity's proof. An identity that has none on record takes the first
+/// one shown, but only from a device of its own player or while it has none: knowing its id gives nothing else.
+void Prove(const Call& call, const Identity& identity, std::string_view player) {
+  const std::string proof = call.request.header(kIdentityProofHeader).value_or("");
+  if (IsBlank(proof)) throw Refusal("The identity is not proven", 403);
+  const std::string digest = Sha256Hex(Format("{0}\n{1}\n{2}", identity.platform, identity.id, proof));
+  const auto known =
+      call.db.First("SELECT digest FROM identity_keys WHERE id = ? AND platform = ?", {identity.id, identity.platform});
+  if (known) {
+    if ((*known)["digest"].AsString() != digest) throw Refusal("The identity is not proven", 403);
+    return;
+  }
+  if (OwnerOf(call.db, identity).value_or(std::string(player)) != player) {
+    throw Refusal("The identity is not proven", 403);
+  }
+  call.db.Run("INSERT INTO identity_keys VALUES (?, ?, ?)", {identity.id, identity.platform, digest});
+}
+
 }  // namespace
 
 Json ConnectIdentity(Call& call) {
   const std::string player = call.Authenticate();
   const Identity identity = ReadIdentity(call, "Id");
+  Prove(call, identity, player);
   const std::string owner = OwnerOf(call.db, identity).value_or(player);
   if (owner != player) throw SaveConflict(call, kDuplicateSocialId, owner);
   Link(call.db, identity, player);
@@ -61,6 +83,7 @@ Json MigrateDevice(Call& call) {
   const Identity identity = ReadIdentity(call, "SocialId");
   const auto owner = OwnerOf(call.db, identity);
   if (!owner) throw Refusal("PLAYER_NOT_EXISTS", 404);
+  Prove(call, identity, PlayerOf(call.db, device).value_or(""));
 
   // A device that lost the first answer asks again, in the name of the player that it has left.
   if (owner != PlayerOf(call.db, device)) {

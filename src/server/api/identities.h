@@ -2,9 +2,11 @@
 
 #include "server/api/call.h"
 
-// A social identity belongs to one player, and is how a save reaches a second device. No sign-in service stands
-// behind the stand-in, so an identity is taken at the device's word.
+// A social identity belongs to one player, and is how a save reaches a second device. Connecting or migrating takes
+// the proof that the sign-in gave the device, in a header; the id alone is no credential.
 namespace qf::server {
+
+inline constexpr const char* kIdentityProofHeader = "X-Identity-Proof";
 
 Json ConnectIdentity(Call& call);
 Json DisconnectIdentity(Call& call);

@@ -48,9 +48,12 @@ Json PlayerRecord(Database& db, std::string_view player) {
 }
 
 Refusal SaveConflict(const Call& call, int errorCode, std::string_view player) {
+  // A device's id is all that it shows to be that device, so another device's never leaves here.
+  Json record = PlayerRecord(call.db, player);
+  record.Set("LastSaveDeviceId", nullptr);
   const Json conflict = Json::Object{
       {"ErrorCode", errorCode},
-      {"Player", PlayerRecord(call.db, player)},
+      {"Player", std::move(record)},
       {"Attributes", LastingAttributes(call.db, player)},
   };
   return Refusal(conflict.Dump(), 409);

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/format.h"
 
@@ -24,6 +26,8 @@ struct Route {
 
   Verb verb;
   std::string endPoint;
+  /// Headers of this request alone. They hold credentials, so the request history shows only their names.
+  std::vector<std::pair<std::string, std::string>> secretHeaders;
 };
 
 }  // namespace qf::veltrane

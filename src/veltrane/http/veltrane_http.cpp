@@ -59,6 +59,10 @@ void VeltraneHttp::Send(const Route& route, const Json& body, Exchange exchange)
                      .method = verb,
                      .body = Format("({0} bytes)", request.body.size())};
   for (const auto& [name, value] : request.headers) record.headers[name].push_back(value);
+  for (const auto& [name, value] : route.secretHeaders) {
+    request.headers.emplace_back(name, value);
+    record.headers[name].push_back("(withheld)");
+  }
   if (m_history.size() == kMaxHistory) m_history.pop_front();
   m_history.push_back(std::move(record));
 

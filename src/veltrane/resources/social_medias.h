@@ -59,13 +59,22 @@ struct RemoveDevice {
   using Response = NoData;
 };
 
+/// The header in which connecting or migrating shows the proof that the platform's sign-in gave.
+inline constexpr const char* kIdentityProofHeader = "X-Identity-Proof";
+
 struct MigrateAccountWithSocialId {
   std::string deviceId;
   std::string socialId;
   SocialMediaPlatform platform = {};
   bool overrideAccount = false;
+  /// Travels as `kIdentityProofHeader`.
+  std::string proof;
 
-  [[nodiscard]] Route route() const { return {Verb::Put, "devices/migrate"}; }
+  [[nodiscard]] Route route() const {
+    Route route{Verb::Put, "devices/migrate"};
+    route.secretHeaders.emplace_back(kIdentityProofHeader, proof);
+    return route;
+  }
   void Describe(Fields& f) {
     f("DeviceId", deviceId);
     f("SocialId", socialId);
@@ -78,8 +87,14 @@ struct MigrateAccountWithSocialId {
 struct ConnectMedia {
   std::string id;
   SocialMediaPlatform platform = {};
+  /// Travels as `kIdentityProofHeader`.
+  std::string proof;
 
-  [[nodiscard]] Route route() const { return {Verb::Post, "social-medias/connect"}; }
+  [[nodiscard]] Route route() const {
+    Route route{Verb::Post, "social-medias/connect"};
+    route.secretHeaders.emplace_back(kIdentityProofHeader, proof);
+    return route;
+  }
   void Describe(Fields& f) {
     f("Id", id);
     f("Platform", platform);
@@ -141,10 +156,12 @@ class DevicesController : public Controller {
   CallFor<api::RemoveDevice> RemoveDevice(const Lifetime& owner, const std::string& deviceId) {
     return m_http.DoRequest(owner, api::RemoveDevice{deviceId});
   }
+  /// `proof` is the sign-in's proof of the identity.
   CallFor<api::MigrateAccountWithSocialId> MigrateDevice(const Lifetime& owner, const std::string& deviceId,
                                                          const std::string& socialId, SocialMediaPlatform platform,
-                                                         bool overrideAccount) {
-    return m_http.DoRequest(owner, api::MigrateAccountWithSocialId{deviceId, socialId, platform, overrideAccount});
+                                                         bool overrideAccount, const std::string& proof) {
+    return m_http.DoRequest(owner,
+                            api::MigrateAccountWithSocialId{deviceId, socialId, platform, overrideAccount, proof});
   }
 };
 
@@ -153,12 +170,14 @@ class SocialMediasController : public Controller {
   using Controller::Controller;
 
   /// When the identity belongs to another player, the error's message is a `ConnectMediaDuplicatedSocialIdError`.
-  CallFor<api::ConnectMedia> Connect(const Lifetime& owner, const std::string& socialId, SocialMediaPlatform platform) {
-    return m_http.DoRequest(owner, api::ConnectMedia{socialId, platform});
+  /// `proof` is the sign-in's proof of the identity.
+  CallFor<api::ConnectMedia> Connect(const Lifetime& owner, const std::string& socialId, SocialMediaPlatform platform,
+                                     const std::string& proof) {
+    return m_http.DoRequest(owner, api::ConnectMedia{socialId, platform, proof});
   }
   CallFor<api::DisconnectSocialMedia> Disconnect(const Lifetime& owner, const std::string& socialId,
                                                  SocialMediaPlatform platform) {
-    return m_http.DoRequest(owner, api::DisconnectSocialMedia{{socialId, platform}});
+    return m_http.DoRequest(owner, api::DisconnectSocialMedia{{socialId, platform, {}}});
   }
   CallFor<api::MigrateSocialMedia> Migrate(const Lifetime& owner, const std::string& socialId,
                                            SocialMediaPlatform platform, const std::string& playerId) {

@@ -26,6 +26,7 @@ struct FakeServices final : IFacebookAccount, IMessageInbox, INotificationKinds 
   bool IsLoggedIn() const override { return loggedIn; }
   bool IsLoggedInBefore() const override { return rewarded; }
   std::string UserID() const override { return "face"; }
+  std::string UserProof() const override { return "face key"; }
   std::string UserName() const override { return "Mabel"; }
   int FriendCount() const override { return 0; }
   std::string FirstLoginCurrencyReward() const override { return "hard_currency"; }

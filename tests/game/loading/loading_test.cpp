@@ -322,7 +322,8 @@ TEST_F(LoadingTest, ABundleDamagedInTheCacheIsFetchedAgainOnTheRetry) {
   EXPECT_EQ(ReadFile(cached), whole);
 }
 
-TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
+// Whose the save was, a player made a moment ago gets it: only the player's own choice replaces a save.
+TEST_F(LoadingTest, ANewAccountKeepsTheSaveThatItFinds) {
   game.Start();
   const Path marker = LocalSaveFolder(game.app()) / "marker.json";
   WriteFile(marker, "{}");
@@ -332,7 +333,7 @@ TEST_F(LoadingTest, ANewAccountWipesOnlyAnotherPlayersSave) {
 
   game.app().preferences().SetString("player_unique_identifier", "somebody else");
   game.Restart();
-  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(std::filesystem::exists(marker));
 }
 
 TEST_F(LoadingTest, ASecondGameOnTheSameFolderIsRefused) {

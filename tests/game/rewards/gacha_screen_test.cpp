@@ -22,6 +22,7 @@ struct FakeFacebook : IFacebookAccount {
   bool IsLoggedIn() const override { return loggedIn; }
   bool IsLoggedInBefore() const override { return true; }
   std::string UserID() const override { return "face"; }
+  std::string UserProof() const override { return "face key"; }
   std::string UserName() const override { return "Mabel"; }
   int FriendCount() const override { return 40; }
   std::string FirstLoginCurrencyReward() const override { return "hard_currency"; }

@@ -143,6 +143,49 @@ TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGone) {
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
+TEST_F(CloudSync, ANewPlayerForADeviceWithASaveKeepsItAndGetsItWholeEvenThroughKills) {
+  StartWithPearls(game, 777);
+  const SavedRecords before = LocalSave(game);
+  const Path preferences = game.dataFolder() / "preferences.json";
+  // The back end no longer knows the device, as when its id is damaged or new.
+  const auto newDevice = [&](const std::string& id) {
+    game.Quit();
+    WriteFile(game.dataFolder() / "device_id", id);
+  };
+  /// Until the back end has made the player, then a kill, which writes no preferences.
+  const auto killAtLogin = [&] {
+    game.Launch();
+    const std::string onDisk = ReadFile(preferences).value_or("");
+    auto& sdk = game.app().container().Resolve<veltrane::VeltraneSDK>();
+    while (!sdk.player().player()) game.Run("wait 0.017");
+    game.Kill();
+    WriteFile(preferences, onDisk);
+  };
+
+  /// The whole save, and not only what changed since the start.
+  const auto expectWholeInTheCloud = [&] {
+    game.Run("wait 1");
+    EXPECT_EQ(Pearls(game), 777);
+    listener().ForceSyncSaveProgress();
+    const SavedRecords local = LocalSave(game);
+    game.Run("wait 0.1");
+    EXPECT_EQ(CloudSave(game), local);
+    EXPECT_EQ(Ids(local), Ids(before));
+  };
+
+  newDevice("a-new-device");
+  killAtLogin();
+  game.Start();
+  expectWholeInTheCloud();
+
+  newDevice("yet-another-device");
+  game.Start();
+  game.Kill();
+  game.Start();
+  expectWholeInTheCloud();
+  EXPECT_THAT(game.log.errors, IsEmpty());
+}
+
 TEST_F(CloudSync, ReloadsASaveThatSupportHasChangedAndTrustsNoKeyOfIt) {
   StartWithPearls(game, 1);
   const std::string device = game.app().device().id();

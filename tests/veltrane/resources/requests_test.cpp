@@ -118,10 +118,10 @@ TEST_F(Requests, DevicesAndSocialMedias) {
   Is(sdk.devices().GetDevice(owner, "d"), "GET devices/d", "{'DeviceId':'d'}");
   Is(sdk.devices().UpdateDevice(owner, "p"), "PUT devices", "{'PlayerId':'p'}");
   Is(sdk.devices().RemoveDevice(owner, "d"), "DELETE devices/d", "{'DeviceId':'d'}");
-  Is(sdk.devices().MigrateDevice(owner, "d", "s", FACEBOOK, true), "PUT devices/migrate",
+  Is(sdk.devices().MigrateDevice(owner, "d", "s", FACEBOOK, true, "k"), "PUT devices/migrate",
      "{'DeviceId':'d','SocialId':'s','Platform':1,'OverrideAccount':true}");
   SocialMediasController& c = sdk.socialMedias();
-  Is(c.Connect(owner, "s", GOOGLE_PLAY_GAMES), "POST social-medias/connect", "{'Id':'s','Platform':4}");
+  Is(c.Connect(owner, "s", GOOGLE_PLAY_GAMES, "k"), "POST social-medias/connect", "{'Id':'s','Platform':4}");
   Is(c.Disconnect(owner, "s", APPLE_SIGN_IN), "DELETE social-medias/disconnect", "{'Id':'s','Platform':2}");
   Is(c.Migrate(owner, "s", APPLE_GAME_CENTER, "p"), "PUT social-medias/migrate",
      "{'Id':'s','Platform':3,'PlayerId':'p'}");

@@ -8,6 +8,7 @@
 #include "game/loading/word_lists.h"
 #include "game/save/player_manager.h"
 #include "game/save/player_persistence_manager.h"
+#include "game/save/save_choice.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/api_version.h"
 #include "game/services/device_prefs.h"
@@ -81,24 +82,14 @@ class VeltraneLoginLoadingOperation final : public LoadingOperation {
     const auto& player = call.response().player;
     if (!player) throw Error("The back end logged in no player.");
 
-    if (InheritsAnotherPlayersSave(*player)) {
-      ResetUserLocally(app());
-      app().preferences().DeleteAll();
-    }
+    // A player made a moment ago may only mean that the back end has lost this device: the save stays, and the
+    // persistence step gives it to the new player whole.
     const auto latestSave = container().Resolve<PlayerManager>().ReadLatestSave();
     args.SetBool("exists_local_saves", latestSave.has_value());
     args.SetBool("exists_server_saves", !player->lastSaveGame.isMin());
     args.SetBool("changed_by_acp", player->isLocalPersistenceOutdated);
     args.SetString("latest_local_saved_date", latestSave.value_or(""));
     args.SetString("latest_server_saved_date", ToText(player->lastSaveGame.millis()));
-  }
-
- private:
-  /// Youth alone proves nothing: a quick restart, or a device clock that is slow, looks the same.
-  [[nodiscard]] bool InheritsAnotherPlayersSave(const veltrane::Player& player) const {
-    const std::string owner = DevicePrefsUtility(app().preferences()).GetPlayerUniqueIdentifier();
-    return app().clock().UtcNow() - player.creationDate.millis() < kMinute && !owner.empty() &&
-           owner != player.playerId && std::filesystem::exists(LocalSaveFolder(app()));
   }
 };
 
@@ -117,16 +108,43 @@ class VeltraneLoadPlayerPersistenceLoadingOperation final : public LoadingOperat
       throw Error(
           "[VeltraneLoadPlayerPersistenceLoadingOperation].[Load] Failed too many times loading player persistence.");
     }
-    const SaveFacts facts{args.GetBool("exists_local_saves"), args.GetBool("exists_server_saves"),
-                          args.GetBool("changed_by_acp"), args.GetString("latest_local_saved_date"),
-                          args.GetString("latest_server_saved_date")};
-    bool isLoaded = false;
-    std::optional<std::string> failure;
-    container().Resolve<PlayerPersistenceManager>().LoadGame(
-        m_lifetime, facts, [&] { isLoaded = true; }, [&](const std::string& message) { failure = message; });
-    co_await Until([&] { return isLoaded || failure; });
-    if (failure) throw Error(*failure);
+    SaveFacts facts{.existsLocalSaves = args.GetBool("exists_local_saves"),
+                    .existsServerSaves = args.GetBool("exists_server_saves"),
+                    .changedByAcp = args.GetBool("changed_by_acp"),
+                    .latestLocalSavedDate = args.GetString("latest_local_saved_date"),
+                    .latestServerSavedDate = args.GetString("latest_server_saved_date")};
+    auto& persistence = container().Resolve<PlayerPersistenceManager>();
+    auto& choice = container().Resolve<SaveChoice>();
+    const auto recorded = choice.recorded();
+    // A choice of the last run that may not have been carried out is finished first, and whole.
+    bool uploadLocal = false;
+    if (recorded && recorded->afterSignIn) {
+      // The migration moved this device to the other player, or it did nothing and the sign-in meets it again.
+      const auto player = m_sdk->player().player();
+      facts.keepCloud = recorded->keepCloud && player && player->playerId == recorded->cloudPlayerId;
+    } else if (recorded) {
+      facts.keepCloud = recorded->keepCloud;
+      uploadLocal = !recorded->keepCloud;
+      if (facts.keepCloud) co_await Answer([&](auto done, auto failed) { persistence.ClaimCloudSave(done, failed); });
+    }
+
+    co_await Answer([&](auto done, auto failed) {
+      persistence.LoadGame(m_lifetime, facts, done,
+                           [failed](const std::string& message) { failed({.message = message}); });
+    });
+    if (uploadLocal) co_await Answer([&](auto done, auto failed) { persistence.ReplaceCloudSave(done, failed); });
+    if (recorded) choice.Forget();
     container().Resolve<AnalyticsExtensions>().SendPlayerDataEvent();
+  }
+
+ private:
+  /// Waits for a request that answers through two callbacks, and throws its failure.
+  Routine Answer(const std::function<void(std::function<void()>, veltrane::FailureCallback)>& send) {
+    auto state = std::make_shared<std::optional<std::optional<std::string>>>();
+    send(m_lifetime.Guard([state] { *state = std::optional<std::string>(); }),
+         m_lifetime.Guard([state](const veltrane::VeltraneError& error) { *state = error.message; }));
+    co_await Until([state] { return state->has_value(); });
+    if (**state) throw Error(***state);
   }
 };
 

@@ -86,11 +86,11 @@ class SocialAuthenticationLoadingOperation final : public LoadingOperation {
     LogInfo("[SocialAuthenticationLoadingOperation]: SUCCESS. Username = {0}, Media Platform = {1}", account->userName,
             static_cast<int>(platform));
 
-    const auto call = m_sdk->socialMedias().Connect(m_lifetime, account->id, platform);
+    const auto call = m_sdk->socialMedias().Connect(m_lifetime, account->id, platform, account->proof);
     co_await call;
     if (call.succeeded()) co_return;
     auto& conflict = container().Resolve<PostponedSaveConflict>().conflict;
-    conflict = SaveConflict::OfSignIn(call.error().message, account->id, platform);
+    conflict = SaveConflict::OfSignIn(call.error().message, account->id, account->proof, platform);
     if (!conflict) LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
   }
 
