@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "cranwork/runtime/saved_data.h"
+#include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
 namespace {
@@ -15,12 +16,12 @@ bool CheckSavedId(const std::string& savedId) {
 }
 
 /// Throws, leaving the record as it was.
-void ReadRecord(const std::string& text, ISavedData& record) {
+void ReadRecord(const std::string& text, ISavedData& record, const FieldOptions& options) {
   const Json stored = Json::Parse(text);
   if (!stored.isObject()) throw JsonError("A saved record must be an object");
   const Json before = ToJson(record);
   try {
-    ReadInto(stored, record);
+    ReadInto(stored, record, options);
   } catch (const JsonError&) {
     ReadInto(before, record);
     throw;
@@ -44,7 +45,7 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
   if (!CheckSavedId(savedId) || _deleted.contains(savedId)) return false;
   try {
     const auto text = _folder.Read(FileName(savedId));
-    if (text) ReadRecord(*text, record);
+    if (text) ReadRecord(*text, record, {.present = _clock ? std::optional(_clock->timestamp()) : std::nullopt});
     return text.has_value();
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());

@@ -8,11 +8,15 @@
 
 namespace qf::cranwork {
 
+class ITimerService;
+
 /// Keeps each record as "<saved id>.json" in the save folder. A saved id can come from downloaded data: one that
 /// is not a safe file name is logged and refused, and its record is neither read nor written.
 class JsonSerializer : public ISerializer {
  public:
-  explicit JsonSerializer(SaveFolder folder) : _folder(std::move(folder)) {}
+  /// A record is read against the present of `clock`, when there is one: no stamp of it lies after the clock.
+  explicit JsonSerializer(SaveFolder folder, const ITimerService* clock = nullptr)
+      : _folder(std::move(folder)), _clock(clock) {}
 
   [[nodiscard]] std::vector<std::shared_ptr<ISavedData>> dirtyData() const override { return _dirtyData.Values(); }
   void MarkDirty(const std::string& savedId, ISavedData& record) override;
@@ -46,6 +50,7 @@ class JsonSerializer : public ISerializer {
   void WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds);
 
   SaveFolder _folder;
+  const ITimerService* _clock;
   Records _dirtyData;
   std::set<std::string> _unreadable;
   std::set<std::string> _deleted;

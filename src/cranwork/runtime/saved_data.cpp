@@ -13,8 +13,8 @@ BaseSavedData::BaseSavedData(std::string savedId, const DependencyContainer& con
     : BaseSavedData(std::move(savedId), container.Resolve<ISerializer>(), container.Resolve<ITimerService>()) {}
 
 void BaseSavedData::Describe(Fields& f) {
-  f("_timeCreated", _timeCreated);
-  f("_timeModified", _timeModified);
+  f.Stamp("_timeCreated", _timeCreated);
+  f.Stamp("_timeModified", _timeModified);
 }
 
 void BaseSavedData::Load() {

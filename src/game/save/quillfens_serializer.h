@@ -15,8 +15,9 @@ class ServerClock;
 /// Stamps every write pass with the server time, and announces it with a `SavedDataSerializedEvent`.
 class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
  public:
-  QuillfensJsonSerializer(cranwork::SaveFolder folder, const ServerClock& clock, cranwork::IEventManager& eventManager)
-      : JsonSerializer(std::move(folder)), m_clock(clock), m_eventManager(eventManager) {}
+  QuillfensJsonSerializer(cranwork::SaveFolder folder, const cranwork::ITimerService& timers, const ServerClock& clock,
+                          cranwork::IEventManager& eventManager)
+      : JsonSerializer(std::move(folder), &timers), m_clock(clock), m_eventManager(eventManager) {}
 
   void MarkDirty(const std::string& savedId, cranwork::ISavedData& record) override;
   void SerializeDirty() override;
