@@ -155,6 +155,24 @@ TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
   }
 }
 
+TEST(JsonSerializer, ALinkAmongTheRecordsIsKeptAsideUnread) {
+  const TempFolder root;
+  const LogCapture log;
+  WriteFile(root / "theirs.json", R"({"_value":9})");
+  {
+    Session session(root);
+    session.TryPass({"a"}, 1);
+  }
+  std::filesystem::create_symlink(root / "theirs.json", root / "save/b.json");
+  Session session(root);
+  EXPECT_EQ(session.State(), "1000") << "a link is no record";
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_TRUE(session.TryPass({"b"}, 2));
+  EXPECT_EQ(session.State(), "1200");
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "save.unreadable/1/b.json"));
+  EXPECT_EQ(ReadFile(root / "theirs.json"), R"({"_value":9})");
+}
+
 TEST(JsonSerializer, RefusesAnIdThatIsNotAFileName) {
   const TempFolder root;
   const LogCapture log;
