@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <limits>
@@ -50,6 +51,8 @@ struct FieldOptions {
   /// Reading: the values are markup attributes, so a list may be a text of blank-separated words.
   bool markup = false;
   FieldResolver* resolver = nullptr;
+  /// Reading: the present, after which no stamp (`Fields::Stamp`) may lie.
+  std::optional<std::int64_t> present;
 };
 
 /// Says "<path to the field>: <cause>".
@@ -78,6 +81,17 @@ class Fields {
   template <class T>
   void operator()(std::string_view name, T& value) {
     Visit(name, &value, &ReadAs<T>, &WriteAs<T>);
+  }
+
+  /// A moment that had passed when it was stored, in milliseconds. Read against a `present`, one that lies after
+  /// it is brought back to it: a clock found behind the stamps that it wrote must freeze nothing that waits on them.
+  void Stamp(std::string_view name, std::int64_t& stamp) {
+    (*this)(name, stamp);
+    BringBack(stamp);
+  }
+  /// Does that to a field already described, for one that is a stamp only in some states.
+  void BringBack(std::int64_t& stamp) const {
+    if (reading() && m_options.present) stamp = std::min(stamp, *m_options.present);
   }
 
   [[nodiscard]] bool reading() const { return m_source != nullptr; }

@@ -28,19 +28,19 @@ class OpenFile {
   int m_descriptor;
 };
 
-void WriteFromStart(const Path& path, std::string_view bytes, Flush flush, int flags) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | flags);
-  if (!file.isOpen()) throw FileError("write", path, errno);
+void WriteAll(const OpenFile& file, const Path& path, std::string_view bytes, Flush flush) {
   for (std::string_view rest = bytes; !rest.empty();) {
     const ssize_t count = TEMP_FAILURE_RETRY(::write(file.descriptor(), rest.data(), rest.size()));
     if (count < 0) throw FileError("write", path, errno);
     rest.remove_prefix(count);
   }
-  const auto size = static_cast<off_t>(bytes.size());
-  if (::lseek(file.descriptor(), 0, SEEK_END) > size && ::ftruncate(file.descriptor(), size) != 0) {
-    throw FileError("write", path, errno);
-  }
-  if (flush == Flush::Yes && ::fdatasync(file.descriptor()) != 0) throw FileError("flush", path, errno);
+  if (flush != Flush::No && ::fdatasync(file.descriptor()) != 0) throw FileError("flush", path, errno);
+}
+
+void Write(const Path& path, std::string_view bytes, Flush flush, int flags) {
+  const OpenFile file(path, O_WRONLY | O_CREAT | O_NOFOLLOW | flags);
+  if (!file.isOpen()) throw FileError("write", path, errno);
+  WriteAll(file, path, bytes, flush);
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ bool IsSafePathComponent(std::string_view name) {
 
 bool IsSafeRelativePath(std::string_view path) { return std::ranges::all_of(Split(path, '/'), IsSafePathComponent); }
 
-std::optional<std::string> ReadFile(const Path& path) {
-  const OpenFile file(path, O_RDONLY);
+std::optional<std::string> ReadFile(const Path& path, Links links) {
+  const OpenFile file(path, O_RDONLY | (links == Links::Refuse ? O_NOFOLLOW : 0));
   if (!file.isOpen()) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw FileError("read", path, errno);
@@ -70,9 +70,15 @@ std::optional<std::string> ReadFile(const Path& path) {
   return bytes;
 }
 
-void WriteFile(const Path& path, std::string_view bytes, Flush flush) { WriteFromStart(path, bytes, flush, O_TRUNC); }
+void WriteFile(const Path& path, std::string_view bytes, Flush flush) { Write(path, bytes, flush, O_TRUNC); }
 
-void OverwriteFile(const Path& path, std::string_view bytes, Flush flush) { WriteFromStart(path, bytes, flush, 0); }
+void AppendToFile(const Path& path, std::string_view bytes) {
+  // A link is removed, which leaves whatever it names alone.
+  if (std::error_code error; std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError("replace", path, errno);
+  }
+  Write(path, bytes, Flush::No, O_APPEND);
+}
 
 void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) {
   const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
@@ -83,7 +89,9 @@ void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) 
   // One name for each file: what a kill leaves behind is taken over by the next write.
   const Path staged = folder / Format(".{0}.partial", std::hash<std::string>{}(path.filename().string()));
   try {
-    WriteFile(staged, bytes, flush);
+    // Made afresh, so that nothing put in its place beforehand, a link least of all, is written through.
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) throw FileError("replace", staged, errno);
+    Write(staged, bytes, flush, O_EXCL);
     if (::rename(staged.c_str(), path.c_str()) != 0) throw FileError("replace", path, errno);
   } catch (const FileError&) {
     std::filesystem::remove(staged, error);

@@ -24,21 +24,29 @@ class FileError : public Error {
 /// Whether a text is safe components joined by '/', and so stays below the folder that it is joined to.
 [[nodiscard]] bool IsSafeRelativePath(std::string_view path);
 
-/// The file's bytes, or none when it does not exist. Throws `FileError` when it exists and cannot be read.
-[[nodiscard]] std::optional<std::string> ReadFile(const Path& path);
+/// Whether a file that is a symbolic link is read through it. What the game keeps in its data folder is refused:
+/// a link there could make it read, and send on, a file of somebody else's.
+enum class Links { Follow, Refuse };
+
+/// The file's bytes, or none when it does not exist. Throws `FileError` when it exists and cannot be read, and
+/// for a link that is refused.
+[[nodiscard]] std::optional<std::string> ReadFile(const Path& path, Links links = Links::Follow);
 
 /// Whether a write must also survive a power cut. Flushing costs milliseconds; a cache can do without.
-enum class Flush { No, Yes };
+/// `FileOnly` flushes the bytes and leaves the folder's entries to a `FlushFolder` that follows.
+enum class Flush { No, FileOnly, Yes };
 
-/// Writes a file in place; a kill can leave it cut short. Throws `FileError`.
+/// Writes a file in place; a kill can leave it cut short. A link in its place is refused, never followed.
+/// Throws `FileError`.
 void WriteFile(const Path& path, std::string_view bytes, Flush flush = Flush::No);
 
-/// As `WriteFile`, but over the old bytes, so a kill can leave some of both. For a file that is rewritten often:
-/// emptying it first makes the file system wait for the disk.
-void OverwriteFile(const Path& path, std::string_view bytes, Flush flush = Flush::No);
+/// Adds to the end of a file, making it when it is missing. A link in its place is taken away, never followed.
+/// Throws `FileError`.
+void AppendToFile(const Path& path, std::string_view bytes);
 
-/// Replaces a file so that a reader, or a start after a kill, finds the old bytes or the new ones.
-/// Makes missing folders. Throws `FileError`, leaving the old file.
+/// Replaces a file so that a reader, or a start after a kill, finds the old bytes or the new ones: a new file,
+/// then a rename over the old. A link in its place is replaced, never followed. Every writer of the data folder
+/// goes through here. Makes missing folders. Throws `FileError`, leaving the old file.
 void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush = Flush::Yes);
 
 /// Makes the renames and removals in a folder survive a power cut. Throws `FileError`.

@@ -36,8 +36,14 @@ Database::Database(const Path& file, Flush flush, Sql schema) {
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) throw FileError("create", file.parent_path(), error.value());
 
+  // A link in its place is no database of ours: it is moved aside, and never followed.
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error))) {
+    std::filesystem::rename(file, Path(file) += ".link", error);
+    if (error) throw FileError("move", file, error.value());
+  }
   sqlite3* connection = nullptr;
-  const int opened = sqlite3_open(file.c_str(), &connection);
+  const int opened = sqlite3_open_v2(file.c_str(), &connection,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   m_connection.reset(connection, sqlite3_close);
   Check(opened);
   sqlite3_busy_timeout(connection, kBusyTimeoutMillis);

@@ -71,7 +71,7 @@ httplib::Server::HandlerResponse DisguiseAsPost(const httplib::Request& lent, ht
   return httplib::Server::HandlerResponse::Unhandled;
 }
 
-Request Unmask(const httplib::Request& lent) {
+Request Unmask(const httplib::Request& lent, std::string body) {
   auto& request = const_cast<httplib::Request&>(lent);
   request.method = request.get_header_value(kTrueMethod);
   request.headers.erase(kTrueMethod);
@@ -80,7 +80,7 @@ Request Unmask(const httplib::Request& lent) {
           .path = request.path,
           .query = {request.params.begin(), request.params.end()},
           .headers = {request.headers.begin(), request.headers.end()},
-          .body = std::move(request.body)};
+          .body = std::move(body)};
 }
 
 }  // namespace
@@ -124,14 +124,23 @@ HttpListener::HttpListener(int port, Handler handler, Rejecter reject) : m_state
   server.new_task_queue = [] { return new ThreadPerConnection; };
   server.set_tcp_nodelay(true).set_payload_max_length(kMaxBodyBytes);
   server.set_pre_routing_handler(DisguiseAsPost);
-  server.Post(".*", [this, handler = std::move(handler)](const httplib::Request& in, httplib::Response& out) {
-    // The library checks only an announced length, which a body in chunks does not have.
-    if (in.body.size() > kMaxBodyBytes) {
-      out.status = 413;
+  server.Post(".*", [this, handler = std::move(handler)](const httplib::Request& in, httplib::Response& out,
+                                                         const httplib::ContentReader& read) {
+    // The library bounds only an announced length, which a body in chunks does not have: that is counted as it
+    // comes, so that it is refused before it fills the memory.
+    std::string body;
+    bool tooLarge = false;
+    const bool whole = read([&](const char* data, std::size_t length) {
+      tooLarge = length > kMaxBodyBytes - body.size();
+      if (!tooLarge) body.append(data, length);
+      return !tooLarge;
+    });
+    if (!whole) {
+      out.status = tooLarge ? 413 : std::max(out.status, 400);
       return;
     }
     Response response{.status = 500};
-    RunContained([&] { response = handler(Unmask(in)); });
+    RunContained([&] { response = handler(Unmask(in, std::move(body))); });
     m_state->Send(std::move(response), out);
   });
   server.set_error_handler(httplib::Server::HandlerWithResponse(

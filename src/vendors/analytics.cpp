@@ -1,7 +1,5 @@
 #include "vendors/analytics.h"
 
-#include <fstream>
-
 #include "base/log.h"
 
 namespace qf::vendors {
@@ -12,12 +10,13 @@ void AnalyticsFile::Call(std::string_view call, Json::Object arguments) {
   arguments.emplace(arguments.begin(), "call", call);
   try {
     const std::string line = Json(std::move(arguments)).Dump() + '\n';
-    if (!std::filesystem::exists(m_file)) {
+    std::error_code missing;
+    if (const auto size = std::filesystem::file_size(m_file, missing); missing) {
       std::filesystem::create_directories(m_file.parent_path());
-    } else if (std::filesystem::file_size(m_file) + line.size() > m_maxBytes) {
+    } else if (size + line.size() > m_maxBytes) {
       std::filesystem::rename(m_file, m_file.string() + ".1");
     }
-    std::ofstream(m_file, std::ios::app) << line;
+    AppendToFile(m_file, line);
   } catch (const std::exception& error) {
     LogInfo("An analytics call is lost: {0}", error.what());
   }

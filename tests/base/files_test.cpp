@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "support/temp_folder.h"
 
 namespace qf {
@@ -26,12 +27,38 @@ TEST(Files, ReplacingLeavesOneWholeFileAndNothingElse) {
   EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.path()), {}), 2);
 }
 
-TEST(Files, OverwritingLeavesNothingOfLongerContent) {
+TEST(Files, WritingInPlaceLeavesNothingOfLongerContent) {
   const TempFolder folder;
   for (const std::string bytes : {"short", "much longer", "less", ""}) {
-    OverwriteFile(folder / "file", bytes);
+    WriteFile(folder / "file", bytes);
     EXPECT_EQ(ReadFile(folder / "file"), bytes);
   }
+}
+
+TEST(Files, ALinkIsReplacedOrRefusedButNeverFollowed) {
+  const TempFolder folder;
+  const Path theirs = folder / "theirs";
+  const auto linked = [&](const char* name) {
+    WriteFile(theirs, "theirs");
+    std::filesystem::create_symlink(theirs, folder / name);
+    return folder / name;
+  };
+
+  WriteFileAtomically(linked("replaced"), "ours", Flush::FileOnly);
+  AppendToFile(linked("appended"), "ours");
+  for (const char* name : {"replaced", "appended"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / name));
+    EXPECT_EQ(ReadFile(folder / name), "ours");
+  }
+  EXPECT_THROW(WriteFile(linked("written"), "ours"), FileError);
+  EXPECT_THROW(std::ignore = ReadFile(folder / "written", Links::Refuse), FileError);
+  EXPECT_EQ(ReadFile(folder / "written"), "theirs");
+
+  // Nor is a link left where a replacement is staged.
+  std::filesystem::create_symlink(theirs, folder / Format(".{0}.partial", std::hash<std::string>{}("staged")));
+  WriteFileAtomically(folder / "staged", "ours");
+  EXPECT_EQ(ReadFile(folder / "staged"), "ours");
+  EXPECT_EQ(ReadFile(theirs), "theirs");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void BaseCollectorEntityData::Describe(Fields& f) {
 void BaseCollectorEntitySavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("_isPurchased", _isPurchased);
-  f("_timeStarted", _timeStarted);
+  f.Stamp("_timeStarted", _timeStarted);
 }
 
 void BaseCollectorEntitySavedData::Reset() {

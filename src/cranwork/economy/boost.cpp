@@ -84,6 +84,10 @@ Millis TimedBoost::timeRemaining() const {
 }
 
 void TimedBoost::Initialize() {
+  // No purchase takes a boost past its longest run: an end further off was stamped by a clock that has since gone
+  // back, and would pay for the same time twice.
+  const Millis longest = std::max(timedBoostData()._duration, timedBoostData()._maxDuration);
+  if (timeRemaining() > longest) timedBoostSavedData().SetEndTime(SaturatingAdd(_timerService.timestamp(), longest));
   if (isActive()) StartTimer();
 }
 

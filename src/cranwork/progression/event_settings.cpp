@@ -59,8 +59,8 @@ void EventSettingsSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("_milestoneCompletionInfo", _milestoneCompletionInfo);
   f("_areRewardsClaimed", _areRewardsClaimed);
-  f("_timeStartedInMilliseconds", _timeStartedInMilliseconds);
-  f("_timeCompletedInMilliseconds", _timeCompletedInMilliseconds);
+  f.Stamp("_timeStartedInMilliseconds", _timeStartedInMilliseconds);
+  f.Stamp("_timeCompletedInMilliseconds", _timeCompletedInMilliseconds);
 }
 
 void EventSettingsSavedData::Reset() {

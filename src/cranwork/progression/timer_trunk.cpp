@@ -27,7 +27,7 @@ std::shared_ptr<ISavedData> TimerTrunkData::CreateSavedData(const std::string& s
 
 void TimerTrunkSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
-  f("_timeStarted", _timeStarted);
+  f.Stamp("_timeStarted", _timeStarted);
   f("_neverClaimed", _neverClaimed);
 }
 

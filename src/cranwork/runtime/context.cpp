@@ -133,8 +133,8 @@ std::unique_ptr<TimerService> Context::CreateTimerService() {
   return std::make_unique<TimerService>(_environment.clock, &_environment.listener);
 }
 
-std::unique_ptr<ISerializer> Context::CreateSerializer(ITimerService&, IEventManager&) {
-  return std::make_unique<JsonSerializer>(OpenSaveFolder());
+std::unique_ptr<ISerializer> Context::CreateSerializer(ITimerService& timers, IEventManager&) {
+  return std::make_unique<JsonSerializer>(OpenSaveFolder(), &timers);
 }
 
 std::unique_ptr<ISavedDataManager> Context::CreateSavedDataManager() {

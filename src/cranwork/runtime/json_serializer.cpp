@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "cranwork/runtime/saved_data.h"
+#include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
 namespace {
@@ -51,13 +52,13 @@ bool HasKindsOf(const Json& written, const Json& stored) {
 }
 
 /// Throws, leaving the record as it was.
-void ReadRecord(const std::string& text, ISavedData& record) {
+void ReadRecord(const std::string& text, ISavedData& record, const FieldOptions& options) {
   const Json stored = Json::Parse(text);
   if (!stored.isObject()) throw JsonError("A saved record must be an object");
   if (!IsSoundRecord(stored)) throw JsonError("The saved record is empty, or holds an impossible number");
   const Json before = ToJson(record);
   try {
-    ReadInto(stored, record);
+    ReadInto(stored, record, options);
     if (!HasKindsOf(ToJson(record), stored)) throw JsonError("A saved field holds a value of another kind");
   } catch (const JsonError&) {
     ReadInto(before, record);
@@ -90,9 +91,10 @@ void JsonSerializer::Serialize(const std::string& savedId, ISavedData& record) {
 
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
   if (!CheckSavedId(savedId) || _deleted.contains(savedId)) return false;
+  const FieldOptions options{.present = _clock ? std::optional(_clock->timestamp()) : std::nullopt};
   try {
     const auto text = _folder.Read(FileName(savedId));
-    if (text) ReadRecord(*text, record);
+    if (text) ReadRecord(*text, record, options);
     return text.has_value();
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());
@@ -102,7 +104,7 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
   _unreadable.insert(savedId);
   const bool restored = std::ranges::any_of(CopiesOf(savedId), [&](const std::string& copy) {
     try {
-      ReadRecord(copy, record);
+      ReadRecord(copy, record, options);
       return true;
     } catch (const Error& error) {
       LogWarning("A copy of {0} cannot be read either: {1}", FileName(savedId), error.what());

@@ -12,6 +12,8 @@
 
 namespace qf::cranwork {
 
+class ITimerService;
+
 /// Whether a stored record can stand: an object with members, and no number that is negative or not finite.
 /// No saved field can be below 0: amounts, units, counts, levels, indices and times all start there.
 [[nodiscard]] bool IsSoundRecord(const Json& stored);
@@ -25,7 +27,9 @@ namespace qf::cranwork {
 /// `CopiesOf` instead, or else starts fresh, and is written at the next pass, which keeps the damaged file aside.
 class JsonSerializer : public ISerializer {
  public:
-  explicit JsonSerializer(SaveFolder folder) : _folder(std::move(folder)) {}
+  /// A record is read against the present of `clock`, when there is one: no stamp of it lies after the clock.
+  explicit JsonSerializer(SaveFolder folder, const ITimerService* clock = nullptr)
+      : _folder(std::move(folder)), _clock(clock) {}
 
   [[nodiscard]] std::vector<std::shared_ptr<ISavedData>> dirtyData() const override { return _dirtyData.Values(); }
   void MarkDirty(const std::string& savedId, ISavedData& record) override;
@@ -66,6 +70,7 @@ class JsonSerializer : public ISerializer {
   void WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds);
 
   SaveFolder _folder;
+  const ITimerService* _clock;
   Records _dirtyData;
   std::set<std::string> _unreadable;
   std::set<std::string> _lost;

@@ -25,7 +25,10 @@ Path AbsoluteWithoutTrailingSeparator(const Path& folder) {
 
 }  // namespace
 
-void SaveDisk::Write(const Path& file, std::string_view bytes) { OverwriteFile(file, bytes, _flush); }
+void SaveDisk::Write(const Path& file, std::string_view bytes) {
+  // The folder is flushed once for the whole set.
+  WriteFileAtomically(file, bytes, _flush == Flush::Yes ? Flush::FileOnly : Flush::No);
+}
 
 void SaveDisk::Remove(const Path& file) {
   std::error_code error;
@@ -54,7 +57,7 @@ SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk)
 
 std::optional<std::string> SaveFolder::Read(const std::string& name) const {
   if (const auto* bytes = _unfinished.Find(name)) return *bytes;
-  return ReadFile(PathOf(name));
+  return ReadFile(PathOf(name), Links::Refuse);
 }
 
 std::set<std::string> SaveFolder::Names() const {
@@ -62,7 +65,7 @@ std::set<std::string> SaveFolder::Names() const {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(_folder, error)) {
     const std::string name = entry.path().filename();
-    if (entry.is_regular_file() && IsSafePathComponent(name)) names.insert(name);
+    if (std::filesystem::is_regular_file(entry.symlink_status()) && IsSafePathComponent(name)) names.insert(name);
   }
   if (error) throw FileError("list", _folder, error.value());
   for (const auto& [name, bytes] : _unfinished) {
@@ -111,7 +114,7 @@ Path SaveFolder::Beside(std::string_view suffix) const { return Path(_folder) +=
 
 void SaveFolder::ReadJournal() {
   // A journal that was cut short does not parse. No file was touched then, and the next write replaces it.
-  const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix)).value_or(""));
+  const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix), Links::Refuse).value_or(""));
   const auto sound = [](const Json::Member& file) {
     return IsSafePathComponent(file.first) && (file.second.isString() || file.second.isNull());
   };
@@ -123,6 +126,9 @@ void SaveFolder::ReadJournal() {
 void SaveFolder::FinishWrite() {
   if (_unfinished.empty()) return;
   for (const auto& [name, bytes] : _unfinished) {
+    // A link among the records is no record of ours: it goes aside like a damaged file, and is never followed.
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(PathOf(name), ignored))) KeepAside(name);
     if (bytes) {
       _disk->Write(PathOf(name), *bytes);
     } else {

@@ -52,9 +52,12 @@ class SaveFolder {
 
   // These throw `FileError`, also for a name that is not one safe path component.
 
+  /// A link is refused, as a file that cannot be read.
   [[nodiscard]] std::optional<std::string> Read(const std::string& name) const;
+  /// Regular files only: no link.
   [[nodiscard]] std::set<std::string> Names() const;
-  /// After a failure the folder reads as it did before, or as it would have after.
+  /// After a failure the folder reads as it did before, or as it would have after. Each file is replaced, and a
+  /// link in its place is kept aside first.
   void Write(Files files);
   /// Moves a file into "<folder>.unreadable", beside any that were put there before.
   void KeepAside(const std::string& name);

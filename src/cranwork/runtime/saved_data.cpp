@@ -13,8 +13,8 @@ BaseSavedData::BaseSavedData(std::string savedId, const DependencyContainer& con
     : BaseSavedData(std::move(savedId), container.Resolve<ISerializer>(), container.Resolve<ITimerService>()) {}
 
 void BaseSavedData::Describe(Fields& f) {
-  f(kTimeCreatedField, _timeCreated);
-  f(kTimeModifiedField, _timeModified);
+  f.Stamp(kTimeCreatedField, _timeCreated);
+  f.Stamp(kTimeModifiedField, _timeModified);
 }
 
 bool BaseSavedData::isLost() const { return _serializer.IsLost(_savedId); }

@@ -71,10 +71,10 @@ std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
   return std::make_unique<OrvikTimerService>(m_application.Resolve<ServerClock>(), environment().listener);
 }
 
-std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& /*timers*/,
+std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& timers,
                                                                           cranwork::IEventManager& events) {
-  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), m_application.Resolve<ServerClock>(), events,
-                                                   m_application.Resolve<PlayerPersistenceManager>());
+  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(),
+                                                   events, m_application.Resolve<PlayerPersistenceManager>());
 }
 
 std::unique_ptr<cranwork::ISavedDataManager> QuillfensContext::CreateSavedDataManager() {

@@ -17,9 +17,12 @@ class ServerClock;
 /// is restored from the change that the back end has not confirmed yet, or else from the cloud save.
 class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
  public:
-  QuillfensJsonSerializer(cranwork::SaveFolder folder, const ServerClock& clock, cranwork::IEventManager& eventManager,
-                          const PlayerPersistenceManager& persistence)
-      : JsonSerializer(std::move(folder)), m_clock(clock), m_eventManager(eventManager), m_persistence(persistence) {}
+  QuillfensJsonSerializer(cranwork::SaveFolder folder, const cranwork::ITimerService& timers, const ServerClock& clock,
+                          cranwork::IEventManager& eventManager, const PlayerPersistenceManager& persistence)
+      : JsonSerializer(std::move(folder), &timers),
+        m_clock(clock),
+        m_eventManager(eventManager),
+        m_persistence(persistence) {}
 
   void MarkDirty(const std::string& savedId, cranwork::ISavedData& record) override;
   void SerializeDirty() override;

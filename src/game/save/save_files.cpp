@@ -19,7 +19,13 @@ std::string EditionPrefix(std::string_view contentId, int edition) { return Form
 SaveFiles::SaveFiles(const Application& app) : m_folder(LocalSaveFolder(app), app.settings().flush) {}
 
 std::optional<std::string> SaveFiles::Read(const std::string& savedId) const {
-  return m_folder.Read(FileName(savedId));
+  // A file that cannot be read, such as a link, holds nothing of ours: it must neither stop a start nor a sync.
+  try {
+    return m_folder.Read(FileName(savedId));
+  } catch (const FileError& error) {
+    LogError("{0}", error.what());
+    return std::nullopt;
+  }
 }
 
 std::vector<std::string> SaveFiles::SavedIds(std::string_view prefix) const {

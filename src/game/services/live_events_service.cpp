@@ -174,9 +174,11 @@ Event OrvikPlayerEventsService::StoredEvent(std::string_view kind, int edition) 
   constexpr float kLongestEventHours = 366 * 24;
   const float stored = preferences.GetFloat(Format("{0}_event_duration", kind));
   const float hours = std::isfinite(stored) ? std::clamp(stored, 0.0f, kLongestEventHours) : 0;
-  const Millis start =
-      ParseIso8601(preferences.GetString(Format("{0}_event_start_date", kind)))
-          .value_or(m_serverClock->CurrentServerTime() - veltrane::TimeSpan::FromHours(hours).millis());
+  const Millis now = m_serverClock->CurrentServerTime();
+  // A start after the present was stamped by a clock that has since gone back: the event began now at the latest.
+  const Millis start = std::min(ParseIso8601(preferences.GetString(Format("{0}_event_start_date", kind)))
+                                    .value_or(now - veltrane::TimeSpan::FromHours(hours).millis()),
+                                now);
   return {edition, preferences.GetString(Format("{0}_event_content_id", kind)), veltrane::DateTime::FromUtc(start),
           hours};
 }

@@ -63,7 +63,7 @@ void PiggyBankSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("_currentAmount", _currentAmount);
   f("_currentLevel", _currentLevel);
-  f("_levelTimeStarted", _levelTimeStarted);
+  f.Stamp("_levelTimeStarted", _levelTimeStarted);
 }
 
 PiggyBank::PiggyBank(std::shared_ptr<const PiggyBankData> data, std::shared_ptr<PiggyBankSavedData> savedData)

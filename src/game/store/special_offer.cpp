@@ -88,6 +88,8 @@ void SpecialOfferSavedData::Describe(Fields& f) {
   f("_isClaimed", _isClaimed);
   f("_isEnded", _isEnded);
   f("_isLocalTriggered", _isLocalTriggered);
+  // A start still to come is waited for; one that has happened is a stamp.
+  if (!_isScheduled) f.BringBack(_timeStartedInMilliseconds);
 }
 
 SpecialOffer::SpecialOffer(std::shared_ptr<const SpecialOfferData> data, cranwork::DependencyContainer& container,

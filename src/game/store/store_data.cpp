@@ -118,7 +118,7 @@ void StoreSavedData::ResetCards() { m_cards.clear(); }
 
 void StoreSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
-  f("m_lastTimeSinceRefresh", m_lastTimeSinceRefresh);
+  f.Stamp("m_lastTimeSinceRefresh", m_lastTimeSinceRefresh);
   f("m_refreshUnitAmount", m_refreshUnitAmount);
   f("m_cards", m_cards);
 }

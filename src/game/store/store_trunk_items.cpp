@@ -299,7 +299,9 @@ void UIStoreTimedGachaItem::OnConsume(bool success) {
     return;
   }
   const int attempts = preferences.GetInt(REQUEST_AUTH_ATTEMPTS_KEY, 0);
-  if (attempts < REQUEST_AUTH_TOTAL_ATTEMPTS && now - *last >= Millis{REQUEST_AUTH_TIME_INTERVAL} * 1000) {
+  // A last ask after the present was stamped by a clock that has since gone back: the wait runs from now.
+  if (attempts < REQUEST_AUTH_TOTAL_ATTEMPTS &&
+      now - std::min(*last, now) >= Millis{REQUEST_AUTH_TIME_INTERVAL} * 1000) {
     AskForNotifications("notifications", "screen.prompt_notification.description_02", true);
   }
 }

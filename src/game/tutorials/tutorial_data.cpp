@@ -26,7 +26,7 @@ std::shared_ptr<cranwork::ISavedData> TutorialData::CreateSavedData(const std::s
 void TutorialSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("m_amount", m_amount);
-  f("m_activeTimeSpam", m_activeTimeSpam);
+  f.Stamp("m_activeTimeSpam", m_activeTimeSpam);
 }
 
 void TutorialSavedData::Reset() {

@@ -219,6 +219,29 @@ TEST(JsonSerializer, ADamagedFileIsReadFromItsNewestSoundCopy) {
   EXPECT_TRUE(IsSoundRecordText(R"({"_timeCreated":0,"_timeModified":2,"_list":[{"_units":1.5}],"_name":"-1"})"));
 }
 
+TEST(JsonSerializer, ALinkAmongTheRecordsIsKeptAsideUnread) {
+  const TempFolder root;
+  const LogCapture log;
+  WriteFile(root / "theirs.json", R"({"_value":9})");
+  {
+    Session session(root);
+    session.TryPass({"a"}, 1);
+  }
+  std::filesystem::create_symlink(root / "theirs.json", root / "save/b.json");
+  {
+    // Like a damaged file, the link is kept aside by the next pass, and the record written in its place.
+    Session session(root);
+    EXPECT_EQ(session.State(), "1000") << "a link is no record";
+    EXPECT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(session.TryPass({}, 0));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "save.unreadable/1/b.json"));
+  Session session(root);
+  EXPECT_TRUE(session.TryPass({"b"}, 2));
+  EXPECT_EQ(session.State(), "1200");
+  EXPECT_EQ(ReadFile(root / "theirs.json"), R"({"_value":9})");
+}
+
 TEST(JsonSerializer, RefusesAnIdThatIsNotAFileName) {
   const TempFolder root;
   const LogCapture log;
