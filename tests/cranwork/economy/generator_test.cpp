@@ -1,3 +1,4 @@
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/economy_fixture.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
@@ -126,6 +127,57 @@ TEST_F(GeneratorTest, UnitTargetsGrantTheirRewardsExceptOnBuyingAndRaiseItsModif
   EXPECT_THAT(heard, ElementsAre("0>1", "mill_reward_10", "mill_reward_25", "1>3"));
   EXPECT_EQ(gems->Get(), 35);
   EXPECT_EQ(mill->payout(), 49 * 100 * 4);
+}
+
+TEST_F(GeneratorTest, AThrowInsideAPurchaseLeavesNeitherThePriceTakenNorTheGoodsGiven) {
+  Add<CurrencyData>("gems");
+  const auto gems = Load<Currency>("gems");
+  auto& reward = Add<CurrencyRewardData>("mill_reward_10");
+  reward._currencyId = "gems";
+  reward._min = reward._max = 5;
+  Load<Reward>(reward.id());
+  gems->Add(0);
+  auto& balance = AddGenerator("mill", {10}, /*rewarded=*/true);
+  balance._costToBuy = 30;
+  balance._costToAutomate = 7;
+  const auto mill = Start("mill");
+  const auto& saved = mill->generatorEntitySavedData();
+
+  // A handler that fails on what is charged, or on what is granted, as one that reads a broken setting would.
+  const Currency* failing = nullptr;
+  On<CurrencyChangedEvent>([&](const CurrencyChangedEvent& e) {
+    if (e.currency().get() == failing) throw Error("no display today");
+  });
+  const auto fails = [&](const Currency& on, auto&& purchase) {
+    failing = &on;
+    EXPECT_THROW(purchase(), Error);
+    failing = nullptr;
+  };
+
+  coins->Set(100);
+  fails(*coins, [&] { mill->Buy(); });
+  EXPECT_EQ(coins->Get(), 100);
+  EXPECT_FALSE(mill->IsBought());
+  EXPECT_EQ(mill->generatorStateType(), WaitToBuy);
+  mill->Buy();
+  EXPECT_EQ(coins->Get(), 70);
+
+  coins->Set(1000);
+  fails(*gems, [&] { mill->IncrementGeneratorUnit(9); });
+  EXPECT_EQ(coins->Get(), 1000);
+  EXPECT_EQ(gems->Get(), 0);
+  EXPECT_EQ(saved.generatorUnit(), 1);
+  EXPECT_EQ(saved.generatorUnitTargetHit(), 0);
+  mill->IncrementGeneratorUnit(9);
+  EXPECT_EQ(gems->Get(), 5);
+  EXPECT_EQ(saved.generatorUnit(), 10);
+
+  coins->Set(7);
+  fails(*coins, [&] { mill->Automate(); });
+  EXPECT_EQ(coins->Get(), 7);
+  EXPECT_FALSE(mill->IsAutomated());
+  mill->Automate();
+  EXPECT_TRUE(mill->IsAutomated());
 }
 
 TEST_F(GeneratorTest, ASequenceMeasuresProgressBetweenTargets) {

@@ -1,3 +1,4 @@
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/progression_fixture.h"
 
@@ -110,6 +111,24 @@ TEST_F(GoalTest, TradeAndRewardGoalsCountTheirOwn) {
   EXPECT_EQ(Progress(), "3/3 1/9 0/9");
   stage().ClaimGoal(*stage().GetActiveGoal(0));
   EXPECT_EQ(stage().GetActiveGoal(2)->currentProgression(), 1);
+}
+
+TEST_F(GoalTest, AClaimThatThrowsNeitherPaysNorUsesTheGoalUp) {
+  StartWith(A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(1).WithRewardId("gem"));
+  Gain("gold", 1);
+  bool failing = true;
+  const Subscription failure = events.Subscribe<CurrencyChangedEvent>([&](const CurrencyChangedEvent& e) {
+    if (failing && e.currency()->instanceId() == "gems") throw Error("no display today");
+  });
+  const auto goal = stage().GetActiveGoal(0);
+  EXPECT_THROW(stage().ClaimGoal(*goal), Error);
+  EXPECT_EQ(Amount("gems"), 0);
+  EXPECT_TRUE(goal->canClaim());
+  EXPECT_EQ(stage().GetActiveGoal(0), goal);
+
+  failing = false;
+  stage().ClaimGoal(*goal);
+  EXPECT_EQ(Amount("gems"), 1);
 }
 
 TEST_F(GoalTest, GeneratorGoalsStartFromTheWorldAndCountOn) {

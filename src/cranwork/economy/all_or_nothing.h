@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+
+namespace qf::cranwork {
+
+class CurrencyManager;
+class ISavedData;
+
+/// Runs the changes of one player event, so that a charge and its grant land together or not at all. When `change`
+/// throws, every currency of `currencies` and each of `records` is put back as it was, and the exception goes on;
+/// a currency put back announces its amount again.
+void AllOrNothing(CurrencyManager& currencies, std::initializer_list<ISavedData*> records,
+                  const std::function<void()>& change);
+
+}  // namespace qf::cranwork
