@@ -64,8 +64,10 @@ void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
 void UIStoreBestBuyItem::ShowRewardPicture(const std::string& currencyId) {
   std::string picture;
   if (Contains(currencyId, "soft_currency")) {
-    const auto& bundles = m_storeManager->ActiveStore()->storeData()._softCurrencyBundles;
-    picture = bundles.size() >= 2 ? bundles[1]._resource : "store_pack_soft_2";
+    // A stage may have no store, which is logged where the store is looked for.
+    const auto& store = m_storeManager->ActiveStore();
+    const auto* bundles = store ? &store->storeData()._softCurrencyBundles : nullptr;
+    picture = bundles && bundles->size() >= 2 ? (*bundles)[1]._resource : "store_pack_soft_2";
   } else if (Contains(currencyId, "hard_currency")) {
     picture = "store_pack_hard_4";
   }

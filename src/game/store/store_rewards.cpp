@@ -1,5 +1,7 @@
 #include "game/store/store_rewards.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numeric.h"
@@ -268,6 +270,11 @@ bool StoreItemTimeSkipReward::Consume() {
   m_signalBus->Fire(OnStoreItemTimeSkipBoughtSignal{m_content.get(), m_resource, m_secondsToSkip});
   m_currencyManager->RemoveCurrencyAmount(id, 1);
   return true;
+}
+
+bool StoreItemTimeSkipReward::IsWorthGranting() const {
+  const auto& stage = m_content->currentStage();
+  return stage && std::ranges::any_of(stage->generatorEntities(), [](const auto& each) { return each->IsBought(); });
 }
 
 void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {
