@@ -13,7 +13,7 @@ int Drive(const LaunchFlags& flags) {
 
   Driver driver(launch.app(), clock);
   game::AddGameCommands(driver);
-  const Subscription keeping = driver.advancing.Subscribe(
+  const Subscription keeping = driver.advancing().Subscribe(
       [&](double seconds) { keptTime.Reserve(clock.UtcNow() + static_cast<Millis>(seconds * kSecond) + 1); });
 
   driver.WaitFrames(1);

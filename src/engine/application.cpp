@@ -91,14 +91,14 @@ void Application::SetPaused(bool paused) {
   if (std::exchange(m_paused, paused) == paused) return;
   m_audio->SetSuspended(paused);
   m_scenes->Pause(paused);
-  pauseChanged.Emit(paused);
+  m_pauseChanged.Emit(paused);
   m_preferences->Save();
 }
 
 void Application::Quit() {
   if (std::exchange(m_hasQuit, true)) return;
   m_scenes->Quit();
-  quitting.Emit();
+  m_quitting.Emit();
   m_preferences->Save();
 }
 

@@ -76,8 +76,8 @@ class Application {
   void Quit();
 
   /// For services; components have `OnPause` and `OnQuit`, which run first.
-  Signal<bool> pauseChanged;
-  Signal<> quitting;
+  [[nodiscard]] const Signal<bool>& pauseChanged() const { return m_pauseChanged; }
+  [[nodiscard]] const Signal<>& quitting() const { return m_quitting; }
 
  private:
   // In the order of dependence: each may use those above it for as long as it exists.
@@ -104,6 +104,8 @@ class Application {
   bool m_paused = false;
   bool m_quitRequested = false;
   bool m_hasQuit = false;
+  Signal<bool> m_pauseChanged;
+  Signal<> m_quitting;
 };
 
 }  // namespace qf

@@ -38,7 +38,7 @@ void HouseAdverts::ShowRewardedVideo(const std::string& placement) {
   Node& advert = Template::Named(m_app, kTemplate)->Instantiate(m_app.scenes().scene());
   m_advert = advert;
   m_open = true;
-  if (Button* close = advert.Find("close")->Get<Button>()) m_showing += close->onClick.Subscribe([this] { Close(); });
+  if (Button* close = advert.Find("close")->Get<Button>()) m_showing += close->onClick().Subscribe([this] { Close(); });
   Raise(m_events.opened);
   // Our own adverts earn nothing.
   if (m_events.impression) m_events.impression(0);

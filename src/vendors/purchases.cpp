@@ -400,8 +400,8 @@ void PurchaseSheet::Describe(Fields& f) {
 }
 
 void PurchaseSheet::OnCreated() {
-  lifetime() += m_buyButton->onClick.Subscribe([this] { Answer(true); });
-  lifetime() += m_cancelButton->onClick.Subscribe([this] { Answer(false); });
+  lifetime() += m_buyButton->onClick().Subscribe([this] { Answer(true); });
+  lifetime() += m_cancelButton->onClick().Subscribe([this] { Answer(false); });
 }
 
 void PurchaseSheet::Show(LocalPurchasingStore& store, const Product& product) {

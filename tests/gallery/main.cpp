@@ -18,7 +18,7 @@ Routine Report(Button& button) {
   co_await NextFrame();
   const Vec2 point = button.app().renderer().ScreenToWindow(ScreenRect(button.node()).center());
   std::printf("button %.0f %.0f\n", point.x, point.y);
-  button.lifetime() += button.onClick.Subscribe([] { std::puts("clicked"); });
+  button.lifetime() += button.onClick().Subscribe([] { std::puts("clicked"); });
 }
 
 }  // namespace

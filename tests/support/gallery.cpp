@@ -16,7 +16,7 @@ Node& OpenGallery(Application& app, Lifetime& mounts) {
   }
   Node& gallery = Template::Named(app, "gallery/scene")->Instantiate(app.scenes().scene());
   const auto onClick = [&](std::string_view button, std::function<void()> action) {
-    gallery.lifetime() += gallery.Find(button)->Get<Button>()->onClick.Subscribe(std::move(action));
+    gallery.lifetime() += gallery.Find(button)->Get<Button>()->onClick().Subscribe(std::move(action));
   };
   onClick("collect", [&, glow = 0]() mutable { gallery.Find("glow/label")->Get<Text>()->SetText(ToText(++glow)); });
   onClick("open", [&] { gallery.Find("gift")->SetActive(true); });

@@ -20,7 +20,7 @@ class TestTown : public testing::Test {
   /// Opens the game anew. `bind` runs after the scene's own bindings, and before its components start.
   void StartWith(const std::function<void(Container&)>& bind) {
     game.Launch();
-    const Subscription loaded = game.app().scenes().loaded.Subscribe([&](const std::string& name) {
+    const Subscription loaded = game.app().scenes().loaded().Subscribe([&](const std::string& name) {
       if (name == kGameScene) bind(game.app().scenes().container());
     });
     game.Start();

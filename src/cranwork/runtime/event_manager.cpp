@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/error.h"
 #include "base/type_name.h"
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/runtime/type_table.h"
@@ -74,7 +75,7 @@ class EventManager::Handlers {
   static void Call(const List& list, const IEvent& event) {
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
       if (const Slot& slot = *list[i]; slot.live) [[likely]]
-        slot.handler(event);
+        RunContained([&] { slot.handler(event); });
     }
   }
 

@@ -88,7 +88,9 @@ class IEventManager : public IService {
   }
 
   /// Applies the event, calls the global handlers of each of its types, then the instance's, and pools it.
-  /// An exception ends the dispatch and reaches the sender.
+  /// A throw from `Apply` reaches the sender before any handler has heard of the event, so that the change can be
+  /// undone whole. A handler's throw ends that handler alone and is logged, as for every `Signal`: the change has
+  /// happened, and one faulty listener must not keep the rest of the game from hearing of it.
   void Dispatch(std::unique_ptr<IEvent> event, Instance instance = {}) { Deliver(event, instance); }
 
  protected:

@@ -10,8 +10,8 @@ void PlotPointActivationCondition::Start(IEventManager& eventManager, const std:
 }
 
 void PlotPointActivationCondition::Cleanup() {
-  onConditionMet.Clear();
-  onConditionMetParam.Clear();
+  _onConditionMet.Clear();
+  _onConditionMetParam.Clear();
   _watching.End();
   _stage = nullptr;
 }

@@ -25,11 +25,14 @@ class PlotPointActivationCondition {
   /// Drops the listeners and stops watching. A listener may call it.
   void Cleanup();
 
-  Signal<> onConditionMet;
+  [[nodiscard]] const Signal<>& onConditionMet() const { return _onConditionMet; }
   /// For the kinds that hand over a value. These never raise `onConditionMet`.
-  Signal<int> onConditionMetParam;
+  [[nodiscard]] const Signal<int>& onConditionMetParam() const { return _onConditionMetParam; }
 
   // What a record's `Watch` is written with.
+
+  /// Met now, for a record that watches something other than the event bus.
+  void Met() { _onConditionMet.Emit(); }
 
   [[nodiscard]] const std::shared_ptr<Stage>& stage() const { return _stage; }
 
@@ -37,7 +40,7 @@ class PlotPointActivationCondition {
   template <class E>
   void MetWhen(std::function<bool(const E&)> test, Instance instance = {}) {
     _watching += _eventManager->Subscribe<E>(_watching.Guard([this, test = std::move(test)](const E& event) {
-      if (test(event)) onConditionMet.Emit();
+      if (test(event)) _onConditionMet.Emit();
     }),
                                              instance);
   }
@@ -46,7 +49,7 @@ class PlotPointActivationCondition {
   template <class E>
   void MetWith(std::function<std::optional<int>(const E&)> valueOf) {
     MetWhen<E>([this, valueOf = std::move(valueOf)](const E& event) {
-      if (const auto value = valueOf(event)) onConditionMetParam.Emit(*value);
+      if (const auto value = valueOf(event)) _onConditionMetParam.Emit(*value);
       return false;
     });
   }
@@ -62,6 +65,8 @@ class PlotPointActivationCondition {
   IEventManager* _eventManager = nullptr;
   std::shared_ptr<Stage> _stage;
   Lifetime _watching;
+  Signal<> _onConditionMet;
+  Signal<int> _onConditionMetParam;
 };
 
 /// A kind of condition is a record that says what to watch. Stories, tutorials and offers name these by id.

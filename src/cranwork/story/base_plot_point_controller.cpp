@@ -16,7 +16,7 @@ void BasePlotPointController::Describe(Fields& f) {
 }
 
 void BasePlotPointController::OnCreated() {
-  lifetime() += _continueButton->onClick.Subscribe([this] { HandleContinueButtonClick(); });
+  lifetime() += _continueButton->onClick().Subscribe([this] { HandleContinueButtonClick(); });
 }
 
 void BasePlotPointController::Initialize(IVessaEventListener& listener, PlotPointDataProvider& dataProvider,
@@ -72,7 +72,7 @@ void BasePlotPointController::SetSequence(Sequence sequence, int frameIndex) {
   _sequence = sequence;
   _frames = std::move(frames);
   _actions = std::move(actions);
-  onSequenceSet.Emit(*sequence);
+  _onSequenceSet.Emit(*sequence);
   SetFrameIndex(frameIndex);
   _eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
 }
@@ -88,7 +88,7 @@ void BasePlotPointController::SetFrameIndex(int index) {
 }
 
 void BasePlotPointController::OnFrameShown() {
-  onFrameSet.Emit(_currentFrameIndex);
+  _onFrameSet.Emit(_currentFrameIndex);
   if (_isPlaying) ExecuteAction(0);
 }
 

@@ -53,8 +53,8 @@ class BasePlotPointController : public Component {
   [[nodiscard]] Vec2 panPosition() const { return _panContainer->position(); }
   void SetPanPosition(Vec2 position) { _panContainer->SetPosition(position); }
 
-  Signal<const PlotPointSequenceData&> onSequenceSet;
-  Signal<int> onFrameSet;
+  [[nodiscard]] const Signal<const PlotPointSequenceData&>& onSequenceSet() const { return _onSequenceSet; }
+  [[nodiscard]] const Signal<int>& onFrameSet() const { return _onFrameSet; }
 
  protected:
   using Actions = std::vector<std::shared_ptr<BasePlotPointAction>>;
@@ -105,6 +105,8 @@ class BasePlotPointController : public Component {
   bool _canPlayback = false;
   PlotPointActorPool _actorPool;
   std::map<std::string, Handle<Node>> _sceneryPool;
+  Signal<const PlotPointSequenceData&> _onSequenceSet;
+  Signal<int> _onFrameSet;
 };
 
 }  // namespace qf::cranwork

@@ -95,7 +95,7 @@ void PlotPointBaseActor::Set(const std::shared_ptr<const IPlotPointActorData>& d
   if (!IsClose(node().position(), _data->_position)) node().SetPosition(_data->_position);
   if (std::abs(node().rotation() - _data->_rotation) >= 1e-5f) node().SetRotation(_data->_rotation);
   if (!IsClose(node().scale(), _data->_scale)) node().SetScale(_data->_scale);
-  onBaseActorDataSet.Emit(*_data);
+  _onBaseActorDataSet.Emit(*_data);
 
   const std::string label = Show(*_data);
   SetName(label.empty() ? "Unset" : label);

@@ -115,7 +115,7 @@ class PlotPointBaseActor : public IPlotPointActor {
   /// "Midground - 2"
   [[nodiscard]] std::string GetLayerText() const;
 
-  Signal<const PlotPointBaseActorData&> onBaseActorDataSet;
+  [[nodiscard]] const Signal<const PlotPointBaseActorData&>& onBaseActorDataSet() const { return _onBaseActorDataSet; }
 
  protected:
   /// Shows what is the kind's own, and gives the label for the node's name.
@@ -125,6 +125,7 @@ class PlotPointBaseActor : public IPlotPointActor {
   void SetName(std::string_view label);
 
   std::shared_ptr<const PlotPointBaseActorData> _data;
+  Signal<const PlotPointBaseActorData&> _onBaseActorDataSet;
 };
 
 class PlotPointImageActor final : public PlotPointBaseActor {

@@ -87,7 +87,7 @@ void PlotPointManager::StartActivator(ActiveCollection& collection, const PlotPo
       _dataProvider->GetData<IPlotPointActivationConditionData>(activator._plotPointActivationConditionId)
           ->CreateCondition());
   condition->Start(*_eventManager, _stage);
-  collection.listening += condition->onConditionMet.Subscribe([this, sequence, met = condition.get()] {
+  collection.listening += condition->onConditionMet().Subscribe([this, sequence, met = condition.get()] {
     met->Cleanup();
     QueueSequence(sequence);
   });

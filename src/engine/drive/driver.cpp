@@ -75,7 +75,7 @@ void Driver::AddQueries() {
 
   AddCommand("state", [this](std::string_view, Json& answer) {
     answer.Set("scene", m_app.scenes().currentName());
-    describingState.Emit(answer);
+    m_describingState.Emit(answer);
     answer.Set("errors", errorCount());
   });
   AddCommand("nodes", [this](std::string_view, Json& answer) { answer.Set("nodes", DescribeNodes()); });
@@ -124,7 +124,7 @@ void Driver::Wait(double seconds) { WaitFrames(FramesIn(seconds)); }
 
 void Driver::WaitFrames(int count) {
   for (int i = 0; i < count && !m_app.isQuitRequested(); ++i) {
-    advancing.Emit(1.0 / kFramesPerSecond);
+    m_advancing.Emit(1.0 / kFramesPerSecond);
     StepFrame(m_app, m_clock);
   }
 }
@@ -177,7 +177,7 @@ void Driver::Back() {
 void Driver::Away(double seconds) {
   m_app.SetPaused(true);
   FinishBackgroundWork(m_app);
-  advancing.Emit(seconds);
+  m_advancing.Emit(seconds);
   m_clock.Advance(seconds);
   m_app.SetPaused(false);
   WaitFrames(1);

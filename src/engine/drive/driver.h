@@ -33,9 +33,9 @@ class Driver {
   /// For "until KIND NAME".
   void AddCondition(std::string kind, Condition condition);
   /// Lets the game add its part to the answer of "state".
-  Signal<Json&> describingState;
+  [[nodiscard]] const Signal<Json&>& describingState() const { return m_describingState; }
   /// Before the clock moves on by that many seconds.
-  Signal<double> advancing;
+  [[nodiscard]] const Signal<double>& advancing() const { return m_advancing; }
 
   /// Never throws: a failure is the answer {"ok":false,"error":…}.
   Json Execute(std::string_view line);
@@ -72,6 +72,8 @@ class Driver {
   std::map<std::string, Condition, std::less<>> m_conditions;
   std::atomic<int> m_errors = 0;
   Lifetime m_lifetime;
+  Signal<Json&> m_describingState;
+  Signal<double> m_advancing;
 };
 
 }  // namespace qf

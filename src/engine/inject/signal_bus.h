@@ -8,8 +8,9 @@
 
 namespace qf {
 
-/// Notices between modules that do not know each other. A signal is any struct, and needs no declaring.
-/// Every subscriber has run when `Fire` returns.
+/// Notices between modules that do not know each other. A signal is any struct, and needs no registering; its
+/// declaration names, in one line, who sends it. Every subscriber has run when `Fire` returns, and a subscriber's
+/// throw ends that subscriber alone and is logged, as for every `Signal`.
 class SignalBus {
  public:
   /// The handler takes the signal, or nothing.

@@ -45,7 +45,7 @@ float Canvas::scaleFactor() const {
 
 void Canvas::OnEnabled() {
   FitToScreen();
-  whileEnabled() += app().renderer().resized.Subscribe([this] { FitToScreen(); });
+  whileEnabled() += app().renderer().resized().Subscribe([this] { FitToScreen(); });
 }
 
 void Canvas::FitToScreen() {

@@ -44,7 +44,7 @@ void Renderer::SetWindowSize(int width, int height) {
   const Vec2 window{static_cast<float>(std::max(width, 2)), static_cast<float>(std::max(height, 2))};
   m_margin = std::max(0.0f, std::floor((window.x - window.y * kWidestAspect) / 2));
   const Vec2 screen{window.x - 2 * m_margin, window.y};
-  if (std::exchange(m_screenSize, screen) != screen) resized.Emit();
+  if (std::exchange(m_screenSize, screen) != screen) m_resized.Emit();
 }
 
 Vec2 Renderer::WindowToScreen(Vec2 point) const { return {point.x - m_margin, m_screenSize.y - point.y}; }

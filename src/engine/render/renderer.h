@@ -39,7 +39,7 @@ class Renderer {
   /// From pixels counted from the window's top left.
   [[nodiscard]] Vec2 WindowToScreen(Vec2 point) const;
   [[nodiscard]] Vec2 ScreenToWindow(Vec2 point) const;
-  Signal<> resized;
+  [[nodiscard]] const Signal<>& resized() const { return m_resized; }
 
   /// The main camera that was enabled last, if any is running.
   [[nodiscard]] Camera* mainCamera() const;
@@ -79,6 +79,7 @@ class Renderer {
   std::unique_ptr<Display> m_display;
   std::unique_ptr<Painter> m_painter;
   std::shared_ptr<const Sprite> m_offscreen;
+  Signal<> m_resized;
 };
 
 }  // namespace qf

@@ -55,13 +55,13 @@ void Scenes::ApplyPendingLoad() {
     return;
   }
 
-  RunContained([this] { changing.Emit(); });
+  RunContained([this] { m_changing.Emit(); });
   const auto load = std::exchange(m_pending, nullptr);
   Unload(true);
   m_currentName = load->m_name;
   try {
     SetUp(*load);
-    loaded.Emit(m_currentName);
+    m_loaded.Emit(m_currentName);
   } catch (const std::exception& exception) {
     LogException(exception);
     load->m_error = exception.what();
@@ -69,7 +69,7 @@ void Scenes::ApplyPendingLoad() {
   }
   load->m_extraBindings = nullptr;
   load->m_progress = 1;
-  load->completed.Emit();
+  load->m_completed.Emit();
 }
 
 void Scenes::SetUp(const SceneLoad& load) {

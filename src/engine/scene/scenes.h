@@ -27,7 +27,7 @@ class SceneLoad {
   /// Why the scene could not be set up. The old scene is gone all the same, and the new one is empty.
   [[nodiscard]] const std::string& error() const { return m_error; }
 
-  Signal<> completed;
+  [[nodiscard]] const Signal<>& completed() const { return m_completed; }
 
  private:
   friend class Scenes;
@@ -37,6 +37,7 @@ class SceneLoad {
   bool m_async = false;
   float m_progress = 0;
   std::string m_error;
+  Signal<> m_completed;
 };
 
 /// Owns the tree of nodes, calls its components, and changes scenes between frames.
@@ -75,9 +76,9 @@ class Scenes {
   void NoteStructureChange() { ++m_structureVersion; }
 
   /// Before a change, while the old scene is still whole. Not when the application ends.
-  Signal<> changing;
+  [[nodiscard]] const Signal<>& changing() const { return m_changing; }
   /// After a scene's objects are created, and before they start.
-  Signal<const std::string&> loaded;
+  [[nodiscard]] const Signal<const std::string&>& loaded() const { return m_loaded; }
 
   // The application's part of a frame.
   void ApplyPendingLoad();
@@ -122,6 +123,8 @@ class Scenes {
   std::vector<Handle<Component>> m_onLateFrame;
   std::vector<Handle<Component>> m_destroyedComponents;
   std::vector<Handle<Node>> m_destroyedNodes;
+  Signal<> m_changing;
+  Signal<const std::string&> m_loaded;
 };
 
 }  // namespace qf

@@ -20,7 +20,7 @@ void Button::Describe(Fields& f) {
 void Button::Click() {
   if (!isRunning() || !IsInteractable()) return;
   PlaySound();
-  onClick.Emit();
+  m_onClick.Emit();
 }
 
 void Button::OnPointerDown(const Pointer&) {

@@ -12,7 +12,7 @@ class Button : public Control {
   void Describe(Fields& f) override;
 
   /// Listeners run in the order in which they were added.
-  Signal<> onClick;
+  [[nodiscard]] const Signal<>& onClick() const { return m_onClick; }
   /// As a tap does: nothing happens unless the button is running and interactable.
   void Click();
   [[nodiscard]] bool isPressed() const { return m_pressed; }
@@ -29,6 +29,7 @@ class Button : public Control {
   float m_pressScale = 0.93f;
   bool m_pressed = false;
   Tween m_squash;
+  Signal<> m_onClick;
 };
 
 }  // namespace qf

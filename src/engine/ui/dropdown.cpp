@@ -27,7 +27,7 @@ void Dropdown::SetOptions(std::vector<std::string> options) {
 void Dropdown::SetValue(int index) {
   const int before = m_value;
   SetValueWithoutNotify(index);
-  if (m_value != before) onValueChanged.Emit(m_value);
+  if (m_value != before) m_onValueChanged.Emit(m_value);
 }
 
 void Dropdown::SetValueWithoutNotify(int index) {
@@ -74,7 +74,7 @@ void Dropdown::AddItem(int index) {
   item.SetName(Format("option{0}", index));
   if (Text* label = item.FindInChildren<Text>()) label->SetText(m_options[index]);
   if (Node* tick = item.Find("tick")) tick->SetActive(index == m_value);
-  item.lifetime() += item.GetOrAdd<Button>().onClick.Subscribe([this, index] {
+  item.lifetime() += item.GetOrAdd<Button>().onClick().Subscribe([this, index] {
     Close();
     SetValue(index);
   });

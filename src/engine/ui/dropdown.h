@@ -22,7 +22,7 @@ class Dropdown : public Control {
   [[nodiscard]] int value() const { return m_value; }
   void SetValue(int index);
   void SetValueWithoutNotify(int index);
-  Signal<int> onValueChanged;
+  [[nodiscard]] const Signal<int>& onValueChanged() const { return m_onValueChanged; }
 
   /// Shown while nothing is chosen.
   [[nodiscard]] Node* placeholder() const { return m_placeholder.get(); }
@@ -50,6 +50,7 @@ class Dropdown : public Control {
   Handle<Node> m_popup;
   /// A button with a "label" and a "tick", switched off; each option gets a copy, named "option0" and so on.
   Handle<Node> m_item;
+  Signal<int> m_onValueChanged;
 };
 
 }  // namespace qf

@@ -120,7 +120,7 @@ void ScrollView::OnLateFrame() {
   }
   ShowThumb(seconds);
   if (std::exchange(m_lastPosition, content().position()) != content().position()) {
-    onValueChanged.Emit({horizontalNormalizedPosition(), verticalNormalizedPosition()});
+    m_onValueChanged.Emit({horizontalNormalizedPosition(), verticalNormalizedPosition()});
   }
 }
 

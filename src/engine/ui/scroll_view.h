@@ -35,7 +35,7 @@ class ScrollView : public Layout, public IDragHandler, public IWheelHandler {
   [[nodiscard]] Vec2 velocity() const { return m_velocity; }
   void StopMovement() { m_velocity = {}; }
   /// Tells the normalised position, in each frame in which the content has moved.
-  Signal<Vec2> onValueChanged;
+  [[nodiscard]] const Signal<Vec2>& onValueChanged() const { return m_onValueChanged; }
 
   void OnPotentialDrag(const Pointer& /*pointer*/) override { StopMovement(); }
   [[nodiscard]] bool WantsDrag(const Pointer& pointer) const override;
@@ -87,6 +87,7 @@ class ScrollView : public Layout, public IDragHandler, public IWheelHandler {
   std::optional<Drag> m_drag;
   Vec2 m_velocity;
   Vec2 m_lastPosition;
+  Signal<Vec2> m_onValueChanged;
 };
 
 }  // namespace qf

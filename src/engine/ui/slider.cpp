@@ -20,7 +20,7 @@ void Slider::Describe(Fields& f) {
 void Slider::SetValue(float value) {
   const float before = m_value;
   SetValueWithoutNotify(value);
-  if (m_value != before) onValueChanged.Emit(m_value);
+  if (m_value != before) m_onValueChanged.Emit(m_value);
 }
 
 void Slider::SetValueWithoutNotify(float value) {

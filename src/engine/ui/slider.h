@@ -18,7 +18,7 @@ class Slider : public Control, public IDragHandler {
   /// Owned by the slider's node.
   Tween TweenValue(float to, float seconds);
   [[nodiscard]] float normalizedValue() const;
-  Signal<float> onValueChanged;
+  [[nodiscard]] const Signal<float>& onValueChanged() const { return m_onValueChanged; }
 
   [[nodiscard]] float minValue() const { return m_min; }
   [[nodiscard]] float maxValue() const { return m_max; }
@@ -46,6 +46,7 @@ class Slider : public Control, public IDragHandler {
   Handle<Image> m_fill;
   /// Travels the length of its parent.
   Handle<Node> m_handle;
+  Signal<float> m_onValueChanged;
 };
 
 }  // namespace qf

@@ -72,14 +72,14 @@ void TextInput::OnKey(Key key) {
     case Key::End: return MoveCaret(m_text.size());
     case Key::Paste: return OnText(app().device().clipboard());
     case Key::Back: return app().input().SetFocus(nullptr);
-    case Key::Enter: app().input().SetFocus(nullptr); return onSubmit.Emit(std::string(m_text));
+    case Key::Enter: app().input().SetFocus(nullptr); return m_onSubmit.Emit(std::string(m_text));
   }
 }
 
 void TextInput::OnFocusLost() {
   if (m_caret) m_caret->SetActive(false);
   if (m_label) m_label->node().SetPosition({0, m_label->node().position().y});
-  onEndEdit.Emit(std::string(m_text));
+  m_onEndEdit.Emit(std::string(m_text));
 }
 
 void TextInput::OnEnabled() {
@@ -119,7 +119,7 @@ void TextInput::Replace(std::size_t from, std::size_t to, std::string_view inser
   const bool changed = std::exchange(m_text, text) != text;
   MoveCaret(caret);
   Show();
-  if (changed) onValueChanged.Emit(text);
+  if (changed) m_onValueChanged.Emit(text);
 }
 
 void TextInput::MoveCaret(std::size_t offset) {

@@ -21,11 +21,11 @@ class TextInput : public Control, public IKeyboardHandler {
   [[nodiscard]] bool isFocused() const;
   void Focus();
 
-  Signal<const std::string&> onValueChanged;
+  [[nodiscard]] const Signal<const std::string&>& onValueChanged() const { return m_onValueChanged; }
   /// The enter key, which also ends the editing.
-  Signal<const std::string&> onSubmit;
+  [[nodiscard]] const Signal<const std::string&>& onSubmit() const { return m_onSubmit; }
   /// It lost the keyboard.
-  Signal<const std::string&> onEndEdit;
+  [[nodiscard]] const Signal<const std::string&>& onEndEdit() const { return m_onEndEdit; }
 
   void OnPointerClick(const Pointer& pointer) override;
   void OnText(std::string_view utf8) override;
@@ -51,6 +51,9 @@ class TextInput : public Control, public IKeyboardHandler {
   Handle<Node> m_caret;
   std::size_t m_caretOffset = 0;
   double m_caretMovedAt = 0;
+  Signal<const std::string&> m_onValueChanged;
+  Signal<const std::string&> m_onSubmit;
+  Signal<const std::string&> m_onEndEdit;
 };
 
 }  // namespace qf

@@ -11,7 +11,7 @@ bool TextLinks::IsInteractable() const { return CanvasGroup::AllowsInteraction(n
 void TextLinks::OnPointerClick(const Pointer& pointer) {
   const Text* text = node().Get<Text>();
   if (!text || !IsInteractable()) return;
-  if (const auto link = text->LinkAt(ScreenToLocal(node(), pointer.position))) onLink.Emit(*link);
+  if (const auto link = text->LinkAt(ScreenToLocal(node(), pointer.position))) Follow(*link);
 }
 
 void TextLinks::OnCreated() {

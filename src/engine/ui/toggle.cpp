@@ -20,7 +20,7 @@ void Toggle::Describe(Fields& f) {
 void Toggle::SetOn(bool on) {
   if (on == m_on) return;
   SetOnWithoutNotify(on);
-  onValueChanged.Emit(on);
+  m_onValueChanged.Emit(on);
 }
 
 void Toggle::SetOnWithoutNotify(bool on) {

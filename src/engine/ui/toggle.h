@@ -16,7 +16,7 @@ class Toggle : public Control {
   [[nodiscard]] bool isOn() const { return m_on; }
   void SetOn(bool on);
   void SetOnWithoutNotify(bool on);
-  Signal<bool> onValueChanged;
+  [[nodiscard]] const Signal<bool>& onValueChanged() const { return m_onValueChanged; }
 
   void OnPointerClick(const Pointer& pointer) override;
 
@@ -33,6 +33,7 @@ class Toggle : public Control {
   Handle<Node> m_knob;
   float m_shown = 0;
   Tween m_slide;
+  Signal<bool> m_onValueChanged;
 };
 
 }  // namespace qf

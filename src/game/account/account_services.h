@@ -49,7 +49,7 @@ class IMessageInbox {
   [[nodiscard]] virtual bool IsInboxScreen(const UIScreen& screen) const = 0;
 };
 
-/// The inbox has heard from the back end.
+/// The inbox has heard from the back end. Nothing sends it before the inbox is built.
 struct OnMessageReceivedResponseSignal {};
 
 class IPurchaseRestorer {

@@ -46,7 +46,7 @@ void DeleteAccountScreen::Describe(Fields& f) {
 
 void DeleteAccountScreen::OnInit() {
   OnClick(m_loadingButton->button(), [this] { OnConfirmClicked(); });
-  lifetime() += m_inputField->onValueChanged.Subscribe([this](const std::string&) { UpdateButtonState(); });
+  lifetime() += m_inputField->onValueChanged().Subscribe([this](const std::string&) { UpdateButtonState(); });
 }
 
 void DeleteAccountScreen::OnBeforeShow() {

@@ -21,7 +21,9 @@ class LoadingButton;
 class PlayerManager;
 class ScreenManager;
 
+/// Sent by `DeleteAccountScreen`.
 struct OnGameDeleteConfirmSignal {};
+/// Sent by `DeleteAccountScreen`.
 struct OnGameDeleteFailureSignal {};
 
 /// Asks for a typed word, then deletes the player on the back end and on this device, and quits.

@@ -30,7 +30,7 @@ void PrivacyPolicyTermsOfServiceScreen::Describe(Fields& f) {
 void PrivacyPolicyTermsOfServiceScreen::CheckIfUserConsent() {
   if (app().preferences().GetInt(CONSENT_PREFS_KEY) == 1) return Leave();
   node().SetActive(true);
-  whileEnabled() += m_acceptButton->onClick.Subscribe([this] {
+  whileEnabled() += m_acceptButton->onClick().Subscribe([this] {
     Store(app().preferences(), CONSENT_PREFS_KEY, 1);
     Leave();
   });
@@ -53,8 +53,8 @@ bool DeletionWarningScreen::CheckIfAcceptDeletionWarning() const {
 
 void DeletionWarningScreen::OnStart() {
   if (!CheckIfAcceptDeletionWarning()) return Leave();
-  whileEnabled() += m_quitButton->onClick.Subscribe([this] { app().RequestQuit(); });
-  whileEnabled() += m_continueButton->onClick.Subscribe([this] {
+  whileEnabled() += m_quitButton->onClick().Subscribe([this] { app().RequestQuit(); });
+  whileEnabled() += m_continueButton->onClick().Subscribe([this] {
     Store(app().preferences(), ALREADY_ACCEPT_DELETED_ACCOUNT_WARNING, 0);
     Leave();
   });

@@ -228,9 +228,9 @@ void QuillfensMain::LoadGameScene() {
   ReportStart("LoadGameScene");
   node().KeepAcrossScenes();
   const auto load = app().scenes().LoadAsync(kGameScene, [this](Container& scene) { BindGameScene(scene); });
-  m_whileBound += load->completed.Subscribe([this, &load = *load] { OnGameSceneLoaded(load); });
+  m_whileBound += load->completed().Subscribe([this, &load = *load] { OnGameSceneLoaded(load); });
   // A load that gives way to another never completes.
-  m_whileBound += app().scenes().loaded.Subscribe([this](const std::string& name) {
+  m_whileBound += app().scenes().loaded().Subscribe([this](const std::string& name) {
     if (name == kGameScene) return;
     Stop();
     node().Destroy();
@@ -277,7 +277,7 @@ void QuillfensMain::OnGameSceneLoaded(const SceneLoad& load) {
 
   // As the scene's last node it is told of the end last, so the others may use the framework until then.
   node().SetParent(app().scenes().scene());
-  m_whileBound += app().scenes().changing.Subscribe(
+  m_whileBound += app().scenes().changing().Subscribe(
       [this] { context().Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); });
   m_recovery->NoteSuccess();
 }

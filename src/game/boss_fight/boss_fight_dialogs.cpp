@@ -9,6 +9,7 @@
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "game/boss_fight/boss_fight_signals.h"
+#include "game/cards/character_upgrades.h"
 #include "game/model/game_events.h"
 #include "game/services/audio_manager.h"
 #include "game/services/i18n.h"

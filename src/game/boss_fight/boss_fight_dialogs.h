@@ -10,7 +10,6 @@ namespace qf::cranwork {
 class Content;
 class CurrencyManager;
 class IEventManager;
-class UpgradeableCurrency;
 }  // namespace qf::cranwork
 
 namespace qf::game {
@@ -18,13 +17,7 @@ namespace qf::game {
 class AudioManager;
 class CardView;
 class I18N;
-
-/// Bound by whoever has the screen on which a character's card is upgraded.
-class ICharacterUpgrades {
- public:
-  virtual ~ICharacterUpgrades() = default;
-  virtual void OpenUpgradeScreen(std::shared_ptr<cranwork::UpgradeableCurrency> card) = 0;
-};
+class ICharacterUpgrades;
 
 /// Asks whether to end the stage. The story answers a yes with the closing scene, which holds the fight.
 class BossFightConfirmationScreen final : public UIScreen {

@@ -57,14 +57,14 @@ BossFightPlayer& BossFightScreen::player() const { return *m_bossFightPlayer; }
 void BossFightScreen::OnCreated() {
   m_jumpButton->SetPointerDownCallback([this] { OnControl(&BossFightPlayer::Jump); });
   m_duckButton->SetPointerDownCallback([this] { OnControl(&BossFightPlayer::Duck); });
-  lifetime() += m_claimRewardButton->onClick.Subscribe([this] { Claim(); });
-  lifetime() += m_exitButton->onClick.Subscribe([this] {
+  lifetime() += m_claimRewardButton->onClick().Subscribe([this] { Claim(); });
+  lifetime() += m_exitButton->onClick().Subscribe([this] {
     node().SetActive(false);
     m_audioManager->PlayOverallMusic();
     m_audioManager->PlayEnvironmentSound();
     CallOnce(m_onFinished);
   });
-  lifetime() += m_infoButton->onClick.Subscribe([this] {
+  lifetime() += m_infoButton->onClick().Subscribe([this] {
     if (IsBossFightEnded()) return;
     SetPaused(true);
     m_screenManager->Open<BossFightInfoScreen>();

@@ -9,11 +9,13 @@
 namespace qf::game {
 
 /// Once a fight, when half of its time is gone.
+/// Sent by `BossFightScreen`.
 struct OnBossFightMiddleSignal {
   std::shared_ptr<cranwork::Content> content;
 };
 
 /// The claim button was pressed. The rewards were granted earlier, with the ascension.
+/// Sent by `BossFightScreenController`.
 struct OnBossFightRewardsCollectedSignal {
   std::string currentContentId;
   /// The stage that has just been finished.
@@ -21,6 +23,7 @@ struct OnBossFightRewardsCollectedSignal {
   std::vector<cranwork::CurrencyAmount> rewards;
 };
 
+/// Sent by `BossFightInfoScreen`.
 struct OnBossFightInstructionsCompletedSignal {
   std::shared_ptr<cranwork::Content> content;
 };

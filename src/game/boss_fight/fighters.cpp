@@ -34,7 +34,7 @@ void BossFightTuner::Describe(Fields& f) {
 }
 
 void BossFightTuner::OnCreated() {
-  lifetime() += m_slider->onValueChanged.Subscribe([this](float) { ShowValue(); });
+  lifetime() += m_slider->onValueChanged().Subscribe([this](float) { ShowValue(); });
 }
 
 void BossFightTuner::Reset(bool shown) {

@@ -23,6 +23,7 @@ class ScreenManager;
 class UIMenuButtons;
 
 /// For the character list, once its tab has been pressed: open the card's upgrade screen, and scroll to a row.
+/// Sent by `AutomateGeneratorScreenController`.
 struct ShowCharacterUpgradeSignal {
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
   std::string rowCardId;

@@ -24,8 +24,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
 #include "game/cards/automate_generator_screen.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/upgradeable_list_items.h"
 #include "game/model/characters.h"
 #include "game/model/currencies.h"
@@ -72,8 +72,8 @@ void UICharacterListScreen::Describe(Fields& f) {
 void UICharacterListScreen::OnInit() {
   SetupOrderByDropdown();
   SetupFilterByDropdown();
-  lifetime() += m_orderByDropdown->onValueChanged.Subscribe([this](int index) { CallOrderOption(index); });
-  lifetime() += m_filterByDropdown->onValueChanged.Subscribe([this](int index) { CallFilterOption(index); });
+  lifetime() += m_orderByDropdown->onValueChanged().Subscribe([this](int index) { CallOrderOption(index); });
+  lifetime() += m_filterByDropdown->onValueChanged().Subscribe([this](int index) { CallFilterOption(index); });
   m_characters = m_loaderService->LoadAllEntitiesOfType<cranwork::Character, cranwork::CharacterData>();
   if (m_closeButton) OnClick(m_closeButton, [this] { Hide(); });
   // The automation screen presses the tab and then asks for a card.
@@ -81,6 +81,10 @@ void UICharacterListScreen::OnInit() {
     if (!IsShown()) return;
     ScrollToCard(signal.rowCardId);
     if (m_upgrades && signal.card) m_upgrades->OpenUpgradeScreen(signal.card);
+  });
+  // The list beneath shows the card that each character wears.
+  lifetime() += app().signalBus().Subscribe<OnUpgradeCharacterScreenShownSignal>([this] {
+    if (IsShown()) Refresh();
   });
   SetupInitialData();
 }

@@ -15,7 +15,7 @@
 #include "engine/render/text.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/upgrading_currency_screen.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/model/characters.h"
@@ -56,7 +56,7 @@ void CharacterBonusView::Describe(Fields& f) {
 }
 
 void CharacterBonusView::OnCreated() {
-  lifetime() += m_Button->onClick.Subscribe([this] { Click(); });
+  lifetime() += m_Button->onClick().Subscribe([this] { Click(); });
 }
 
 void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData& modifier, int level, bool isCostume) {

@@ -5,8 +5,11 @@
 #include "engine/ui/scroll_view.h"
 #include "game/cards/automate_generator_screen.h"
 #include "game/cards/buy_missing_item_screen.h"
+#include "game/cards/card_upgrade_area.h"
+#include "game/cards/character_info_container_item.h"
 #include "game/cards/character_list_screen.h"
 #include "game/cards/character_upgrade_feedback_screen.h"
+#include "game/cards/costume_carousel.h"
 #include "game/cards/generator_character_bonus_screen.h"
 #include "game/cards/generator_list_screen.h"
 #include "game/cards/upgrade_character_screen.h"
@@ -46,7 +49,8 @@ class CardScreenOpener final : public Injectable, public IInitializable {
 void AddCardScreenComponents(ComponentRegistry& types) {
   types.Add<UIAutomateGeneratorScreen, UIAutomateGeneratorScreenRequirement>();
   types.Add<UpgradeGeneratorScreen, UpgradeCollectorScreen, UpgradingCurrencyScreen, GeneratorBonusItem>();
-  types.Add<BuyMissingItemScreen, UpgradeCharacterScreen, CharacterInfoContainerItem, CharacterUpgradeFeedbackScreen>();
+  types.Add<BuyMissingItemScreen, CharacterUpgradeFeedbackScreen>();
+  types.Add<UpgradeCharacterScreen, CostumeCarousel, CardUpgradeArea, CharacterInfoContainerItem>();
   types.Add<UICharacterListScreen, UpgradeableCharacterItem>();
   types.Add<UIGeneratorListScreen, UIGeneratorCollection, UICollectorCollection, UpgradeableBaseCollectorItem>();
   types.Add<GeneratorCharacterBonusScreen, CharacterBonusView>();

@@ -3,42 +3,33 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "base/text.h"
 #include "cranwork/economy/character.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
-#include "engine/render/particles.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
-#include "engine/ui/dropdown.h"
-#include "engine/ui/scroll_view.h"
-#include "game/cards/character_list_screen.h"
+#include "game/cards/card_upgrade_area.h"
+#include "game/cards/character_info_container_item.h"
 #include "game/cards/character_upgrade_feedback_screen.h"
+#include "game/cards/costume_carousel.h"
+#include "game/cards/upgrade_producer_screens.h"
 #include "game/hud/notification_manager.h"
-#include "game/hud/ui_menu_buttons.h"
+#include "game/hud/tabs.h"
 #include "game/model/characters.h"
 #include "game/model/collectors.h"
 #include "game/model/game_signals.h"
 #include "game/services/audio_manager.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
-#include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/skelda.h"
-#include "game/ui/cards/costume_view.h"
-#include "game/ui/cards/instantiate_view.h"
-#include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
-#include "game/ui/widgets/easy_tween.h"
-#include "game/ui/widgets/goal_progress_bar.h"
-#include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
 namespace {
@@ -50,51 +41,6 @@ bool AffectsAllGenerators(const cranwork::UpgradeableCurrency& card) {
 }
 
 }  // namespace
-
-CharacterInfoContainerItem& CharacterInfoContainerItem::Create(Node& parent,
-                                                               std::span<const cranwork::ModifierData> modifiers,
-                                                               int level, bool showInPercent) {
-  const TemplateRef source = AssetsOf(parent).GetInfoContainer();
-  if (!source) throw Error("There is no template for CharacterInfoContainerItem");
-  auto& item = source->Instantiate<CharacterInfoContainerItem>(parent);
-  item.SetCharacterInfo(modifiers, level, showInPercent);
-  return item;
-}
-
-void CharacterInfoContainerItem::Describe(Fields& f) {
-  f("m_specialCardIcon", m_specialCardIcon);
-  f("m_cardView", m_cardView);
-  f("m_label", m_label);
-  f("m_firstBonus", m_firstBonus);
-  f("m_secondBonus", m_secondBonus);
-}
-
-void CharacterInfoContainerItem::SetCharacterInfo(std::span<const cranwork::ModifierData> modifiers, int level,
-                                                  bool showInPercent) {
-  if (modifiers.empty()) return;
-  const cranwork::ModifierData& first = modifiers.front();
-  m_cardView->node().SetActive(!first._affectAll);
-  m_specialCardIcon->node().SetActive(first._affectAll);
-  if (first._affectAll) {
-    std::string category = first._modifierCategoryId;
-    for (const char* family : {"generator_payout", "generator_speed"}) {
-      if (Contains(category, family)) category = family;
-    }
-    m_specialCardIcon->SetSprite(m_assetService->GetModifierCategoryIcon(category));
-    m_label->SetText(ToUpper(m_i18n->Get("modifier." + category + ".name")));
-  } else if (const auto generator = m_staticDataManager->HasData<cranwork::GeneratorData>(first._modifiableId)
-                                        ? m_staticDataManager->GetData<cranwork::GeneratorData>(first._modifiableId)
-                                        : nullptr) {
-    const auto card = m_currencyManager->GetCurrency(GetUpgradeableCurrencyId(*generator));
-    if (card) {
-      m_cardView->SetData({.currency = card, .shouldShowInfo = true, .color = CardViewColor::FORCE_COLOR});
-      m_label->SetText(ToUpper(m_i18n->GetCurrencyName(card->currencyData())));
-    }
-  }
-  m_firstBonus->SetGeneratorInfo(first, level, showInPercent);
-  m_secondBonus->node().SetActive(modifiers.size() > 1);
-  if (modifiers.size() > 1) m_secondBonus->SetGeneratorInfo(modifiers[1], level, showInPercent);
-}
 
 UpgradeCharacterScreenController::UpgradeCharacterScreenController(Container& container, Data data)
     : ScreenController(container, std::move(data)), m_character(this->data().character) {
@@ -114,36 +60,26 @@ void UpgradeCharacterScreen::Describe(Fields& f) {
   f("m_rarityText", m_rarityText);
   f("m_nameText", m_nameText);
   f("m_cardImage", m_cardImage);
-  f("m_purpleCardLevelText", m_purpleCardLevelText);
-  f("m_greenCardLevelText", m_greenCardLevelText);
-  f("m_progressBar", m_progressBar);
-  f("m_upgradeButton", m_upgradeButton);
-  f("m_titleUpgradeTranform", m_titleUpgradeTranform);
-  f("m_lockedButton", m_lockedButton);
   f("m_infoContainer", m_infoContainer);
-  f("m_priceText", m_priceText);
-  f("m_priceIcon", m_priceIcon);
-  f("m_purpleBubbleContainer", m_purpleBubbleContainer);
-  f("m_levelUpArrowContainer", m_levelUpArrowContainer);
-  f("m_leftCostumeButton", m_leftCostumeButton);
-  f("m_rightCostumeButton", m_rightCostumeButton);
-  f("m_costumeList", m_costumeList);
-  f("m_costumeListContainer", m_costumeListContainer);
-  f("m_wearParticles", m_wearParticles);
-  f("m_characterFade", m_characterFade);
+  f("m_costumes", m_costumes);
+  f("m_upgradeArea", m_upgradeArea);
   f("m_upgradeSound", m_upgradeSound);
   f("m_exitSound", m_exitSound);
-  f("m_changeCostumeSound", m_changeCostumeSound);
-  f("m_wearCostumeSound", m_wearCostumeSound);
 }
 
-MultiColorButton& UpgradeCharacterScreen::UpgradeButton() const { return *m_upgradeButton; }
+MultiColorButton& UpgradeCharacterScreen::UpgradeButton() const { return m_upgradeArea->UpgradeButton(); }
 
 Button& UpgradeCharacterScreen::ExitButton() const { return *m_exitButton; }
 
-Button& UpgradeCharacterScreen::RightCostumeButton() const { return *m_rightCostumeButton; }
+Button& UpgradeCharacterScreen::RightCostumeButton() const { return m_costumes->RightCostumeButton(); }
 
-bool UpgradeCharacterScreen::CanUpdate() const { return m_costumeSelected && m_costumeSelected->CanUpgrade(); }
+const std::shared_ptr<cranwork::UpgradeableCurrency>& UpgradeCharacterScreen::costumeSelected() const {
+  return m_costumes->costumeSelected();
+}
+
+bool UpgradeCharacterScreen::CanUpdate() const { return costumeSelected() && costumeSelected()->CanUpgrade(); }
+
+void UpgradeCharacterScreen::CallLockedFeedback() { m_upgradeArea->CallLockedFeedback(); }
 
 void UpgradeCharacterScreen::PlaySound(std::string_view sound) { m_audioManager->PostEvent(sound); }
 
@@ -154,200 +90,50 @@ void UpgradeCharacterScreen::OnInit() {
       Hide();
     });
   }
-  OnClick(m_leftCostumeButton, [this] {
-    PlaySound(m_changeCostumeSound);
-    GetNextCostume(-1);
+  lifetime() += m_costumes->costumeWorn().Subscribe([this] { RefreshData(); });
+  lifetime() += m_upgradeArea->upgradeChosen().Subscribe([this] {
+    if (IsShown() && !isHiding()) UpgradeCard();
   });
-  OnClick(m_rightCostumeButton, [this] {
-    PlaySound(m_changeCostumeSound);
-    GetNextCostume(m_costumeSelected && m_costumeSelected->obtained() ? 1 : 0);
-  });
-  OnClick(m_lockedButton, [this] { CallLockedFeedback(); });
-}
-
-const std::vector<std::string>& UpgradeCharacterScreen::costumeIds() const {
-  return character().characterData()._associatedCurrencyIds;
 }
 
 void UpgradeCharacterScreen::Populate() {
   if (!controller().Character()) throw Error("No character has the card");
-  const auto* record = dynamic_cast<const OrvikCharacterData*>(&character().characterData());
-  std::string worn = WornCostumeId(character());
-  // A character that has never changed wears its first card.
-  if (worn.empty() && record) worn = record->defaultCostume();
-  m_costumeSelected = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(worn);
-  if (!m_costumeSelected) throw Error("The character wears no card");
-
-  m_costumesAvailable.clear();
-  UpdateCostumesList();
-  SetArrowButtons();
+  m_costumes->Show(controller().Character());
   RefreshData();
 }
 
 void UpgradeCharacterScreen::OnBeforeShow() {
-  m_costumeChanges.End();
-  m_costumeChanges += m_eventManager->Subscribe<CharacterCostumeChangedEvent>(
-      [this](const CharacterCostumeChangedEvent& event) { OnCostumeChanged(event); });
-  // The list beneath shows the card that each character wears.
-  if (m_screens->IsShown<UICharacterListScreen>()) m_screens->GetScreen<UICharacterListScreen>().Refresh();
+  m_costumes->Follow();
+  app().signalBus().Fire(OnUpgradeCharacterScreenShownSignal{});
 }
 
-void UpgradeCharacterScreen::UpdateCostumesList() {
-  const auto& ids = costumeIds();
-  m_costumeListContainer->SetActive(ids.size() > 1);
-  std::vector<CostumeView*> views = m_costumeList->FindAllInChildren<CostumeView>(Search::All);
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    const auto costume = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(ids[i]);
-    if (!costume) continue;
-    CostumeViewData viewData{controller().Character(), costume};
-    CostumeView* view = i < views.size() ? views[i] : nullptr;
-    if (view) {
-      view->node().SetActive(true);
-      view->SetData(std::move(viewData));
-    } else {
-      view = &CostumeView::Create(*m_costumeList, std::move(viewData));
-    }
-    if (costume->available()) {
-      m_costumesAvailable.push_back(ids[i]);
-      view->node().SetSiblingIndex(static_cast<int>(m_costumesAvailable.size()) - 1);
-    }
-  }
-  for (std::size_t i = ids.size(); i < views.size(); ++i) views[i]->node().SetActive(false);
-}
-
-void UpgradeCharacterScreen::SetArrowButtons() {
-  if (!m_costumeSelected->obtained()) {
-    m_leftCostumeButton->node().SetActive(false);
-    m_rightCostumeButton->node().SetActive(!m_costumesAvailable.empty());
-    return;
-  }
-  m_leftCostumeButton->node().SetActive(true);
-  m_rightCostumeButton->node().SetActive(true);
-  const auto found = std::ranges::find(m_costumesAvailable, m_costumeSelected->staticDataId());
-  if (found == m_costumesAvailable.end()) return;
-  if (found == m_costumesAvailable.begin()) m_leftCostumeButton->node().SetActive(false);
-  if (found + 1 == m_costumesAvailable.end()) m_rightCostumeButton->node().SetActive(false);
-}
-
-void UpgradeCharacterScreen::GetNextCostume(int relative) {
-  if (m_costumesAvailable.empty()) return;
-  std::string target;
-  if (relative == 0) {
-    target = m_costumesAvailable.front();
-  } else {
-    const auto found = std::ranges::find(m_costumesAvailable, m_costumeSelected->staticDataId());
-    if (found == m_costumesAvailable.end()) return;
-    const auto index = (found - m_costumesAvailable.begin()) + relative;
-    if (index < 0 || index >= std::ssize(m_costumesAvailable)) return;
-    target = m_costumesAvailable[index];
-  }
-  m_eventManager->Send<CharacterCostumeChangedEvent>(controller().Character(), std::move(target));
-}
-
-void UpgradeCharacterScreen::OnCostumeChanged(const CharacterCostumeChangedEvent& event) {
-  if (event.character != controller().Character()) return;
-  auto costume = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(event.newCostume);
-  if (!costume) return;
-  m_costumeSelected = std::move(costume);
-  SetArrowButtons();
-  RefreshData();
-  if (m_characterFade) m_characterFade->Animate();
-  if (m_wearParticles) m_wearParticles->Play();
-  PlaySound(m_wearCostumeSound);
-}
+void UpgradeCharacterScreen::OnAfterHide() { m_costumes->Stop(); }
 
 void UpgradeCharacterScreen::RefreshData() {
-  const cranwork::UpgradeableCurrency& card = *m_costumeSelected;
+  const auto& selected = costumeSelected();
+  const cranwork::UpgradeableCurrency& card = *selected;
   m_rarityText->SetText(m_i18n->Get("rarity." + card.currencyData()._rarityId + ".name"));
   m_nameText->SetText(m_i18n->GetCurrencyName(card.currencyData()));
-  m_priceIcon->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->SoftCurrency()->currencyData()));
-  m_purpleCardLevelText->SetText(ToDisplayableLevel(card));
-  m_greenCardLevelText->SetText(ToDisplayableLevel(card));
-  UpdateCardProgressBar();
   UpdateInfoContainer();
-  if (m_notificationManager) m_notificationManager->RemoveNewNotification(m_costumeSelected);
+  if (m_notificationManager) m_notificationManager->RemoveNewNotification(selected);
   ShowCharacterFigure(*m_assetService, card, *m_cardImage, kFigureScale);
-  ShowUpgradeArea();
-}
-
-void UpgradeCharacterScreen::UpdateCardProgressBar() {
-  const cranwork::UpgradeableCurrency& card = *m_costumeSelected;
-  if (card.isMaxLevel()) {
-    m_progressBar->SetText("MAX");
-    m_progressBar->SetProgress(1);
-    m_purpleBubbleContainer->SetActive(true);
-    m_levelUpArrowContainer->SetActive(false);
-    return;
-  }
-  for (const cranwork::UpgradeRequirement& requirement : *card.GetNextUpgradeRequirement()) {
-    const auto copies = std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(
-        m_currencyManager->GetCurrency(requirement._requirementId));
-    if (!copies) continue;
-    const double owned = copies->Get();
-    m_progressBar->SetProgress(static_cast<float>(std::min(owned / requirement._requiredAmount, 1.0)));
-    m_progressBar->SetText(ToDisplayableStringFloor(owned) + "/" + ToDisplayableString(requirement._requiredAmount));
-  }
-  m_levelUpArrowContainer->SetActive(card.CanUpgrade());
-  m_purpleBubbleContainer->SetActive(!card.CanUpgrade());
+  m_upgradeArea->Show(selected, m_isFree);
 }
 
 void UpgradeCharacterScreen::UpdateInfoContainer() {
   if (m_characterInfoItem) m_characterInfoItem->node().Destroy();
   m_characterInfoItem = {};
-  const auto& modifiers = m_costumeSelected->modifierDatas();
+  const auto& card = *costumeSelected();
+  const auto& modifiers = card.modifierDatas();
   if (modifiers.empty()) return;
   const auto* record = dynamic_cast<const OrvikCharacterData*>(&character().characterData());
-  const bool isDefault = record && record->defaultCostume() == m_costumeSelected->staticDataId();
-  m_characterInfoItem =
-      &CharacterInfoContainerItem::Create(*m_infoContainer, modifiers, m_costumeSelected->level(), !isDefault);
-}
-
-void UpgradeCharacterScreen::ShowUpgradeArea() {
-  const cranwork::UpgradeableCurrency& card = *m_costumeSelected;
-  const bool maxLevel = card.isMaxLevel();
-  const bool mayHaveIt = card.obtained() || m_isFree;
-  // A free upgrade still needs the copies.
-  const bool canUpgrade =
-      card.CanUpgrade() ||
-      (m_isFree && LacksOnlySoftCurrency(card, *m_currencyService->SoftCurrency(), *m_currencyManager));
-  const bool shown = !maxLevel && mayHaveIt;
-  m_upgradeButton->node().SetActive(shown);
-  m_titleUpgradeTranform->SetActive(shown);
-  m_lockedButton->node().SetActive(!shown);
-  if (!shown) return;
-
-  const double price = std::max(0.0, GetCurrencyRequirementForUpgrade(card, *m_currencyService->SoftCurrency()));
-  m_priceText->SetText(m_isFree ? m_i18n->Get("store.cost_free") : ToDisplayableStringCeil(price, true));
-  if (canUpgrade) {
-    m_upgradeButton->SetListener([this] { UpgradeCard(); });
-    m_upgradeButton->SetBase();
-    m_levelUpArrowContainer->SetActive(true);
-    m_purpleBubbleContainer->SetActive(false);
-  } else {
-    m_upgradeButton->SetDisabled([this] { ShowBuyMissingItems(); });
-  }
-}
-
-void UpgradeCharacterScreen::CallLockedFeedback() {
-  const bool obtained = m_costumeSelected && m_costumeSelected->obtained();
-  m_floatingTexts->Create(
-      {m_i18n->Get(obtained ? "floating_text.max_level" : "screen.automate.character_not_obtained")});
-  m_audioManager->PlayLockedSound();
-}
-
-void UpgradeCharacterScreen::ShowBuyMissingItems() {
-  if (!m_missingItems) {
-    m_floatingTexts->Create({m_i18n->Get("screen.upgrade_collector.not_enough_currency")});
-    return;
-  }
-  m_missingItems->Show(*m_costumeSelected, lifetime().Guard([this] {
-    if (IsShown() && !isHiding()) UpgradeCard();
-  }));
+  const bool isDefault = record && record->defaultCostume() == card.staticDataId();
+  m_characterInfoItem = &CharacterInfoContainerItem::Create(*m_infoContainer, modifiers, card.level(), !isDefault);
 }
 
 void UpgradeCharacterScreen::UpgradeCard() {
   // Nothing is celebrated, and the gift is kept, unless the card has gone up a level.
-  if (!TryUpgradeCard(*m_costumeSelected, m_isFree, *m_currencyService->SoftCurrency(), *m_currencyManager)) {
+  if (!TryUpgradeCard(*costumeSelected(), m_isFree, *m_currencyService->SoftCurrency(), *m_currencyManager)) {
     return RefreshData();
   }
   m_isFree = false;
@@ -355,12 +141,12 @@ void UpgradeCharacterScreen::UpgradeCard() {
   app().signalBus().Fire(UpgradeElementEvent{});
   PlaySound(m_upgradeSound);
   Hide();
-  m_menuButtons->HomeButton()->Click();
+  app().signalBus().Fire(PressMenuTabSignal{MenuTab::HOME});
   ShowWhatTheUpgradeDid();
 }
 
 void UpgradeCharacterScreen::ShowWhatTheUpgradeDid() {
-  const auto& card = m_costumeSelected;
+  const auto& card = costumeSelected();
   if (AffectsAllGenerators(*card)) {
     m_screens->Open<CharacterUpgradeFeedbackScreen>({card});
     return;

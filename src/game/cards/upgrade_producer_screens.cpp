@@ -81,7 +81,7 @@ void UpgradeBaseCollectorScreen::OnInit() {
   m_upgradeButton->SetListener([this] { UpgradeCard(); });
   OnClick(m_goToAllActivitiesButton, [this] {
     m_audioManager->PostEvent(m_navigationSound);
-    m_menuButtons->GeneratorButton()->Click();
+    app().signalBus().Fire(PressMenuTabSignal{MenuTab::GENERATORS});
     Hide();
   });
 }
@@ -154,7 +154,7 @@ void UpgradeBaseCollectorScreen::LeaveAfterUpgrade() {
   app().signalBus().Fire(UpgradeElementEvent{});
   m_audioManager->PostEvent(m_upgradeSound);
   Hide();
-  m_menuButtons->HomeButton()->Click();
+  app().signalBus().Fire(PressMenuTabSignal{MenuTab::HOME});
 }
 
 void UpgradeGeneratorScreen::Describe(Fields& f) {
@@ -329,7 +329,7 @@ void UpgradeCollectorScreen::Unlock() {
   // As when it is bought in the town: any change makes its card count as obtained, so that its bonus applies.
   card().Add(0);
   m_screens->HideAllScreens();
-  m_menuButtons->HomeButton()->Click();
+  app().signalBus().Fire(PressMenuTabSignal{MenuTab::HOME});
   if (const auto* panel = m_panels->CollectorPanels.Find(m_collectorEntity->collectorData().id())) {
     m_pardelCamera->MoveToObject((*panel)->node(), 0.1f, m_feedbackCameraSpeed);
   }

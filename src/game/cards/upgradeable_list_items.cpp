@@ -16,8 +16,8 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
 #include "game/cards/automate_generator_screen.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/upgrade_producer_screens.h"
 #include "game/hud/notification_manager.h"
 #include "game/model/characters.h"
@@ -58,7 +58,7 @@ void UpgradeableCharacterItem::Describe(Fields& f) {
 CardView* UpgradeableCharacterItem::cardView() const { return m_cardView.get(); }
 
 void UpgradeableCharacterItem::OnCreated() {
-  if (m_button) lifetime() += m_button->onClick.Subscribe([this] { OnButtonClick(); });
+  if (m_button) lifetime() += m_button->onClick().Subscribe([this] { OnButtonClick(); });
 }
 
 void UpgradeableCharacterItem::OnEnabled() {
@@ -195,10 +195,10 @@ void UpgradeableBaseCollectorItem::Describe(Fields& f) {
 Button& UpgradeableBaseCollectorItem::TutorialButton() const { return *m_upgradeButton; }
 
 void UpgradeableBaseCollectorItem::OnCreated() {
-  lifetime() += m_button->onClick.Subscribe([this] { OnClick(); });
-  lifetime() += m_upgradeButton->onClick.Subscribe([this] { OnClick(); });
-  if (m_detailsButton) lifetime() += m_detailsButton->onClick.Subscribe([this] { OnClick(); });
-  lifetime() += m_notAutomatedBox->onClick.Subscribe([this] { OnNotAutomatedClick(); });
+  lifetime() += m_button->onClick().Subscribe([this] { OnClick(); });
+  lifetime() += m_upgradeButton->onClick().Subscribe([this] { OnClick(); });
+  if (m_detailsButton) lifetime() += m_detailsButton->onClick().Subscribe([this] { OnClick(); });
+  lifetime() += m_notAutomatedBox->onClick().Subscribe([this] { OnNotAutomatedClick(); });
 }
 
 void UpgradeableBaseCollectorItem::Setup(std::shared_ptr<UpgradeableCurrency> card,

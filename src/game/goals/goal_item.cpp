@@ -51,8 +51,8 @@ Button& GoalItem::GoalItemClaimRewardContainer() const { return *m_goalItemClaim
 Particles* GoalItem::ParticleSystem() const { return node().FindInChildren<Particles>(Search::All); }
 
 void GoalItem::OnCreated() {
-  lifetime() += m_goalItemClaimRewardContainer->onClick.Subscribe([this] { OnClaimClick(); });
-  lifetime() += m_goalItemInProgressContainer->onClick.Subscribe([this] { OnGoalInfoClick(); });
+  lifetime() += m_goalItemClaimRewardContainer->onClick().Subscribe([this] { OnClaimClick(); });
+  lifetime() += m_goalItemInProgressContainer->onClick().Subscribe([this] { OnGoalInfoClick(); });
   lifetime() += m_eventManager->Subscribe<cranwork::CreateGoalPlayerEvent>([this](const auto& event) {
     if (!m_goal && m_stage->GetActiveGoal(m_trackId) == event.goal) UpdateGoal(event.goal);
   });

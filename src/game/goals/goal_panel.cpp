@@ -78,7 +78,7 @@ bool UIGoalPanel::HasNextStage() const { return !m_content->nextStageId().empty(
 
 void UIGoalPanel::OnCreated() {
   lifetime() += m_eventManager->Subscribe<cranwork::ClaimGoalPlayerEvent>([this] { UpdateProgress(); });
-  lifetime() += m_ascendButton->onClick.Subscribe([this] { Ascend(); });
+  lifetime() += m_ascendButton->onClick().Subscribe([this] { Ascend(); });
   lifetime() += m_signalBus->Subscribe<OnBossFightEndSignal>([this] { OnBossFightEnd(); });
 }
 

@@ -26,6 +26,7 @@ class GoalItem;
 class I18N;
 
 /// The ascend button was pressed. The boss fight answers with its confirmation screen.
+/// Sent by `UIGoalPanel`.
 struct OnAscendButtonClickedSignal {};
 
 /// One of the marks that count a stage's claimed goals.

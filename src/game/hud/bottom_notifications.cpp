@@ -37,7 +37,7 @@ void NotificationBalloon::Describe(Fields& f) {
 Button& NotificationBalloon::button() const { return *m_button; }
 
 void NotificationBalloon::OnCreated() {
-  lifetime() += m_button->onClick.Subscribe([this] {
+  lifetime() += m_button->onClick().Subscribe([this] {
     const auto scroll = lifetime().Guard([this, category = m_category] { ScrollTo(category); });
     m_uiMenuButtons->SetSelectedButton(MenuTab::STORE);
     m_routiner->DoRoutine(After(EndOfFrame(), scroll));
@@ -90,7 +90,7 @@ Button& BottomNotificationsHelper::SkipTutorialButton() const { return *m_skipTu
 
 void BottomNotificationsHelper::OnCreated() {
   m_notificationBalloon->node().SetActive(false);
-  lifetime() += m_skipTutorialButton->onClick.Subscribe([this] { m_skipTutorialButton->node().SetActive(false); });
+  lifetime() += m_skipTutorialButton->onClick().Subscribe([this] { m_skipTutorialButton->node().SetActive(false); });
 }
 
 void BottomNotificationsHelper::OnEnabled() {

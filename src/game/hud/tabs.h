@@ -49,6 +49,11 @@ void BindTabScreen(Container& container, MenuTab tab, std::function<bool()> want
                                 std::string(NameOf(tab)));
 }
 
+/// Fired by a feature's screen that takes the player to a tab; `UIMenuButtons` taps the tab, so a locked one refuses.
+struct PressMenuTabSignal {
+  MenuTab tab = MenuTab::HOME;
+};
+
 /// Bound by the leaderboards, for their tab. It is all about the running live event's current edition.
 class ILeaderboardAccess {
  public:

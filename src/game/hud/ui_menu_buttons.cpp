@@ -133,6 +133,9 @@ void UIMenuButtons::InstallBindings(Container& container) {
 void UIMenuButtons::OnCreated() {
   lifetime() += app().signalBus().Subscribe<OnScreenAfterHideSignal>(
       [this](const ScreenSignal& signal) { GoHomeIfClosed(signal.screen); });
+  lifetime() += app().signalBus().Subscribe<PressMenuTabSignal>([this](const PressMenuTabSignal& signal) {
+    if (Button* button = GetMenuButton(signal.tab)) button->Click();
+  });
 }
 
 void UIMenuButtons::GoHomeIfClosed(const UIScreen& screen) {

@@ -27,11 +27,13 @@ class IGameHost {
 
 /// The framework's services exist, and no content has been loaded: the moment to subscribe to their events.
 /// They end with the scene "Game" that follows.
+/// Sent by `MainComponent`.
 struct OnFrameworkBoundSignal {
   cranwork::DependencyContainer& container;
 };
 
 /// One step of starting a content begins or ends.
+/// Sent by `QuillfensMain`.
 struct OnMainInitializingSignal {
   static constexpr std::string_view START_ACTION_EVENT_NAME = "Start";
   static constexpr std::string_view END_ACTION_EVENT_NAME = "End";
@@ -41,6 +43,7 @@ struct OnMainInitializingSignal {
   std::string_view contentId;
 };
 
+/// Sent by `StartRecovery`.
 struct OnStartGameFailedSignal {
   /// The first 500 characters of the error.
   std::string message;

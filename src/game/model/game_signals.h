@@ -11,16 +11,20 @@ class Content;
 namespace qf::game {
 
 /// A card has been upgraded from one of the upgrade screens.
+/// Sent by `UpgradeCharacterScreen` and `UpgradeBaseCollectorScreen`.
 struct UpgradeElementEvent {};
 
 /// The town is built, and every generator's panel is ready.
+/// Sent by `WorldGenerator`.
 struct OnCreateWorldCompletedSignal {};
 
+/// Sent by `BossFightScreenController`.
 struct OnBossFightStartSignal {
   std::shared_ptr<cranwork::Content> content;
 };
 
 /// Just before the stage is ascended.
+/// Sent by `BossFightScreenController`.
 struct OnBossFightEndSignal {
   std::shared_ptr<cranwork::Content> content;
   double ascensionPower = 0;
@@ -31,12 +35,13 @@ struct OnBossFightEndSignal {
 };
 
 /// The HTML colours that the strips of the HUD would suit from now on. Nothing acts on it.
+/// Sent by `UIMenuButton`, `UIGachaScreen` and `BossFightScreen`.
 struct OnScenaryChangeSignal {
   std::string topHexCode;
   std::string bottomHexCode;
 };
 
-/// The running live event's time is over.
+/// The running live event's time is over. Nothing sends it before live events are built.
 struct OnEndEventSignal {};
 
 }  // namespace qf::game

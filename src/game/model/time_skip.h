@@ -40,12 +40,14 @@ class OrvikTimeSkipCurrency final : public cranwork::Currency {
   SignalBus* m_signalBus;
 };
 
+/// Sent by `OrvikTimeSkipCurrency`.
 struct OnOrvikTimeSkipReceivedSignal {
   OrvikTimeSkipCurrency& currency;
   int amount;
 };
 
 /// Fired before the amount is taken off.
+/// Sent by `OrvikTimeSkipCurrency`.
 struct OnOrvikTimeSkipRemoveSignal {
   OrvikTimeSkipCurrency& currency;
   int amount;

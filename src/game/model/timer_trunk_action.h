@@ -13,6 +13,7 @@ namespace qf::game {
 
 /// The trunk's reward has been granted: the back end is to keep its cooldown, and the gacha screen to show what it
 /// gave, without a reroll.
+/// Sent by `OpenTimerTrunkPlayerEvent`.
 struct OnTimerTrunkOpenedSignal {
   static constexpr const char* TIMED_GACHA = "gacha_timed";
 

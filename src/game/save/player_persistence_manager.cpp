@@ -48,8 +48,8 @@ void UnmarkDeletion(Preferences& preferences, std::string_view contentId, int un
 PlayerPersistenceManager::PlayerPersistenceManager(Container& container)
     : Injectable(container), m_pendingItems(app().preferences()), m_attributeRules(app().device().id()) {
   const auto& liveEvents = container.Resolve<OrvikPlayerEventsService>();
-  m_lifetime += liveEvents.editionListed.Subscribe([this](const auto& edition) { TrackMilestonesOf(edition); });
-  m_lifetime += liveEvents.editionFinished.Subscribe(
+  m_lifetime += liveEvents.editionListed().Subscribe([this](const auto& edition) { TrackMilestonesOf(edition); });
+  m_lifetime += liveEvents.editionFinished().Subscribe(
       [this](const auto& edition) { DeleteEventPersistenceFiles(edition.content, edition.id); });
 }
 

@@ -8,9 +8,11 @@
 namespace qf::game {
 
 /// The back end refuses syncs until the game has been loaded again.
+/// Sent by `PlayerPersistenceManager`.
 struct OnLocalSaveOutdatedSignal {};
 
 /// The player is to choose between this device's save and another. Any sign-in that meets a conflict may fire it.
+/// Sent by `PlayerPersistenceManager`, and the sign-in buttons through `OfferMigration`.
 struct OnSaveConflictSignal {
   SaveConflict conflict;
   /// Runs once a choice has been carried out.
@@ -18,6 +20,7 @@ struct OnSaveConflictSignal {
 };
 
 /// The back end could not say whether a timer trunk is still cooling down.
+/// Sent by `PlayerAttributeService`.
 struct OnTimerTrunkCheckFailedSignal {};
 
 }  // namespace qf::game

@@ -55,10 +55,12 @@ class IAdvertiseManager {
 // On the signal bus, for analytics. `hasWatchedSpecificAdAmount` marks the advert that brought the count to the
 // remote setting "custom_ad_event_ad_amount".
 
+/// Sent by `AdvertiseManager`.
 struct RewardVideoOpenedSignal {
   std::string placementId;
 };
 
+/// Sent by `AdvertiseManager`.
 struct RewardVideoSuccessSignal {
   std::string placementId;
   vendors::AdvertPlacement placement;
@@ -66,12 +68,14 @@ struct RewardVideoSuccessSignal {
 };
 
 /// A subscriber was paid without an advert.
+/// Sent by `AdvertiseManager`.
 struct RewardVideoSkipSignal {
   std::string placementId;
   vendors::AdvertPlacement placement;
   bool hasWatchedSpecificAdAmount = false;
 };
 
+/// Sent by `AdvertiseManager`.
 struct RewardVideoFailedSignal {
   std::string placementId;
   vendors::AdvertError error;

@@ -34,7 +34,7 @@ void AudioManager::Initialize() {
   for (const std::string& path : app().assets().List("audio/")) {
     if (path.ends_with(".json")) m_audio.LoadBank(path);
   }
-  m_lifetime += app().scenes().loaded.Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
+  m_lifetime += app().scenes().loaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
   SetupMutePrefs();
 }
 

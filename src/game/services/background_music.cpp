@@ -24,7 +24,7 @@ void BackgroundMusic::OnCreated() {
   }
   m_registered = true;
   node().KeepAcrossScenes();
-  lifetime() += app().scenes().loaded.Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
+  lifetime() += app().scenes().loaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
 }
 
 void BackgroundMusic::OnStart() { Resume(); }

@@ -74,7 +74,7 @@ void OrvikPlayerEventsService::SetEvents(const std::vector<Event>& events) {
   m_events.SortEventsList();
   if (app().preferences().HasKey(kDebugEventEnabled)) m_events.Add(StoredEvent("debug", kDebugEdition));
   if (app().preferences().HasKey(kStarterState)) m_events.Add(StoredEvent("starter", kStarterEdition));
-  for (const Event& event : m_events.All()) editionListed.Emit(event);
+  for (const Event& event : m_events.All()) m_editionListed.Emit(event);
 }
 
 void OrvikPlayerEventsService::SetPlayerEvents(std::weak_ptr<PrefsManager> prefs) {
@@ -129,7 +129,7 @@ void OrvikPlayerEventsService::FinishEvent(Event event) {
   std::erase(editions, event.id);
   Store(editions);
   std::erase_if(m_playableEvents, [&](const Event& playable) { return playable.id == event.id; });
-  editionFinished.Emit(event);
+  m_editionFinished.Emit(event);
 }
 
 void OrvikPlayerEventsService::StartStarterEvent(const std::string& contentId, float hours) {

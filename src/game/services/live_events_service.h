@@ -79,8 +79,8 @@ class OrvikPlayerEventsService final : public Injectable, public ILiveEventSched
   void FinishStarterEvent();
 
   // For the save, which syncs each edition's progress and deletes its records at the end.
-  Signal<const veltrane::Event&> editionListed;
-  Signal<const veltrane::Event&> editionFinished;
+  [[nodiscard]] const Signal<const veltrane::Event&>& editionListed() const { return m_editionListed; }
+  [[nodiscard]] const Signal<const veltrane::Event&>& editionFinished() const { return m_editionFinished; }
 
  private:
   void SetPlayerEvents(std::weak_ptr<PrefsManager> prefs);
@@ -96,6 +96,8 @@ class OrvikPlayerEventsService final : public Injectable, public ILiveEventSched
   Injected<ServerClock> m_serverClock{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Lifetime m_lifetime;
+  Signal<const veltrane::Event&> m_editionListed;
+  Signal<const veltrane::Event&> m_editionFinished;
 };
 
 }  // namespace qf::game

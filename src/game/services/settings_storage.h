@@ -29,6 +29,7 @@ class ISettingsDataStorage {
 };
 
 /// Fired for each prediction among the remote settings, when they are first activated in a run.
+/// Sent by `FirebaseSettingsDataStorage`.
 struct OnFirebasePredictionSignal {
   std::string key;
   std::string value;

@@ -58,6 +58,7 @@ class INewCostumeTutorial {
 };
 
 /// A run has finished.
+/// Sent by `TutorialManager`.
 struct OnTutorialStepSignal {
   std::shared_ptr<cranwork::Content> content;
   std::string currentTutorialId;

@@ -98,6 +98,7 @@ class PiggyBank final : public cranwork::EntityController {
 };
 
 /// A piggy-bank level has been bought: the store screen shows the next one.
+/// Sent by `PiggyBankManager`.
 struct PiggyBankLevelChangedSignal {};
 
 /// Fills the bank from claimed goals, knows its level and product, and moves it on after a purchase. One lives with

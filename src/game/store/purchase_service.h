@@ -85,6 +85,7 @@ class IPurchaseServiceListener {
   virtual void OnPurchaseDeferred(const vendors::Product& product) = 0;
 };
 
+/// Sent by `StoreManager`.
 struct OnProductPurchaseSuccessSignal {
   vendors::Product product;
   /// The purchase value of the back end's answer, truncated.
@@ -95,11 +96,13 @@ struct OnProductPurchaseSuccessSignal {
   std::vector<cranwork::CurrencyAmount> rewards;
 };
 
+/// Sent by `StoreManager`.
 struct OnProductPurchaseFailedSignal {
   std::string productId;
   vendors::PurchaseFailureReason reason = vendors::PurchaseFailureReason::Unknown;
 };
 
+/// Sent by `StoreManager`.
 struct OnSendPurchaseReceiptFailedSignal {
   std::string productId;
   std::string errorMessage;

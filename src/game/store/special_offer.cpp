@@ -138,21 +138,21 @@ void SpecialOffer::ArmActivationCondition() {
   m_activationCondition->Start(m_eventManager, m_content.currentStage());
 
   if (dynamic_cast<const OrvikSpecialOfferEndedActivationConditionData*>(record.get())) {
-    m_whileArmed += m_activationCondition->onConditionMetParam.Subscribe([this](int delay) {
+    m_whileArmed += m_activationCondition->onConditionMetParam().Subscribe([this](int delay) {
       ScheduleSpecialOffer(SaturatingAdd(m_timerService.timestamp(), delay * kStartDelayUnit), true);
       DropCondition();
     });
     return;
   }
-  m_whileArmed += m_activationCondition->onConditionMet.Subscribe([this] {
+  const auto met = [this] {
+    if (!m_activationCondition) return;
     StartSpecialOffer(m_timerService.timestamp(), true);
     DropCondition();
-  });
+  };
+  m_whileArmed += m_activationCondition->onConditionMet().Subscribe(met);
   if (dynamic_cast<const cranwork::StageInitializedActivationConditionData*>(record.get())) {
     // The stage began before the store loaded its offers: each announcement of it counts.
-    m_whileArmed += m_eventManager.Subscribe<OrvikStageInitializedEvent>([this] {
-      if (m_activationCondition) m_activationCondition->onConditionMet.Emit();
-    });
+    m_whileArmed += m_eventManager.Subscribe<OrvikStageInitializedEvent>(met);
   }
 }
 

@@ -46,7 +46,7 @@ void UIStoreBestBuyItem::Describe(Fields& f) {
 
 void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
   m_specialOffer = std::move(offer);
-  if (!std::exchange(m_isWired, true)) lifetime() += m_buyButton->onClick.Subscribe([this] { Buy(); });
+  if (!std::exchange(m_isWired, true)) lifetime() += m_buyButton->onClick().Subscribe([this] { Buy(); });
 
   const auto& rewardIds = m_specialOffer->rewardIds();
   const auto reward = rewardIds.empty() ? nullptr : m_rewardManager->GetReward(rewardIds.front());
@@ -117,7 +117,7 @@ void SubscriptionBanner::Store(std::string productId) {
 }
 
 void SubscriptionBanner::Wire(const Handle<Button>& button) {
-  if (button) lifetime() += button->onClick.Subscribe([this] { Buy(); });
+  if (button) lifetime() += button->onClick().Subscribe([this] { Buy(); });
 }
 
 void SubscriptionBanner::Buy() {

@@ -97,7 +97,7 @@ void UIStoreCardItem::SetButtons() {
   m_bundleButtonCurrencyAmountText->SetText(ToText(m_bundleSize));
   m_bundleButtonText->SetText(ToText(m_bundleCost));
   m_bundleButtonCurrencyIcon->SetSprite(icon);
-  m_bundleClick += m_bundleButton->onClick.Subscribe([this] { ShowConfirmBundlePurschaseScreen(); });
+  m_bundleClick += m_bundleButton->onClick().Subscribe([this] { ShowConfirmBundlePurschaseScreen(); });
 }
 
 void UIStoreCardItem::EventRefreshReward() {
@@ -175,7 +175,7 @@ void UIStoreRefreshCardsTimeCounter::Describe(Fields& f) {
 Button& UIStoreRefreshCardsTimeCounter::RefreshButton() const { return m_button->button(); }
 
 void UIStoreRefreshCardsTimeCounter::OnCreated() {
-  lifetime() += m_button->button().onClick.Subscribe([this] { OnButtonClick(); });
+  lifetime() += m_button->button().onClick().Subscribe([this] { OnButtonClick(); });
 }
 
 std::vector<UIStoreCardItem*> UIStoreRefreshCardsTimeCounter::CardItems() const {

@@ -47,7 +47,7 @@ void UIStoreItem::Setup(std::shared_ptr<StoreItem> storeItem) {
   m_storeItem = std::move(storeItem);
   // Wired here rather than when created: the store fills its widgets while they are still switched off.
   if (!std::exchange(m_isWired, true) && m_buyButton) {
-    lifetime() += m_buyButton->onClick.Subscribe([this] { OnBuyButtonClick(); });
+    lifetime() += m_buyButton->onClick().Subscribe([this] { OnBuyButtonClick(); });
   }
   RefreshInfo();
 }
@@ -180,7 +180,7 @@ void UIStoreTimeSkipItem::Describe(Fields& f) {
 
 void UIStoreTimeSkipItem::Setup(std::shared_ptr<StoreItem> storeItem) {
   if (!storeItemPtr()) {
-    lifetime() += m_useButton->onClick.Subscribe([this] { OnUseButtonClick(); });
+    lifetime() += m_useButton->onClick().Subscribe([this] { OnUseButtonClick(); });
     m_buyMultiColorButton->SetListener([this] { OnBuyButtonClick(); });
   }
   if (const auto* reward = dynamic_cast<const StoreItemTimeSkipReward*>(storeItem->Reward())) {
@@ -271,7 +271,7 @@ void UIStorePiggyBankItem::Describe(Fields& f) {
 }
 
 void UIStorePiggyBankItem::Setup(std::shared_ptr<StoreItem> storeItem) {
-  if (!storeItemPtr()) lifetime() += m_infoButton->onClick.Subscribe([this] { OnInfoButtonClick(); });
+  if (!storeItemPtr()) lifetime() += m_infoButton->onClick().Subscribe([this] { OnInfoButtonClick(); });
   if (const auto* reward = dynamic_cast<const StoreItemPiggyBankReward*>(storeItem->Reward())) {
     m_piggyBankLevel = reward->PiggyBankLevel().level();
   }

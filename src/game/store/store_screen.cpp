@@ -242,7 +242,7 @@ void UIStoreButton::Describe(Fields& f) {
 void UIStoreButton::OnCreated() {
   m_button = node().Get<Button>();
   for (const auto* button : {&m_button, &m_containerButton}) {
-    if (*button) lifetime() += (*button)->onClick.Subscribe([this] { OpenStoreAtCategory(); });
+    if (*button) lifetime() += (*button)->onClick().Subscribe([this] { OpenStoreAtCategory(); });
   }
 }
 

@@ -122,7 +122,7 @@ void UIStoreGachaItem::Describe(Fields& f) {
 }
 
 void UIStoreGachaItem::Setup(std::shared_ptr<StoreItem> storeItem) {
-  if (!storeItemPtr()) lifetime() += m_infoButton->onClick.Subscribe([this] { ShowOdds(); });
+  if (!storeItemPtr()) lifetime() += m_infoButton->onClick().Subscribe([this] { ShowOdds(); });
   UIStoreItem::Setup(std::move(storeItem));
   CalculateProbabilities();
 }

@@ -39,15 +39,15 @@ bool MementoController::PlayMemento(const std::string& stageId) {
 
   m_whilePlaying += m_eventManager->Subscribe<cranwork::PlotPointSequenceEndedEvent>(
       [this](const auto& event) { OnSequenceEnded(*event.sequenceData); });
-  m_whilePlaying += m_plotPointController->onFrameSet.Subscribe([this](int index) {
+  m_whilePlaying += m_plotPointController->onFrameSet().Subscribe([this](int index) {
     if (index == 0) ShowBar();
   });
   const PPPlaybackPanel& bar = *m_playbackPanel;
-  m_whilePlaying += bar.m_previousButton->onClick.Subscribe([this] { Leave(m_currentSequenceIndex - 1); });
-  m_whilePlaying += bar.m_nextButton->onClick.Subscribe([this] { Leave(m_currentSequenceIndex + 1); });
-  m_whilePlaying += bar.m_exitButton->onClick.Subscribe([this] { HandleExitButton(); });
+  m_whilePlaying += bar.m_previousButton->onClick().Subscribe([this] { Leave(m_currentSequenceIndex - 1); });
+  m_whilePlaying += bar.m_nextButton->onClick().Subscribe([this] { Leave(m_currentSequenceIndex + 1); });
+  m_whilePlaying += bar.m_exitButton->onClick().Subscribe([this] { HandleExitButton(); });
   m_whilePlaying +=
-      bar.m_continueButton->onClick.Subscribe([this] { m_plotPointController->HandleContinueButtonClick(); });
+      bar.m_continueButton->onClick().Subscribe([this] { m_plotPointController->HandleContinueButtonClick(); });
   Queue(0);
   return true;
 }

@@ -41,6 +41,7 @@ class PPPlaybackPanel final : public Component {
 };
 
 /// A replay has reached the first frame of one of its scenes.
+/// Sent by `MementoController`.
 struct OnMementoSceneSignal {
   std::string stageId;
   int sequenceIndex = 0;

@@ -49,7 +49,7 @@ void UIMementoObject::OnStart() {
 
   m_mementoIcon->SetSprite(
       m_assetService->GetMementoSprite(IsAvailable() ? (*stage)->_mementoResource : m_stageId + "_locked"));
-  lifetime() += node().Get<Button>()->onClick.Subscribe([this] {
+  lifetime() += node().Get<Button>()->onClick().Subscribe([this] {
     view().SetFocusedObject(this);
     m_audioManager->PostEvent(m_soundEvent);
   });
@@ -137,12 +137,12 @@ MementoRoom& UIMementoRoom::currentRoom() const { return *m_rooms[static_cast<st
 
 void UIMementoRoom::OnStart() {
   if (m_rooms.empty()) return LogError("UIMementoRoom:VerifyButtonArrowsActive:m_rooms is null.");
-  lifetime() += m_leftRoomArrow->onClick.Subscribe([this] { MoveRoom(-1); });
-  lifetime() += m_rightRoomArrow->onClick.Subscribe([this] { MoveRoom(1); });
-  lifetime() += m_exitButton->onClick.Subscribe([this] { SetFocusedObject(nullptr); });
-  lifetime() += m_navigationLeft->onClick.Subscribe([this] { MoveFocus(-1); });
-  lifetime() += m_navigationRight->onClick.Subscribe([this] { MoveFocus(1); });
-  lifetime() += m_viewButton->onClick.Subscribe([this] {
+  lifetime() += m_leftRoomArrow->onClick().Subscribe([this] { MoveRoom(-1); });
+  lifetime() += m_rightRoomArrow->onClick().Subscribe([this] { MoveRoom(1); });
+  lifetime() += m_exitButton->onClick().Subscribe([this] { SetFocusedObject(nullptr); });
+  lifetime() += m_navigationLeft->onClick().Subscribe([this] { MoveFocus(-1); });
+  lifetime() += m_navigationRight->onClick().Subscribe([this] { MoveFocus(1); });
+  lifetime() += m_viewButton->onClick().Subscribe([this] {
     PlayMemento();
     m_audioManager->PostEvent(m_viewSound);
   });
@@ -193,7 +193,7 @@ void UIMementoRoom::SetFocusedObject(UIMementoObject* object) {
   m_rightRoomArrow->node().SetActive(!focused);
   m_overlay->SetActive(focused);
   m_focusedContainer->SetActive(focused);
-  onFocusChanged.Emit(object);
+  m_onFocusChanged.Emit(object);
   if (!focused) return;
 
   Report("memento_tapped");

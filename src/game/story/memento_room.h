@@ -103,7 +103,7 @@ class UIMementoRoom final : public Component {
 
   [[nodiscard]] UIMementoObject* FocusedObject() const { return m_focusedObject.get(); }
   void SetFocusedObject(UIMementoObject* object);
-  Signal<UIMementoObject*> onFocusChanged;
+  [[nodiscard]] const Signal<UIMementoObject*>& onFocusChanged() const { return m_onFocusChanged; }
 
   void UpdateTopContainerText();
   void MoveRoom(int step);
@@ -152,6 +152,7 @@ class UIMementoRoom final : public Component {
 
   int m_currentRoomIndex = 0;
   Handle<UIMementoObject> m_focusedObject;
+  Signal<UIMementoObject*> m_onFocusChanged;
 };
 
 }  // namespace qf::game

@@ -29,7 +29,7 @@ void UIMementosTransitionScreen::Describe(Fields& f) {
 }
 
 void UIMementosTransitionScreen::OnCreated() {
-  lifetime() += m_button->onClick.Subscribe([this] {
+  lifetime() += m_button->onClick().Subscribe([this] {
     node().SetActive(false);
     m_audioManager->PostEvent(m_event);
   });
@@ -58,7 +58,7 @@ void UIMementoScreen::Describe(Fields& f) {
 void UIMementoScreen::OnInit() {
   for (const auto& page : m_roomContainers) {
     lifetime() +=
-        page->onFocusChanged.Subscribe([this](UIMementoObject* object) { m_shortcutsContainer->SetActive(!object); });
+        page->onFocusChanged().Subscribe([this](UIMementoObject* object) { m_shortcutsContainer->SetActive(!object); });
   }
 }
 
@@ -120,7 +120,7 @@ void UIMementoRoomShortcut::Describe(Fields& f) {
 void UIMementoRoomShortcut::OnStart() {
   m_screen = Handle<UIMementoScreen>(node().FindInParents<UIMementoScreen>());
   for (int page = 0; const auto& button : m_buttons) {
-    lifetime() += button->onClick.Subscribe([this, index = page++] {
+    lifetime() += button->onClick().Subscribe([this, index = page++] {
       m_screen->ScrollToRoom(index);
       m_audioManager->PostEvent(m_selectSound);
     });

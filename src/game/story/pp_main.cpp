@@ -50,9 +50,9 @@ void PPMain::OnCreated() {
   });
   lifetime() += m_eventManager->Subscribe<PlotPointSequenceEndedEvent>(
       [this](const auto& event) { OnSequenceEnded(*event.sequenceData); });
-  lifetime() += m_plotPointController->onSequenceSet.Subscribe(
+  lifetime() += m_plotPointController->onSequenceSet().Subscribe(
       [](const auto& sequence) { LogInfo("[{0}]: Set sequence with id: {1}", "PPController", sequence.id()); });
-  lifetime() += m_plotPointController->onFrameSet.Subscribe([this](int) {
+  lifetime() += m_plotPointController->onFrameSet().Subscribe([this](int) {
     if (!m_plotPointController->currentFrame().isOverTown()) m_audioManager->PauseEnvironmentSound();
   });
   // It announces that playback is available, which plays what the stage's start has queued already.

@@ -63,7 +63,7 @@ void BaseTutorial::AddeHandleConditionMet() {
   }
   m_condition->Start(FromFramework<cranwork::IEventManager>(container()),
                      FromFramework<cranwork::Content>(container()).currentStage());
-  _lifetime += m_condition->onConditionMet.Subscribe([this] { HandleConditionMet(); });
+  _lifetime += m_condition->onConditionMet().Subscribe([this] { HandleConditionMet(); });
 }
 
 void BaseTutorial::HandleConditionMet() {

@@ -28,7 +28,7 @@ void TutorialManager::Initialize() {
     // One that was running starts over, since what it pointed at has been rebuilt.
     if (HasActiveTutorial()) RunFirst();
   });
-  m_lifetime += app().scenes().changing.Subscribe([this] { Forget(); });
+  m_lifetime += app().scenes().changing().Subscribe([this] { Forget(); });
 }
 
 void TutorialManager::Dispose() {

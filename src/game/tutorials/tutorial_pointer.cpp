@@ -99,7 +99,7 @@ void TutorialPointer::Show(Step step) {
 Subscription TutorialPointer::Listen(Button& button, Action onTap) const {
   // A panel that redraws sets its button's listeners anew; followers stay.
   if (auto* multiColor = button.node().Get<MultiColorButton>()) return multiColor->AddFollower(std::move(onTap));
-  return button.onClick.Subscribe(std::move(onTap));
+  return button.onClick().Subscribe(std::move(onTap));
 }
 
 bool TutorialPointer::IsUsable(const Button& button) const {

@@ -64,9 +64,9 @@ std::optional<bool> CollectorPanel::IsSubscribed() const {
 
 void CollectorPanel::OnCreated() {
   m_collectButtonOriginalLocalScale = m_collectButton->node().scale();
-  lifetime() += m_collectButton->onClick.Subscribe([this] { TryCollectReward(); });
+  lifetime() += m_collectButton->onClick().Subscribe([this] { TryCollectReward(); });
   for (const auto& button : {m_informationButton, m_collectorViewButton}) {
-    lifetime() += button->onClick.Subscribe([this] { OnInformationClick(); });
+    lifetime() += button->onClick().Subscribe([this] { OnInformationClick(); });
   }
 }
 

@@ -26,7 +26,7 @@ void GeneratorAutomate::SetGenerator(GeneratorPtr generator) {
   using namespace cranwork;
   if (!generator) return LogError("Error while setting generator. Generator is null");
   m_generator = std::move(generator);
-  lifetime() += m_button->onClick.Subscribe([this] { OpenScreen(); });
+  lifetime() += m_button->onClick().Subscribe([this] { OpenScreen(); });
 
   if (m_generator->generatorStateType() != GeneratorStateType::AutoCollect) {
     m_untilAutomated += m_eventManager->Subscribe<CurrencyChangedEvent>([this] { UpdateLook(); });

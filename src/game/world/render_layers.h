@@ -39,9 +39,11 @@ class SwitchLayerRoot final : public Component {};
 class SpriteOverlay final : public Component {
  public:
   /// `Time` stretches the authored fade: 1 leaves it as it is.
+  /// Sent by `GeneratorHeroMomentAnimationController` and `EpicCharacterView`.
   struct ShowSignal {
     float Time = 1;
   };
+  /// Sent by `GeneratorHeroMomentAnimationController` and `EpicCharacterView`.
   struct HideSignal {
     float Time = 1;
   };

@@ -29,6 +29,7 @@ class IVipSubscription {
   virtual void ShowSubscriptionScreen(CollectorPanel& panel) = 0;
 };
 
+/// Sent by `SubscriptionProduct`.
 struct OnSubscriptionChangedSignal {
   std::string subscriptionId;
 };

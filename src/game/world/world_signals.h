@@ -12,20 +12,24 @@ class UpgradeableCurrency;
 namespace qf::game {
 
 /// A generator's icon was tapped: its upgrade screen is to open, as from the world.
+/// Sent by `UIGeneratorPanelIcon`.
 struct OpenUpgradeGeneratorScreenSignal {
   std::shared_ptr<cranwork::GeneratorEntity> generator;
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
 };
 
 /// Likewise for a collector.
+/// Sent by `CollectorPanel`.
 struct OpenUpgradeCollectorScreenSignal {
   std::shared_ptr<cranwork::UpgradeableCurrency> card;
 };
 
+/// Sent by `GeneratorAutomate`.
 struct OpenAutomateGeneratorScreenSignal {
   std::shared_ptr<cranwork::GeneratorEntity> generator;
 };
 
+/// Sent by `BoostButtonView`.
 struct OpenWatchAdScreenSignal {
   std::shared_ptr<cranwork::TimedBoost> defaultBoost;
   /// May be none.

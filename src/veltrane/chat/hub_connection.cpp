@@ -149,7 +149,7 @@ void HubConnection::OnHandshake(const Json& answer) {
   if (const std::string error = ErrorOf(answer); !error.empty()) return OnDropped(error);
   const bool again = std::exchange(m_state, ConnectionState::Connected) == ConnectionState::Reconnecting;
   m_reconnects = 0;
-  Notify([this, again] { (again ? OnReconnected : OnConnected).Emit(); });
+  Notify([this, again] { (again ? m_onReconnected : m_onConnected).Emit(); });
 }
 
 void HubConnection::OnMessage(const Json& message) {
@@ -238,7 +238,7 @@ void HubConnection::OnDropped(const std::string& error) {
 
   EndAttempt();
   m_reconnectAt = Now() + kReconnectDelays[m_reconnects++];
-  if (std::exchange(m_state, Reconnecting) == Connected) Notify([this, error] { OnReconnecting.Emit(error); });
+  if (std::exchange(m_state, Reconnecting) == Connected) Notify([this, error] { m_onReconnecting.Emit(error); });
 }
 
 void HubConnection::End(const std::string& error) {
@@ -246,7 +246,7 @@ void HubConnection::End(const std::string& error) {
   m_state = ConnectionState::Closed;
   m_reconnects = 0;
   m_reconnectAt.reset();
-  Notify([this, error] { error.empty() ? OnClosed.Emit() : OnError.Emit(error); });
+  Notify([this, error] { error.empty() ? m_onClosed.Emit() : m_onError.Emit(error); });
 }
 
 void HubConnection::EndAttempt() {

@@ -62,12 +62,12 @@ class HubConnection {
     return Begin<Result>(owner, method, std::move(argument), timeout, Reply::Awaited);
   }
 
-  Signal<> OnConnected;
-  Signal<const std::string&> OnReconnecting;
-  Signal<> OnReconnected;
+  [[nodiscard]] const Signal<>& OnConnected() const { return m_onConnected; }
+  [[nodiscard]] const Signal<const std::string&>& OnReconnecting() const { return m_onReconnecting; }
+  [[nodiscard]] const Signal<>& OnReconnected() const { return m_onReconnected; }
   /// Each connection ends with exactly one of these two.
-  Signal<> OnClosed;
-  Signal<const std::string&> OnError;
+  [[nodiscard]] const Signal<>& OnClosed() const { return m_onClosed; }
+  [[nodiscard]] const Signal<const std::string&>& OnError() const { return m_onError; }
 
  private:
   enum class Reply { None, Awaited };
@@ -125,6 +125,11 @@ class HubConnection {
   /// Owns one negotiation and its socket's reports.
   Lifetime m_attempt;
   Lifetime m_lifetime;
+  Signal<> m_onConnected;
+  Signal<const std::string&> m_onReconnecting;
+  Signal<> m_onReconnected;
+  Signal<> m_onClosed;
+  Signal<const std::string&> m_onError;
 };
 
 }  // namespace qf::veltrane

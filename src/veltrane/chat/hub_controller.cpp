@@ -7,13 +7,13 @@ namespace qf::veltrane {
 
 HubControllerBase::HubControllerBase(Host host, const VeltraneHttp& backEnd)
     : m_backEnd(backEnd), m_clock(host.clock), m_connection(host.http, host.clock) {
-  m_lifetime += m_connection.OnConnected.Subscribe([this] { HandleConnected(); });
-  m_lifetime += m_connection.OnClosed.Subscribe([this] { HandleClosed(); });
-  m_lifetime += m_connection.OnError.Subscribe([this](const std::string& error) { HandleError(error); });
-  m_lifetime += m_connection.OnReconnecting.Subscribe([this](const std::string& reason) {
+  m_lifetime += m_connection.OnConnected().Subscribe([this] { HandleConnected(); });
+  m_lifetime += m_connection.OnClosed().Subscribe([this] { HandleClosed(); });
+  m_lifetime += m_connection.OnError().Subscribe([this](const std::string& error) { HandleError(error); });
+  m_lifetime += m_connection.OnReconnecting().Subscribe([this](const std::string& reason) {
     LogWarning("[HubController.HandleReconnecting] [{0}] {1}", TimeText(), reason);
   });
-  m_lifetime += m_connection.OnReconnected.Subscribe([this] {
+  m_lifetime += m_connection.OnReconnected().Subscribe([this] {
     LogWarning("[HubController.HandleReconnected] [{0}]", TimeText());
     m_onReconnected.Emit();
   });

@@ -156,7 +156,9 @@ TEST_F(LiveEventTest, SettingsResumeWithAnyContentAndResetToNotStarted) {
 TEST_F(LiveEventTest, AnEventNeedsSettingsAndSettingsNeedAnEvent) {
   EXPECT_THROW(StartContent(Add(A::EventContentData())), DataNotFoundException);
   Add(A::EventSettingsData());
-  EXPECT_THROW(events.Send<SetContentPlayerEvent>("main"), DataException);
+  events.Send<SetContentPlayerEvent>("main");
+  ASSERT_THAT(std::exchange(log.errors, {}),
+              ElementsAre(testing::HasSubstr("DataException: Missing required field eventContentId")));
 }
 
 }  // namespace

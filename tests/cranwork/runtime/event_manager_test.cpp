@@ -9,8 +9,16 @@ namespace {
 
 using testing::ElementsAre;
 
+/// A change that is refused while it is being made.
+struct RefusedPlayerEvent final : DummyEvent {
+  EventTypes dispatchAs() const override { return kDispatchAs<RefusedPlayerEvent, DummyEvent>; }
+
+ protected:
+  void Apply() override { throw Error("refused"); }
+};
+
 struct Bus : testing::Test {
-  Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent>(); }
+  Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent, RefusedPlayerEvent>(); }
 
   template <class E>
   Subscription Note(std::string name, Instance instance = {}) {
@@ -98,15 +106,26 @@ TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
   EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
 }
 
-TEST_F(Bus, AFailingHandlerEndsTheDispatchAndLeavesTheBusSound) {
+TEST_F(Bus, AFailingHandlerEndsItselfAloneAndIsLogged) {
+  LogCapture log;
   auto failing = bus.Subscribe<DummyEvent>([] { throw Error("failed"); });
   lifetime += Note<DummyEvent>("after");
-  EXPECT_THROW(bus.Send<DummyEvent>(), Error);
-  EXPECT_TRUE(calls.empty());
+  EXPECT_NO_THROW(bus.Send<DummyEvent>());
+  EXPECT_THAT(calls, ElementsAre("after"));
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_NE(log.errors[0].find("failed"), std::string::npos);
 
   failing.Reset();
   bus.Send<DummyEvent>();
-  EXPECT_THAT(calls, ElementsAre("after"));
+  EXPECT_THAT(calls, ElementsAre("after", "after"));
+}
+
+TEST_F(Bus, AFailingChangeReachesTheSenderBeforeAnyHandler) {
+  lifetime += Note<DummyEvent>("heard");
+  EXPECT_THROW(bus.Send<RefusedPlayerEvent>(), Error);
+  EXPECT_TRUE(calls.empty());
+  bus.Send<DummyEvent>();
+  EXPECT_THAT(calls, ElementsAre("heard"));
 }
 
 TEST_F(Bus, CleanupForgetsOnlyGlobalHandlers) {

@@ -20,7 +20,7 @@ struct Conditions : ProgressionFixture {
     if constexpr (std::derived_from<Data, GeneratorActivationConditionData>) data->_generatorId = generatorId;
     const auto& condition = conditions.emplace_back(data->CreateCondition());
     condition->Start(events, content ? content->currentStage() : nullptr);
-    lifetime += condition->onConditionMet.Subscribe([this, name] { met.push_back(name); });
+    lifetime += condition->onConditionMet().Subscribe([this, name] { met.push_back(name); });
     return *data;
   }
 
@@ -95,7 +95,7 @@ TEST_F(Conditions, ThatHandOverAValueCallOnlyTheirOwnListeners) {
   };
   Watch<WithValue>("plain");
   lifetime +=
-      conditions.back()->onConditionMetParam.Subscribe([this](int value) { met.push_back(std::to_string(value)); });
+      conditions.back()->onConditionMetParam().Subscribe([this](int value) { met.push_back(std::to_string(value)); });
   StartStage();
   EXPECT_THAT(TakeMet(), ElementsAre("7"));
   conditions.back()->Cleanup();

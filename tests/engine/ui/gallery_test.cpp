@@ -73,7 +73,7 @@ TEST_F(GalleryTest, ButtonsAnswerUnlessLockedOrCovered) {
 
   Button& locked = The<Button>("locked");
   int clicks = 0;
-  lifetime += locked.onClick.Subscribe([&] { ++clicks; });
+  lifetime += locked.onClick().Subscribe([&] { ++clicks; });
   Tap(locked.node());
   EXPECT_TRUE(locked.image()->grey());
   EXPECT_FALSE(input.TargetAt(MiddleOf("locked")).interactable);
@@ -85,7 +85,7 @@ TEST_F(GalleryTest, ButtonsAnswerUnlessLockedOrCovered) {
 
 TEST_F(GalleryTest, TogglesAndSlidersFollowThePointer) {
   std::vector<bool> changes;
-  lifetime += The<Toggle>("music").onValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
+  lifetime += The<Toggle>("music").onValueChanged().Subscribe([&](bool on) { changes.push_back(on); });
   Tap(At("music"));
   StepSeconds(0.5);
   EXPECT_EQ(changes, std::vector{false});
@@ -104,7 +104,7 @@ TEST_F(GalleryTest, TogglesAndSlidersFollowThePointer) {
 TEST_F(GalleryTest, ADropdownTakesAChoiceOrClosesOnATapElsewhere) {
   Dropdown& sort = The<Dropdown>("sort");
   std::vector<int> choices;
-  lifetime += sort.onValueChanged.Subscribe([&](int index) { choices.push_back(index); });
+  lifetime += sort.onValueChanged().Subscribe([&](int index) { choices.push_back(index); });
   Tap(sort.node());
   Tap(At("collect"));
   EXPECT_FALSE(sort.isOpen());
@@ -143,7 +143,7 @@ TEST_F(GalleryTest, ATextFieldEditsWholeCharactersWithinItsLimit) {
 
 TEST_F(GalleryTest, OnlyTheLinkOfATextAnswers) {
   std::string links;
-  lifetime += The<TextLinks>("terms").onLink.Subscribe([&](const std::string& id) { links += id; });
+  lifetime += The<TextLinks>("terms").onLink().Subscribe([&](const std::string& id) { links += id; });
   const Text& text = The<Text>("terms");
   for (const char* word : {"herons", "laws"}) {
     Tap(ScreenTransform(text.node()).Apply(text.CaretRect(text.text().find(word) + 1).center()));
@@ -154,7 +154,7 @@ TEST_F(GalleryTest, OnlyTheLinkOfATextAnswers) {
 TEST_F(GalleryTest, NestedListsEachTakeTheirOwnAxisAndGlide) {
   const ScrollView& list = The<ScrollView>("list");
   const ScrollView& shelf = The<ScrollView>("shelf");
-  lifetime += The<Button>("bronze/buy").onClick.Subscribe([] { ADD_FAILURE() << "a drag is no click"; });
+  lifetime += The<Button>("bronze/buy").onClick().Subscribe([] { ADD_FAILURE() << "a drag is no click"; });
 
   Drag(MiddleOf("bronze/buy"), MiddleOf("bronze/buy") + Vec2{-40, 5});
   EXPECT_GT(shelf.horizontalNormalizedPosition(), 0);

@@ -94,14 +94,14 @@ TEST_F(InputTest, AnInterruptedPressEndsWithoutAClick) {
 TEST_F(InputTest, AButtonCallsItsListenersInOrderAndMayBeDestroyedByThem) {
   Button& button = control.Add<Button>();
   std::string calls;
-  lifetime += button.onClick.Subscribe([&] { calls += 'a'; });
+  lifetime += button.onClick().Subscribe([&] { calls += 'a'; });
   canvas.Get<CanvasGroup>()->SetInteractable(false);
   Tap(control);
   EXPECT_EQ(calls, "");
 
   canvas.Get<CanvasGroup>()->SetInteractable(true);
-  lifetime += button.onClick.Subscribe([&] { canvas.Destroy(); });
-  lifetime += button.onClick.Subscribe([&] { calls += 'b'; });
+  lifetime += button.onClick().Subscribe([&] { canvas.Destroy(); });
+  lifetime += button.onClick().Subscribe([&] { calls += 'b'; });
   const Vec2 nearEdge = ScreenRect(control).min + Vec2{1, 1};
   input.PointerDown(0, nearEdge);
   input.PointerDown(1, nearEdge);

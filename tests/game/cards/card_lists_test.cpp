@@ -6,7 +6,7 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
-#include "game/boss_fight/boss_fight_dialogs.h"
+#include "game/cards/character_upgrades.h"
 #include "game/cards/automate_generator_screen.h"
 #include "game/cards/character_list_screen.h"
 #include "game/cards/generator_character_bonus_screen.h"

@@ -3,9 +3,14 @@
 #include "../world/town_fixture.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/ui/scroll_view.h"
+#include "game/cards/character_list_screen.h"
 #include "game/cards/character_upgrade_feedback_screen.h"
+#include "game/cards/upgrading_currency_screen.h"
+#include "game/hud/ui_menu_buttons.h"
 #include "game/model/characters.h"
 #include "game/model/game_signals.h"
+#include "game/ui/screens/screen_signals.h"
 
 namespace qf::game {
 namespace {
@@ -91,6 +96,22 @@ TEST_F(UpgradeCharacter, ABonusForEveryShopIsShownAfterTheUpgrade) {
   Tap("UpgradeCharacterScreen/upgrade");
   EXPECT_EQ(TextAt("CharacterUpgradeFeedbackScreen/type"), "GLOW IN EVERY SHOP");
   EXPECT_EQ(TextAt("CharacterUpgradeFeedbackScreen/amount"), "x1.25");
+}
+
+TEST_F(UpgradeCharacter, OverTheCharactersTabTheListRedrawsAndAnUpgradeGoesBackToTheTown) {
+  Hold(kTobin, 5);
+  auto& menu = game.Resolve<UIMenuButtons>();
+  menu.SetSelectedButton(MenuTab::CHARACTERS);
+  Wait();
+  ASSERT_TRUE(screens().IsShown<UICharacterListScreen>());
+  int listRedraws = 0;
+  const Subscription counted = game.app().signalBus().Subscribe<OnScreenRefreshedSignal>(
+      [&](const ScreenSignal& signal) { listRedraws += signal.Is<UICharacterListScreen>() ? 1 : 0; });
+  Open(kTobin);
+  EXPECT_EQ(listRedraws, 1);
+  Tap("UpgradeCharacterScreen/upgrade");
+  EXPECT_EQ(menu.LastScreenSelected(), MenuTab::HOME);
+  EXPECT_FALSE(screens().IsShown<UICharacterListScreen>());
 }
 
 TEST_F(UpgradeCharacter, ACostumeForAShopOfAnotherStageIsShownOnTheUpgradingScreen) {

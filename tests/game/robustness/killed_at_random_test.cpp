@@ -49,7 +49,7 @@ TEST_P(KilledAtRandom, LosesNoMoreThanTheLastHalfSecond) {
       while (recent.front().seconds < recent.back().seconds - kMostLost - 1e-6) recent.pop_front();
     };
     note();
-    const Subscription noting = game.driver().advancing.Subscribe([&](double) { note(); });
+    const Subscription noting = game.driver().advancing().Subscribe([&](double) { note(); });
     player.PlayFor(player.seconds() + random.Range(1, 200) / 60.0);
     note();
     const Json last = recent.back().state;

@@ -424,7 +424,7 @@ TEST_F(SpecialOffers, AStartedOfferMeetsTheConditionsThatNameItExactly) {
     const auto& condition = conditions.emplace_back(
         game->story->GetData<cranwork::IPlotPointActivationConditionData>(id)->CreateCondition());
     condition->Start(events(), game->Resolve<cranwork::Content>().currentStage());
-    listening += condition->onConditionMet.Subscribe([&met, id] { met.emplace_back(id); });
+    listening += condition->onConditionMet().Subscribe([&met, id] { met.emplace_back(id); });
   }
   offers = game->loaderService().LoadAllEntitiesOfType<SpecialOffer, SpecialOfferData>();
   events().Send<OrvikStageInitializedEvent>();

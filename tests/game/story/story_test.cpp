@@ -343,7 +343,7 @@ TEST_F(Story, TheGamesConditionsFollowTheConfirmedFightAndTheirOwnScene) {
   std::vector<std::size_t> met;
   for (std::size_t i = 0; i < conditions.size(); ++i) {
     conditions[i]->Start(events(), game.Resolve<Content>().currentStage());
-    listening += conditions[i]->onConditionMet.Subscribe([&met, i] { met.push_back(i); });
+    listening += conditions[i]->onConditionMet().Subscribe([&met, i] { met.push_back(i); });
   }
   game.app().preferences().SetInt("skip_plot_points", 1);
   for (const auto* id : {"b", "a"}) Queue(SceneFile(id, {""}));
@@ -442,7 +442,7 @@ TEST_F(Story, AConditionFiresForItsOwnSubjectUntilItIsCleanedUp) {
     data->_generatorId = id;
     conditions.push_back(data->CreateCondition());
     conditions.back()->Start(events(), stage);
-    listening += conditions.back()->onConditionMet.Subscribe([&] { ++met; });
+    listening += conditions.back()->onConditionMet().Subscribe([&] { ++met; });
   }
   conditions.front()->Cleanup();
   stage->generatorEntities().front()->Buy();

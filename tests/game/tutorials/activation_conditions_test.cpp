@@ -23,7 +23,7 @@ struct TutorialConditions : cranwork::ProgressionFixture {
     const auto data = std::make_shared<Data>();
     const auto& condition = conditions.emplace_back(data->CreateCondition());
     condition->Start(events, content ? content->currentStage() : nullptr);
-    lifetime += condition->onConditionMet.Subscribe([this, name] { met.push_back(name); });
+    lifetime += condition->onConditionMet().Subscribe([this, name] { met.push_back(name); });
     return *data;
   }
 

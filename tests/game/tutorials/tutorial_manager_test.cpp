@@ -27,7 +27,7 @@ struct CueConditionData final : cranwork::IPlotPointActivationConditionData {
 
   void Watch(cranwork::PlotPointActivationCondition& condition) const override {
     listening = signals->Subscribe<Cue>([this, &condition](const Cue& cue) {
-      if (cue.id == _id) condition.onConditionMet.Emit();
+      if (cue.id == _id) condition.Met();
     });
   }
 };

@@ -126,7 +126,7 @@ TEST_F(Lessons, ACelebrationThatWaitsForATapIsNotHeldUpByTheStepItHides) {
   Button& splendid = AddButton("splendid");
   auto& feedback = game.Resolve<FeedbackManager>();
   Subscription waiting;
-  feedback.DoFeedback([&] { waiting = splendid.onClick.Subscribe(feedback.Finisher()); });
+  feedback.DoFeedback([&] { waiting = splendid.onClick().Subscribe(feedback.Finisher()); });
   Wait(0.1);
   game.Run("tap splendid");
   EXPECT_FALSE(feedback.IsPlaying());
@@ -208,7 +208,7 @@ TEST_F(Lessons, AStepWhoseButtonIsHiddenEndsAndCountsAcrossARestart) {
 TEST_F(Lessons, ThePlayerIsShownEachButtonOfTheFirstStagesInTurn) {
   Start();
   std::set<std::string> shown;
-  const Subscription watching = game.driver().advancing.Subscribe([&](double) {
+  const Subscription watching = game.driver().advancing().Subscribe([&](double) {
     const auto* shownPointer = game.app().scenes().container().TryResolve<TutorialPointer>();
     const Button* target = shownPointer ? shownPointer->target() : nullptr;
     if (target && target->node().isActive()) shown.insert(target->node().name());

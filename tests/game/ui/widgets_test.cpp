@@ -169,7 +169,7 @@ TEST_F(Widgets, LinksCarryTheDevicesDetailsAndOpenOnlySafeAddresses) {
       <button id="file" style="primary"><UIUrlOpenButton m_url="file:///etc/passwd"/></button>
       <button id="copy" style="primary"><UICopyDeviceIdToClipboardButton/></button>)xml");
   for (const char* button : {"mail", "help", "file", "copy"}) Press(button);
-  for (const char* id : {"mailto:a@b.example", "../terms", "https://b.example/"}) links.onLink.Emit(id);
+  for (const char* id : {"mailto:a@b.example", "../terms", "https://b.example/"}) links.Follow(id);
 
   const std::string& id = app.device().id();
   EXPECT_THAT(app.device().openedUrls(),
@@ -200,7 +200,7 @@ TEST_F(Widgets, AGroupPlaysWaitingTweensWithoutDrift) {
       <EasyTweenRotationComponent m_playOnAwake="false" EndRotation="360" Duration="1" Ease="Linear"/>
       <EasyTweenFadeSpriteRendererComponent/>
       <node id="child"><EasyTweenScaleComponent m_playOnAwake="false" EndScale="2"/></node></node>)");
-  lifetime += node.Get<EasyTweenRotationComponent>()->onCompleted.Subscribe(Note("turned"));
+  lifetime += node.Get<EasyTweenRotationComponent>()->onCompleted().Subscribe(Note("turned"));
   node.Get<EasyTweenGroup>()->Play();
   StepSeconds(0.5);
   EXPECT_NEAR(node.rotation(), 180, 7);

@@ -256,7 +256,7 @@ TEST_F(TownLife, TheVipCollectorFollowsTheSubscription) {
   game.Launch();
   FakeSubscription shop;
   const Subscription bound =
-      game.app().scenes().changing.Subscribe([&] { game.app().container().BindInstance<IVipSubscription>(shop); });
+      game.app().scenes().changing().Subscribe([&] { game.app().container().BindInstance<IVipSubscription>(shop); });
   game.Start();
   EXPECT_FALSE(Shows("collector_vip"));
 

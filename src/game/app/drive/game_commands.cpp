@@ -88,7 +88,7 @@ void AddGameCommands(Driver& driver) {
     });
   });
   scenes.root().lifetime() +=
-      driver.describingState.Subscribe([&scenes](Json& state) { DescribeState(scenes.container(), state); });
+      driver.describingState().Subscribe([&scenes](Json& state) { DescribeState(scenes.container(), state); });
 }
 
 }  // namespace qf::game

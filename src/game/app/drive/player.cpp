@@ -97,7 +97,7 @@ void ReachTown(Driver& driver) {
 }
 
 Player::Player(Driver& driver) : m_driver(driver) {
-  m_lifetime += driver.advancing.Subscribe([this](double seconds) { m_seconds += seconds; });
+  m_lifetime += driver.advancing().Subscribe([this](double seconds) { m_seconds += seconds; });
 }
 
 void Player::PlayFor(double seconds) {

@@ -67,11 +67,14 @@ struct CurrencyFlow {
 };
 
 /// The player has gained a currency.
+/// Sent by whatever grants a currency: the store's rewards and purchases, missing items, trunks and collectors.
 struct OnAnalyticsSourceSignal : CurrencyFlow {};
 /// The player has spent one.
+/// Sent by whatever spends a currency: the store's requirements and cards, missing items, trunks and adverts.
 struct OnAnalyticsSinkSignal : CurrencyFlow {};
 
 /// One step of the piggy bank.
+/// Sent by `PiggyBankManager`.
 struct PiggyBankInfoSignal {
   static constexpr std::string_view STARTED = "piggy_started";
   static constexpr std::string_view DIAMONDS_ADDED = "diamonds_added";

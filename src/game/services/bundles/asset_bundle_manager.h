@@ -12,10 +12,12 @@
 
 namespace qf::game {
 
+/// Sent by `AssetBundleManager`.
 struct OnAssetBundleWasLoadedSignal {
   std::string AssetBundleName;
 };
 
+/// Sent by `AssetBundleManager`.
 struct OnAssetBundleWasUnloadedSignal {
   std::string AssetBundleName;
 };

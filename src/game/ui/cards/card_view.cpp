@@ -186,7 +186,7 @@ void CardView::PopulateInfo(const UpgradeableCurrency& card) {
   m_purpleCardLevel->SetText(ToDisplayableLevel(card));
   m_greenCardLevel->SetText(ToDisplayableLevel(card));
   if (IsLocked()) ShowLock();
-  if (card.isMaxLevel()) return ShowProgress(1, "MAX", false);
+  if (card.isMaxLevel()) return ShowProgress(1, m_i18n->Get(kCardMaxLevelKey), false);
   if (const auto required = CardsForNextLevel(card, *m_currencyManager)) {
     ShowProgress(static_cast<float>(std::min(card.Get() / *required, 1.0)),
                  Format("{0}/{1}", std::floor(card.Get()), *required), card.CanUpgrade());

@@ -53,6 +53,9 @@ struct CardViewData {
   bool isFacebookReward = false;
 };
 
+/// The text of a card's progress once it has reached its last level.
+inline constexpr std::string_view kCardMaxLevelKey = "card.max_level";
+
 /// How many copies the card's next level takes. None at the last level, or when it takes no cards.
 [[nodiscard]] std::optional<double> CardsForNextLevel(const cranwork::UpgradeableCurrency& card,
                                                       const cranwork::CurrencyManager& currencies);

@@ -55,7 +55,7 @@ void CostumeView::Describe(Fields& f) {
 Button& CostumeView::button() const { return *m_Button; }
 
 void CostumeView::OnCreated() {
-  lifetime() += m_Button->onClick.Subscribe([this] { OnButtonClick(); });
+  lifetime() += m_Button->onClick().Subscribe([this] { OnButtonClick(); });
   if (!m_eventManager) return;
   lifetime() += m_eventManager->Subscribe<CharacterCostumeChangedEvent>([this](const auto& event) {
     if (Costume()) ShowSelected(event.newCostume == Costume()->staticDataId());

@@ -45,7 +45,7 @@ void UITradeObject::ShowProgress(const cranwork::UpgradeableCurrency& card) {
   const auto required = CardsForNextLevel(card, *m_currencies);
   m_cardProgress->SetValue(required ? static_cast<float>(card.Get() / *required) : 1);
   m_cardProgressText->SetText(required ? ToDisplayableString(card.Get()) + "/" + ToDisplayableString(*required)
-                                       : "MAX");
+                                       : m_i18n->Get(kCardMaxLevelKey));
 }
 
 bool TradeScreenController::TradeCanStillBeDone() const {

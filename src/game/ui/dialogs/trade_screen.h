@@ -38,6 +38,7 @@ class UITradeObject final : public Component {
   Handle<Text> m_ownedText;
   Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<AssetService> m_assetService{this};
+  Injected<I18N> m_i18n{this};
 };
 
 struct TradeScreenData {

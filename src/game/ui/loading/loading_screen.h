@@ -43,8 +43,10 @@ struct LoadingScreenControllerData {
 };
 
 /// Not for the application's first load.
+/// Sent by `LoadingScreen`.
 struct OnLoadingStartedSignal {};
 /// Once the screen has faded out.
+/// Sent by `LoadingScreen`.
 struct OnLoadingEndedSignal {};
 
 /// Covers every change of scene. There is one, in the application's container, and it outlives the scenes.

@@ -25,12 +25,12 @@ void LoadingScreenPopup::Show(LoadingScreenPopupData data) {
   app().signalBus().Fire<OnLoadingScreenPopupShowSignal>();
 
   m_whileShown.End();
-  m_whileShown += m_confirmButton->onClick.Subscribe([this, onConfirm = m_data.onConfirm] {
+  m_whileShown += m_confirmButton->onClick().Subscribe([this, onConfirm = m_data.onConfirm] {
     Hide();
     CallIfSet(onConfirm);
     m_audioManager->PostEvent(m_soundEvent);
   });
-  m_whileShown += m_cancelButton->onClick.Subscribe([this, onCancel = m_data.onCancel] {
+  m_whileShown += m_cancelButton->onClick().Subscribe([this, onCancel = m_data.onCancel] {
     Hide();
     CallIfSet(onCancel);
   });

@@ -20,6 +20,7 @@ struct LoadingScreenPopupData {
   Action onCancel;
 };
 
+/// Sent by `LoadingScreenPopup`.
 struct OnLoadingScreenPopupShowSignal {};
 
 /// The question over the loading screen. A scene that needs one uses the piece "loading/popup", which binds it.

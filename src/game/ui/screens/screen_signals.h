@@ -14,11 +14,16 @@ struct ScreenSignal {
 };
 
 /// The manager stacks the screen within this one.
+/// Sent by `UIScreen`.
 struct OnScreenBeforeShowSignal : ScreenSignal {};
+/// Sent by `UIScreen`.
 struct OnScreenAfterShowSignal : ScreenSignal {};
+/// Sent by `UIScreen`.
 struct OnScreenRefreshedSignal : ScreenSignal {};
+/// Sent by `UIScreen`.
 struct OnScreenBeforeHideSignal : ScreenSignal {};
 /// The manager unstacks the screen within this one.
+/// Sent by `UIScreen`.
 struct OnScreenAfterHideSignal : ScreenSignal {};
 
 }  // namespace qf::game

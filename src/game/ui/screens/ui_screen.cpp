@@ -109,7 +109,7 @@ void UIScreen::SetBlockScreen(bool blocked) {
 }
 
 void UIScreen::OnClick(const Handle<Button>& button, Action action) {
-  lifetime() += button->onClick.Subscribe(std::move(action));
+  lifetime() += button->onClick().Subscribe(std::move(action));
 }
 
 bool UIScreen::backPressed() const {

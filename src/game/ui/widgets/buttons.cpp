@@ -15,7 +15,7 @@ void CallCopy(std::function<void()> callback) {
 }  // namespace
 
 void OnOwnClick(Component& component, std::function<void()> action) {
-  component.lifetime() += Handle<Button>(component.node().Get<Button>())->onClick.Subscribe(std::move(action));
+  component.lifetime() += Handle<Button>(component.node().Get<Button>())->onClick().Subscribe(std::move(action));
 }
 
 void PointerHandler::OnPointerClick(const Pointer& /*pointer*/) {
@@ -39,7 +39,7 @@ void UIGenericButton::Describe(Fields& f) {
 }
 
 void UIGenericButton::OnCreated() {
-  lifetime() += m_button->onClick.Subscribe([this] {
+  lifetime() += m_button->onClick().Subscribe([this] {
     m_audioManager->PostEvent(m_onClickEvent);
     CallCopy(m_onClickCallback);
   });

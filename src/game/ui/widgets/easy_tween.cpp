@@ -92,7 +92,7 @@ void EasyTweenBase::Play(const EasyTweenBaseData& data, const Tween& tween, bool
   if (data.loop) m_tween.SetLoops(data.loops);
   m_tween.OnComplete([this, announce] {
     m_isPlaying = false;
-    if (announce) onCompleted.Emit();
+    if (announce) m_onCompleted.Emit();
   });
 }
 

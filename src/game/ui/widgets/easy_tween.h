@@ -74,7 +74,7 @@ class EasyTweenBase : public Component {
 
   [[nodiscard]] bool IsPlayOnAwake() const { return m_playOnAwake; }
   [[nodiscard]] bool IsPlaying() const { return m_isPlaying; }
-  Signal<> onCompleted;
+  [[nodiscard]] const Signal<>& onCompleted() const { return m_onCompleted; }
 
  protected:
   void OnEnabled() override;
@@ -93,6 +93,7 @@ class EasyTweenBase : public Component {
   bool m_presetRead = false;
   bool m_isPlaying = false;
   Tween m_tween;
+  Signal<> m_onCompleted;
 };
 
 /// The fields of its record stand directly on the component.

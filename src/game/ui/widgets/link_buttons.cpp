@@ -73,7 +73,7 @@ void UISetNicknameButton::OnCreated() {
 
 void RichTextHyperlink::OnCreated() {
   TextLinks::OnCreated();
-  lifetime() += onLink.Subscribe([this](const std::string& id) {
+  lifetime() += onLink().Subscribe([this](const std::string& id) {
     if (!IsWebUrl(id)) return LogError("{0} isn't a valid URL!", id);
     app().device().OpenUrl(id);
   });

@@ -45,6 +45,7 @@ class UISupportMailButton final : public Component {
 };
 
 /// A notice for the floating texts to show.
+/// Sent by whoever shows a passing notice: `StoreManager`, `UIMenuButton`, the account screens and the copy button.
 struct FloatingTextRequest {
   std::string text;
 };

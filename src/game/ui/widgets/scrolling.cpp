@@ -64,7 +64,7 @@ void ScrollToTarget::OnStart() {
 
 void ScrollToTarget::SetUpArrow(Button& arrow, float amplitude) {
   PunchPosition(arrow.node(), {0, amplitude}, {m_punchDuration, m_punchVibrato}).SetLoops(Tween::kForever);
-  lifetime() += arrow.onClick.Subscribe([this] {
+  lifetime() += arrow.onClick().Subscribe([this] {
     m_audioManager->PostEvent(m_notificationEventSound);
     if (const auto onClicked = m_onClicked) onClicked();
   });

@@ -197,7 +197,7 @@ void ToggleButton::SetTextKey(std::string defaultKey, std::string toggleKey) {
 }
 
 void ToggleButton::AddOnClickListener(std::function<void()> action) {
-  lifetime() += m_button->onClick.Subscribe(std::move(action));
+  lifetime() += m_button->onClick().Subscribe(std::move(action));
 }
 
 }  // namespace qf::game

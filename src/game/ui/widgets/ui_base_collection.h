@@ -26,7 +26,7 @@ class UIBaseCollection : public Component {
  protected:
   void OnCreated() override {
     if (!m_closeButton) return;
-    lifetime() += m_closeButton->onClick.Subscribe([this] {
+    lifetime() += m_closeButton->onClick().Subscribe([this] {
       if (const auto callback = m_closeCallback) callback();
     });
   }

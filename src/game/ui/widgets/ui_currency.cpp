@@ -48,7 +48,7 @@ void UICurrency::OnCreated() {
         [this](const auto& event) { Want(event.newValue); }, m_currency);
   }
   if (m_tutorialButton) {
-    lifetime() += m_tutorialButton->onClick.Subscribe([this] { DeactivateTutorialButton(); });
+    lifetime() += m_tutorialButton->onClick().Subscribe([this] { DeactivateTutorialButton(); });
     DeactivateTutorialButton();
   }
 }

@@ -39,7 +39,7 @@ void UIGeneratorUseMaxUpgradeButton::OnCreated() {
     m_analytics->SendMaxUpgradeButtonClickedEvent(*m_content, Changed::ACTION_NAME,
                                                   changed.newValue ? MAX_BUTTON_ACTIVE_TEXT : MAX_BUTTON_INACTIVE_TEXT);
   });
-  lifetime() += m_button->onClick.Subscribe([this] {
+  lifetime() += m_button->onClick().Subscribe([this] {
     m_playerSettings->SetUseMaxUpgrade(!m_playerSettings->UseMaxUpgrade());
     m_audioManager->PostEvent(m_soundEvent);
   });

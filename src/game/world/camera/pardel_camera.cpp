@@ -22,7 +22,7 @@ Camera& PardelCamera::camera() const { return *Handle<Camera>(node().Get<Camera>
 
 void PardelCamera::OnCreated() {
   FitToScreen();
-  lifetime() += app().renderer().resized.Subscribe([this] { FitToScreen(); });
+  lifetime() += app().renderer().resized().Subscribe([this] { FitToScreen(); });
   node().SetPosition({0, camera().orthographicSize()});
   node().SetZ(m_cameraZPosition);
   m_cameraMover = app().scenes().Find<CameraMover>();

@@ -60,8 +60,8 @@ void UIGeneratorPanelIcon::Init(GeneratorPtr generator, CardPtr card) {
   m_generatorInfoButton->node().SetActive(!IsMainGame(m_content.get()) ||
                                           m_content->currentStageIndex() >= kFirstStageWithUpgrades);
 
-  lifetime() += m_collectButton->onClick.Subscribe([this] { Collect(); });
-  lifetime() += m_generatorInfoButton->onClick.Subscribe([this] {
+  lifetime() += m_collectButton->onClick().Subscribe([this] { Collect(); });
+  lifetime() += m_generatorInfoButton->onClick().Subscribe([this] {
     app().signalBus().Fire(OpenUpgradeGeneratorScreenSignal{m_generator, m_upgradeableCurrency});
     m_audioManager->PostEvent(m_generatorIconSound);
   });
