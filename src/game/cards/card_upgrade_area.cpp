@@ -35,7 +35,7 @@ void CardUpgradeArea::Describe(Fields& f) {
 MultiColorButton& CardUpgradeArea::UpgradeButton() const { return *m_upgradeButton; }
 
 void CardUpgradeArea::OnCreated() {
-  lifetime() += m_lockedButton->onClick.Subscribe([this] { CallLockedFeedback(); });
+  lifetime() += m_lockedButton->onClick().Subscribe([this] { CallLockedFeedback(); });
 }
 
 void CardUpgradeArea::Show(std::shared_ptr<cranwork::UpgradeableCurrency> card, bool free) {

@@ -28,11 +28,11 @@ void CostumeCarousel::Describe(Fields& f) {
 Button& CostumeCarousel::RightCostumeButton() const { return *m_rightCostumeButton; }
 
 void CostumeCarousel::OnCreated() {
-  lifetime() += m_leftCostumeButton->onClick.Subscribe([this] {
+  lifetime() += m_leftCostumeButton->onClick().Subscribe([this] {
     m_audioManager->PostEvent(m_changeCostumeSound);
     GetNextCostume(-1);
   });
-  lifetime() += m_rightCostumeButton->onClick.Subscribe([this] {
+  lifetime() += m_rightCostumeButton->onClick().Subscribe([this] {
     m_audioManager->PostEvent(m_changeCostumeSound);
     GetNextCostume(m_costumeSelected && m_costumeSelected->obtained() ? 1 : 0);
   });
