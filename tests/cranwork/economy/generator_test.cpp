@@ -1,5 +1,5 @@
-#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/economy_fixture.h"
+#include "cranwork/economy/faulty_currency.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
 #include "cranwork/progression/reward_kinds.h"
@@ -130,41 +130,37 @@ TEST_F(GeneratorTest, UnitTargetsGrantTheirRewardsExceptOnBuyingAndRaiseItsModif
 }
 
 TEST_F(GeneratorTest, AThrowInsideAPurchaseLeavesNeitherThePriceTakenNorTheGoodsGiven) {
-  Add<CurrencyData>("gems");
-  const auto gems = Load<Currency>("gems");
+  // What is charged, and what is granted, each fail once their own change is made.
+  const auto faulty = [&](const std::string& id) {
+    Add<FaultyCurrencyData>(id);
+    const auto currency = std::dynamic_pointer_cast<FaultyCurrency>(Load<Currency>(id));
+    currency->Add(0);
+    return currency;
+  };
+  const auto pennies = faulty("pennies");
+  const auto gems = faulty("gems");
   auto& reward = Add<CurrencyRewardData>("mill_reward_10");
   reward._currencyId = "gems";
   reward._min = reward._max = 5;
   Load<Reward>(reward.id());
-  gems->Add(0);
   auto& balance = AddGenerator("mill", {10}, /*rewarded=*/true);
+  balance._buyCurrencyId = balance._automateCurrencyId = balance._generatorUnitCurrencyId = "pennies";
   balance._costToBuy = 30;
   balance._costToAutomate = 7;
   const auto mill = Start("mill");
   const auto& saved = mill->generatorEntitySavedData();
 
-  // A handler that fails on what is charged, or on what is granted, as one that reads a broken setting would.
-  const Currency* failing = nullptr;
-  On<CurrencyChangedEvent>([&](const CurrencyChangedEvent& e) {
-    if (e.currency().get() == failing) throw Error("no display today");
-  });
-  const auto fails = [&](const Currency& on, auto&& purchase) {
-    failing = &on;
-    EXPECT_THROW(purchase(), Error);
-    failing = nullptr;
-  };
-
-  coins->Set(100);
-  fails(*coins, [&] { mill->Buy(); });
-  EXPECT_EQ(coins->Get(), 100);
+  pennies->Set(100);
+  ExpectFailing(*pennies, [&] { mill->Buy(); });
+  EXPECT_EQ(pennies->Get(), 100);
   EXPECT_FALSE(mill->IsBought());
   EXPECT_EQ(mill->generatorStateType(), WaitToBuy);
   mill->Buy();
-  EXPECT_EQ(coins->Get(), 70);
+  EXPECT_EQ(pennies->Get(), 70);
 
-  coins->Set(1000);
-  fails(*gems, [&] { mill->IncrementGeneratorUnit(9); });
-  EXPECT_EQ(coins->Get(), 1000);
+  pennies->Set(1000);
+  ExpectFailing(*gems, [&] { mill->IncrementGeneratorUnit(9); });
+  EXPECT_EQ(pennies->Get(), 1000);
   EXPECT_EQ(gems->Get(), 0);
   EXPECT_EQ(saved.generatorUnit(), 1);
   EXPECT_EQ(saved.generatorUnitTargetHit(), 0);
@@ -172,9 +168,9 @@ TEST_F(GeneratorTest, AThrowInsideAPurchaseLeavesNeitherThePriceTakenNorTheGoods
   EXPECT_EQ(gems->Get(), 5);
   EXPECT_EQ(saved.generatorUnit(), 10);
 
-  coins->Set(7);
-  fails(*coins, [&] { mill->Automate(); });
-  EXPECT_EQ(coins->Get(), 7);
+  pennies->Set(7);
+  ExpectFailing(*pennies, [&] { mill->Automate(); });
+  EXPECT_EQ(pennies->Get(), 7);
   EXPECT_FALSE(mill->IsAutomated());
   mill->Automate();
   EXPECT_TRUE(mill->IsAutomated());

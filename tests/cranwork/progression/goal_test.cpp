@@ -1,4 +1,4 @@
-#include "cranwork/economy/currency_events.h"
+#include "cranwork/economy/faulty_currency.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/progression_fixture.h"
 
@@ -114,21 +114,22 @@ TEST_F(GoalTest, TradeAndRewardGoalsCountTheirOwn) {
 }
 
 TEST_F(GoalTest, AClaimThatThrowsNeitherPaysNorUsesTheGoalUp) {
-  StartWith(A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(1).WithRewardId("gem"));
+  // The reward's currency fails once it has been paid.
+  const auto data = std::make_shared<FaultyCurrencyData>();
+  data->_id = "tokens";
+  staticData.AddData(data);
+  Add(A::CurrencyRewardData().WithId("token").WithCurrencyId("tokens").WithMinMax(1, 1));
+  StartWith(A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(1).WithRewardId("token"));
   Gain("gold", 1);
-  bool failing = true;
-  const Subscription failure = events.Subscribe<CurrencyChangedEvent>([&](const CurrencyChangedEvent& e) {
-    if (failing && e.currency()->instanceId() == "gems") throw Error("no display today");
-  });
+  auto& tokens = dynamic_cast<FaultyCurrency&>(*currencies.GetCurrency("tokens"));
   const auto goal = stage().GetActiveGoal(0);
-  EXPECT_THROW(stage().ClaimGoal(*goal), Error);
-  EXPECT_EQ(Amount("gems"), 0);
+  ExpectFailing(tokens, [&] { stage().ClaimGoal(*goal); });
+  EXPECT_EQ(Amount("tokens"), 0);
   EXPECT_TRUE(goal->canClaim());
   EXPECT_EQ(stage().GetActiveGoal(0), goal);
 
-  failing = false;
   stage().ClaimGoal(*goal);
-  EXPECT_EQ(Amount("gems"), 1);
+  EXPECT_EQ(Amount("tokens"), 1);
 }
 
 TEST_F(GoalTest, GeneratorGoalsStartFromTheWorldAndCountOn) {
