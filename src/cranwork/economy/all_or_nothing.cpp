@@ -32,7 +32,7 @@ void PutBack(const Before& before) {
 
 }  // namespace
 
-void AllOrNothing(CurrencyManager& currencies, std::initializer_list<ISavedData*> records,
+void AllOrNothing(CurrencyManager& currencies, std::span<ISavedData* const> records,
                   const std::function<void()>& change) {
   std::vector<Before> befores;
   for (const auto& currency : currencies.GetAllCurrencies()) {
