@@ -50,7 +50,8 @@ void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
 
   const auto& rewardIds = m_specialOffer->rewardIds();
   const auto reward = rewardIds.empty() ? nullptr : m_rewardManager->GetReward(rewardIds.front());
-  const auto amounts = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
+  // The offer's own roll, which its purchase grants.
+  const auto amounts = m_specialOffer->RolledRewards();
   const double amount = amounts.empty() ? 0 : amounts.front().currencyAmount;
   m_rewardText->SetText(amount > 0 ? "x" + ToText(amount) : "");
   const auto& product = m_specialOffer->IAPProduct();

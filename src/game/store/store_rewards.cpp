@@ -132,9 +132,10 @@ bool StoreItemPiggyBankReward::Consume() {
 
 StoreItemSpecialOfferIAPReward::StoreItemSpecialOfferIAPReward(Container& container,
                                                                std::shared_ptr<ISpecialOffer> specialOffer)
-    : StoreItemIAPReward(container, "", "", 1), m_specialOffer(std::move(specialOffer)) {
-  const auto& rewardIds = m_specialOffer->rewardIds();
-  if (!rewardIds.empty()) m_offerRewards = RollOnce(*m_rewardManager, rewardIds.front());
+    : StoreItemIAPReward(container, "", "", 1), m_specialOffer(std::move(specialOffer)) {}
+
+std::vector<cranwork::CurrencyAmount> StoreItemSpecialOfferIAPReward::Rewards() const {
+  return m_specialOffer->RolledRewards();
 }
 
 bool StoreItemSpecialOfferIAPReward::Consume() {

@@ -134,17 +134,15 @@ class StoreItemSpecialOfferIAPReward final : public StoreItemIAPReward {
   StoreItemSpecialOfferIAPReward(Container& container, std::shared_ptr<ISpecialOffer> specialOffer);
 
   [[nodiscard]] std::string IAPItemId() const override { return m_specialOffer->staticDataId(); }
-  /// Rolled once, with the seed 0, from the offer's first reward.
-  [[nodiscard]] std::vector<cranwork::CurrencyAmount> Rewards() const override { return m_offerRewards; }
+  /// The offer's one roll, which its purchase grants.
+  [[nodiscard]] std::vector<cranwork::CurrencyAmount> Rewards() const override;
   /// Grants the offer's rewards and ends it.
   bool Consume() override;
 
   [[nodiscard]] const std::shared_ptr<ISpecialOffer>& specialOffer() const { return m_specialOffer; }
 
  private:
-  Injected<cranwork::RewardManager> m_rewardManager{this};
   std::shared_ptr<ISpecialOffer> m_specialOffer;
-  std::vector<cranwork::CurrencyAmount> m_offerRewards;
 };
 
 /// One card of the card that a slot holds now.

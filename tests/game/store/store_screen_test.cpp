@@ -482,6 +482,7 @@ struct FakeOffer final : cranwork::EntityController, ISpecialOffer {
       : EntityController("offer_test"), character(std::move(character)), rewards(std::move(rewards)) {}
 
   const std::vector<std::string>& rewardIds() const override { return rewards; }
+  std::vector<cranwork::CurrencyAmount> RolledRewards() const override { return {{"soft_currency", 24}}; }
   std::string associatedCharacterId() const override { return character; }
   bool isActive() const override { return true; }
   bool isFinite() const override { return false; }
@@ -540,7 +541,7 @@ TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUnt
   const auto& reward = *Handle<Image>(banner.node().Find("reward")->Get<Image>());
   EXPECT_EQ(reward.sprite(), game.Resolve<AssetService>().GetStoreItemSprite(bundles[1]._resource));
   const auto text = [&](std::string_view path) { return Handle<Text>(banner.node().Find(path)->Get<Text>())->text(); };
-  EXPECT_THAT(text("amount"), testing::StartsWith("x"));
+  EXPECT_EQ(text("amount"), "x24") << "the offer's own roll";
   EXPECT_EQ(text("buy/price"), "-") << "an offer without a product has no price";
 
   const auto figure = [&] { return banner.node().FindAllInChildren<Node>(Search::All).size(); };
