@@ -1,5 +1,6 @@
 #include "cranwork/economy/production_player_events.h"
 
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
 #include "cranwork/runtime/cranwork_log.h"
@@ -21,9 +22,12 @@ int UpdateUnitTargetsHit(const GeneratorEntity& generator) {
 
 void BuyBaseCollectorPlayerEvent::Apply() {
   const BaseCollectorEntity& entity = *_baseCollectorEntity;
-  _currencyManager.RemoveCurrencyAmount(entity.baseCollectorBalanceData()._buyCurrencyId, entity.costToBuy());
-  entity.baseCollectorEntitySavedData().Buy(1);
-  entity.baseCollectorEntitySavedData().BeginProduction(_timerService.timestamp());
+  BaseCollectorEntitySavedData& saved = entity.baseCollectorEntitySavedData();
+  AllOrNothing(_currencyManager, {&saved}, [&] {
+    _currencyManager.RemoveCurrencyAmount(entity.baseCollectorBalanceData()._buyCurrencyId, entity.costToBuy());
+    saved.Buy(1);
+    saved.BeginProduction(_timerService.timestamp());
+  });
 }
 
 void BuyGeneratorPlayerEvent::Apply() {
@@ -81,19 +85,22 @@ void IncrementGeneratorUnitPlayerEvent::Initialize(std::shared_ptr<GeneratorEnti
 
 void IncrementGeneratorUnitPlayerEvent::Apply() {
   const GeneratorEntity& generator = *_generatorEntity;
-  _currencyManager.RemoveCurrencyAmount(
-      generator.generatorBalanceData()._generatorUnitCurrencyId,
-      _economy.GetIncrementGeneratorUnitCost(value, generator, /*applyModifiers=*/true));
+  GeneratorEntitySavedData& saved = generator.generatorEntitySavedData();
+  AllOrNothing(_currencyManager, {&saved}, [&] {
+    _currencyManager.RemoveCurrencyAmount(
+        generator.generatorBalanceData()._generatorUnitCurrencyId,
+        _economy.GetIncrementGeneratorUnitCost(value, generator, /*applyModifiers=*/true));
 
-  startingUnitTargetIndex = generator.generatorEntitySavedData().generatorUnitTargetHit();
-  generator.generatorEntitySavedData().IncrementGeneratorUnit(value);
-  finalUnitTargetIndex = UpdateUnitTargetsHit(generator);
+    startingUnitTargetIndex = saved.generatorUnitTargetHit();
+    saved.IncrementGeneratorUnit(value);
+    finalUnitTargetIndex = UpdateUnitTargetsHit(generator);
 
-  std::vector<std::string> rewardIds;
-  for (int index = std::max(0, startingUnitTargetIndex); index < finalUnitTargetIndex; ++index) {
-    rewardIds.push_back(generator.generatorUnitTargetSequence().generatorUnitTargets()[index]->_rewardId);
-  }
-  if (!rewardIds.empty()) GrantWithFreshSeed(rewardIds);
+    std::vector<std::string> rewardIds;
+    for (int index = std::max(0, startingUnitTargetIndex); index < finalUnitTargetIndex; ++index) {
+      rewardIds.push_back(generator.generatorUnitTargetSequence().generatorUnitTargets()[index]->_rewardId);
+    }
+    if (!rewardIds.empty()) GrantWithFreshSeed(rewardIds);
+  });
 }
 
 void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
@@ -103,9 +110,12 @@ void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
 }
 
 void AutomateGeneratorPlayerEvent::Apply() {
-  _currencyManager.RemoveCurrencyAmount(_generatorEntity->generatorBalanceData()._automateCurrencyId,
-                                        _generatorEntity->costToAutomate());
-  _generatorEntity->generatorEntitySavedData().Automate();
+  GeneratorEntitySavedData& saved = _generatorEntity->generatorEntitySavedData();
+  AllOrNothing(_currencyManager, {&saved}, [&] {
+    _currencyManager.RemoveCurrencyAmount(_generatorEntity->generatorBalanceData()._automateCurrencyId,
+                                          _generatorEntity->costToAutomate());
+    saved.Automate();
+  });
 }
 
 }  // namespace qf::cranwork

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/seeded_random.h"
 #include "cranwork/runtime/cranwork_log.h"
@@ -116,8 +117,10 @@ void MakeExchangePlayerEvent::Apply() {
                               outputAmount.currencyAmount, outputAmount.currencyId)));
     return;
   }
-  _currencyManager.RemoveCurrencyAmount(inputAmount.currencyId, inputAmount.currencyAmount);
-  _currencyManager.AddCurrencyAmount(outputAmount.currencyId, outputAmount.currencyAmount);
+  AllOrNothing(_currencyManager, {}, [&] {
+    _currencyManager.RemoveCurrencyAmount(inputAmount.currencyId, inputAmount.currencyAmount);
+    _currencyManager.AddCurrencyAmount(outputAmount.currencyId, outputAmount.currencyAmount);
+  });
 }
 
 void MakeExchangePlayerEvent::OnReturnToPool() {

@@ -1,5 +1,8 @@
 #include "cranwork/progression/content_events.h"
 
+#include <vector>
+
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/goal.h"
@@ -38,12 +41,21 @@ void AscensionCompletePlayerEvent::OnReturnToPool() {
 
 void AscensionCompletePlayerEvent::Apply() {
   const StageData& stage = previousStage->stageData();
-  if (stage._ascensionRewardId.empty()) {
-    CranworkLog::LogWarning("Empty ascension reward id found for IStage [{0}].", stage.id());
-  } else {
-    GrantWithFreshSeed(stage._ascensionRewardId);
+  // The stage is used up only with its rewards paid, so that it never pays twice, or for nothing.
+  std::vector<ISavedData*> records{&previousStage->stageSavedData()};
+  for (const auto& generator : previousStage->generatorEntities())
+    records.push_back(&generator->generatorEntitySavedData());
+  for (const auto& goal : previousStage->activeGoals()) {
+    if (goal) records.push_back(&goal->goalSavedData());
   }
-  AscendCurrentStage();
+  AllOrNothing(_currencyManager, records, [&] {
+    if (stage._ascensionRewardId.empty()) {
+      CranworkLog::LogWarning("Empty ascension reward id found for IStage [{0}].", stage.id());
+    } else {
+      GrantWithFreshSeed(stage._ascensionRewardId);
+    }
+    AscendCurrentStage();
+  });
 }
 
 std::vector<CurrencyAmount> AscensionCompletePlayerEvent::CalculateReward(Reward& reward, SeededRandom& random) {

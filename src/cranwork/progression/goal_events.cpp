@@ -1,5 +1,6 @@
 #include "cranwork/progression/goal_events.h"
 
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/exceptions.h"
@@ -17,9 +18,12 @@ void ClaimGoalPlayerEvent::OnReturnToPool() {
 }
 
 void ClaimGoalPlayerEvent::Apply() {
-  GrantWithFreshSeed(goal->goalData()._rewardId);
-  goal->goalSavedData().Claim();
-  if (const auto slot = GetSlotIndexForGoal()) stage->stageSavedData().ClaimGoal(*slot);
+  // Granted and marked claimed together, so that a goal never pays twice or for nothing.
+  AllOrNothing(_currencyManager, {&goal->goalSavedData(), &stage->stageSavedData()}, [&] {
+    GrantWithFreshSeed(goal->goalData()._rewardId);
+    goal->goalSavedData().Claim();
+    if (const auto slot = GetSlotIndexForGoal()) stage->stageSavedData().ClaimGoal(*slot);
+  });
 }
 
 std::optional<std::size_t> ClaimGoalPlayerEvent::GetSlotIndexForGoal() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/progression/event_content.h"
 #include "cranwork/progression/event_settings.h"
 #include "cranwork/progression/milestone.h"
@@ -33,8 +34,10 @@ void ClaimEventRewardsPlayerEvent::OnReturnToPool() {
 }
 
 void ClaimEventRewardsPlayerEvent::Apply() {
-  GrantWithFreshSeed(eventSettings->GetRewardIds());
-  eventSettings->eventSettingsSavedData().SetRewardsClaimed();
+  AllOrNothing(_currencyManager, {&eventSettings->eventSettingsSavedData()}, [&] {
+    GrantWithFreshSeed(eventSettings->GetRewardIds());
+    eventSettings->eventSettingsSavedData().SetRewardsClaimed();
+  });
 }
 
 }  // namespace qf::cranwork

@@ -1,5 +1,6 @@
 #include "cranwork/progression/timer_trunk_events.h"
 
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/timer_service.h"
@@ -23,8 +24,10 @@ void OpenTimerTrunkPlayerEvent::Initialize(std::shared_ptr<TimerTrunk> trunk) {
 
 void OpenTimerTrunkPlayerEvent::Apply() {
   if (!timedReward) return;
-  ClaimTimedRewardPlayerEvent::Apply();
-  timedReward->timedRewardSavedData().Claim();
+  AllOrNothing(_currencyManager, {&timedReward->timedRewardSavedData()}, [&] {
+    ClaimTimedRewardPlayerEvent::Apply();
+    timedReward->timedRewardSavedData().Claim();
+  });
 }
 
 }  // namespace qf::cranwork

@@ -129,6 +129,10 @@ void Context::UnbindServices() {
 
 void Context::DestroyServices() { _retired = std::move(_services); }
 
+void Context::KeepServices() {
+  if (_services) _kept.push_back(std::move(_services));
+}
+
 std::unique_ptr<TimerService> Context::CreateTimerService() {
   return std::make_unique<TimerService>(_environment.clock, &_environment.listener);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/subscription.h"
@@ -83,6 +84,10 @@ class Context {
   [[nodiscard]] virtual std::unique_ptr<IPriorityLogger> CreateLogger();
   [[nodiscard]] virtual std::string userSavedId() const { return "user_saved_data"; }
 
+  /// Keeps the services of this binding for the context's whole life, so that the next `Bind` makes new ones and
+  /// leaves these to whoever holds them.
+  void KeepServices();
+
   [[nodiscard]] const ContextEnvironment& environment() const { return _environment; }
   [[nodiscard]] virtual Path saveFolder() const;
   [[nodiscard]] SaveFolder OpenSaveFolder() const;
@@ -93,6 +98,7 @@ class Context {
   ContextEnvironment _environment;
   std::unique_ptr<Services> _services;
   std::unique_ptr<Services> _retired;
+  std::vector<std::unique_ptr<Services>> _kept;
   DependencyContainer _container;
   Subscription _loggerRegistration;
 };

@@ -24,6 +24,8 @@ void CleanUp(const Context& context) {
 DummyContext::DummyContext() : Context(EnvironmentIn({})) { DummyContext::Bind(); }
 
 void DummyContext::Bind() {
+  // Whoever took services from the earlier binding still holds them.
+  KeepServices();
   dependencyContainer() = {};
   Context::Bind();
 }

@@ -27,7 +27,7 @@ class DummyContext : public DummyOutside, public Context {
 
   DummyContext();
 
-  /// Starts over, with an empty container and new services.
+  /// Starts over, with an empty container and new services. Those of an earlier binding stay alive, untouched.
   void Bind() override;
   /// Cleans up, except for the loader and the tag and trade services. Everything stays bound.
   void UnBind() override;

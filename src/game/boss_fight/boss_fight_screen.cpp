@@ -222,7 +222,7 @@ Routine BossFightScreen::EndFight() {
   const BossFightTiers& tiers = m_bossFightScreenController->tiers();
   m_rewardContainer->PopulateBossFightGroup(tiers.groups());
   m_bossFightScreenController->Ascend();
-  m_rewardContainer->Climb(tiers.CurrentAscensionRewardGroupId());
+  m_rewardContainer->Climb(tiers.CurrentAscensionRewardGroupId(), m_bossFightScreenController->RewardResult());
 }
 
 void BossFightScreen::Claim() {

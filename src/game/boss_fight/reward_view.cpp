@@ -121,13 +121,21 @@ void BossFightRewardGroupItem::Populate(std::span<const std::string> rewardIds) 
       LogError("The boss fight's reward {0} gives nothing.", id);
       continue;
     }
-    const auto& [currencyId, amount] = preview.front();
-    CardView::Create(*m_bossFightRewardItemContainer, CardViewType::Small,
-                     {.currency = m_currencyManager->GetCurrency(currencyId),
-                      .shouldShowInfo = true,
-                      .amountWon = "x" + ToDisplayableStringFloor(amount),
-                      .color = CardViewColor::FORCE_COLOR});
+    ShowCard(preview.front());
   }
+}
+
+void BossFightRewardGroupItem::ShowGranted(std::span<const cranwork::CurrencyAmount> granted) {
+  m_bossFightRewardItemContainer->DestroyChildren();
+  for (const auto& amount : granted) ShowCard(amount);
+}
+
+void BossFightRewardGroupItem::ShowCard(const cranwork::CurrencyAmount& amount) {
+  CardView::Create(*m_bossFightRewardItemContainer, CardViewType::Small,
+                   {.currency = m_currencyManager->GetCurrency(amount.currencyId),
+                    .shouldShowInfo = true,
+                    .amountWon = "x" + ToDisplayableStringFloor(amount.currencyAmount),
+                    .color = CardViewColor::FORCE_COLOR});
 }
 
 void BossFightRewardGroupItem::SetBackgroundColor(bool owned) { m_background->SetColor({1, owned ? 1.0f : 0, 1, 1}); }
@@ -187,6 +195,13 @@ void BossFightResults::PopulateBossFightGroup(std::span<const cranwork::Ascensio
   m_rewardItemGroupScroll->SetVerticalNormalizedPosition(1);
   m_claimRewardButton->SetInteractable(false);
   m_isForcingAnimation = false;
+}
+
+void BossFightResults::Climb(int tiersWon, std::span<const cranwork::CurrencyAmount> granted) {
+  if (tiersWon > 0 && tiersWon <= m_rows && !granted.empty()) {
+    m_bossFightRewardGroupItem[tiersWon - 1]->ShowGranted(granted);
+  }
+  StartRoutine(SliderAnimation(tiersWon));
 }
 
 void BossFightResults::CoverRowsFrom(int row) {

@@ -19,6 +19,7 @@ class Text;
 
 namespace qf::cranwork {
 struct AscensionRewardGroup;
+struct CurrencyAmount;
 class CurrencyManager;
 class RewardManager;
 }  // namespace qf::cranwork
@@ -61,10 +62,15 @@ class BossFightRewardGroupItem final : public Component {
  public:
   void Describe(Fields& f) override;
 
+  /// What each reward would give, before the fight's rewards are rolled.
   void Populate(std::span<const std::string> rewardIds);
+  /// What was rolled and granted, in place of the guesses.
+  void ShowGranted(std::span<const cranwork::CurrencyAmount> granted);
   void SetBackgroundColor(bool owned);
 
  private:
+  void ShowCard(const cranwork::CurrencyAmount& amount);
+
   Handle<Image> m_background;
   Handle<Node> m_bossFightRewardItemContainer;
   Injected<cranwork::RewardManager> m_rewardManager{this};
@@ -99,7 +105,8 @@ class BossFightResults final : public Component {
 
   /// The cards look at the stage, so this comes before the ascension.
   void PopulateBossFightGroup(std::span<const cranwork::AscensionRewardGroup> groups);
-  void Climb(int tiersWon) { StartRoutine(SliderAnimation(tiersWon)); }
+  /// The highest tier won shows what it granted, so that the list and the trunk agree.
+  void Climb(int tiersWon, std::span<const cranwork::CurrencyAmount> granted);
   /// Hurries a running climb, once.
   void ForceEndAnimation();
 

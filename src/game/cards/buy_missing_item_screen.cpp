@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
@@ -97,23 +98,27 @@ double BuyMissingItemScreenController::CalculateTotalCost() const {
 }
 
 void BuyMissingItemScreenController::Buy(double price) {
-  SignalBus& bus = container().Resolve<SignalBus>();
-  for (const auto& [currency, amount] : m_missingItems) {
-    m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
-    std::string itemId;
-    if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) {
-      if (StoreSavedData* counts = StoreCounts()) counts->IncreaseCardBoughtCount(currency->staticDataId(), amount);
-      itemId = ReplaceAll(currency->currencyData()._rarityId, "rarity_", "") + "_card";
-    } else {
-      itemId = GetResourceFromCurrencyData(currency->currencyData());
+  // The copies and their price land together, or not at all.
+  StoreSavedData* counts = StoreCounts();
+  cranwork::AllOrNothing(*m_currencyManager, {counts}, [&] {
+    SignalBus& bus = container().Resolve<SignalBus>();
+    for (const auto& [currency, amount] : m_missingItems) {
+      m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
+      std::string itemId;
+      if (dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) {
+        if (counts) counts->IncreaseCardBoughtCount(currency->staticDataId(), amount);
+        itemId = ReplaceAll(currency->currencyData()._rarityId, "rarity_", "") + "_card";
+      } else {
+        itemId = GetResourceFromCurrencyData(currency->currencyData());
+      }
+      bus.Fire(OnAnalyticsSourceSignal{
+          {currency->staticDataId(), static_cast<float>(amount), AnalyticsItemType::BuyMissingItem, itemId}});
     }
-    bus.Fire(OnAnalyticsSourceSignal{
-        {currency->staticDataId(), static_cast<float>(amount), AnalyticsItemType::BuyMissingItem, itemId}});
-  }
-  const auto hard = m_currencyService->HardCurrency();
-  hard->Remove(price);
-  bus.Fire(OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
-                                  GetResourceFromCurrencyData(hard->currencyData())}});
+    const auto hard = m_currencyService->HardCurrency();
+    hard->Remove(price);
+    bus.Fire(OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
+                                    GetResourceFromCurrencyData(hard->currencyData())}});
+  });
 }
 
 void BuyMissingItemScreen::Describe(Fields& f) {

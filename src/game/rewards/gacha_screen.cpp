@@ -1,6 +1,7 @@
 #include "game/rewards/gacha_screen.h"
 
 #include "base/log.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "engine/application.h"
@@ -320,8 +321,10 @@ void UIGachaScreen::AskToPay(std::string_view titleKey, std::string_view descrip
                              GachaScreenController::Amounts cards, Action purchase) {
   const auto pay = [this, price, purchase = std::move(purchase)] {
     if (!m_currencyManager->HasCurrencyAmount(kPriceCurrency, price)) return Say("screen.generic.not_enough_diamonds");
-    purchase();
-    m_currencyManager->RemoveCurrencyAmount(kPriceCurrency, price);
+    cranwork::AllOrNothing(*m_currencyManager, {}, [&] {
+      purchase();
+      m_currencyManager->RemoveCurrencyAmount(kPriceCurrency, price);
+    });
   };
   m_screens
       ->Open<GenericRewardScreen>({.title = m_i18n->Get(titleKey),

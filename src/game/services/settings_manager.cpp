@@ -30,6 +30,12 @@ std::optional<std::string> SettingsManager::Read(std::string_view key) const {
   return Has(key) ? std::optional(m_dataStorage.GetRawData(key)) : std::nullopt;
 }
 
+void SettingsManager::ReportUnreadable(std::string_view key, const std::exception& error) const {
+  if (m_unreadable.emplace(key).second) {
+    LogError("[SettingsManager].[Get] The setting [{0}] is read as its default: {1}", key, error.what());
+  }
+}
+
 void SettingsManager::Write(std::string_view key, std::string text) {
   if (key.empty()) return LogError("[SettingsManager].[Set] Arg [key] can not be null.");
   m_dataStorage.SetRawData(key, std::move(text));

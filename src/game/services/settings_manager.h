@@ -1,9 +1,11 @@
 #pragma once
 
 #include <any>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -31,17 +33,23 @@ class SettingsManager {
 
   [[nodiscard]] bool Has(std::string_view key) const;
 
-  /// The default is only for a missing key: a text that is not a `T` throws `ParseError` or `JsonError`.
+  /// The default also stands for a text that is not a `T`, which is logged once for its key: a setting is never a
+  /// reason for a call to fail.
   template <class T>
   [[nodiscard]] T Get(std::string_view key, T fallback, std::type_identity_t<Reader<T>> converter = {}) const {
     const auto text = Read(key);
     if (!text) return fallback;
     if (!converter) converter = Registered<Reader<T>>();
-    if (converter) return converter(*text);
-    if constexpr (PlainValue<T>) {
-      return FromText<T>(*text);
-    } else {
-      return FromJson<T>(m_readConverter(*text));
+    try {
+      if (converter) return converter(*text);
+      if constexpr (PlainValue<T>) {
+        return FromText<T>(*text);
+      } else {
+        return FromJson<T>(m_readConverter(*text));
+      }
+    } catch (const std::exception& error) {
+      ReportUnreadable(key, error);
+      return fallback;
     }
   }
   [[nodiscard]] std::string Get(std::string_view key, const char* fallback) const {
@@ -90,6 +98,7 @@ class SettingsManager {
  private:
   [[nodiscard]] std::optional<std::string> Read(std::string_view key) const;
   void Write(std::string_view key, std::string text);
+  void ReportUnreadable(std::string_view key, const std::exception& error) const;
 
   template <class Converter>
   [[nodiscard]] Converter Registered() const {
@@ -101,6 +110,8 @@ class SettingsManager {
   std::map<std::type_index, std::any> m_converters;
   Reader<Json> m_readConverter;
   Writer<Json> m_writeConverter;
+  /// The keys whose texts could not be read, each logged once.
+  mutable std::set<std::string, std::less<>> m_unreadable;
 };
 
 }  // namespace qf::game

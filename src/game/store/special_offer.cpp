@@ -4,6 +4,9 @@
 
 #include "base/text.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/reward.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/progression/seeded_random.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
@@ -62,16 +65,18 @@ std::shared_ptr<cranwork::ISavedData> SpecialOfferData::CreateSavedData(
   return std::make_shared<SpecialOfferSavedData>(savedId, container);
 }
 
-void SpecialOfferSavedData::Start(Millis time, bool isLocalTriggered) {
+void SpecialOfferSavedData::Start(Millis time, bool isLocalTriggered, std::int32_t rewardSeed) {
   _timeStartedInMilliseconds = time;
   _isLocalTriggered = isLocalTriggered;
+  _rewardSeed = rewardSeed;
   Save();
 }
 
-void SpecialOfferSavedData::Schedule(Millis time, bool isLocalTriggered) {
+void SpecialOfferSavedData::Schedule(Millis time, bool isLocalTriggered, std::int32_t rewardSeed) {
   _isScheduled = true;
   _isLocalTriggered = isLocalTriggered;
   _timeStartedInMilliseconds = time;
+  _rewardSeed = rewardSeed;
   Save();
 }
 
@@ -88,6 +93,7 @@ void SpecialOfferSavedData::Describe(Fields& f) {
   f("_isClaimed", _isClaimed);
   f("_isEnded", _isEnded);
   f("_isLocalTriggered", _isLocalTriggered);
+  f("_rewardSeed", _rewardSeed);
   // A start still to come is waited for; one that has happened is a stamp.
   if (!_isScheduled) f.BringBack(_timeStartedInMilliseconds);
 }
@@ -100,6 +106,7 @@ SpecialOffer::SpecialOffer(std::shared_ptr<const SpecialOfferData> data, cranwor
       m_content(container.Resolve<cranwork::Content>()),
       m_eventManager(container.Resolve<cranwork::IEventManager>()),
       m_timerService(container.Resolve<cranwork::ITimerService>()),
+      m_rewardManager(container.Resolve<cranwork::RewardManager>()),
       m_framework(container),
       m_scene(scene) {
   // A setting named after the offer, without the live event's prefix, may sell it under another product.
@@ -165,12 +172,12 @@ void SpecialOffer::DropCondition() {
 }
 
 void SpecialOffer::StartSpecialOffer(Millis time, bool isLocalTriggered) {
-  m_savedData->Start(time, isLocalTriggered);
+  m_savedData->Start(time, isLocalTriggered, m_rewardManager.NextSeed());
   OnStarted();
 }
 
 void SpecialOffer::ScheduleSpecialOffer(Millis time, bool isLocalTriggered) {
-  m_savedData->Schedule(time, isLocalTriggered);
+  m_savedData->Schedule(time, isLocalTriggered, m_rewardManager.NextSeed());
   RunScheduledStart();
 }
 
@@ -241,8 +248,22 @@ void ClaimSpecialOfferRewards::OnReturnToPool() {
   specialOffer = nullptr;
 }
 
+std::vector<cranwork::CurrencyAmount> SpecialOffer::RolledRewards() const {
+  // As `GrantRewards` rolls them: a reward that cannot be claimed is passed over without a draw.
+  cranwork::SeededRandom random(m_savedData->rewardSeed());
+  std::vector<cranwork::CurrencyAmount> amounts;
+  for (const std::string& id : m_data->_rewardIds) {
+    const auto reward = id.empty() ? nullptr : m_rewardManager.GetReward(id);
+    if (!reward || !reward->CanClaim()) continue;
+    const auto more = reward->CalculateRewards(random.Next());
+    amounts.insert(amounts.end(), more.begin(), more.end());
+  }
+  return amounts;
+}
+
 void ClaimSpecialOfferRewards::Apply() {
-  GrantWithFreshSeed(specialOffer->rewardIds());
+  // The roll that the store has shown.
+  GrantRewards(specialOffer->rewardIds(), specialOffer->specialOfferSavedData().rewardSeed());
   specialOffer->specialOfferSavedData().Claim();
   specialOffer->EndSpecialOffer();
 }

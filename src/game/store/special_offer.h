@@ -21,6 +21,7 @@ namespace qf::cranwork {
 class Content;
 class IEventManager;
 class ITimerService;
+class RewardManager;
 }  // namespace qf::cranwork
 
 // Special offers: real-money bundles that are on sale for a while.
@@ -69,9 +70,11 @@ class SpecialOfferSavedData final : public cranwork::BaseSavedData {
   [[nodiscard]] bool isEnded() const { return _isEnded; }
   /// Put on by the game itself, not by a campaign of the back end.
   [[nodiscard]] bool isLocalTriggered() const { return _isLocalTriggered; }
+  /// The seed of the one roll of its rewards, drawn as it starts or is scheduled.
+  [[nodiscard]] std::int32_t rewardSeed() const { return _rewardSeed; }
 
-  void Start(Millis time, bool isLocalTriggered);
-  void Schedule(Millis time, bool isLocalTriggered);
+  void Start(Millis time, bool isLocalTriggered, std::int32_t rewardSeed);
+  void Schedule(Millis time, bool isLocalTriggered, std::int32_t rewardSeed);
   void StartScheduled() { SetAndSave(_isScheduled, false); }
   void Claim() { SetAndSave(_isClaimed, true); }
   void End() { SetAndSave(_isEnded, true); }
@@ -86,6 +89,8 @@ class SpecialOfferSavedData final : public cranwork::BaseSavedData {
   bool _isClaimed = false;
   bool _isEnded = false;
   bool _isLocalTriggered = true;
+  /// Absent from records written before it, which then roll with 0.
+  std::int32_t _rewardSeed = 0;
 };
 
 /// An offer of the running content. It resumes from its saved record each time the content is loaded, and starts
@@ -99,6 +104,7 @@ class SpecialOffer final : public cranwork::EntityController, public ISpecialOff
   [[nodiscard]] const SpecialOfferData& specialOfferData() const { return *m_data; }
   [[nodiscard]] SpecialOfferSavedData& specialOfferSavedData() const { return *m_savedData; }
   [[nodiscard]] const std::vector<std::string>& rewardIds() const override { return m_data->_rewardIds; }
+  [[nodiscard]] std::vector<cranwork::CurrencyAmount> RolledRewards() const override;
   [[nodiscard]] std::string associatedCharacterId() const override { return m_data->_associatedCharacterId; }
   /// Started, not in the future, and not ended.
   [[nodiscard]] bool isActive() const override;
@@ -137,6 +143,7 @@ class SpecialOffer final : public cranwork::EntityController, public ISpecialOff
   cranwork::Content& m_content;
   cranwork::IEventManager& m_eventManager;
   cranwork::ITimerService& m_timerService;
+  cranwork::RewardManager& m_rewardManager;
   cranwork::DependencyContainer& m_framework;
   Container& m_scene;
   std::shared_ptr<const IIAPProductData> m_inAppProduct;

@@ -50,7 +50,8 @@ void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
 
   const auto& rewardIds = m_specialOffer->rewardIds();
   const auto reward = rewardIds.empty() ? nullptr : m_rewardManager->GetReward(rewardIds.front());
-  const auto amounts = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
+  // The offer's own roll, which its purchase grants.
+  const auto amounts = m_specialOffer->RolledRewards();
   const double amount = amounts.empty() ? 0 : amounts.front().currencyAmount;
   m_rewardText->SetText(amount > 0 ? "x" + ToText(amount) : "");
   const auto& product = m_specialOffer->IAPProduct();
@@ -64,8 +65,10 @@ void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
 void UIStoreBestBuyItem::ShowRewardPicture(const std::string& currencyId) {
   std::string picture;
   if (Contains(currencyId, "soft_currency")) {
-    const auto& bundles = m_storeManager->ActiveStore()->storeData()._softCurrencyBundles;
-    picture = bundles.size() >= 2 ? bundles[1]._resource : "store_pack_soft_2";
+    // A stage may have no store, which is logged where the store is looked for.
+    const auto& store = m_storeManager->ActiveStore();
+    const auto* bundles = store ? &store->storeData()._softCurrencyBundles : nullptr;
+    picture = bundles && bundles->size() >= 2 ? (*bundles)[1]._resource : "store_pack_soft_2";
   } else if (Contains(currencyId, "hard_currency")) {
     picture = "store_pack_hard_4";
   }

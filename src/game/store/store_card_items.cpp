@@ -3,6 +3,7 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
@@ -141,8 +142,10 @@ void UIStoreCardItem::BundlePurschase() {
   auto* reward = dynamic_cast<StoreItemCardReward*>(storeItem().Reward());
   if (!reward) return;
   const std::string cardId = CardId();
-  reward->Consume(m_bundleSize);
-  m_currencyManager->RemoveCurrencyAmount(kHardCurrency, m_bundleCost);
+  cranwork::AllOrNothing(*m_currencyManager, {}, [&] {
+    reward->Consume(m_bundleSize);
+    m_currencyManager->RemoveCurrencyAmount(kHardCurrency, m_bundleCost);
+  });
   m_explosionService->DoCurrencyExplosion(cardId, node(), m_bundleSize);
   const auto* requirement = dynamic_cast<const StoreItemCardRequirement*>(&storeItem().Requirement());
   m_signalBus->Fire(OnAnalyticsSinkSignal{{.resourceCurrencyId = std::string(kHardCurrency),
@@ -189,11 +192,14 @@ void UIStoreRefreshCardsTimeCounter::OnEnabled() {
 
 void UIStoreRefreshCardsTimeCounter::UpdateRefreshButtonActive() {
   // Without adverts there is nothing to pay for an early draw with.
-  m_button->node().SetActive(m_advertiseManager && m_storeManager->ActiveStore()->HasRefreshAmountLeft());
+  const auto& store = m_storeManager->ActiveStore();
+  m_button->node().SetActive(m_advertiseManager && store && store->HasRefreshAmountLeft());
 }
 
 void UIStoreRefreshCardsTimeCounter::OnFrame() {
-  const Millis remaining = m_storeManager->ActiveStore()->RemainingTimeToRefreshCards();
+  const auto& store = m_storeManager->ActiveStore();
+  if (!store) return;
+  const Millis remaining = store->RemainingTimeToRefreshCards();
   if (remaining < 0) RefreshCards(true);
   m_text->SetText(ToDisplayableDateTime(remaining, 2, false, false));
 }

@@ -7,6 +7,10 @@ StoreItem::StoreItem(std::string id, StoreItemCategory category, std::unique_ptr
     : m_id(std::move(id)), m_category(category), m_requirement(std::move(requirement)), m_reward(std::move(reward)) {}
 
 void StoreItem::Consume(std::function<void(bool bought)> onDone) {
+  if (m_reward && !m_reward->IsWorthGranting()) {
+    if (onDone) onDone(false);
+    return;
+  }
   // The requirement belongs to this item, so the item is alive whenever it answers.
   m_requirement->Consume([this, onDone = std::move(onDone)](bool paid) {
     const bool bought = paid && m_reward && m_reward->Consume();

@@ -44,6 +44,8 @@ class IStoreItemReward {
   [[nodiscard]] virtual std::string Resource() const = 0;
   /// The framework's reward behind it, if any.
   [[nodiscard]] virtual std::shared_ptr<cranwork::Reward> Reward() const = 0;
+  /// Whether granting it now would give anything; the item is not sold while it would not.
+  [[nodiscard]] virtual bool IsWorthGranting() const { return true; }
   /// Grants it; tells whether it was granted.
   virtual bool Consume() = 0;
   [[nodiscard]] virtual int Amount() const = 0;

@@ -173,12 +173,16 @@ void UIStoreHardCurrencyItem::Setup(std::shared_ptr<StoreItem> storeItem) {
 
 void UIStoreTimeSkipItem::Describe(Fields& f) {
   UIStoreItem::Describe(f);
+  f("m_buyMultiColorButton", m_buyMultiColorButton);
   f("m_quantityInfoText", m_quantityInfoText);
   f("m_useButton", m_useButton);
 }
 
 void UIStoreTimeSkipItem::Setup(std::shared_ptr<StoreItem> storeItem) {
-  if (!storeItemPtr()) lifetime() += m_useButton->onClick().Subscribe([this] { OnUseButtonClick(); });
+  if (!storeItemPtr()) {
+    lifetime() += m_useButton->onClick().Subscribe([this] { OnUseButtonClick(); });
+    m_buyMultiColorButton->SetListener([this] { OnBuyButtonClick(); });
+  }
   if (const auto* reward = dynamic_cast<const StoreItemTimeSkipReward*>(storeItem->Reward())) {
     m_timeSkipCurrency = reward->TimeSkipCurrency();
   }
@@ -190,7 +194,17 @@ void UIStoreTimeSkipItem::RefreshReward() {
   UIStoreItem::RefreshReward();
   if (!m_timeSkipCurrency) return;
   const double owned = m_timeSkipCurrency->Get();
-  m_buyButton->node().SetActive(!(owned > 0));
+  if (IsWorthless()) {
+    // What is bought may have changed since this was drawn.
+    m_buyMultiColorButton->SetDisabled([this] {
+      if (IsWorthless()) return ExplainWorthless();
+      RefreshReward();
+      OnBuyButtonClick();
+    });
+  } else {
+    m_buyMultiColorButton->SetBase();
+  }
+  m_buyMultiColorButton->node().SetActive(!(owned > 0));
   m_useButton->node().SetActive(owned > 0);
   m_quantityInfoText->node().SetActive(owned > 0);
   m_quantityInfoText->SetText(m_i18n->Get("screen.confirm_purchase.store_pack_time_skip.quantity", ToText(owned),
@@ -198,11 +212,29 @@ void UIStoreTimeSkipItem::RefreshReward() {
 }
 
 void UIStoreTimeSkipItem::ShowConfirmPurchaseScreen() {
+  if (IsWorthless()) {
+    RefreshReward();
+    return ExplainWorthless();
+  }
   m_screenManager->Open<ConfirmTimeSkipPurchaseScreen>(
       {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] { ConsumeOrScrollToHardCurrency(); })});
 }
 
+Button& UIStoreTimeSkipItem::BuyButton() const { return m_buyMultiColorButton->button(); }
+
+bool UIStoreTimeSkipItem::IsWorthless() const {
+  const auto* reward = storeItem().Reward();
+  return reward && !reward->IsWorthGranting();
+}
+
+void UIStoreTimeSkipItem::ExplainWorthless() {
+  m_floatingTexts->Create({m_i18n->Get(NOTHING_TO_SKIP_KEY)});
+  m_audioManager->PlayLockedSound();
+}
+
 void UIStoreTimeSkipItem::OnUseButtonClick() {
+  // One held is kept for a time when it pays.
+  if (IsWorthless()) return ExplainWorthless();
   m_screenManager->Open<ConfirmTimeSkipPurchaseScreen>(
       {.storeItem = storeItemPtr(), .onConfirm = lifetime().Guard([this] { UseReward(); })});
 }

@@ -124,15 +124,23 @@ class UIStoreHardCurrencyItem final : public UIStoreCurrencyItem {
 /// A time skip: bought and used at once, or, while some are held, used from the stock.
 class UIStoreTimeSkipItem final : public UIStoreItem {
  public:
+  static constexpr std::string_view NOTHING_TO_SKIP_KEY = "screen.store.time_skip.nothing_to_skip";
+
   void Describe(Fields& f) override;
   void Setup(std::shared_ptr<StoreItem> storeItem) override;
+  [[nodiscard]] Button& BuyButton() const override;
 
  private:
   void RefreshReward() override;
   void ShowConfirmPurchaseScreen() override;
   void OnUseButtonClick();
   void UseReward();
+  /// A skip while no generator is bought would bring no glow.
+  [[nodiscard]] bool IsWorthless() const;
+  void ExplainWorthless();
 
+  /// Its own button, which explains a refusal by itself: the template leaves `m_buyButton` unset.
+  Handle<MultiColorButton> m_buyMultiColorButton;
   Handle<Text> m_quantityInfoText;
   Handle<Button> m_useButton;
   std::shared_ptr<OrvikTimeSkipCurrency> m_timeSkipCurrency;

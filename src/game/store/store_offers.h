@@ -8,6 +8,7 @@
 #include "base/time.h"
 #include "cranwork/runtime/entity.h"
 #include "cranwork/runtime/static_data.h"
+#include "cranwork/runtime/value_records.h"
 
 namespace qf {
 class Fields;
@@ -25,6 +26,8 @@ class ISpecialOfferData : public virtual cranwork::IEntityData {};
 class ISpecialOffer : public virtual cranwork::IEntityController {
  public:
   [[nodiscard]] virtual const std::vector<std::string>& rewardIds() const = 0;
+  /// What `ClaimRewards` grants now: one roll, kept with the offer, so that what the store shows is what is granted.
+  [[nodiscard]] virtual std::vector<cranwork::CurrencyAmount> RolledRewards() const = 0;
   /// The character whose figure the store shows beside the offer; may be empty.
   [[nodiscard]] virtual std::string associatedCharacterId() const = 0;
   [[nodiscard]] virtual bool isActive() const = 0;

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/timer_trunk.h"
@@ -34,17 +35,26 @@ CurrencyPriceRequirement::CurrencyPriceRequirement(Container& container, std::st
 }
 
 void CurrencyPriceRequirement::Consume(std::function<void(bool paid)> onPaid) {
+  if (!IsForSale()) {
+    LogError("[CurrencyPriceRequirement].[Consume] The item '{0}' is not for sale: its records are missing",
+             AnalyticsItemId());
+    if (onPaid) onPaid(false);
+    return;
+  }
   const double price = CurrentPrice();
   if (m_currencyManager->GetCurrencyAmount(m_currencyType) < price) {
     if (onPaid) onPaid(false);
     return;
   }
-  const double removed = m_currencyManager->ValidateRemoveCurrencyAmount(m_currencyType, price);
-  m_currencyManager->RemoveCurrencyAmount(m_currencyType, removed);
-  OnPaid(removed);
-  m_signalBus->Fire(OnAnalyticsSinkSignal{
-      {m_currencyType, static_cast<float>(removed), AnalyticsItemType::Store, AnalyticsItemId()}});
-  if (onPaid) onPaid(true);
+  // The price and what `onPaid` grants for it land together, or not at all.
+  cranwork::AllOrNothing(*m_currencyManager, {}, [&] {
+    const double removed = m_currencyManager->ValidateRemoveCurrencyAmount(m_currencyType, price);
+    m_currencyManager->RemoveCurrencyAmount(m_currencyType, removed);
+    OnPaid(removed);
+    m_signalBus->Fire(OnAnalyticsSinkSignal{
+        {m_currencyType, static_cast<float>(removed), AnalyticsItemType::Store, AnalyticsItemId()}});
+    if (onPaid) onPaid(true);
+  });
   OnSettled();
 }
 
@@ -187,10 +197,12 @@ void StoreItemTimerTrunkRequirement::ForceClaim(std::function<void(bool claimed)
   // Nothing is charged for a trunk that would stay shut.
   const bool covered = amount >= price && m_timedReward->CanBeOpened();
   if (covered) {
-    m_currencyManager->RemoveCurrencyAmount("hard_currency", price);
-    m_signalBus->Fire(OnAnalyticsSinkSignal{{"hard_currency", static_cast<float>(price), AnalyticsItemType::Store,
-                                             m_timedReward->timedRewardData()._rewardId}});
-    m_timedReward->Claim();
+    cranwork::AllOrNothing(*m_currencyManager, {&m_timedReward->timedRewardSavedData()}, [&] {
+      m_currencyManager->RemoveCurrencyAmount("hard_currency", price);
+      m_signalBus->Fire(OnAnalyticsSinkSignal{{"hard_currency", static_cast<float>(price), AnalyticsItemType::Store,
+                                               m_timedReward->timedRewardData()._rewardId}});
+      m_timedReward->Claim();
+    });
   }
   if (onDone) onDone(covered);
 }

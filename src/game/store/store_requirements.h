@@ -47,6 +47,8 @@ class CurrencyPriceRequirement : public Injectable, public IStoreItemRequirement
 
   [[nodiscard]] const std::string& currencyType() const { return m_currencyType; }
   [[nodiscard]] virtual double CurrentPrice() const = 0;
+  /// False where the price or the goods cannot be known, which refuses the sale.
+  [[nodiscard]] virtual bool IsForSale() const { return true; }
 
  protected:
   /// The item id that the spend is reported under.
@@ -75,6 +77,8 @@ class StoreItemCardRequirement final : public CurrencyPriceRequirement {
 
   void SetFree() override { m_isFree = true; }
   [[nodiscard]] double CurrentPrice() const override;
+  /// Only with the records of the slot's card and of its rarity.
+  [[nodiscard]] bool IsForSale() const override { return SlotRarity() != nullptr; }
   /// The analytics and art name of the slot card's rarity, such as "rare_card".
   [[nodiscard]] std::string GetRarityResource() const;
 

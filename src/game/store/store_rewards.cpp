@@ -1,5 +1,7 @@
 #include "game/store/store_rewards.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/log.h"
 #include "base/numeric.h"
@@ -130,9 +132,10 @@ bool StoreItemPiggyBankReward::Consume() {
 
 StoreItemSpecialOfferIAPReward::StoreItemSpecialOfferIAPReward(Container& container,
                                                                std::shared_ptr<ISpecialOffer> specialOffer)
-    : StoreItemIAPReward(container, "", "", 1), m_specialOffer(std::move(specialOffer)) {
-  const auto& rewardIds = m_specialOffer->rewardIds();
-  if (!rewardIds.empty()) m_offerRewards = RollOnce(*m_rewardManager, rewardIds.front());
+    : StoreItemIAPReward(container, "", "", 1), m_specialOffer(std::move(specialOffer)) {}
+
+std::vector<cranwork::CurrencyAmount> StoreItemSpecialOfferIAPReward::Rewards() const {
+  return m_specialOffer->RolledRewards();
 }
 
 bool StoreItemSpecialOfferIAPReward::Consume() {
@@ -268,6 +271,11 @@ bool StoreItemTimeSkipReward::Consume() {
   m_signalBus->Fire(OnStoreItemTimeSkipBoughtSignal{m_content.get(), m_resource, m_secondsToSkip});
   m_currencyManager->RemoveCurrencyAmount(id, 1);
   return true;
+}
+
+bool StoreItemTimeSkipReward::IsWorthGranting() const {
+  const auto& stage = m_content->currentStage();
+  return stage && std::ranges::any_of(stage->generatorEntities(), [](const auto& each) { return each->IsBought(); });
 }
 
 void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {

@@ -134,17 +134,15 @@ class StoreItemSpecialOfferIAPReward final : public StoreItemIAPReward {
   StoreItemSpecialOfferIAPReward(Container& container, std::shared_ptr<ISpecialOffer> specialOffer);
 
   [[nodiscard]] std::string IAPItemId() const override { return m_specialOffer->staticDataId(); }
-  /// Rolled once, with the seed 0, from the offer's first reward.
-  [[nodiscard]] std::vector<cranwork::CurrencyAmount> Rewards() const override { return m_offerRewards; }
+  /// The offer's one roll, which its purchase grants.
+  [[nodiscard]] std::vector<cranwork::CurrencyAmount> Rewards() const override;
   /// Grants the offer's rewards and ends it.
   bool Consume() override;
 
   [[nodiscard]] const std::shared_ptr<ISpecialOffer>& specialOffer() const { return m_specialOffer; }
 
  private:
-  Injected<cranwork::RewardManager> m_rewardManager{this};
   std::shared_ptr<ISpecialOffer> m_specialOffer;
-  std::vector<cranwork::CurrencyAmount> m_offerRewards;
 };
 
 /// One card of the card that a slot holds now.
@@ -252,6 +250,8 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
   [[nodiscard]] SpriteRef DisplayableRewardIcon() const override;
   [[nodiscard]] std::string Resource() const override { return {}; }
   [[nodiscard]] std::shared_ptr<cranwork::Reward> Reward() const override { return nullptr; }
+  /// Only while a generator of the stage is bought: a skip moves on the production of those alone.
+  [[nodiscard]] bool IsWorthGranting() const override;
   /// Adds one and spends it at once.
   bool Consume() override;
   [[nodiscard]] int Amount() const override { return 0; }

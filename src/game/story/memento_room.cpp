@@ -22,8 +22,12 @@ namespace qf::game {
 namespace {
 
 constexpr int kFocusLift = 9;
-constexpr Color kUsableTint{1, 1, 1, 1};
-constexpr Color kUnusableTint{1, 0, 1, 1};
+
+std::shared_ptr<const OrvikStageData> StageOf(const cranwork::IStaticDataManager& staticData, const std::string& id) {
+  const auto stages = staticData.GetAllData<OrvikStageData>();
+  const auto stage = std::ranges::find_if(stages, [&](const auto& each) { return each->id() == id; });
+  return stage == stages.end() ? nullptr : *stage;
+}
 
 }  // namespace
 
@@ -41,14 +45,17 @@ bool UIMementoObject::IsAvailable() const {
   return found != ids.end() && found - ids.begin() < m_content->currentStageIndex();
 }
 
+bool UIMementoObject::HasPicture() const {
+  const auto stage = StageOf(*m_staticData, m_stageId);
+  return stage && !stage->_mementoResource.empty();
+}
+
 /// The picture is chosen once, since another stage means another scene.
 void UIMementoObject::OnStart() {
-  const auto stages = m_staticData->GetAllData<OrvikStageData>();
-  const auto stage = std::ranges::find_if(stages, [this](const auto& each) { return each->id() == m_stageId; });
-  if (stage == stages.end() || (*stage)->_mementoResource.empty()) return RemoveMemento();
-
+  if (!HasPicture()) return RemoveMemento();
+  const auto stage = StageOf(*m_staticData, m_stageId);
   m_mementoIcon->SetSprite(
-      m_assetService->GetMementoSprite(IsAvailable() ? (*stage)->_mementoResource : m_stageId + "_locked"));
+      m_assetService->GetMementoSprite(IsAvailable() ? stage->_mementoResource : m_stageId + "_locked"));
   lifetime() += node().Get<Button>()->onClick().Subscribe([this] {
     view().SetFocusedObject(this);
     m_audioManager->PostEvent(m_soundEvent);
@@ -75,7 +82,8 @@ void MementoRoom::Describe(Fields& f) {
 
 std::vector<UIMementoObject*> MementoRoom::UiMementoObjectCollection() const {
   auto objects = m_mementosContainer->FindAllInChildren<UIMementoObject>(Search::All);
-  std::erase_if(objects, [](const auto* object) { return !object->node().activeSelf(); });
+  // Asked of the objects themselves, since those of a room not yet shown have not started.
+  std::erase_if(objects, [](const auto* object) { return !object->HasPicture(); });
   return objects;
 }
 
@@ -148,12 +156,25 @@ void UIMementoRoom::OnStart() {
   });
   m_leftRoomArrow->SetUp(m_throb);
   m_rightRoomArrow->SetUp(m_throb);
+  // A room without a memento to show would only say "0 of 0 kept".
+  std::erase_if(m_rooms, [](const Handle<MementoRoom>& room) {
+    if (!room->UiMementoObjectCollection().empty()) return false;
+    room->node().SetActive(false);
+    return true;
+  });
+  if (m_rooms.empty()) {
+    m_topBar->SetActive(false);
+    m_leftRoomArrow->node().SetActive(false);
+    m_rightRoomArrow->node().SetActive(false);
+    return;
+  }
   for (const auto& room : m_rooms) room->node().SetActive(room.get() == &currentRoom());
   UpdateTopContainerText();
   VerifyButtonArrowsActive();
 }
 
 void UIMementoRoom::UpdateTopContainerText() {
+  if (m_rooms.empty()) return;
   const std::string title = m_i18n->Get(m_titleRoomLocalizationKey);
   m_roomTitle->SetText(roomCount() > 1 ? Format("{0} {1}/{2}", title, m_currentRoomIndex + 1, roomCount()) : title);
 
@@ -211,8 +232,9 @@ void UIMementoRoom::ShowDetails(const UIMementoObject& object) {
   m_unlockInformation->SetText(m_i18n->Get("unlock_at_season", stageName));
   m_navigationImage->SetSprite(object.icon()->sprite());
   m_navigationTitle->SetText(stageName);
+  // A locked memento offers nothing to tap: the line above the button says when it opens.
   m_viewButton->SetInteractable(available);
-  m_viewButton->image()->SetColor(available ? kUsableTint : kUnusableTint);
+  m_viewButton->node().SetActive(available);
 }
 
 void UIMementoRoom::MoveFocus(int step) {

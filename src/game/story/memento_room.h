@@ -36,6 +36,8 @@ class UIMementoObject final : public Component {
   [[nodiscard]] const Handle<Image>& icon() const { return m_mementoIcon; }
   /// Its stage lies before the current one.
   [[nodiscard]] bool IsAvailable() const;
+  /// Its stage has a picture to show; one without is never shown.
+  [[nodiscard]] bool HasPicture() const;
   /// Lifts it over the overlay, and stops it answering taps.
   void SetFocused(bool focused);
 
@@ -57,7 +59,7 @@ class MementoRoom final : public Component {
  public:
   void Describe(Fields& f) override;
 
-  /// Those that have not taken themselves away, in the order of the template.
+  /// Those with a picture, in the order of the template.
   [[nodiscard]] std::vector<UIMementoObject*> UiMementoObjectCollection() const;
   [[nodiscard]] const Handle<EasyTweenBase>& EasyTween() const { return m_easyTween; }
 

@@ -61,6 +61,8 @@ void GeneratorAutomate::UpdateLook() {
 }
 
 void GeneratorAutomate::OpenScreen() {
+  // The screen is about the first requirement; a generator without one has nothing to show there.
+  if (m_generator->generatorBalanceData()._upgradeableCurrencyAutomationRequirements.empty()) return;
   m_audioManager->PostEvent(m_automateButtonSound);
   app().signalBus().Fire(OpenAutomateGeneratorScreenSignal{m_generator});
 }

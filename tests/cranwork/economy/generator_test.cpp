@@ -1,4 +1,5 @@
 #include "cranwork/economy/economy_fixture.h"
+#include "cranwork/economy/faulty_currency.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
 #include "cranwork/progression/reward_kinds.h"
@@ -126,6 +127,53 @@ TEST_F(GeneratorTest, UnitTargetsGrantTheirRewardsExceptOnBuyingAndRaiseItsModif
   EXPECT_THAT(heard, ElementsAre("0>1", "mill_reward_10", "mill_reward_25", "1>3"));
   EXPECT_EQ(gems->Get(), 35);
   EXPECT_EQ(mill->payout(), 49 * 100 * 4);
+}
+
+TEST_F(GeneratorTest, AThrowInsideAPurchaseLeavesNeitherThePriceTakenNorTheGoodsGiven) {
+  // What is charged, and what is granted, each fail once their own change is made.
+  const auto faulty = [&](const std::string& id) {
+    Add<FaultyCurrencyData>(id);
+    const auto currency = std::dynamic_pointer_cast<FaultyCurrency>(Load<Currency>(id));
+    currency->Add(0);
+    return currency;
+  };
+  const auto pennies = faulty("pennies");
+  const auto gems = faulty("gems");
+  auto& reward = Add<CurrencyRewardData>("mill_reward_10");
+  reward._currencyId = "gems";
+  reward._min = reward._max = 5;
+  Load<Reward>(reward.id());
+  auto& balance = AddGenerator("mill", {10}, /*rewarded=*/true);
+  balance._buyCurrencyId = balance._automateCurrencyId = balance._generatorUnitCurrencyId = "pennies";
+  balance._costToBuy = 30;
+  balance._costToAutomate = 7;
+  const auto mill = Start("mill");
+  const auto& saved = mill->generatorEntitySavedData();
+
+  pennies->Set(100);
+  ExpectFailing(*pennies, [&] { mill->Buy(); });
+  EXPECT_EQ(pennies->Get(), 100);
+  EXPECT_FALSE(mill->IsBought());
+  EXPECT_EQ(mill->generatorStateType(), WaitToBuy);
+  mill->Buy();
+  EXPECT_EQ(pennies->Get(), 70);
+
+  pennies->Set(1000);
+  ExpectFailing(*gems, [&] { mill->IncrementGeneratorUnit(9); });
+  EXPECT_EQ(pennies->Get(), 1000);
+  EXPECT_EQ(gems->Get(), 0);
+  EXPECT_EQ(saved.generatorUnit(), 1);
+  EXPECT_EQ(saved.generatorUnitTargetHit(), 0);
+  mill->IncrementGeneratorUnit(9);
+  EXPECT_EQ(gems->Get(), 5);
+  EXPECT_EQ(saved.generatorUnit(), 10);
+
+  pennies->Set(7);
+  ExpectFailing(*pennies, [&] { mill->Automate(); });
+  EXPECT_EQ(pennies->Get(), 7);
+  EXPECT_FALSE(mill->IsAutomated());
+  mill->Automate();
+  EXPECT_TRUE(mill->IsAutomated());
 }
 
 TEST_F(GeneratorTest, ASequenceMeasuresProgressBetweenTargets) {

@@ -1,3 +1,4 @@
+#include "cranwork/economy/faulty_currency.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/progression_fixture.h"
 
@@ -110,6 +111,25 @@ TEST_F(GoalTest, TradeAndRewardGoalsCountTheirOwn) {
   EXPECT_EQ(Progress(), "3/3 1/9 0/9");
   stage().ClaimGoal(*stage().GetActiveGoal(0));
   EXPECT_EQ(stage().GetActiveGoal(2)->currentProgression(), 1);
+}
+
+TEST_F(GoalTest, AClaimThatThrowsNeitherPaysNorUsesTheGoalUp) {
+  // The reward's currency fails once it has been paid.
+  const auto data = std::make_shared<FaultyCurrencyData>();
+  data->_id = "tokens";
+  staticData.AddData(data);
+  Add(A::CurrencyRewardData().WithId("token").WithCurrencyId("tokens").WithMinMax(1, 1));
+  StartWith(A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(1).WithRewardId("token"));
+  Gain("gold", 1);
+  auto& tokens = dynamic_cast<FaultyCurrency&>(*currencies.GetCurrency("tokens"));
+  const auto goal = stage().GetActiveGoal(0);
+  ExpectFailing(tokens, [&] { stage().ClaimGoal(*goal); });
+  EXPECT_EQ(Amount("tokens"), 0);
+  EXPECT_TRUE(goal->canClaim());
+  EXPECT_EQ(stage().GetActiveGoal(0), goal);
+
+  stage().ClaimGoal(*goal);
+  EXPECT_EQ(Amount("tokens"), 1);
 }
 
 TEST_F(GoalTest, GeneratorGoalsStartFromTheWorldAndCountOn) {

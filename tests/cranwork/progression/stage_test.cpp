@@ -1,3 +1,4 @@
+#include "cranwork/economy/faulty_currency.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/progression_fixture.h"
@@ -103,6 +104,33 @@ TEST_F(StageTest, AscendingPaysForTheScoreAndTheLastStageLeadsBackToAFreshFirst)
   EXPECT_FALSE(generator("mine_1").IsBought());
   EXPECT_EQ(stage().GetActiveGoal(0)->instanceId(), "g1");
   EXPECT_EQ((loader.LoadEntity<Goal, GoalData>("g2")->currentProgression()), 0);
+}
+
+TEST_F(StageTest, AnAscensionThatThrowsNeitherPaysNorUsesTheStageUp) {
+  // The second prize's currency fails once it has been paid.
+  const auto tokens = std::make_shared<FaultyCurrencyData>();
+  tokens->_id = "tokens";
+  staticData.AddData(tokens);
+  Add(A::CurrencyRewardData().WithId("token").WithCurrencyId("tokens").WithMinMax(1, 1));
+  Add(An::AscensionRewardData("prize").WithAscensionRewardGroup({{0, {"gem", "token"}}}));
+  Add(AStage("first").WithAscensionRewardId("prize").WithGoalDataSequence(1, {{{"g1", "g2"}}}));
+  Add(A::StageData().WithId("last"));
+  StartContent(Add(A::ContentData().WithStageIds({"first", "last"})));
+  Grow("mine_1", 3);
+  CompleteAndClaim(0);
+  const double gems = Amount("gems");
+
+  ExpectFailing(dynamic_cast<FaultyCurrency&>(*currencies.GetCurrency("tokens")), [&] { content->EndAscension(0); });
+  EXPECT_EQ(Amount("gems"), gems);
+  EXPECT_EQ(Amount("tokens"), 0);
+  EXPECT_EQ(generator("mine_1").generatorEntitySavedData().generatorUnit(), 3);
+  EXPECT_EQ(stage().GetActiveGoal(0)->instanceId(), "g2");
+  EXPECT_TRUE(stage().CanAscend());
+
+  content->EndAscension(0);
+  EXPECT_EQ(Amount("gems"), gems + 1);
+  EXPECT_EQ(Amount("tokens"), 1);
+  EXPECT_FALSE(generator("mine_1").IsBought());
 }
 
 TEST_F(StageTest, AContentCopesWithoutAKnownStage) {

@@ -27,6 +27,19 @@ TEST(DummyContext, IsBoundAtOnceAndThrowsWhatIsReported) {
   EXPECT_EQ(context.Resolve<IEntityCache>().size(), 0u);
 }
 
+TEST(DummyContext, BindingAgainLeavesTheServicesOfTheFirstBindingToThoseWhoHoldThem) {
+  DummyContext context;
+  MakeIdleContent("fen").Load(context.Resolve<IStaticDataManager>());
+  auto& firstCache = context.Resolve<IEntityCache>();
+  const auto content = context.Resolve<ILoaderService>().LoadEntity<Content, ContentData>("fen");
+  const long holders = content.use_count();
+
+  context.Bind();
+  EXPECT_NE(&context.Resolve<IEntityCache>(), &firstCache);
+  EXPECT_EQ(content.use_count(), holders) << "the first entity cache still holds the content";
+  EXPECT_EQ(firstCache.GetEntity<Content>("fen"), content);
+}
+
 TEST(DummyContext, KeepsSavedRecordsInMemory) {
   const LogCapture log;
   DummyContext context;

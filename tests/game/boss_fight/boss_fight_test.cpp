@@ -1,4 +1,5 @@
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/content_events.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
@@ -13,9 +14,11 @@
 #include "game/boss_fight/boss_fight_service.h"
 #include "game/boss_fight/boss_fight_signals.h"
 #include "game/boss_fight/fighters.h"
+#include "game/boss_fight/reward_view.h"
 #include "game/goals/goal_panel.h"
 #include "game/model/ascension.h"
 #include "game/model/game_events.h"
+#include "game/services/formats.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -140,6 +143,25 @@ TEST_F(BossFight, StandingStillIsHitByEveryThrowAndWinsTheFirstTierAlone) {
   EXPECT_EQ(ends.at(0).dodgesPercentage, 0);
   EXPECT_EQ(ends.at(0).rewardGroup, 1);
   EXPECT_LE(fight().enemy().projectiles().size(), 2u);
+}
+
+TEST_F(BossFight, TheTierWonShowsWhatItGrants) {
+  std::vector<cranwork::CurrencyAmount> granted;
+  listening += game.Resolve<cranwork::IEventManager>().Subscribe<cranwork::AscensionCompletePlayerEvent>(
+      [&](const auto& e) { granted = e.rewardResults; });
+  Begin();
+  Until(Phase::Results);
+  Wait(0.1);
+  ASSERT_FALSE(granted.empty());
+  std::vector<std::string> expected;
+  for (const auto& amount : granted) expected.push_back("x" + ToDisplayableStringFloor(amount.currencyAmount));
+  const auto rows = fight().node().FindAllInChildren<BossFightRewardGroupItem>();
+  ASSERT_FALSE(rows.empty());
+  std::vector<std::string> shown;
+  for (const Text* text : rows.front()->node().FindAllInChildren<Text>()) {
+    if (text->text().starts_with("x")) shown.push_back(text->text());
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_F(BossFight, ALongListScrollsAndATapHurriesTheClimb) {

@@ -34,7 +34,7 @@ struct SettingsApp : ServicesApp {
   }
 };
 
-TEST(Settings, AreReadByTypeAndThrowForAnother) {
+TEST(Settings, AreReadByTypeAndFallBackOnTheirDefaultForAnother) {
   TestServer server;
   server.Serve(kAddress, {.body = R"({"flag": true, "one": 1, "half": "0.5", "sale": {"bonus": 3}, "k_0": 4, "k_1": 5,
       "k_3": 6, "first_time_gold_reward": "chest", "subscription_gold_ad_skips": " TRUE "})"});
@@ -48,11 +48,17 @@ TEST(Settings, AreReadByTypeAndThrowForAnother) {
   EXPECT_EQ(settings.Get("one", ""), "1");
   EXPECT_EQ(settings.Get("sale", Sale{}).bonus, 3);
   EXPECT_THAT(settings.GetList<int>("k", 0, '_'), ElementsAre(4, 5));
-  EXPECT_THROW((void)settings.Get("one", false), ParseError);
-  EXPECT_THROW((void)settings.Get("half", 0), ParseError);
+  // A text of another type is logged once for its key, and every read of it answers the default.
+  for (int read = 0; read < 2; ++read) {
+    EXPECT_TRUE(settings.Get("one", true));
+    EXPECT_EQ(settings.Get("half", 3), 3);
+    EXPECT_EQ(settings.Get("flag", Sale{4}).bonus, 4);
+  }
   EXPECT_THROW(settings.Set("one", 2), Error);
   EXPECT_EQ(settings.Get("", 7), 7);
-  EXPECT_THAT(game.log.errors, ElementsAre(HasSubstr("[key] can not be null")));
+  EXPECT_THAT(game.log.errors,
+              ElementsAre(HasSubstr("[one] is read as its default"), HasSubstr("[half] is read as its default"),
+                          HasSubstr("[flag] is read as its default"), HasSubstr("[key] can not be null")));
 
   EXPECT_EQ(GetFirstTimeRewardId(&settings, "gold"), "chest");
   EXPECT_EQ(GetFirstTimeRewardId(&settings, std::nullopt), "");

@@ -13,6 +13,7 @@ struct FakeOffer final : cranwork::EntityController, ISpecialOffer {
       : EntityController(std::move(id)), active(active), finite(finite), started(started) {}
 
   const std::vector<std::string>& rewardIds() const override { return rewards; }
+  std::vector<cranwork::CurrencyAmount> RolledRewards() const override { return {}; }
   std::string associatedCharacterId() const override { return {}; }
   bool isActive() const override { return active; }
   bool isFinite() const override { return finite; }

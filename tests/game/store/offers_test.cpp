@@ -58,6 +58,7 @@ constexpr const char* kData = R"({
   "IRewardData": [
     {"$type": "CurrencyRewardData", "_id": "ten", "_currencyId": "soft_currency", "_min": 10, "_max": 10},
     {"$type": "CurrencyRewardData", "_id": "pearls", "_currencyId": "hard_currency", "_min": 3, "_max": 3},
+    {"$type": "CurrencyRewardData", "_id": "handful", "_currencyId": "soft_currency", "_min": 1, "_max": 1000},
     {"$type": "OrvikGachaRewardData", "_id": "chest", "_resource": "gacha_gold", "_gachaSlots": [
       {"_gachaItems": [{"_rewardId": "ten", "_weight": 1}]}, {"_gachaItems": [{"_rewardId": "pearls", "_weight": 1}]}]}],
   "ITimedRewardData": [{"$type": "OrvikTimerTrunkData", "_id": "timed", "_rewardId": "ten",
@@ -75,7 +76,9 @@ constexpr const char* kData = R"({
     {"$type": "SpecialOfferData", "_id": "follow_up", "_durationInSeconds": -1, "_rewardIds": ["pearls"],
      "_iapProductId": "pack", "_triggerStageId": "first", "_activationConditionId": "after_welcome"},
     {"$type": "SpecialOfferData", "_id": "elsewhere", "_durationInSeconds": 60, "_iapProductId": "pack",
-     "_triggerStageId": "second", "_activationConditionId": "on_stage"}],
+     "_triggerStageId": "second", "_activationConditionId": "on_stage"},
+    {"$type": "SpecialOfferData", "_id": "lucky", "_durationInSeconds": 600, "_rewardIds": ["handful", "handful"],
+     "_iapProductId": "pack", "_triggerStageId": "second", "_activationConditionId": "on_stage"}],
   "IPlotPointActivationConditionData": [
     {"$type": "StageInitializedActivationConditionData", "_id": "on_stage"},
     {"$type": "OrvikSpecialOfferEndedActivationConditionData", "_id": "after_welcome",
@@ -456,6 +459,19 @@ TEST_F(SpecialOffers, ABoughtOfferGrantsItsRewardsEndsAndLeadsToNoOther) {
   LoadOffers();
   EXPECT_EQ(Offer("welcome").IAPProduct()->Id(), "pack");
   EXPECT_EQ(log->Take(), "");
+}
+
+TEST_F(SpecialOffers, WhatAnOfferShowsIsTheOneRollThatItsPurchaseGrantsAlsoAfterALoad) {
+  LoadOffers();
+  Offer("lucky").StartSpecialOffer(Now(), true);
+  const auto shown = Offer("lucky").RolledRewards();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Offer("lucky").RolledRewards(), shown) << "shown again, it is the same roll";
+  Pass(1);
+  LoadOffers();
+  EXPECT_EQ(Offer("lucky").RolledRewards(), shown);
+  Offer("lucky").ClaimRewards();
+  EXPECT_EQ(Amount("soft_currency"), shown[0].currencyAmount + shown[1].currencyAmount);
 }
 
 /// A live event whose current edition began at `start`.

@@ -1,8 +1,10 @@
 #include "game/store/store_screen.h"
 
 #include "base/format.h"
+#include "cranwork/economy/generator.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
@@ -31,6 +33,7 @@
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/prompt_notification_screen.h"
 #include "game/world/collector_panel.h"
+#include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
 #include "support/fake_adverts.h"
 #include "support/test_town.h"
@@ -61,6 +64,15 @@ struct StoreScreen : TestTown {
     store().ScrollToCategory(item->Category(), 0);
     Wait(0.1);
     Tap("UIStoreScreen/" + itemId + "/" + control);
+  }
+  /// So that a nap brings glow; the store sees it when it is shown again.
+  void BuyABuilding() {
+    cranwork::GeneratorEntity& first =
+        *game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin()->second->GeneratorEntity();
+    Hold(first.generatorBalanceData()._buyCurrencyId, first.costToBuy());
+    first.Buy();
+    Leave();
+    OpenStore();
   }
   float ScrollPosition() { return store().ScrollRect().verticalNormalizedPosition(); }
   float PositionOf(StoreItemCategory category) {
@@ -139,6 +151,22 @@ TEST_F(StoreScreen, ACardSlotSellsOneCardAtOnceAndItsPriceRises) {
   EXPECT_NEAR(ScrollPosition(), PositionOf(SOFT_CURRENCY_BUNDLE), 0.001);
 }
 
+TEST_F(StoreScreen, ACardSlotWhoseRarityIsUnknownIsNotSold) {
+  auto& slot = *store().StoreItens().at(CARD).front();
+  const std::string card = slot.storeItem().Reward()->IconId();
+  auto& record = const_cast<cranwork::CurrencyData&>(
+      *game.Resolve<cranwork::IStaticDataManager>().GetData<cranwork::CurrencyData>(card));
+  const std::string rarity = std::exchange(record._rarityId, "rarity_of_nowhere");
+  Hold("soft_currency", 1000);
+  const double copies = Held(card);
+  Press("card_0");
+  record._rarityId = rarity;
+  EXPECT_EQ(Held(card), copies);
+  EXPECT_EQ(Held("soft_currency"), 1000);
+  EXPECT_THAT(game.log.errors, testing::ElementsAre(testing::HasSubstr("is not for sale")));
+  game.log.errors.clear();
+}
+
 TEST_F(StoreScreen, ATrunkShowsTheOddsOfItsOwnData) {
   for (const auto& widget : store().StoreItens().at(GACHA)) {
     const auto& item = widget->storeItem();
@@ -179,7 +207,22 @@ TEST_F(StoreScreen, ATrunkIsBoughtAfterItsConfirmation) {
   game.Run("until screen UIGachaScreen");
 }
 
+TEST_F(StoreScreen, ANapIsNotSoldWhileNothingWouldGrowAndItsButtonSaysWhy) {
+  Hold("hard_currency", 20);
+  Press("time_skip_short");
+  EXPECT_FALSE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
+  EXPECT_TRUE(Says("Nothing would grow while you nap: open a shop first"));
+  game.Resolve<IStoreManager>().BuyProduct("time_skip_short");
+  EXPECT_EQ(Held("hard_currency"), 20);
+  EXPECT_EQ(Held("time_skip_1"), 0);
+
+  BuyABuilding();
+  Press("time_skip_short");
+  EXPECT_TRUE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
+}
+
 TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
+  BuyABuilding();
   Hold("hard_currency", 20);
   Press("time_skip_short");
   ASSERT_TRUE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
@@ -439,6 +482,7 @@ struct FakeOffer final : cranwork::EntityController, ISpecialOffer {
       : EntityController("offer_test"), character(std::move(character)), rewards(std::move(rewards)) {}
 
   const std::vector<std::string>& rewardIds() const override { return rewards; }
+  std::vector<cranwork::CurrencyAmount> RolledRewards() const override { return {{"soft_currency", 24}}; }
   std::string associatedCharacterId() const override { return character; }
   bool isActive() const override { return true; }
   bool isFinite() const override { return false; }
@@ -457,6 +501,37 @@ struct StoreBestDeal : TestTown {
   }
 };
 
+/// A stage without a store.
+struct NoStores final : IStoreManager {
+  const std::shared_ptr<IStore>& ActiveStore() const override { return store; }
+  const std::shared_ptr<cranwork::TimerTrunk>& TimedReward() const override { return trunk; }
+  const std::vector<std::shared_ptr<StoreItem>>& StoreItems() const override { return items; }
+  const OfferCollection& Offers() const override { return offers; }
+  const std::shared_ptr<IPiggyBankManager>& PiggyBankManager() const override { return piggyBank; }
+  void UpgradeSubscription() override {}
+  bool HasProduct(std::string_view) const override { return false; }
+  std::shared_ptr<StoreItem> GetProduct(std::string_view) const override { return nullptr; }
+  SubscriptionProductsLoadStatus subscriptionProductsLoadStatus() const override { return {}; }
+  void BuyProduct(std::string_view, std::function<void(bool)>, bool) override {}
+  void BuyProduct(const std::shared_ptr<StoreItem>&, std::function<void(bool)>, bool) override {}
+
+  std::shared_ptr<IStore> store;
+  std::shared_ptr<cranwork::TimerTrunk> trunk;
+  std::vector<std::shared_ptr<StoreItem>> items;
+  OfferCollection offers;
+  std::shared_ptr<IPiggyBankManager> piggyBank;
+};
+
+TEST_F(StoreBestDeal, AStageWithoutAStoreShowsTheUsualPack) {
+  NoStores none;
+  game.app().scenes().container().BindInstance(none).As<IStoreManager>();
+  auto& banner = Banner();
+  banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
+  Wait(0.1);
+  const auto& reward = *Handle<Image>(banner.node().Find("reward")->Get<Image>());
+  EXPECT_EQ(reward.sprite(), game.Resolve<AssetService>().GetStoreItemSprite("store_pack_soft_2"));
+}
+
 TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUntilItChanges) {
   auto& banner = Banner();
   banner.Setup(std::make_shared<FakeOffer>("character_e3", std::vector<std::string>{"reward_acorns_many"}));
@@ -466,7 +541,7 @@ TEST_F(StoreBestDeal, ShowsTheOffersRewardInTheStoresPackAndKeepsItsCharacterUnt
   const auto& reward = *Handle<Image>(banner.node().Find("reward")->Get<Image>());
   EXPECT_EQ(reward.sprite(), game.Resolve<AssetService>().GetStoreItemSprite(bundles[1]._resource));
   const auto text = [&](std::string_view path) { return Handle<Text>(banner.node().Find(path)->Get<Text>())->text(); };
-  EXPECT_THAT(text("amount"), testing::StartsWith("x"));
+  EXPECT_EQ(text("amount"), "x24") << "the offer's own roll";
   EXPECT_EQ(text("buy/price"), "-") << "an offer without a product has no price";
 
   const auto figure = [&] { return banner.node().FindAllInChildren<Node>(Search::All).size(); };

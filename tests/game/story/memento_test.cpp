@@ -48,6 +48,7 @@ TEST_F(Mementos, OnlyPassedStagesCanBeWatchedAndTheArrowsWrap) {
   Tap("stage_002");
   EXPECT_TRUE(Shows("attic/locked"));
   EXPECT_FALSE(CanTap("attic/watch"));
+  EXPECT_FALSE(Shows("attic/watch")) << "a locked memento offers nothing to tap";
   EXPECT_FALSE(Shows("shortcuts"));
   Tap("attic/details/previousMemento");
   EXPECT_TRUE(CanTap("attic/watch"));
@@ -63,6 +64,15 @@ TEST_F(Mementos, OnlyPassedStagesCanBeWatchedAndTheArrowsWrap) {
   game.Run("back");
   Wait();
   EXPECT_EQ(game.Resolve<UIMenuButtons>().LastScreenSelected(), MenuTab::HOME);
+}
+
+TEST_F(Mementos, ARoomWithoutAMementoToShowIsLeftOut) {
+  // The parlour's back room holds stages that the game does not have.
+  EXPECT_EQ(TextAt("parlour/ribbon/title"), "The Parlour");
+  EXPECT_THAT(TextAt("parlour/progress/label"), testing::EndsWith(" of 2 kept"));
+  EXPECT_FALSE(Shows("parlourBack"));
+  EXPECT_FALSE(CanTap("parlour/nextRoom"));
+  EXPECT_FALSE(Says("0 of 0 kept"));
 }
 
 TEST_F(Mementos, OnlyALongSwipeTurnsThePage) {

@@ -93,6 +93,36 @@ TEST_F(GeneratorControls, UnlockExplainsItselfUntilItCanBePaidFor) {
   EXPECT_THAT(Art(), testing::EndsWith("_level_1.png"));
 }
 
+TEST_F(GeneratorControls, ASettingOfTheWrongTypeNeitherTakesThePriceNorKeepsTheBuildingLocked) {
+  PublishSettings(R"({"max_button_default_state": "abc"})");
+  BuyTheFirstBuilding();
+  // The first building's BUY button reads the setting whenever glow changes, as the second one is paid for.
+  cranwork::GeneratorEntity& second =
+      *std::next(game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin())->second->GeneratorEntity();
+  const double price = second.costToBuy();
+  SetGlow(price + 1);
+  second.Buy();
+  EXPECT_TRUE(second.IsBought());
+  EXPECT_EQ(currencies().GetCurrencyAmount("idle_currency"), 1);
+  EXPECT_EQ(TextOf("unitsToAdd"), "+1") << "the setting reads as its default";
+  EXPECT_THAT(game.log.errors, ElementsAre(testing::HasSubstr("[max_button_default_state] is read as its default")));
+  game.log.errors.clear();
+}
+
+TEST_F(GeneratorControls, TheAutomateButtonOfAGeneratorWithoutARequirementOpensNothing) {
+  GoToNextStage();
+  SetGlow(generator().costToBuy());
+  generator().Buy();
+  auto& requirements = const_cast<cranwork::GeneratorBalanceData&>(generator().generatorBalanceData())
+                           ._upgradeableCurrencyAutomationRequirements;
+  const auto kept = std::exchange(requirements, {});
+  bool opened = false;
+  lifetime += game.app().signalBus().Subscribe<OpenAutomateGeneratorScreenSignal>([&] { opened = true; });
+  Tap("dumpling_stall/automate");
+  requirements = kept;
+  EXPECT_FALSE(opened);
+}
+
 TEST_F(GeneratorControls, TheArtFollowsTheCardAndFallsBackOnALowerLevel) {
   BuyTheFirstBuilding();
   const CardPtr card = building().UpgradeableCurrency();
