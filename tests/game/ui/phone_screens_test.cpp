@@ -3,6 +3,7 @@
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
+#include "game/ui/effects/floating_text.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -121,6 +122,19 @@ class PhoneScreens : public TestTown {
     }
   }
 
+  /// What the town pays out is shown where it covers none of it.
+  void WonLandsInTheDock(std::string_view stage) {
+    game.Resolve<FloatingTextService>().DoFloatingFeedback({.currencyId = "soft_currency", .amount = 5});
+    Wait(0.5);
+    const Sight sight(game.app());
+    const Sight::Item* won = sight.Find("floating_text/currency");
+    const Sight::Item* dock = sight.Find("hud/overTown/dock");
+    ASSERT_TRUE(won && dock);
+    if (won->rect.Union(dock->rect) != dock->rect)
+      faults.push_back(Format("{0}: what was won lies outside the dock", stage));
+    Wait(1.5);
+  }
+
   /// Closes screens until that one is on top.
   void BackTo(std::string_view screen) {
     for (int i = 0; i < 3 && ScreenClasses().back() != screen; ++i) {
@@ -148,6 +162,7 @@ class PhoneScreens : public TestTown {
     Look(Format("{0}, the town's top", stage));
     for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
     Look(Format("{0}, the town's foot", stage));
+    WonLandsInTheDock(stage);
     const Sight sight(game.app());
     if (const Sight::Item* info = sight.Find("collector0/info"); info && sight.ReachablePoint(*info)) {
       Tap("collector0/info");
