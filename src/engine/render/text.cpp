@@ -100,6 +100,8 @@ Rect Text::localBounds() const {
   return rect.empty() ? Arranged().bounds() : rect;
 }
 
+Rect Text::letterBounds() const { return Arranged().bounds(); }
+
 Vec2 Text::PreferredSize() const { return Shaped().Measure(0); }
 float Text::PreferredHeight(float width) const { return Shaped().Measure(width).y; }
 

@@ -46,6 +46,8 @@ class Text : public Graphic {
   [[nodiscard]] std::size_t CaretOffsetAt(Vec2 point) const;
 
   [[nodiscard]] Rect localBounds() const override;
+  /// Where its letters stand, which may be less than its rectangle.
+  [[nodiscard]] Rect letterBounds() const;
   /// At its full font size and without wrapping.
   [[nodiscard]] Vec2 PreferredSize() const override;
   [[nodiscard]] float PreferredHeight(float width) const override;
