@@ -31,7 +31,8 @@ void Away(benchmark::State& state, Millis absence) {
       outside.listener.SendApplicationPaused(false);
     }
 
-    const auto expected = static_cast<double>(kGenerators * state.iterations() * (absence / kSecond));
+    const Millis secondsAway = absence / kSecond;
+    const auto expected = static_cast<double>(kGenerators * state.iterations() * secondsAway);
     if (game.context().Resolve<CurrencyManager>().GetCurrencyAmount("coins") != expected) {
       state.SkipWithError("the time away was not paid in full");
     }

@@ -34,12 +34,14 @@ void DrawCalls::Replay(Renderer& renderer) const {
   Finish(renderer);
 }
 
-// The linker sends every call of SDL_RenderGeometry through here.
+// The linker sends every call of SDL_RenderGeometry through here, by these names.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" decltype(SDL_RenderGeometry) __real_SDL_RenderGeometry;
 extern "C" int __wrap_SDL_RenderGeometry(SDL_Renderer* device, SDL_Texture* texture, const SDL_Vertex* vertices,
                                          int vertexCount, const int* indices, int indexCount) {
   if (recording) recording->push_back({texture, {vertices, vertices + vertexCount}, {indices, indices + indexCount}});
   return __real_SDL_RenderGeometry(device, texture, vertices, vertexCount, indices, indexCount);
 }
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace qf

@@ -20,8 +20,6 @@
 namespace qf::vendors {
 namespace {
 
-constexpr Millis kDay = 24 * 60 * kMinute;
-
 /// "P1W", "P3M", "P1Y"; a month is 30 days and a year 365. None for what is not such a period.
 std::optional<Millis> PeriodLength(std::string_view period) {
   if (period.size() < 3 || period.front() != 'P') return std::nullopt;

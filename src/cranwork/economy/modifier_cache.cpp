@@ -106,7 +106,8 @@ std::vector<ModifierSearchResult> ModifierCache::SearchModifiersAffectingModifia
            std::find(excluded.begin(), excluded.end(), result.modifier) != excluded.end();
   });
   std::stable_sort(results.begin(), results.end(), [](const auto& a, const auto& b) {
-    return CompareCategories(*a.modifierData->_modifierCategoryData, *b.modifierData->_modifierCategoryData) < 0;
+    return std::is_lt(
+        CompareCategories(*a.modifierData->_modifierCategoryData, *b.modifierData->_modifierCategoryData));
   });
   return results;
 }

@@ -24,7 +24,7 @@ std::weak_ordering CompareAsInDictionary(std::string_view a, std::string_view b)
   const auto order = std::lexicographical_compare_three_way(
       a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return DictionaryRank(x) <=> DictionaryRank(y); });
   // Where only the case differs, the small letter comes first.
-  return order != 0 ? order : b <=> a;
+  return std::is_neq(order) ? order : b <=> a;
 }
 
 void ApplyToDuration(const ModifierCategoryData& category, double amount, double& duration) {

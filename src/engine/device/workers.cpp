@@ -36,7 +36,7 @@ Workers::~Workers() {
 }
 
 std::shared_ptr<Task> Workers::Start(Work work, const Lifetime& owner, OnDone onDone) {
-  const auto task = std::make_shared<Task>();
+  auto task = std::make_shared<Task>();
   auto job = std::make_unique<Job>(Job{.task = task, .owner = owner.watch(), .onDone = std::move(onDone)});
   job->outcome = std::async(std::launch::async, std::move(work), std::ref(task->m_control));
   m_jobs.push_back(std::move(job));

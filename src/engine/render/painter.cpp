@@ -8,6 +8,7 @@ namespace qf {
 namespace {
 
 SDL_Color ToBytes(Color color, float alpha) {
+  // Clamped to [0, 1] first, where adding a half rounds. NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const auto byte = [](float channel) { return static_cast<Uint8>(Clamp01(channel) * 255 + 0.5f); };
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a * alpha)};
 }

@@ -76,7 +76,8 @@ void WatchAdScreen::OnBeforeShow() {
 
   const auto& boost = m_defaultTimedBoost->timedBoostData();
   m_boostDurationText->SetText(ToUpper(ToDisplayableDateTime(boost._duration, 1, true)));
-  m_slider->SetRange(0, static_cast<float>(boost._maxDuration / kHour));
+  const Millis wholeHours = boost._maxDuration / kHour;
+  m_slider->SetRange(0, static_cast<float>(wholeHours));
   const SpriteRef icon = m_assetService->GetCurrencySprite(m_currencyService->IdleCurrency()->currencyData());
   m_watchCurrencyIcon->SetSprite(icon);
   m_timerCurrencyIcon->SetSprite(icon);

@@ -38,8 +38,6 @@
 namespace qf::game {
 namespace {
 
-using cranwork::UpgradeableCurrency;
-
 const OrvikCharacterData* GameRecord(const cranwork::Character& character) {
   return dynamic_cast<const OrvikCharacterData*>(&character.characterData());
 }

@@ -48,7 +48,7 @@ void CharacterBonusView::Describe(Fields& f) {
   f("m_characterName", m_characterName);
   f("m_cardView", m_cardView);
   f("m_generatorBonusItem", m_generatorBonusItem);
-  f("m_Button", m_Button);
+  f("m_button", m_button);
   f("m_availableContainer", m_availableContainer);
   f("m_unavailableContainer", m_unavailableContainer);
   f("m_costumeView", m_costumeView);
@@ -56,7 +56,7 @@ void CharacterBonusView::Describe(Fields& f) {
 }
 
 void CharacterBonusView::OnCreated() {
-  lifetime() += m_Button->onClick().Subscribe([this] { Click(); });
+  lifetime() += m_button->onClick().Subscribe([this] { Click(); });
 }
 
 void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData& modifier, int level, bool isCostume) {
@@ -66,7 +66,7 @@ void CharacterBonusView::SetData(CardViewData data, const cranwork::ModifierData
   m_availableContainer->SetActive(obtained);
   m_unavailableContainer->SetActive(!obtained);
   // The upgrade screen is someone else's; without it the row only shows.
-  m_Button->node().SetActive(obtained && m_upgrades);
+  m_button->node().SetActive(obtained && m_upgrades);
   if (obtained) {
     m_cardView->SetData(std::move(data));
     m_generatorBonusItem->SetGeneratorInfo(modifier, level, isCostume);

@@ -43,7 +43,7 @@ class CharacterBonusView final : public Component {
   Handle<Text> m_characterName;
   Handle<CardView> m_cardView;
   Handle<GeneratorBonusItem> m_generatorBonusItem;
-  Handle<Button> m_Button;
+  Handle<Button> m_button;
   Handle<Node> m_availableContainer;
   Handle<Node> m_unavailableContainer;
   Handle<CostumeView> m_costumeView;

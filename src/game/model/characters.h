@@ -33,6 +33,7 @@ class OrvikCharacterSavedData final : public cranwork::CharacterSavedData {
   void Reset() override { SetCharacterCostume({}); }
 
  private:
+  // Its parent reads nothing back, so the reading skips it. NOLINTNEXTLINE(bugprone-parent-virtual-call)
   bool Deserialize() override { return BaseSavedData::Deserialize(); }
 
   std::string _costume;

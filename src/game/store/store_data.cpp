@@ -153,7 +153,8 @@ Millis Store::RemainingTimeToRefreshCards() {
 }
 
 void Store::RefreshCards(bool refreshTime) {
-  Random random;
+  // The application's own source, so that a seed plays out to the same cards.
+  Random& random = m_container.Resolve<Random>();
   std::vector<std::string> fixed;
   std::vector<std::string> others;
   for (const StoreCard& card : m_storeData->_cards) {

@@ -46,15 +46,15 @@ void ClickToClaimGoalTutorial::TutorialAction(FinishCallback finishCallback) {
 void ClickOnBossFightTutorial::TutorialAction(FinishCallback finishCallback) {
   Button* ascend = ShownAscendButton(container());
   if (!ascend) return finishCallback();
-  m_BossFightConfirmationScreen = m_screenManager->TryGetScreen<BossFightConfirmationScreen>();
+  m_bossFightConfirmationScreen = m_screenManager->TryGetScreen<BossFightConfirmationScreen>();
   PointAt(
       ascend, [this, finishCallback] { PointAtStartButton(finishCallback); }, finishCallback);
 }
 
 void ClickOnBossFightTutorial::PointAtStartButton(const FinishCallback& finishCallback) {
-  if (!m_BossFightConfirmationScreen) return finishCallback();
+  if (!m_bossFightConfirmationScreen) return finishCallback();
   Later(EndOfFrame(), [this, finishCallback] {
-    BossFightConfirmationScreen* screen = m_BossFightConfirmationScreen.get();
+    BossFightConfirmationScreen* screen = m_bossFightConfirmationScreen.get();
     if (!screen) return finishCallback();
     Button& start = screen->DoItButton();
     if (!start.node().isActive()) return finishCallback();

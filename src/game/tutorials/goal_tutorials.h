@@ -25,7 +25,7 @@ class ClickOnBossFightTutorial final : public Tutorial<ClickOnBossFightTutorialD
   void TutorialAction(FinishCallback finishCallback) override;
   void PointAtStartButton(const FinishCallback& finishCallback);
 
-  Handle<BossFightConfirmationScreen> m_BossFightConfirmationScreen;
+  Handle<BossFightConfirmationScreen> m_bossFightConfirmationScreen;
   Injected<ScreenManager> m_screenManager{this};
 };
 

@@ -22,12 +22,12 @@
 namespace qf::game {
 
 void BoostButtonView::Describe(Fields& f) {
-  f("m_default_boost_id", m_default_boost_id);
-  f("m_vip_boost_id", m_vip_boost_id);
+  f("m_defaultBoostId", m_defaultBoostId);
+  f("m_vipBoostId", m_vipBoostId);
   f("m_desaturateTvOffIcon", m_desaturateTvOffIcon);
   f("m_boostButtonIcon", m_boostButtonIcon);
   f("m_boostButtonContainer", m_boostButtonContainer);
-  f("m_AdsNotificationImage", m_AdsNotificationImage);
+  f("m_adsNotificationImage", m_adsNotificationImage);
   f("m_adsRemainingTime", m_adsRemainingTime);
   f("m_soundEvent", m_soundEvent);
 }
@@ -46,7 +46,7 @@ void BoostButtonView::OnCreated() {
 }
 
 void BoostButtonView::OnStart() {
-  m_AdsNotificationImage->node().SetActive(false);
+  m_adsNotificationImage->node().SetActive(false);
   FindBoosts();
   OnOwnClick(*this, [this] { OnClick(); });
 }
@@ -56,7 +56,7 @@ void BoostButtonView::FindBoosts() {
   std::shared_ptr<cranwork::TimedBoost> spare;
   for (auto& boost : m_loaderService->LoadAllEntitiesOfType<cranwork::TimedBoost, cranwork::TimedBoostData>()) {
     const std::string& id = boost->boostData().id();
-    (id == m_default_boost_id ? m_defaultTimedBoost : id == m_vip_boost_id ? m_vipTimedBoost : spare) = boost;
+    (id == m_defaultBoostId ? m_defaultTimedBoost : id == m_vipBoostId ? m_vipTimedBoost : spare) = boost;
   }
   // A live event brings a boost of its own.
   if (spare && inEvent) m_defaultTimedBoost = spare;
@@ -69,7 +69,7 @@ void BoostButtonView::OnFrame() {
   if (remaining == 0 && m_vipTimedBoost) remaining = m_vipTimedBoost->timeRemaining();
 
   m_adsRemainingTime->node().SetActive(remaining > 0);
-  m_AdsNotificationImage->node().SetActive(remaining == 0 && m_isBoostButtonActive && m_advertiseManager->IsAdReady());
+  m_adsNotificationImage->node().SetActive(remaining == 0 && m_isBoostButtonActive && m_advertiseManager->IsAdReady());
   if (remaining > 0 && std::exchange(m_previousBoostTimeRemaining, remaining) != remaining) {
     m_adsRemainingTime->SetText(ToDisplayableDateTime(remaining, 2, true));
   }

@@ -51,12 +51,12 @@ class BoostButtonView final : public Component {
   void OnClick();
   [[nodiscard]] int firstStage() const;
 
-  std::string m_default_boost_id;
-  std::string m_vip_boost_id;
+  std::string m_defaultBoostId;
+  std::string m_vipBoostId;
   bool m_desaturateTvOffIcon = true;
   Handle<Image> m_boostButtonIcon;
   Handle<Image> m_boostButtonContainer;
-  Handle<Image> m_AdsNotificationImage;
+  Handle<Image> m_adsNotificationImage;
   Handle<Text> m_adsRemainingTime;
   /// A click plays the second, or else the first.
   std::vector<std::string> m_soundEvent;

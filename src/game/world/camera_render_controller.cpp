@@ -17,7 +17,7 @@ constexpr float kRestSeconds = 2;
 }  // namespace
 
 void CameraRenderController::Describe(Fields& f) {
-  f("m_ResolutionMultiplier", m_ResolutionMultiplier);
+  f("m_resolutionMultiplier", m_resolutionMultiplier);
   f("m_target", m_target);
   f("a", m_a);
   f("b", m_b);
@@ -35,7 +35,7 @@ void CameraRenderController::OnCreated() {
 }
 
 void CameraRenderController::OnLateFrame() {
-  if (m_ResolutionMultiplier != m_lastResolutionMultiplier) BuildTexture();
+  if (m_resolutionMultiplier != m_lastResolutionMultiplier) BuildTexture();
 }
 
 void CameraRenderController::OnDestroyed() {
@@ -44,12 +44,12 @@ void CameraRenderController::OnDestroyed() {
 }
 
 void CameraRenderController::BuildTexture() {
-  const Vec2 size = app().renderer().screenSize() * m_ResolutionMultiplier;
+  const Vec2 size = app().renderer().screenSize() * m_resolutionMultiplier;
   const SpriteRef texture =
       Sprite::RenderTarget(std::max(static_cast<int>(size.x), 2), std::max(static_cast<int>(size.y), 2));
   Handle(node().Get<Camera>())->SetTarget(texture);
   m_target->SetSprite(texture);
-  m_lastResolutionMultiplier = m_ResolutionMultiplier;
+  m_lastResolutionMultiplier = m_resolutionMultiplier;
 }
 
 Routine CameraRenderController::Cycle() {
@@ -78,7 +78,7 @@ void CameraRenderController::ShowOnly(const SpriteRenderer* picture) {
 }
 
 Tween CameraRenderController::TweenResolution(float from, float to, float seconds) {
-  return app().tweens().Between(lifetime(), from, to, seconds, [this](float now) { m_ResolutionMultiplier = now; });
+  return app().tweens().Between(lifetime(), from, to, seconds, [this](float now) { m_resolutionMultiplier = now; });
 }
 
 }  // namespace qf::game

@@ -29,7 +29,7 @@ class CameraRenderController final : public Component {
   Tween TweenResolution(float from, float to, float seconds);
 
   /// 1 is the screen's own resolution.
-  float m_ResolutionMultiplier = 1;
+  float m_resolutionMultiplier = 1;
   Handle<Image> m_target;
   Handle<SpriteRenderer> m_a;
   Handle<SpriteRenderer> m_b;

@@ -56,7 +56,7 @@ void GeneratorCanvasHeroMoment::OnCreated() {
     m_textShineParticle->Play();
   });
   lifetime() += m_animator->OnEvent("UpdateAutomate", [this] {
-    if (m_Automate) m_Automate->UpdateAutomateButton();
+    if (m_automate) m_automate->UpdateAutomateButton();
   });
 }
 
@@ -67,7 +67,7 @@ void GeneratorCanvasHeroMoment::Play(std::string_view trigger, float speed) {
   m_animator->SetTrigger(trigger);
 }
 
-void GeneratorCanvasHeroMoment::SetButtonToBeShown(GeneratorAutomate* automate) { m_Automate = automate; }
+void GeneratorCanvasHeroMoment::SetButtonToBeShown(GeneratorAutomate* automate) { m_automate = automate; }
 
 void GeneratorHeroMomentAnimationController::Describe(Fields& f) { f("m_animator", m_animator); }
 

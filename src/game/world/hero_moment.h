@@ -50,7 +50,7 @@ class GeneratorCanvasHeroMoment final : public Component {
   Handle<Particles> m_backgroundShineParticle;
   Handle<Particles> m_textShineParticle;
 
-  Handle<GeneratorAutomate> m_Automate;
+  Handle<GeneratorAutomate> m_automate;
 };
 
 /// Decides when its building celebrates, and carries out the steps that the building's animation calls for.

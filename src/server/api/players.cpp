@@ -92,7 +92,7 @@ Json GetDebugger(Call& call) {
   const std::string player = call.Authenticate();
   const auto debuggers = FromJson<std::vector<std::string>>(call.content.BackEndSetting("debuggers"));
   const bool allowed = std::ranges::any_of(debuggers, [&](const auto& id) { return id == player || id == "*"; });
-  return Json::Object{{"m_playerDebuggerTTL", allowed ? static_cast<double>(kDay / kSecond) : -1.0}};
+  return Json::Object{{"m_playerDebuggerTTL", allowed ? static_cast<double>(kDay) / kSecond : -1.0}};
 }
 
 Json DeletePlayer(Call& call) {

@@ -40,7 +40,7 @@ TEST_F(SoundPackerTest, RendersOnlyWhatChanged) {
 TEST_F(SoundPackerTest, ALoopsLastNoteRingsOnAtItsStart) {
   Pack("loop a.f32 step 0.1 peak -20\n  beep 0 . .\n  | . A3\n");
   const std::string bytes = ReadFile(folder / "out/a.f32").value();
-  std::vector<float> samples(4 * 4410);
+  std::vector<float> samples(std::size_t{4} * 4410);
   ASSERT_EQ(bytes.size(), samples.size() * sizeof(float));
   std::memcpy(samples.data(), bytes.data(), bytes.size());
   // The crest of a wave of 220 Hz is 50 samples in.

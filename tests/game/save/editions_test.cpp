@@ -15,8 +15,6 @@
 namespace qf::game {
 namespace {
 
-using testing::IsEmpty;
-using testing::Not;
 using testing::StartsWith;
 
 class Editions : public testing::Test {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "base/random.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
@@ -191,6 +192,28 @@ TEST_F(StoreManagerTest, ADrawSellsTheFixedCardsAndShufflesInTheOthersThatThePla
     sold.insert(slots.begin(), slots.end());
   }
   EXPECT_GT(sold.size(), 3u);
+}
+
+TEST_F(StoreManagerTest, ADrawTakesTheApplicationsChanceSoThatASeedDrawsTheSameCards) {
+  for (const char* card : {"generator_card_01", "generator_card_02", "generator_card_03"}) {
+    currencies().AddCurrencyAmount(card, 1);
+  }
+  auto data = std::make_shared<StoreData>();
+  data->_id = "store_of_a_test";
+  for (const char* card : {"character_card_e1", "generator_card_01", "generator_card_02", "generator_card_03"}) {
+    data->_cards.push_back({card, false});
+  }
+  Store drawn(data, game.Resolve<cranwork::DependencyContainer>());
+  const auto draws = [&] {
+    game.app().random() = Random(7);
+    std::vector<std::string> cards;
+    for (int draw = 0; draw < 10; ++draw) {
+      drawn.RefreshCards(false);
+      for (const auto& card : drawn.storeSavedData().cards()) cards.push_back(card.CardId);
+    }
+    return cards;
+  };
+  EXPECT_EQ(draws(), draws());
 }
 
 TEST_F(StoreManagerTest, ATimeSkipMovesTheProductionOfTheBoughtGeneratorsAtOnce) {

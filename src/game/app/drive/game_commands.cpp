@@ -13,6 +13,8 @@
 #include "engine/scene/scenes.h"
 #include "game/app/drive/player.h"
 #include "game/model/active_content.h"
+#include "game/services/currency_service.h"
+#include "game/services/formats.h"
 #include "game/services/start_up_hooks.h"
 #include "game/ui/screens/screen_manager.h"
 
@@ -44,14 +46,23 @@ std::vector<const UIScreen*> ShownScreens(Container& scene) {
 
 std::string ClassOf(const UIScreen& screen) { return TypeName(typeid(screen)); }
 
+/// By the counters' rule: the idle currency as it stands, any other cut to whole ones and without thousands.
+std::string Shown(const cranwork::Currency& currency, bool idle) {
+  return ToDisplayableString(idle ? currency.Get() : std::floor(currency.Get()), /*skipThousands=*/!idle);
+}
+
 /// Outside "Game" there is no stage, and the lists are empty.
 void DescribeState(Container& scene, Json& state) {
   const auto* content = scene.TryResolve<cranwork::Content>();
   Json::Object currencies;
+  Json::Object shown;
   Json::Array generators;
   if (content) {
+    const auto* service = scene.TryResolve<CurrencyService>();
+    const auto idle = service ? service->IdleCurrency() : nullptr;
     for (const auto& currency : scene.Resolve<cranwork::CurrencyManager>().GetAllCurrencies()) {
       currencies.emplace_back(currency->instanceId(), currency->Get());
+      shown.emplace_back(currency->instanceId(), Shown(*currency, currency == idle));
     }
   }
   if (content && content->currentStage()) {
@@ -68,6 +79,7 @@ void DescribeState(Container& scene, Json& state) {
   state.Set("content", scene.Resolve<ActiveContent>().currentContentId);
   state.Set("stage", content ? content->currentStageId() : "");
   state.Set("currencies", std::move(currencies));
+  state.Set("shown", std::move(shown));
   state.Set("generators", std::move(generators));
   if (const auto* friends = scene.TryResolve<IFriendsCount>()) state.Set("friends", friends->TotalFriends());
 }

@@ -46,16 +46,16 @@ void CostumeView::Describe(Fields& f) {
   f("m_unlockedModifiableIcon", m_unlockedModifiableIcon);
   f("m_unlockedModifiableTitle", m_unlockedModifiableTitle);
   f("m_lockedConditionTitle", m_lockedConditionTitle);
-  f("m_Button", m_Button);
+  f("m_button", m_button);
   f("m_selectCostumeButtonText", m_selectCostumeButtonText);
   f("m_selectedButtonBackground", m_selectedButtonBackground);
   f("m_unselectedButtonBackground", m_unselectedButtonBackground);
 }
 
-Button& CostumeView::button() const { return *m_Button; }
+Button& CostumeView::button() const { return *m_button; }
 
 void CostumeView::OnCreated() {
-  lifetime() += m_Button->onClick().Subscribe([this] { OnButtonClick(); });
+  lifetime() += m_button->onClick().Subscribe([this] { OnButtonClick(); });
   if (!m_eventManager) return;
   lifetime() += m_eventManager->Subscribe<CharacterCostumeChangedEvent>([this](const auto& event) {
     if (Costume()) ShowSelected(event.newCostume == Costume()->staticDataId());
@@ -106,7 +106,7 @@ void CostumeView::ShowLocked() {
 }
 
 void CostumeView::ShowSelected(bool selected) {
-  m_Button->node().Get<Image>()->SetSprite(selected ? m_selectedButtonBackground : m_unselectedButtonBackground);
+  m_button->node().Get<Image>()->SetSprite(selected ? m_selectedButtonBackground : m_unselectedButtonBackground);
   // A costume not found yet is worn by nobody, whatever its button looks like.
   const bool worn = selected && Costume() && Costume()->obtained();
   m_selectCostumeButtonText->SetText(m_i18n->Get(worn ? "button.selected" : "button.select"));

@@ -66,7 +66,7 @@ class CostumeView final : public Component {
   Handle<Image> m_unlockedModifiableIcon;
   Handle<Text> m_unlockedModifiableTitle;
   Handle<Text> m_lockedConditionTitle;
-  Handle<Button> m_Button;
+  Handle<Button> m_button;
   Handle<Text> m_selectCostumeButtonText;
   SpriteRef m_selectedButtonBackground;
   SpriteRef m_unselectedButtonBackground;
