@@ -41,7 +41,8 @@ void FieldCodec<ContextType>::Read(const Json& json, ContextType& value, const F
   }
   ContextType flags{};
   for (const std::string& name : Split(json.AsString(), '|')) {
-    const auto found = std::ranges::find(cranwork::kNames, Trim(name), &std::pair<std::string_view, ContextType>::first);
+    const auto found =
+        std::ranges::find(cranwork::kNames, Trim(name), &std::pair<std::string_view, ContextType>::first);
     if (found == cranwork::kNames.end()) throw JsonError("'" + name + "' is no ContextType");
     flags = flags | found->second;
   }
@@ -74,16 +75,15 @@ void ContextController::RegisterContextProviders() {
 
 void ContextController::RegisterContextReceivers() {
   for (ContextReceiver* receiver : node().FindAllInChildren<ContextReceiver>(Search::All)) {
-    lifetime() += _onContextSelected.Subscribe(
-        [receiver = Handle<ContextReceiver>(*receiver)](ContextType selection) {
-          if (receiver) receiver->HandleContextSelected(selection);
-        });
+    lifetime() += _onContextSelected.Subscribe([receiver = Handle<ContextReceiver>(*receiver)](ContextType selection) {
+      if (receiver) receiver->HandleContextSelected(selection);
+    });
   }
 }
 
 void ContextController::RegisterProvider(ContextProvider& provider) {
-  provider.lifetime() += provider.onSelected.Subscribe(
-      [controller = Handle<ContextController>(*this)](ContextType selection) {
+  provider.lifetime() +=
+      provider.onSelected.Subscribe([controller = Handle<ContextController>(*this)](ContextType selection) {
         if (controller) controller->HandleContextSelected(selection);
       });
 }
@@ -143,11 +143,11 @@ void MenuContextReceiver::Describe(Fields& f) {
 void MenuContextReceiver::Toggle(bool active) {
   node().SetActive(active);
   if (!active || !_parent) return;
-  PlaceBesideAnchor(node(), *_parent,
-                    {.horizontal = _horizontalDirection == HorizontalMenuDirection::Left ? MenuSide::Start
-                                                                                         : MenuSide::End,
-                     .vertical = _verticalDirection == VerticalMenuDirection::Down ? MenuSide::Start : MenuSide::End,
-                     .margin = MARGIN});
+  PlaceBesideAnchor(
+      node(), *_parent,
+      {.horizontal = _horizontalDirection == HorizontalMenuDirection::Left ? MenuSide::Start : MenuSide::End,
+       .vertical = _verticalDirection == VerticalMenuDirection::Down ? MenuSide::Start : MenuSide::End,
+       .margin = MARGIN});
 }
 
 }  // namespace qf::cranwork

@@ -39,7 +39,6 @@ enum class ContextType : std::int32_t {
   return (static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b)) != 0;
 }
 
-
 }  // namespace qf::cranwork
 
 /// Authored as the sum of the flags' values, or as their names joined by '|': "Edit|ActorMenu".

@@ -32,7 +32,7 @@ bool PlotPointEditorDataProvider::HasKind(std::string_view kind) const {
 }
 
 std::shared_ptr<IPlotPointDataAsset> PlotPointEditorDataProvider::RequireAsset(std::string_view kind,
-                                                                              std::string_view id) const {
+                                                                               std::string_view id) const {
   if (const auto assets = _plotPointDataAssets.find(kind); assets != _plotPointDataAssets.end()) {
     if (const auto* asset = assets->second.Find(id)) return *asset;
   }

@@ -24,7 +24,11 @@ void BasicDialog::Describe(Fields& f) {
 
 void BasicDialog::OnCreated() {
   lifetime() += _confirmButton->onClick().Subscribe([this] { HandleConfirmClick(); });
-  if (_cancelButton) lifetime() += _cancelButton->onClick().Subscribe([this] { HandleCancelClick(); CloseDialog(); });
+  if (_cancelButton)
+    lifetime() += _cancelButton->onClick().Subscribe([this] {
+      HandleCancelClick();
+      CloseDialog();
+    });
 }
 
 void BasicDialog::CloseDialog() {
@@ -262,7 +266,8 @@ void SaveSequenceDialog::ForceValues(const IPlotPointSequenceDataAsset& asset) {
   _forcedOutput = (_editor->SaveFileLocation("", asset.id(), "json", "", "")).value_or(asset.file.string());
   if (const auto found = _editor->GetCollectionForSequence(asset.id())) {
     const auto at = std::ranges::find(_collectionIds, found->id());
-    if (at != _collectionIds.end()) _collectionsDropdown->SetValueWithoutNotify(static_cast<int>(at - _collectionIds.begin()));
+    if (at != _collectionIds.end())
+      _collectionsDropdown->SetValueWithoutNotify(static_cast<int>(at - _collectionIds.begin()));
     for (const auto& activator : found->_activators) {
       if (activator._plotPointSequenceId != asset.id()) continue;
       for (std::size_t i = 0; i < _activationConditions.size(); ++i) {
@@ -284,8 +289,7 @@ void SaveSequenceDialog::ForceValues(const IPlotPointSequenceDataAsset& asset) {
 
 void SaveSequenceDialog::OnFileLocationButton() {
   if (auto chosen = _editor->SaveFileLocation("Choose Save Location", _idInput->text(), "json",
-                                              "Choose a unique location to save the new sequence to.",
-                                              _previousPath)) {
+                                              "Choose a unique location to save the new sequence to.", _previousPath)) {
     _chosenOutput = *chosen;
     _previousPath = *std::move(chosen);
   }
@@ -293,15 +297,17 @@ void SaveSequenceDialog::OnFileLocationButton() {
 }
 
 void SaveSequenceDialog::HandleConfirmClick() {
-  const std::string collection =
-      _collectionIds.empty() ? "" : _collectionIds[static_cast<std::size_t>(std::clamp(_chosenCollection, 0, static_cast<int>(_collectionIds.size()) - 1))];
+  const std::string collection = _collectionIds.empty()
+                                     ? ""
+                                     : _collectionIds[static_cast<std::size_t>(std::clamp(
+                                           _chosenCollection, 0, static_cast<int>(_collectionIds.size()) - 1))];
   const std::string condition =
       _activationConditions.empty()
           ? ""
-          : std::string(_activationConditions[static_cast<std::size_t>(std::clamp(
-                                                   _chosenActivation, 0,
-                                                   static_cast<int>(_activationConditions.size()) - 1))]
-                            ->data->id());
+          : std::string(
+                _activationConditions[static_cast<std::size_t>(std::clamp(
+                                          _chosenActivation, 0, static_cast<int>(_activationConditions.size()) - 1))]
+                    ->data->id());
   const std::string& location = _forcedOutput.empty() ? _chosenOutput : _forcedOutput;
   if (_editor->SaveSequence(collection, condition, _idInput->text(), location)) return CloseDialog();
   if (_warning) {

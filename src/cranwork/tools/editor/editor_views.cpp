@@ -4,9 +4,7 @@
 #include "cranwork/story/basic_actors.h"
 #include "cranwork/story/plot_point_controller.h"
 #include "cranwork/tools/editor/plot_point_editor.h"
-#include "engine/application.h"
 #include "engine/render/image.h"
-#include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -33,7 +31,8 @@ void FrameView::Set(std::shared_ptr<const IPlotPointFrameData> /*frame*/, int in
   _index = index;
   std::string number = ToText(index + 1);
   const int padding = _editor ? _editor->framePadding() : 0;
-  if (static_cast<int>(number.size()) < padding) number.insert(0, static_cast<std::size_t>(padding) - number.size(), '0');
+  if (static_cast<int>(number.size()) < padding)
+    number.insert(0, static_cast<std::size_t>(padding) - number.size(), '0');
   _frameNumber->SetText(number);
 }
 
@@ -118,7 +117,7 @@ void ActorHandle::HandleLayerClick() {
 
 Vec2 ActorHandle::ActorLocal(const Pointer& pointer) const {
   const Node& parent = *_actor->node().parent();
-  return ScreenToLocal(parent, app().renderer().WindowToScreen(pointer.position));
+  return ScreenToLocal(parent, pointer.position);
 }
 
 void ActorHandle::OnBeginDrag(const Pointer& pointer) {
@@ -194,11 +193,10 @@ void ActorMenu::Describe(Fields& f) {
 }
 
 void ActorMenu::OnCreated() {
-  lifetime() +=
-      _addImageActorButton->onClick().Subscribe([this] { _editor->AddActor<PlotPointImageActorData>(); });
+  lifetime() += _addImageActorButton->onClick().Subscribe([this] { _editor->AddActor<PlotPointImageActorData>(); });
   lifetime() += _addTextActorButton->onClick().Subscribe([this] { _editor->AddActor<PlotPointTextActorData>(); });
-  lifetime() += _addSpeechBubbleActorButton->onClick().Subscribe(
-      [this] { _editor->AddActor<PlotPointSpeechBubbleActorData>(); });
+  lifetime() +=
+      _addSpeechBubbleActorButton->onClick().Subscribe([this] { _editor->AddActor<PlotPointSpeechBubbleActorData>(); });
   lifetime() += _clearActorsButton->onClick().Subscribe([this] { _editor->ClearActors(); });
 }
 
@@ -213,8 +211,9 @@ void SequenceMenu::Describe(Fields& f) {
 void SequenceMenu::OnCreated() {
   lifetime() += _newSequenceButton->onClick().Subscribe([this] { _editor->NewSequence(); });
   _saveSequenceButton->SetInteractable(false);
-  lifetime() += _controller->onSequenceSet().Subscribe(
-      [this](const PlotPointSequenceData&) { _saveSequenceButton->SetInteractable(_controller->sequence() != nullptr); });
+  lifetime() += _controller->onSequenceSet().Subscribe([this](const PlotPointSequenceData&) {
+    _saveSequenceButton->SetInteractable(_controller->sequence() != nullptr);
+  });
 }
 
 void SequencePanel::Describe(Fields& f) {
@@ -305,8 +304,9 @@ void ActionPanel::Describe(Fields& f) {
 void ActionPanel::OnCreated() {
   lifetime() += _controller->onFrameSet().Subscribe([this](int index) {
     const auto actions = _controller->actionsOf(index);
-    _views = PopulateViewList<ActionView>(_viewContainer ? *_viewContainer : node(),
-                                          std::vector<std::shared_ptr<BasePlotPointAction>>(actions.begin(), actions.end()));
+    _views =
+        PopulateViewList<ActionView>(_viewContainer ? *_viewContainer : node(),
+                                     std::vector<std::shared_ptr<BasePlotPointAction>>(actions.begin(), actions.end()));
     node().SetActive(!_views->empty());
   });
 }

@@ -226,11 +226,9 @@ void PlotPointEditor::DeleteSequenceAsset(std::string_view sequenceId) {
   _dataProvider->RemoveData<PlotPointSequenceData>(sequenceId);
 }
 
-std::optional<std::string> PlotPointEditor::SaveFileLocation(std::string_view /*title*/,
-                                                             std::string_view defaultName,
+std::optional<std::string> PlotPointEditor::SaveFileLocation(std::string_view /*title*/, std::string_view defaultName,
                                                              std::string_view /*extension*/,
-                                                             std::string_view /*message*/,
-                                                             std::string_view /*path*/) {
+                                                             std::string_view /*message*/, std::string_view /*path*/) {
   if (_locationSelectionBlocker) _locationSelectionBlocker->SetActive(true);
   // Scenes lie directly in the sources, named by their sequence, so that is the one place for it.
   const auto file = _sources ? _sources->FileOf(defaultName) : std::nullopt;
