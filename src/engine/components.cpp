@@ -11,6 +11,7 @@
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/filtered_text_input.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -25,6 +26,7 @@ void AddEngineComponents(ComponentRegistry& types) {
   types.AddAs<SpriteRenderer>("Sprite");
   types.Add<Button, Column, Dropdown, Grid, LayoutItem, Row, ScrollView, Slider, TextInput, TextLinks, Toggle>();
   types.Add<Animator, Collider, SkeletonVisual>();
+  types.Add<FilteredTextInput>();
 }
 
 }  // namespace qf

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/signal.h"
@@ -49,6 +50,10 @@ class BasePlotPointController : public Component {
   [[nodiscard]] bool isPlaying() const { return _isPlaying; }
   [[nodiscard]] bool canPlay() const { return _canPlayback; }
   [[nodiscard]] IVessaEventListener& listener() const { return *_vessaEventListener; }
+  /// Those of a frame of the sequence, made when it was set; for tools that show their progress.
+  [[nodiscard]] std::span<const std::shared_ptr<BasePlotPointAction>> actionsOf(int frameIndex) const {
+    return _actions.at(static_cast<std::size_t>(frameIndex));
+  }
 
   [[nodiscard]] Vec2 panPosition() const { return _panContainer->position(); }
   void SetPanPosition(Vec2 position) { _panContainer->SetPosition(position); }

@@ -42,7 +42,7 @@ class PlotPointDataProvider {
   /// In the order asked. Throws for the first one that is missing.
   template <class T>
   [[nodiscard]] std::vector<std::shared_ptr<T>> GetData(std::span<const std::string> ids) {
-    if (!ids.empty() && !_plotPointData.contains(T::kKind)) ThrowNoSuchKind(T::kKind);
+    if (!ids.empty() && !HasKind(T::kKind)) ThrowNoSuchKind(T::kKind);
     std::vector<std::shared_ptr<T>> records;
     for (const std::string& id : ids) records.push_back(GetData<T>(id));
     return records;
@@ -81,6 +81,8 @@ class PlotPointDataProvider {
   /// A subclass may fill the store on demand here.
   [[nodiscard]] virtual std::shared_ptr<IPlotPointData> Require(std::string_view kind, std::string_view id);
   [[noreturn]] virtual void ThrowNoSuchKind(std::string_view kind) const;
+  /// Whether a record of the kind may be found; a subclass with a store of its own answers for it too.
+  [[nodiscard]] virtual bool HasKind(std::string_view kind) const { return _plotPointData.contains(kind); }
 
  private:
   IEventManager& _eventManager;

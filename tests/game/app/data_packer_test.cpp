@@ -64,7 +64,7 @@ struct Packing {
           {"_goalIds": [{"$type": "UpgradeAnyCurrencyGoalData", "_id": "goal", "_amount": 1}]}]}])"},
     });
     for (const auto& [name, text] : files) WriteFileAtomically(folder.path() / "content" / name, text, Flush::No);
-    return PackData(folder.path() / "content", folder.path() / "assets", cdn);
+    return PackData(folder.path() / "content", folder.path() / "assets", cdn, folder.path() / "work");
   }
 
   Json Packed(const std::string& archive, std::string_view file) const {

@@ -5,6 +5,11 @@
 #include <map>
 
 #include "base/format.h"
+#include "cranwork/story/basic_actors.h"
+#include "cranwork/story/scenery_templates.h"
+#include "engine/application.h"
+#include "engine/application_settings.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/zip_archive.h"
 #include "game/app/json_loader.h"
 #include "game/app/pack/data_forms.h"
@@ -60,8 +65,8 @@ struct AuthoredRecord {
 
 class DataPacker {
  public:
-  DataPacker(Path content, Path assets, OutputFolder& cdn)
-      : m_content(std::move(content)), m_assets(std::move(assets)), m_cdn(cdn) {
+  DataPacker(Path content, Path assets, OutputFolder& cdn, Path work)
+      : m_content(std::move(content)), m_assets(std::move(assets)), m_work(std::move(work)), m_cdn(cdn) {
     AddGameRecords(m_types);
   }
 
@@ -117,7 +122,7 @@ class DataPacker {
 
   [[nodiscard]] std::shared_ptr<Record> ReadStrictly(const Json& json) const {
     try {
-      return FromJson<std::shared_ptr<Record>>(json, {.types = &m_types, .strict = true});
+      return FromJson<std::shared_ptr<Record>>(json, {.types = &m_types, .strict = true, .resolver = m_resolver});
     } catch (const JsonError& error) {
       throw Error(json["_id"].isString() ? Format("{0}: {1}", json["_id"].AsString(), error.what()) : error.what());
     }
@@ -134,6 +139,13 @@ class DataPacker {
   }
 
   void PackStory() {
+    // The framework's own frames name sprites and templates, the story's sceneries among them.
+    Application app({.device = {.dataFolder = m_work, .headless = true}, .flush = Flush::No}, m_clock);
+    Lifetime mounts;
+    mounts += app.assets().Mount(std::make_shared<FolderSource>(m_assets));
+    mounts += app.assets().Mount(std::make_shared<cranwork::SceneryTemplateSource>(m_content / "story"));
+    cranwork::PlotPointAssets resolver(app);
+    m_resolver = &resolver;
     Files files;
     ReadEach(m_content / "story", [&](const Path& file, const Json& source) {
       const std::string name = file.filename().string();
@@ -143,10 +155,11 @@ class DataPacker {
       if (name == PlotPointApprovedActors::kFileName) {
         ReadInto(scene, m_story.approved, {.strict = true});
       } else {
-        ReadInto(scene, m_story.scenes[file.stem().string()], {.types = &m_types});
+        ReadInto(scene, m_story.scenes[file.stem().string()], {.types = &m_types, .resolver = &resolver});
       }
       files[name] = scene.Dump();
     });
+    m_resolver = nullptr;
     m_cdn.Put(Format("{0}plot_points.zip", kBucket), WriteZip(files));
   }
 
@@ -277,7 +290,11 @@ class DataPacker {
 
   Path m_content;
   Path m_assets;
+  Path m_work;
   OutputFolder& m_cdn;
+  SteppedClock m_clock;
+  /// While the story is read.
+  FieldResolver* m_resolver = nullptr;
   RecordRegistry m_types;
   DataForms m_forms;
   AuthoredStory m_story;
@@ -289,8 +306,8 @@ class DataPacker {
 
 }  // namespace
 
-std::vector<std::string> PackData(const Path& content, const Path& assets, OutputFolder& cdn) {
-  return DataPacker(content, assets, cdn).Pack();
+std::vector<std::string> PackData(const Path& content, const Path& assets, OutputFolder& cdn, const Path& work) {
+  return DataPacker(content, assets, cdn, work).Pack();
 }
 
 }  // namespace qf::game

@@ -36,7 +36,7 @@ void PackContent(const PackFolders& folders, const std::function<void(std::strin
   // The content network: each step puts its files into `cdn`.
   OutputFolder cdn(output / "cdn");
   cdn.PutAll(content / "cdn", OutputFolder::Names::AsTheyStand);
-  std::vector<std::string> faults = PackData(content, assets, cdn);
+  std::vector<std::string> faults = PackData(content, assets, cdn, work / "story");
   const PackedBundles bundles = PackBundles(content / "bundles.json", assets, output, cdn);
   report(Format("Archives: {0} of {1} written", bundles.written, bundles.bundles.size() + 1));
   cdn.RemoveOthers();

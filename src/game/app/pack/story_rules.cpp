@@ -30,11 +30,14 @@ void CheckScene(const std::string& id, const PlotPoints& scene, const PlotPointA
   if (!sequence || sequence->_frameIds.empty()) return fault("no sequence with frames has the file's name");
 
   for (const std::string& frameId : sequence->_frameIds) {
-    const auto* frame = Find<OrvikPlotPointFrameData>(scene.frames, frameId);
-    if (!frame) return fault("there is no frame " + frameId);
-    for (const std::string& actionId : frame->_actionIds) {
+    // A scene of the framework's own records, as its editor writes them, is for the framework's player.
+    const auto* anyFrame = Find<cranwork::IPlotPointFrameData>(scene.frames, frameId);
+    if (!anyFrame) return fault("there is no frame " + frameId);
+    for (const std::string& actionId : anyFrame->_actionIds) {
       if (!Find<cranwork::IPlotPointActionData>(scene.actions, actionId)) fault("there is no action " + actionId);
     }
+    const auto* frame = dynamic_cast<const OrvikPlotPointFrameData*>(anyFrame);
+    if (!frame) continue;
     for (const auto& actor : frame->_imageActorData) {
       if (!actor || actor->_name.empty() || actor->isNarrator()) continue;
       fault(approved.CheckCostume(actor->_name, actor->_costume.substr(0, actor->_costume.find('.')), id));
