@@ -14,6 +14,7 @@
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
+#include "game/notifications/module.h"
 #include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/analytics/module.h"
@@ -65,6 +66,7 @@ void InstallApplication(Container& container) {
   InstallStoreApplication(container);
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
+  InstallNotificationService(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -92,6 +94,7 @@ void InstallGameScene(Container& container) {
   InstallStore(container);
   InstallOffers(container);
   InstallAdverts(container);
+  InstallNotifications(container);
   InstallGameSceneAnalytics(container);
 }
 
