@@ -1,10 +1,11 @@
+#include "vendors/notifications.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 
 #include "engine/device/preferences.h"
 #include "support/test_app.h"
-#include "vendors/notifications.h"
 
 namespace qf::vendors {
 namespace {

@@ -35,15 +35,10 @@ PushNotificationsManager::~PushNotificationsManager() {
 }
 
 void PushNotificationsManager::Initialize() {
-  m_lifetime +=
-      m_eventManager->Subscribe<cranwork::TimerTrunkStartEvent>([this](const cranwork::TimerTrunkStartEvent& started) {
-        // The event also comes when a countdown resumes, and for the first one, which is shorter: the end is
-        // the saved start plus the countdown's own length.
-        const auto trunk = started.timedReward();
-        if (!trunk || trunk != m_storeManager->TimedReward()) return;
-        const Millis end = SaturatingAdd(trunk->timedRewardSavedData().timeStarted(), trunk->targetDuration());
-        m_prefsManager->Set(m_content->contentData().id() + ".timed_gacha.end_timestamp", end);
-      });
+  m_lifetime += m_eventManager->Subscribe<cranwork::TimerTrunkStartEvent>(
+      [this](const cranwork::TimerTrunkStartEvent& started) { NoteTimedTrunkEnd(started.timedReward()); });
+  // The store's trunk may have started before this scene's services were all made.
+  NoteTimedTrunkEnd(m_storeManager->TimedReward());
 
   CancelAllNotifications();
   m_notifications->RegisterChannel({.id = std::string(kChannelId),
@@ -59,6 +54,15 @@ void PushNotificationsManager::Initialize() {
   m_schedulers.push_back(std::make_unique<SpecialOfferNotification>(scene, *this));
 
   m_lifetime += app().pauseChanged().Subscribe([this](bool paused) { OnPause(paused); });
+}
+
+void PushNotificationsManager::NoteTimedTrunkEnd(const std::shared_ptr<cranwork::TimerTrunk>& trunk) {
+  const auto& timed = m_storeManager->TimedReward();
+  if (!trunk || (timed && trunk != timed)) return;
+  // The event also comes when a countdown resumes, and for the first one, which is shorter: the end is the saved
+  // start plus the countdown's own length.
+  const Millis end = SaturatingAdd(trunk->timedRewardSavedData().timeStarted(), trunk->targetDuration());
+  m_prefsManager->Set(m_content->contentData().id() + ".timed_gacha.end_timestamp", end);
 }
 
 void PushNotificationsManager::OnPause(bool paused) {

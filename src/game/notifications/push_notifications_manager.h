@@ -19,6 +19,7 @@ class ILocalNotifications;
 
 namespace qf::cranwork {
 class Content;
+class TimerTrunk;
 class IEventManager;
 class ITimerService;
 }  // namespace qf::cranwork
@@ -85,6 +86,7 @@ class PushNotificationsManager final : public Injectable,
                                     const std::string& confirmKey);
 
  private:
+  void NoteTimedTrunkEnd(const std::shared_ptr<cranwork::TimerTrunk>& trunk);
   void OnPause(bool paused);
   void ScheduleAll();
 
