@@ -4,6 +4,7 @@
 #include "engine/inject/container.h"
 #include "game/account/module.h"
 #include "game/adverts/module.h"
+#include "game/analytics/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
