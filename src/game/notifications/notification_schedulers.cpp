@@ -88,7 +88,8 @@ void CurrencyEarnedNotifications::ScheduleNotifications() {
   const auto* content = container().TryResolve<cranwork::Content>();
   if (!content) return LogError("[CurrencyEarnedNotifications].[ScheduleNotifications].[m_content] was null.");
   const auto& stage = content->currentStage();
-  if (!stage) return LogError("[CurrencyEarnedNotifications].[ScheduleNotifications].[currentStage] was null.");
+  // Between a fight and the next stage there is none, and nothing to remind of.
+  if (!stage) return LogInfo("[CurrencyEarnedNotifications].[ScheduleNotifications].[currentStage] was null.");
   if (m_activeContent->IsEvent()) return;
   const double rate = AutomatedEarningRate(*stage);
   if (rate <= 0) return;
@@ -238,7 +239,7 @@ void GoalCompletedNotification::ScheduleNotifications() {
   const auto* content = container().TryResolve<cranwork::Content>();
   if (!content) return LogError("[GoalCompletedNotification].[ValidateContent].[m_content] was null.");
   const auto& stage = content->currentStage();
-  if (!stage) return LogError("[GoalCompletedNotification].[ValidateContent].[currentStage] was null.");
+  if (!stage) return LogInfo("[GoalCompletedNotification].[ValidateContent].[currentStage] was null.");
   const auto idle = m_currencyService->IdleCurrency();
   if (!idle) return LogError("[GoalCompletedNotification].[ValidateContent].[IdleCurrency] was null.");
   const std::string& idleId = idle->staticDataId();
