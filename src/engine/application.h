@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "base/signal.h"
 #include "engine/scene/frame_time.h"
@@ -68,6 +69,12 @@ class Application {
   /// Going to the background, and coming back.
   void SetPaused(bool paused);
   [[nodiscard]] bool isPaused() const { return m_paused; }
+  /// While paused, whoever runs the frames calls this now and then in place of `Step`, for the services that work
+  /// in the background, such as a notice that comes due.
+  void StepPaused() { m_pausedStep.Emit(); }
+  /// Asks whoever shows the window to bring it back to the front, as a tap on a notice does.
+  void RequestForeground() { m_foregroundRequested = true; }
+  [[nodiscard]] bool TakeForegroundRequest() { return std::exchange(m_foregroundRequested, false); }
 
   /// Asks whoever runs the frames to stop and call `Quit`.
   void RequestQuit() { m_quitRequested = true; }
@@ -78,6 +85,7 @@ class Application {
   /// For services; components have `OnPause` and `OnQuit`, which run first.
   [[nodiscard]] const Signal<bool>& pauseChanged() const { return m_pauseChanged; }
   [[nodiscard]] const Signal<>& quitting() const { return m_quitting; }
+  [[nodiscard]] const Signal<>& pausedStep() const { return m_pausedStep; }
 
  private:
   // In the order of dependence: each may use those above it for as long as it exists.
@@ -104,8 +112,10 @@ class Application {
   bool m_paused = false;
   bool m_quitRequested = false;
   bool m_hasQuit = false;
+  bool m_foregroundRequested = false;
   Signal<bool> m_pauseChanged;
   Signal<> m_quitting;
+  Signal<> m_pausedStep;
 };
 
 }  // namespace qf

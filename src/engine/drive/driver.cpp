@@ -176,11 +176,15 @@ void Driver::Back() {
 
 void Driver::Away(double seconds) {
   m_app.SetPaused(true);
+  Advance(seconds);
+  m_app.SetPaused(false);
+  WaitFrames(1);
+}
+
+void Driver::Advance(double seconds) {
   FinishBackgroundWork(m_app);
   m_advancing.Emit(seconds);
   m_clock.Advance(seconds);
-  m_app.SetPaused(false);
-  WaitFrames(1);
 }
 
 void Driver::Quit() {

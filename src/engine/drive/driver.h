@@ -51,6 +51,8 @@ class Driver {
   void Drag(Vec2 from, Vec2 to);
   void Back();
   void Away(double seconds);
+  /// Moves the clocks on, as `Away` does, without pausing or resuming.
+  void Advance(double seconds);
   void Quit();
 
   /// Error lines and exceptions logged so far.

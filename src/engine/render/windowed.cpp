@@ -45,6 +45,11 @@ class WindowLoop {
       const auto start = std::chrono::steady_clock::now();
       if (m_app.isPaused()) SDL_WaitEventTimeout(nullptr, kPausedWaitMillis);
       for (SDL_Event event; SDL_PollEvent(&event) != 0;) Handle(event);
+      if (m_app.isPaused()) m_app.StepPaused();
+      if (m_app.TakeForegroundRequest()) {
+        SDL_RestoreWindow(m_display.window());
+        SDL_RaiseWindow(m_display.window());
+      }
       if (m_app.isPaused()) continue;
 
       m_app.Step();

@@ -4,6 +4,7 @@
 #include "engine/inject/container.h"
 #include "game/account/module.h"
 #include "game/adverts/module.h"
+#include "game/analytics/module.h"
 #include "game/app/quillfens_context.h"
 #include "game/app/registries.h"
 #include "game/app/start_recovery.h"
@@ -14,6 +15,7 @@
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
+#include "game/notifications/module.h"
 #include "game/rewards/module.h"
 #include "game/save/module.h"
 #include "game/services/analytics/module.h"
@@ -65,6 +67,7 @@ void InstallApplication(Container& container) {
   InstallStoreApplication(container);
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
+  InstallNotificationService(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -92,6 +95,7 @@ void InstallGameScene(Container& container) {
   InstallStore(container);
   InstallOffers(container);
   InstallAdverts(container);
+  InstallNotifications(container);
   InstallGameSceneAnalytics(container);
 }
 

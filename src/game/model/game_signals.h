@@ -44,4 +44,8 @@ struct OnScenaryChangeSignal {
 /// The running live event's time is over. Nothing sends it before live events are built.
 struct OnEndEventSignal {};
 
+/// The player has chosen to leave the live event for the main game, which is about to load. Nothing sends it before
+/// live events are built.
+struct OnLeavingEventSignal {};
+
 }  // namespace qf::game

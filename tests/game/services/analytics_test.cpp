@@ -11,6 +11,7 @@
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "game/analytics/game_scene_analytics_listener.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/analytics/signals.h"
@@ -172,10 +173,12 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   }
   EXPECT_THAT(
       names,
-      ElementsAre("main_game:stage:boss_fight:start:stage_001", "main_game:stage:boss_fight:finish:stage_001",
-                  "main_game:stage:boss_fight:ascension_power:stage_001",
-                  "main_game:stage:boss_fight:reward_group:stage_001",
-                  "main_game:stage:boss_fight:dodges_percentage:stage_001", "main_game:stage:soft_currency:stage_001"));
+      ElementsAre(
+          "main_game:stage:boss_fight:start:stage_001", "main_game:stage:boss_fight:instructions_completed:stage_001",
+          "main_game:stage:boss_fight:middle:stage_001", "main_game:stage:boss_fight:finish:stage_001",
+          "main_game:stage:boss_fight:ascension_power:stage_001", "main_game:stage:boss_fight:reward_group:stage_001",
+          "main_game:stage:boss_fight:dodges_percentage:stage_001", "main_game:stage:soft_currency:stage_001",
+          "main_game:stage:boss_fight:collect_rewards:stage_001"));
   std::vector<std::string> stages;
   for (const Json& progression : Calls("game_analytics", "progression")) {
     if (progression["names"].AsArray().at(2) == Json("stage_progress")) stages.push_back(progression.Dump());
@@ -187,8 +190,19 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   EXPECT_EQ(Sent("firebase", "level_end").at(0).Dump(),
             R"({"call":"logEvent","name":"level_end","parameters":[["level_name","0"]]})");
   EXPECT_EQ(Sent("facebook", "fb_mobile_level_achieved").size(), 2u);
-  // The opening scenes of both stages and the closing one of the first.
-  EXPECT_EQ(Sent("firebase", "dialogEvent").size(), 3u);
+  // Each frame as it is shown, and the end of the opening scenes of both stages and the closing one of the first,
+  // whose screen is its count of frames.
+  int ends = 0;
+  for (const Json& dialog : Sent("firebase", "dialogEvent")) {
+    std::map<std::string, Json> parameters;
+    for (const Json& parameter : dialog["parameters"].AsArray()) {
+      parameters[parameter.AsArray()[0].AsString()] = parameter.AsArray()[1];
+    }
+    EXPECT_LE(parameters["dialogScreenID"].AsDouble(), parameters["dialogTotalScreens"].AsDouble());
+    ends += parameters["dialogScreenID"] == parameters["dialogTotalScreens"] ? 1 : 0;
+  }
+  EXPECT_GE(ends, 3);
+  EXPECT_GT(Sent("firebase", "dialogEvent").size(), 3u);
   EXPECT_TRUE(std::ranges::any_of(Calls("game_analytics", "design"), [](const Json& design) {
     return design["name"] == Json("main_game:generator:stage_001:unit_target:stage_001_generator_01") &&
            design["value"] == Json(10.0);

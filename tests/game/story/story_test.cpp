@@ -31,6 +31,7 @@
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/screens/screen_signals.h"
 #include "support/test_town.h"
+#include "vendors/notifications.h"
 
 namespace qf::game {
 namespace {
@@ -249,9 +250,11 @@ TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMa
   };
   constexpr auto kAsk = R"({"$type": "OrvikPromptNotificationScreenPlotPointActionData", "_id": "ask",
                             "mCharacterId": "notifications", "m_descriptionKey": "button.continue"})";
-  Queue(SceneFile("unbound", {kAsk}));
+  // The player has been asked already.
+  game.app().preferences().SetInt(vendors::DesktopNotifications::kAuthorizationKey, 1);
+  Queue(SceneFile("asked", {kAsk}));
   Wait(2);
-  EXPECT_THAT(ended, ElementsAre("unbound"));
+  EXPECT_THAT(ended, ElementsAre("asked"));
 
   const auto permission = std::make_shared<Permission>();
   player().container().BindInstance<INotificationPermission>(*permission);

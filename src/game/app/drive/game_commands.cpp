@@ -17,6 +17,7 @@
 #include "game/services/formats.h"
 #include "game/services/start_up_hooks.h"
 #include "game/ui/screens/screen_manager.h"
+#include "vendors/notifications.h"
 
 namespace qf::game {
 namespace {
@@ -84,6 +85,40 @@ void DescribeState(Container& scene, Json& state) {
   if (const auto* friends = scene.TryResolve<IFriendsCount>()) state.Set("friends", friends->TotalFriends());
 }
 
+/// What the platform holds for the player while the game is away.
+Json::Array DescribeNotices(const Application& app) {
+  Json::Array notices;
+  const auto* notifications = app.container().TryResolve<vendors::DesktopNotifications>();
+  if (!notifications) return notices;
+  const Millis now = app.clock().UtcNow();
+  for (const vendors::ScheduledNotice& scheduled : notifications->Scheduled()) {
+    notices.emplace_back(Json::Object{{"id", scheduled.id},
+                                      {"title", scheduled.notice.title},
+                                      {"text", scheduled.notice.text},
+                                      {"seconds", static_cast<double>(scheduled.notice.fireTime - now) / 1000},
+                                      {"shown", scheduled.shown}});
+  }
+  return notices;
+}
+
+/// Waits, paused, until the notice is due, and comes back by a tap on it.
+void OpenNotice(Driver& driver, std::string_view arguments) {
+  Application& app = driver.app();
+  const int id = static_cast<int>(Driver::Numbers(arguments, 1).front());
+  auto& notifications = app.container().Resolve<vendors::DesktopNotifications>();
+  const auto& scheduled = notifications.Scheduled();
+  const auto notice = std::ranges::find(scheduled, id, &vendors::ScheduledNotice::id);
+  if (!app.isPaused()) throw Error("the game is not paused");
+  if (notice == scheduled.end()) throw Error(Format("no notice {0} is scheduled", id));
+  const Millis wait = notice->notice.fireTime - app.clock().UtcNow();
+  if (wait > 0) driver.Advance(static_cast<double>(wait) / 1000);
+  app.StepPaused();
+  (void)notifications.Open(id);
+  (void)app.TakeForegroundRequest();
+  app.SetPaused(false);
+  driver.WaitFrames(1);
+}
+
 }  // namespace
 
 void AddGameCommands(Driver& driver) {
@@ -93,14 +128,26 @@ void AddGameCommands(Driver& driver) {
     ReachTown(driver);
   });
   driver.AddCommand("play", [&driver](std::string_view arguments, Json& answer) { Play(driver, arguments, answer); });
+  driver.AddCommand("pause", [&driver](std::string_view arguments, Json&) {
+    (void)Driver::Numbers(arguments, 0);
+    driver.app().SetPaused(true);
+  });
+  driver.AddCommand("resume", [&driver](std::string_view arguments, Json&) {
+    (void)Driver::Numbers(arguments, 0);
+    driver.app().SetPaused(false);
+    driver.WaitFrames(1);
+  });
+  driver.AddCommand("open", [&driver](std::string_view arguments, Json&) { OpenNotice(driver, arguments); });
   driver.AddCondition("screen", [&scenes](std::string_view name) {
     // A screen takes no taps until it stands still.
     return std::ranges::any_of(ShownScreens(scenes.container()), [&](const UIScreen* screen) {
       return ClassOf(*screen) == name && !screen->isAnimating();
     });
   });
-  scenes.root().lifetime() +=
-      driver.describingState().Subscribe([&scenes](Json& state) { DescribeState(scenes.container(), state); });
+  scenes.root().lifetime() += driver.describingState().Subscribe([&scenes, &driver](Json& state) {
+    DescribeState(scenes.container(), state);
+    state.Set("notifications", DescribeNotices(driver.app()));
+  });
 }
 
 }  // namespace qf::game

@@ -118,48 +118,4 @@ class IGameSceneAnalyticsListener {
   virtual void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) = 0;
 };
 
-/// Reports what happens in the scene "Game". It lives with that scene.
-class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAnalyticsListener {
- public:
-  explicit GameSceneAnalyticsListener(Container& container);
-
-  void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) override;
-
-  [[nodiscard]] static AnalyticsCurrencyType GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
-                                                             std::string_view currencyUniqueId, bool isMainGame);
-
- private:
-  void SendSourceEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Source); }
-  void SendSinkEvent(const CurrencyFlow& flow) { SendFlow(flow, GameAnalytics::Flow::Sink); }
-  void SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction);
-  /// A goal created, or claimed with what it granted.
-  void OnGoal(const cranwork::Goal& goal, const std::vector<cranwork::CurrencyAmount>* granted);
-  /// A generator bought or automated.
-  void OnGenerator(std::string_view action, const cranwork::GeneratorEntity& generator);
-  void OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened);
-  /// The target reached is the one at the index that the generator had before.
-  void OnUnitTargetHit(const cranwork::GeneratorEntity& generator, int previousIndex);
-  void OnStageInitialized(bool wasNew);
-  void OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence);
-  void OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card);
-  void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
-  void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
-
-  Injected<AnalyticsExtensions> m_analytics{this};
-  Injected<AnalyticsManager> m_analyticsManager{this};
-  Injected<GameAnalytics> m_gameAnalytics{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
-  Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<PrefsManager> m_prefsManager{this};
-  Injected<CurrencyService> m_currencyService{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-  Injected<cranwork::RewardManager> m_rewardManager{this};
-  Injected<ActiveContent> m_activeContent{this};
-  Injected<SettingsManager> m_settings{this};
-  int m_minStageToShowEvents = 0;
-  bool m_spendPrediction = false;
-  Injected<cranwork::Content> m_content{this};
-  Lifetime m_lifetime;
-};
-
 }  // namespace qf::game

@@ -66,8 +66,4 @@ void InstallAnalytics(Container& container) {
   container.Bind<LoadSceneAnalyticsListener>().NonLazy();
 }
 
-void InstallGameSceneAnalytics(Container& container) {
-  container.Bind<GameSceneAnalyticsListener>().As<IGameSceneAnalyticsListener>().NonLazy();
-}
-
 }  // namespace qf::game

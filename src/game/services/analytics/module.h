@@ -8,7 +8,5 @@ namespace qf::game {
 
 /// For the application's container. Each service writes to a file of its own below "analytics" in the data folder.
 void InstallAnalytics(Container& container);
-/// For the container of "Game".
-void InstallGameSceneAnalytics(Container& container);
 
 }  // namespace qf::game
