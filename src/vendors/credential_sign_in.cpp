@@ -12,13 +12,13 @@ namespace {
 
 CredentialError ErrorOf(AuthorizationErrorCode code) {
   switch (code) {
-    case AuthorizationErrorCode::Canceled: return {code, "The user canceled the authorization attempt."};
-    case AuthorizationErrorCode::InvalidResponse: return {code, "The authorization request received an invalid response."};
-    case AuthorizationErrorCode::NotHandled: return {code, "The authorization request was not handled."};
-    case AuthorizationErrorCode::Failed: return {code, "The authorization attempt failed."};
+    case AuthorizationErrorCode::Canceled: return {code, "The user canceled the authorization attempt"};
+    case AuthorizationErrorCode::InvalidResponse: return {code, "The authorization request received an invalid response"};
+    case AuthorizationErrorCode::NotHandled: return {code, "The authorization request was not handled"};
+    case AuthorizationErrorCode::Failed: return {code, "The authorization attempt failed"};
     case AuthorizationErrorCode::Unknown: break;
   }
-  return {AuthorizationErrorCode::Unknown, "The authorization attempt failed for an unknown reason."};
+  return {AuthorizationErrorCode::Unknown, "The authorization attempt failed for an unknown reason"};
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ void LocalCredentialSignIn::QuickLogin(OnCredential onSuccess, OnError onError) 
     return Later([onError, error = *failure] { onError(error); });
   const Stored stored = Read();
   if (stored.state != CredentialState::Authorized) {
-    return Later([onError] { onError({AuthorizationErrorCode::Unknown, "No credential is kept on this device."}); });
+    return Later([onError] { onError({AuthorizationErrorCode::Unknown, "No credential is kept on this device"}); });
   }
   const Credential credential{stored.userId, m_password ? Credential::Kind::Password : Credential::Kind::Account};
   Later([onSuccess, credential] { onSuccess(credential); });

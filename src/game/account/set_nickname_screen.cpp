@@ -27,6 +27,7 @@ void SetNicknameScreen::OnInit() {
 }
 
 void SetNicknameScreen::OnBeforeShow() {
+  m_nicknameInputField->SetText("");
   ShowFeedback(controller().ScreenType() == SetNicknameScreenType::InvalidatedNickname
                    ? "screen.set_nickname.nickname_invalidated"
                    : "");
