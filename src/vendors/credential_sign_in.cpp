@@ -13,7 +13,8 @@ namespace {
 CredentialError ErrorOf(AuthorizationErrorCode code) {
   switch (code) {
     case AuthorizationErrorCode::Canceled: return {code, "The user canceled the authorization attempt"};
-    case AuthorizationErrorCode::InvalidResponse: return {code, "The authorization request received an invalid response"};
+    case AuthorizationErrorCode::InvalidResponse:
+      return {code, "The authorization request received an invalid response"};
     case AuthorizationErrorCode::NotHandled: return {code, "The authorization request was not handled"};
     case AuthorizationErrorCode::Failed: return {code, "The authorization attempt failed"};
     case AuthorizationErrorCode::Unknown: break;
@@ -105,8 +106,8 @@ void LocalCredentialSignIn::LoginWithAccount(OnCredential onSuccess, OnError onE
             m_lifetime.Guard(answer));
 }
 
-void LocalCredentialSignIn::GetCredentialState(const std::string& userId,
-                                               std::function<void(CredentialState)> onState, OnError onError) {
+void LocalCredentialSignIn::GetCredentialState(const std::string& userId, std::function<void(CredentialState)> onState,
+                                               OnError onError) {
   if (const auto failure = TakeFailure(Operation::CredentialState))
     return Later([onError, error = *failure] { onError(error); });
   const Stored stored = Read();

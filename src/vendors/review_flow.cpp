@@ -49,9 +49,8 @@ std::shared_ptr<const ReviewOperation> LocalReviewFlow::LaunchReviewFlow(const R
     operation->done = true;
   };
   if (m_answer != Answer::Ask) {
-    m_app.routines().Start(m_lifetime, After(NextFrame(), [close, submit = m_answer == Answer::Submit] {
-                             close(submit);
-                           }));
+    m_app.routines().Start(m_lifetime,
+                           After(NextFrame(), [close, submit = m_answer == Answer::Submit] { close(submit); }));
     return operation;
   }
   m_asking = true;

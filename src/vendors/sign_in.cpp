@@ -4,8 +4,8 @@
 
 #include "base/format.h"
 #include "base/json.h"
-#include "base/random.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "base/text.h"
 #include "vendors/stand_in_sheet.h"
 

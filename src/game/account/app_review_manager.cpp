@@ -74,8 +74,7 @@ Routine AppReviewManager::AskReview() {
 }
 
 void AppReviewManager::FinishAskingReview(bool result) {
-  LogInfo("[{0}].[{1}] Ask review process finished with result: {2}", "AppReviewManager", "FinishAskingReview",
-          result);
+  LogInfo("[{0}].[{1}] Ask review process finished with result: {2}", "AppReviewManager", "FinishAskingReview", result);
   m_askingReview = false;
   if (auto onFinished = std::exchange(m_onProcessFinished, nullptr)) onFinished(result);
 }

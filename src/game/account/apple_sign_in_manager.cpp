@@ -64,9 +64,7 @@ void AppleSignInManager::TryAutomaticSignIn(std::function<void()> onSuccess, OnF
 
 void AppleSignInManager::OnCredentialState(CredentialState state) {
   switch (state) {
-    case CredentialState::Authorized:
-      AddRevokedCredentialsCallback();
-      return Finish(true);
+    case CredentialState::Authorized: AddRevokedCredentialsCallback(); return Finish(true);
     case CredentialState::NotFound:
       // The actions stay for the quick login's answer.
       DeleteUserId();

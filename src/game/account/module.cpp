@@ -36,12 +36,15 @@ void InstallSavePrompts(Container& container) { container.Bind<SavePrompts>(); }
 
 void InstallAccountPlatform(Container& application) {
   using namespace vendors;
-  application.BindFrom<LocalCredentialSignIn>([](Container& container) {
-    return std::make_shared<LocalCredentialSignIn>(container.app(), container.app().device().dataFolder());
-  }).As<ICredentialSignIn>();
-  application.BindFrom<LocalReviewFlow>([](Container& container) {
-    return std::make_shared<LocalReviewFlow>(container.app());
-  }).As<IReviewFlow>();
+  application
+      .BindFrom<LocalCredentialSignIn>([](Container& container) {
+        return std::make_shared<LocalCredentialSignIn>(container.app(), container.app().device().dataFolder());
+      })
+      .As<ICredentialSignIn>();
+  application
+      .BindFrom<LocalReviewFlow>(
+          [](Container& container) { return std::make_shared<LocalReviewFlow>(container.app()); })
+      .As<IReviewFlow>();
 }
 
 void InstallAccounts(Container& container) {

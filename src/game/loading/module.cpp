@@ -38,9 +38,11 @@ void InstallStartUp(Container& application) {
   application.Bind<OrvikPlayerEventsService>().As<ILiveEventSchedule>().NonLazy();
   application.Bind<APIVersionUtility>();
   application.Bind<DebugAccess>();
-  application.BindFrom<LocalSignIn>([](Container& container) {
-    return std::make_shared<LocalSignIn>(container.app(), container.app().device().dataFolder());
-  }).As<ISignInService>();
+  application
+      .BindFrom<LocalSignIn>([](Container& container) {
+        return std::make_shared<LocalSignIn>(container.app(), container.app().device().dataFolder());
+      })
+      .As<ISignInService>();
   BindSocialManager(application);
   application.BindFrom<LocalOnlineServices>(InDataFolder<LocalOnlineServices>).As<IOnlineServices, ICrashReporter>();
 }

@@ -35,9 +35,7 @@ class AccountSignIn : public TestTown {
     return player ? player->nickname : "";
   }
   [[nodiscard]] LocalSignIn& service() { return game.app().container().Resolve<LocalSignIn>(); }
-  [[nodiscard]] LocalCredentialSignIn& credentials() {
-    return game.app().container().Resolve<LocalCredentialSignIn>();
-  }
+  [[nodiscard]] LocalCredentialSignIn& credentials() { return game.app().container().Resolve<LocalCredentialSignIn>(); }
   [[nodiscard]] AppleSignInManager& apple() { return game.Resolve<AppleSignInManager>(); }
   [[nodiscard]] bool Asked(std::string_view request) {
     const auto log = game.server().TakeRequestLog();

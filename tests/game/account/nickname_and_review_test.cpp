@@ -116,8 +116,8 @@ class Review : public TestTown {
 TEST_F(Review, ThePlayersStoreCurrencyMayRuleOutTheReviewInTheGame) {
   Begin(R"({"inapp_review_blocked_currencies": "USD, brl"})");
   DevicePrefsUtility prefs(game.app().preferences());
-  const std::pair<const char*, bool> cases[] = {{"", true}, {"brl", false}, {" BRL ", false}, {"usd", false},
-                                                {"eur", true}};
+  const std::pair<const char*, bool> cases[] = {
+      {"", true}, {"brl", false}, {" BRL ", false}, {"usd", false}, {"eur", true}};
   for (const auto& [code, asked] : cases) {
     prefs.SetUserISOCurrencyCode(code);
     EXPECT_EQ(manager().ShouldAskForReview(), asked) << code;

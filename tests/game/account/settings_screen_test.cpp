@@ -124,7 +124,8 @@ TEST_F(SettingsMenu, AnotherPlayersIdentityLeadsToTheChoiceOfSave) {
   std::string contested;
   const Subscription conflicts = other->app().signalBus().Subscribe<OnSaveConflictSignal>(
       [&](const OnSaveConflictSignal& signal) { contested = signal.conflict.userId; });
-  for (const char* command : {"tap settingsButton", "until node gameService", "tap gameService", "until node signIn", "tap signIn", "wait 1"}) {
+  for (const char* command : {"tap settingsButton", "until node gameService", "tap gameService", "until node signIn",
+                              "tap signIn", "wait 1"}) {
     other->Run(command);
   }
   EXPECT_EQ(contested, game.Resolve<vendors::ISignInService>().account()->id);
