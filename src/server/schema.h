@@ -70,6 +70,11 @@ inline constexpr Sql kSchema = R"(
     message TEXT NOT NULL,
     PRIMARY KEY (player, message));
 
+  CREATE TABLE IF NOT EXISTS nickname_reports (
+    reported TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
+    reporter TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
+    PRIMARY KEY (reported, reporter));
+
   CREATE TABLE IF NOT EXISTS uploads (
     id TEXT PRIMARY KEY,
     app TEXT NOT NULL,

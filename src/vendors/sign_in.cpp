@@ -2,9 +2,12 @@
 
 #include <random>
 
+#include "base/format.h"
 #include "base/json.h"
+#include "base/log.h"
 #include "base/random.h"
 #include "base/text.h"
+#include "vendors/stand_in_sheet.h"
 
 namespace qf::vendors {
 namespace {
@@ -26,15 +29,38 @@ std::string NewKey() {
 Routine LocalSignIn::SignIn(bool silent) {
   co_await NextFrame();
   m_account.reset();
+  if (m_unavailable) co_return LogInfo("[LocalSignIn] The game service is not available.");
   const Json stored = Json::TryParse(ReadFile(m_file).value_or("")).value_or(Json());
   const auto text = [&](std::string_view name) { return stored[name].isString() ? stored[name].AsString() : ""; };
   Account account{text("id"), text("userName"), text("key")};
   if (silent && (IsBlank(account.id) || stored["signedOut"] == Json(true))) co_return;
-  if (IsBlank(account.id)) account = {Random().NewGuid(), "Marsh Visitor"};
+  if (IsBlank(account.id)) account = {Random().NewGuid(), kNewUserName};
+  if (!silent) {
+    if (m_answer == Answer::Refuse) co_return LogInfo("[LocalSignIn] The game service refused to sign in.");
+    bool accepted = m_answer == Answer::SignIn;
+    if (m_answer == Answer::Ask) co_await Ask(account, accepted);
+    if (!accepted) co_return LogInfo("[LocalSignIn] The player cancelled the sign-in.");
+  }
   const bool hasKey = !IsBlank(account.proof);
   if (!hasKey) account.proof = NewKey();
   if (!silent || !hasKey) Store(account, /*signedOut=*/false);
   m_account = std::move(account);
+}
+
+Routine LocalSignIn::Ask(const Account& account, bool& accepted) {
+  // The sheet may be answered after this routine's owner has gone.
+  const auto answer = std::make_shared<std::optional<bool>>();
+  m_asking = true;
+  StandInSheet::Open(m_app, kSheetTemplate)
+      .Show(Format("Sign in as {0}", account.userName),
+            "The game service of this device is a local stand-in: the account is kept in the game's data folder, "
+            "and nothing leaves this machine.",
+            m_lifetime.Guard([this, answer](bool yes) {
+              m_asking = false;
+              *answer = yes;
+            }));
+  co_await Until([answer] { return answer->has_value(); });
+  accepted = answer->value();
 }
 
 void LocalSignIn::SignOut() {

@@ -100,6 +100,34 @@ TEST_F(ServerTest, ABadRequestIsRefusedInTheEnvelopeAndChangesNothing) {
   EXPECT_EQ(Ask("GET /api/sync").data(), before);
 }
 
+TEST_F(ServerTest, ANicknameIsAPlainNameOfBoundedLengthAndEachPlayerReportsItOnce) {
+  const auto set = [&](std::string_view name) {
+    const Reply reply = Ask("PUT /api/players/nickname", Json(Json::Object{{"m_nickname", name}}).Dump());
+    return reply.status == 200 ? reply.data()["m_player"]["Nickname"].AsString() : "refused: " + reply.message();
+  };
+  EXPECT_EQ(set("  Mabel of the Marsh "), "Mabel of the Marsh");
+  EXPECT_EQ(set("Zoë {0} %s"), "Zoë {0} %s");
+  EXPECT_EQ(set(std::string(24, 'a')), std::string(24, 'a'));
+  for (const std::string& name : {std::string(""), std::string(25, 'a'), std::string("<b>Mabel</b>"),
+                                 std::string("Ma\nbel"), std::string("Ma\u202ebel"),
+                                 std::string("Ma\u200bbel")}) {
+    EXPECT_THAT(set(name), testing::StartsWith("refused: ")) << name;
+  }
+  EXPECT_EQ(Ask(kLogin).data()["m_player"]["Nickname"], std::string(24, 'a'));
+
+  const std::string other = Ask(kLogin, "", "tablet").data()["m_player"]["PlayerId"].AsString();
+  const auto report = [&](const std::string& reported, const std::string& device) {
+    const Reply reply = Ask("PUT /api/players/%7BplayerId%7D/reportname",
+                            Json(Json::Object{{"m_reportedPlayerId", reported}}).Dump(), device);
+    return reply.status == 200 ? reply.data()["m_reportCount"].AsInteger() : -reply.status;
+  };
+  EXPECT_EQ(report(other, "phone"), 1);
+  EXPECT_EQ(report(other, "phone"), 1);
+  EXPECT_EQ(report(player, "tablet"), 1);
+  EXPECT_EQ(report(player, "phone"), -400);
+  EXPECT_EQ(report("nobody", "phone"), -404);
+}
+
 TEST_F(ServerTest, ADeviceReachesOnlyItsOwnPlayer) {
   Ask(kSync, kOneRecord);
   const std::string snapshot = Ask("POST /api/snapshots").data()["m_snapshotKey"].AsString();

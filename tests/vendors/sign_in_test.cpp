@@ -10,8 +10,9 @@ namespace {
 
 class LocalSignInTest : public testing::Test {
  protected:
-  std::optional<ISignInService::Account> SignIn(bool silent) {
-    LocalSignIn signIn(test.folder.path());
+  std::optional<ISignInService::Account> SignIn(bool silent, LocalSignIn::Answer answer = LocalSignIn::Answer::SignIn) {
+    LocalSignIn signIn(test.app, test.folder.path());
+    signIn.SetAnswer(answer);
     test.app.routines().Start(test.lifetime, signIn.SignIn(silent));
     test.StepFrames(2);
     return signIn.account();
@@ -31,7 +32,7 @@ TEST_F(LocalSignInTest, AnAccountComesWithAProofThatOnlyItsOwnFileHolds) {
   // Another device's account of the same id, made before accounts had keys, proves nothing of the first.
   TestApp other;
   WriteFile(other.folder / LocalSignIn::kFileName, Json(Json::Object{{"id", made.id}, {"userName", "x"}}).Dump());
-  LocalSignIn otherSignIn(other.folder.path());
+  LocalSignIn otherSignIn(other.app, other.folder.path());
   other.app.routines().Start(other.lifetime, otherSignIn.SignIn(/*silent=*/true));
   other.StepFrames(2);
   ASSERT_TRUE(otherSignIn.account());
@@ -39,6 +40,24 @@ TEST_F(LocalSignInTest, AnAccountComesWithAProofThatOnlyItsOwnFileHolds) {
   EXPECT_NE(otherSignIn.account()->proof, made.proof);
   EXPECT_EQ(Json::Parse(ReadFile(other.folder / LocalSignIn::kFileName).value())["key"].AsString(),
             otherSignIn.account()->proof);
+}
+
+TEST_F(LocalSignInTest, ACancelOrARefusalSignsNobodyInAndKeepsNothing) {
+  for (const auto answer : {LocalSignIn::Answer::Cancel, LocalSignIn::Answer::Refuse}) {
+    EXPECT_EQ(SignIn(/*silent=*/false, answer), std::nullopt);
+    EXPECT_FALSE(ReadFile(test.folder / LocalSignIn::kFileName));
+  }
+  const auto made = SignIn(/*silent=*/false).value();
+  EXPECT_EQ(made.userName, LocalSignIn::kNewUserName);
+
+  // A kept account still signs in quietly after a refused attempt, but not while the service is away.
+  EXPECT_EQ(SignIn(/*silent=*/false, LocalSignIn::Answer::Refuse), std::nullopt);
+  EXPECT_EQ(SignIn(/*silent=*/true)->id, made.id);
+  LocalSignIn away(test.app, test.folder.path());
+  away.SetUnavailable(true);
+  test.app.routines().Start(test.lifetime, away.SignIn(/*silent=*/true));
+  test.StepFrames(2);
+  EXPECT_FALSE(away.account());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/text.h"
 #include "game/account/account_services.h"
 #include "game/account/facebook_login_screen.h"
+#include "game/loading/social_manager.h"
 #include "game/save/save_signals.h"
 #include "game/services/asset_service.h"
 #include "game/services/i18n.h"
@@ -20,7 +21,6 @@
 #include "game/ui/widgets/buttons.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "veltrane/sdk.h"
-#include "vendors/sign_in.h"
 
 namespace qf::game {
 namespace {
@@ -124,24 +124,26 @@ void FacebookLoginButton::OnLoginFailure(const std::string& errorMessage) {
 
 ToggleButton& GameServiceButton::toggle() const { return *Handle<ToggleButton>(node().Get<ToggleButton>()); }
 
-bool GameServiceButton::isGameCenter() const { return app().device().platform() == Platform::IOS; }
+bool GameServiceButton::isGameCenter() const {
+  return m_social->MediaPlatform() == veltrane::SocialMediaPlatform::APPLE_GAME_CENTER;
+}
 
 void GameServiceButton::OnCreated() {
   const std::string service = isGameCenter() ? "screen.settings.game_center" : "screen.settings.google_play_games";
   toggle().SetTextKey(service + ".sign_in", service + ".sign_out");
-  toggle().SetState(m_signIn->account().has_value());
+  toggle().SetState(m_social->Authenticated());
   OnOwnClick(*this, [this] {
-    if (!m_signingIn.isDone()) return;
-    if (m_signIn->account()) return AskToSignOut();
-    m_signingIn = app().routines().Start(lifetime(), SignIn());
+    if (m_signingIn) return;
+    if (m_social->Authenticated()) return AskToSignOut();
+    SignIn();
   });
 }
 
 void GameServiceButton::AskToSignOut() {
   const auto signOut = [this] {
-    m_signIn->SignOut();
-    toggle().SetState(false);
-    // Only the system's own settings can sign in to Game Center again.
+    m_social->SignOut();
+    toggle().SetState(m_social->Authenticated());
+    // Only the system's own settings can sign out of Game Center, and in again.
     if (isGameCenter()) node().SetActive(false);
   };
   OpenOnTop(*m_screenManager,
@@ -153,19 +155,25 @@ void GameServiceButton::AskToSignOut() {
              .onCancel = [] {}});
 }
 
-Routine GameServiceButton::SignIn() {
-  co_await m_signIn->SignIn(/*silent=*/false);
-  const auto account = m_signIn->account();
-  if (!account) {
+void GameServiceButton::SignIn() {
+  m_signingIn = true;
+  const auto onFailure = [this] {
+    m_signingIn = false;
     OpenOnTop(*m_screenManager, {.title = "screen.social_authentication_failed.title",
                                  .description = "screen.social_authentication_failed.description",
                                  .confirmText = "button.ok"});
-    co_return;
-  }
+  };
+  m_social->SignIn(lifetime().Guard([this] { m_connecting = app().routines().Start(lifetime(), Connect()); }),
+                   lifetime().Guard(onFailure), /*silent=*/false);
+}
 
-  const auto platform = GameServiceOf(app().device());
-  const auto call = m_sdk->socialMedias().Connect(lifetime(), account->id, platform, account->proof);
+Routine GameServiceButton::Connect() {
+  const std::string id = m_social->GetID();
+  const std::string proof = m_social->GetProof();
+  const auto platform = m_social->MediaPlatform();
+  const auto call = m_sdk->socialMedias().Connect(lifetime(), id, platform, proof);
   co_await call;
+  m_signingIn = false;
   if (call.succeeded()) {
     OnConnected();
     co_return;
@@ -173,8 +181,7 @@ Routine GameServiceButton::SignIn() {
   // The platform has signed in all the same, so the next tap signs out.
   toggle().SetState(true);
   LogInfo("[OnGameServiceConnectFailure]: {0}", call.error().message);
-  OfferMigration(app(), call.error().message, account->id, account->proof, platform,
-                 lifetime().Guard([this] { OnConnected(); }));
+  OfferMigration(app(), call.error().message, id, proof, platform, lifetime().Guard([this] { OnConnected(); }));
 }
 
 void GameServiceButton::OnConnected() {

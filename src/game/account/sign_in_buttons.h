@@ -9,10 +9,6 @@ namespace qf::cranwork {
 class CurrencyManager;
 }
 
-namespace qf::vendors {
-class ISignInService;
-}
-
 namespace qf::veltrane {
 class VeltraneSDK;
 }
@@ -21,6 +17,7 @@ class VeltraneSDK;
 namespace qf::game {
 
 class AssetService;
+class BaseSocialManager;
 class FloatingTextService;
 class I18N;
 class IAppleAccount;
@@ -65,13 +62,16 @@ class GameServiceButton final : public Component {
   [[nodiscard]] ToggleButton& toggle() const;
   [[nodiscard]] bool isGameCenter() const;
   void AskToSignOut();
-  Routine SignIn();
+  void SignIn();
+  /// Links the account to the player.
+  Routine Connect();
   void OnConnected();
 
-  Injected<vendors::ISignInService> m_signIn{this};
+  Injected<BaseSocialManager> m_social{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Injected<ScreenManager> m_screenManager{this};
-  RoutineHandle m_signingIn;
+  bool m_signingIn = false;
+  RoutineHandle m_connecting;
 };
 
 /// Shown only while it can be used. Either answer closes the screen around it.

@@ -62,6 +62,7 @@ void InstallApplication(Container& container) {
   InstallLoadingScreen(container);
   InstallTutorials(container);
   InstallStartUp(container);
+  InstallAccountPlatform(container);
   InstallSave(container);
   InstallPlatformStore(container);
   InstallStoreApplication(container);
@@ -91,6 +92,7 @@ void InstallGameScene(Container& container) {
   InstallStoreScreens(container);
   InstallStory(container);
   InstallSavePrompts(container);
+  InstallAccounts(container);
   InstallPurchases(container);
   InstallStore(container);
   InstallOffers(container);

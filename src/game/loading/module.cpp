@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "game/loading/loading_initializer.h"
 #include "game/loading/loading_manager.h"
+#include "game/loading/social_manager.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/update_check.h"
 #include "game/services/api_version.h"
@@ -37,7 +38,12 @@ void InstallStartUp(Container& application) {
   application.Bind<OrvikPlayerEventsService>().As<ILiveEventSchedule>().NonLazy();
   application.Bind<APIVersionUtility>();
   application.Bind<DebugAccess>();
-  application.BindFrom<LocalSignIn>(InDataFolder<LocalSignIn>).As<ISignInService>();
+  application
+      .BindFrom<LocalSignIn>([](Container& container) {
+        return std::make_shared<LocalSignIn>(container.app(), container.app().device().dataFolder());
+      })
+      .As<ISignInService>();
+  BindSocialManager(application);
   application.BindFrom<LocalOnlineServices>(InDataFolder<LocalOnlineServices>).As<IOnlineServices, ICrashReporter>();
 }
 

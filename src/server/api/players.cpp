@@ -3,12 +3,43 @@
 #include <algorithm>
 
 #include "base/random.h"
+#include "base/text.h"
+#include "base/utf8.h"
 #include "server/api/attributes.h"
 
 namespace qf::server {
 namespace {
 
 constexpr std::size_t kMaxNicknameBytes = 128;
+constexpr int kMaxNicknameCharacters = 24;
+
+/// Labels show a nickname to other players: it may hold no markup, nothing invisible or unprintable, and nothing that
+/// turns the text around it.
+bool IsPlainCharacter(char32_t code) {
+  if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) return false;
+  if (code == '<' || code == '>' || code == 0xfffd || code == 0xfeff) return false;
+  if (code >= 0x200b && code <= 0x200f) return false;
+  if (code >= 0x2028 && code <= 0x202e) return false;
+  if (code >= 0x2060 && code <= 0x206f) return false;
+  return true;
+}
+
+/// The name without the blanks around it; a refusal unless it is a plain name of bounded length.
+std::string PlainNickname(std::string_view sent) {
+  const std::string_view name = Trim(sent);
+  if (name.empty()) throw Refusal("m_nickname is null or empty");
+  if (name.size() > kMaxNicknameBytes) throw Refusal("m_nickname is too long");
+  int characters = 0;
+  for (std::size_t offset = 0; offset < name.size(); ++characters) {
+    const std::size_t start = offset;
+    const char32_t code = NextCodePoint(name, offset);
+    // A malformed byte decodes as U+FFFD too, which is refused; so is a real one.
+    if (!IsPlainCharacter(code) || ToUtf8(code) != name.substr(start, offset - start))
+      throw Refusal("m_nickname is not a plain name");
+  }
+  if (characters > kMaxNicknameCharacters) throw Refusal("m_nickname is too long");
+  return std::string(name);
+}
 constexpr const char* kNever = "0001-01-01T00:00:00";
 
 Json PlayerAnswer(Call& call, std::string_view player) {
@@ -82,10 +113,20 @@ Json UpdatePlayer(Call& call) {
 
 Json UpdateNickname(Call& call) {
   const std::string player = call.Authenticate();
-  const std::string nickname = call.RequiredText("m_nickname");
-  if (nickname.size() > kMaxNicknameBytes) throw Refusal("m_nickname is too long");
+  const std::string nickname = PlainNickname(call.Get<std::string>("m_nickname"));
   call.db.Run("UPDATE players SET nickname = ? WHERE id = ?", {nickname, player});
   return PlayerAnswer(call, player);
+}
+
+// One report counts from each player; the path's segment is not read, since the client sends it unfilled.
+Json ReportNickname(Call& call) {
+  const std::string reporter = call.Authenticate();
+  const std::string reported = call.RequiredText("m_reportedPlayerId");
+  if (reported == reporter) throw Refusal("A player cannot report their own nickname");
+  if (!call.db.First("SELECT id FROM players WHERE id = ?", {reported})) throw Refusal("PLAYER_NOT_EXISTS", 404);
+  call.db.Run("INSERT OR IGNORE INTO nickname_reports VALUES (?, ?)", {reported, reporter});
+  const auto count = call.db.First("SELECT COUNT(*) AS n FROM nickname_reports WHERE reported = ?", {reported});
+  return Json::Object{{"m_reportCount", (*count)["n"]}};
 }
 
 Json GetDebugger(Call& call) {

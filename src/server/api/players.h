@@ -17,6 +17,7 @@ namespace qf::server {
 Json LoginPlayer(Call& call);
 Json UpdatePlayer(Call& call);
 Json UpdateNickname(Call& call);
+Json ReportNickname(Call& call);
 Json GetDebugger(Call& call);
 Json DeletePlayer(Call& call);
 

@@ -76,6 +76,7 @@ constexpr Route kRoutes[] = {
     {"PUT /api/players/loginplayer", Enveloped<LoginPlayer>},
     {"PUT /api/players/updateplayer", Enveloped<UpdatePlayer>},
     {"PUT /api/players/nickname", Enveloped<UpdateNickname>},
+    {"PUT /api/players/*/reportname", Enveloped<ReportNickname>},
     {"GET /api/players/debugger", Enveloped<GetDebugger>},
     {"DELETE /api/players", Enveloped<DeletePlayer>},
     {"GET /api/sync", Enveloped<ReadSave>},

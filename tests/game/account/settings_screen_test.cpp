@@ -99,6 +99,7 @@ TEST_F(SettingsMenu, AFailedSaveStaysOnShowUntilOneSucceeds) {
 TEST_F(SettingsMenu, TheGameServiceStaysSignedInOrOutAcrossRestarts) {
   Open();
   Tap("gameService");
+  Tap("SignInSheet/signIn");
   EXPECT_FALSE(IsOpen());
 
   Open();
@@ -114,6 +115,7 @@ TEST_F(SettingsMenu, TheGameServiceStaysSignedInOrOutAcrossRestarts) {
 TEST_F(SettingsMenu, AnotherPlayersIdentityLeadsToTheChoiceOfSave) {
   Open();
   Tap("gameService");
+  Tap("SignInSheet/signIn");
   const auto other = game.SecondDevice();
   other->Start();
   const char* file = vendors::LocalSignIn::kFileName;
@@ -122,7 +124,8 @@ TEST_F(SettingsMenu, AnotherPlayersIdentityLeadsToTheChoiceOfSave) {
   std::string contested;
   const Subscription conflicts = other->app().signalBus().Subscribe<OnSaveConflictSignal>(
       [&](const OnSaveConflictSignal& signal) { contested = signal.conflict.userId; });
-  for (const char* command : {"tap settingsButton", "until node gameService", "tap gameService", "wait 1"}) {
+  for (const char* command : {"tap settingsButton", "until node gameService", "tap gameService", "until node signIn",
+                              "tap signIn", "wait 1"}) {
     other->Run(command);
   }
   EXPECT_EQ(contested, game.Resolve<vendors::ISignInService>().account()->id);

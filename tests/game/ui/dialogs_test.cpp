@@ -117,6 +117,8 @@ TEST_F(Dialogs, SumsOffersOkOnlyOnceItHasCountedUp) {
 TEST_F(Dialogs, TheOffersCloseAfterTheirAnswer) {
   struct Review : IAppReview {
     int asked = 0;
+    bool ShouldAskForReview() const override { return true; }
+    void AskReviewInApp(std::function<void(bool)> onProcessFinished) override { onProcessFinished(false); }
     void AskReviewOnStorePage() override { ++asked; }
   } review;
   app.scenes().container().BindInstance<IAppReview>(review);

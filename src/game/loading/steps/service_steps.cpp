@@ -2,6 +2,7 @@
 #include "engine/application.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scenes.h"
+#include "game/loading/social_manager.h"
 #include "game/loading/steps/archive_download.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/word_lists.h"
@@ -16,7 +17,6 @@
 #include "game/services/start_up_hooks.h"
 #include "veltrane/sdk.h"
 #include "vendors/online_services.h"
-#include "vendors/sign_in.h"
 
 namespace qf::game {
 namespace {
@@ -75,27 +75,30 @@ class SocialAuthenticationLoadingOperation final : public LoadingOperation {
   }
 
   Routine Load(LoadingArguments& /*args*/) override {
-    co_await m_signIn->SignIn(/*silent=*/true);
-    const auto account = m_signIn->account();
-    if (!account) {
+    const auto signedIn = std::make_shared<std::optional<bool>>();
+    m_social->SignIn([signedIn] { *signedIn = true; }, [signedIn] { *signedIn = false; }, /*silent=*/true);
+    co_await Until([signedIn] { return signedIn->has_value(); });
+    if (!**signedIn) {
       LogInfo("[SocialAuthenticationLoadingOperation]: FAILED");
       co_return;
     }
     // The account's id opens the player's save, so it stays out of the log.
-    const auto platform = GameServiceOf(app().device());
-    LogInfo("[SocialAuthenticationLoadingOperation]: SUCCESS. Username = {0}, Media Platform = {1}", account->userName,
-            static_cast<int>(platform));
+    const auto platform = m_social->MediaPlatform();
+    LogInfo("[SocialAuthenticationLoadingOperation]: SUCCESS. Username = {0}, Media Platform = {1}",
+            m_social->GetUsername(), static_cast<int>(platform));
 
-    const auto call = m_sdk->socialMedias().Connect(m_lifetime, account->id, platform, account->proof);
+    const std::string id = m_social->GetID();
+    const std::string proof = m_social->GetProof();
+    const auto call = m_sdk->socialMedias().Connect(m_lifetime, id, platform, proof);
     co_await call;
     if (call.succeeded()) co_return;
     auto& conflict = container().Resolve<PostponedSaveConflict>().conflict;
-    conflict = SaveConflict::OfSignIn(call.error().message, account->id, account->proof, platform);
+    conflict = SaveConflict::OfSignIn(call.error().message, id, proof, platform);
     if (!conflict) LogError("[OnSocialMediaConnectFailure]: {0}", call.error().message);
   }
 
  private:
-  Injected<vendors::ISignInService> m_signIn{this};
+  Injected<BaseSocialManager> m_social{this};
 };
 
 class OfferwallLoadingOperation final : public LoadingOperation {

@@ -23,6 +23,11 @@ void GenericScreen::OnInit() {
 
 void GenericScreen::Populate() {
   const GenericScreenData& shown = data();
+  for (const Handle<Text>& text : {m_title, m_description}) {
+    TextFormat format = text->format();
+    format.rich = !shown.plainText;
+    text->SetFormat(format);
+  }
   m_title->SetText(shown.useLocalizedText ? m_i18n->Get(shown.title) : shown.title);
   m_description->SetText(shown.useLocalizedText ? m_i18n->Get(shown.description) : shown.description);
   m_confirmText->SetText(m_i18n->Get(shown.confirmText.empty() ? "button.confirm" : shown.confirmText));

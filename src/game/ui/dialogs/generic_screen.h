@@ -22,6 +22,8 @@ struct GenericScreenData {
   /// Leaving the game then counts as confirming.
   bool closeOnApplicationPause = false;
   bool automaticallyHide = true;
+  /// The title and description hold a player's text, so their tags are shown as they are typed.
+  bool plainText = false;
 };
 
 /// A message, or a question with two answers.
