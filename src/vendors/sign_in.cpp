@@ -7,10 +7,8 @@
 #include "base/text.h"
 
 namespace qf::vendors {
-namespace {
 
-/// 256 bits from the operating system, which the application's own `Random` cannot give.
-std::string NewKey() {
+std::string NewSecretKey() {
   constexpr std::string_view kDigits = "0123456789abcdef";
   std::random_device source;
   std::string key;
@@ -21,8 +19,6 @@ std::string NewKey() {
   return key;
 }
 
-}  // namespace
-
 Routine LocalSignIn::SignIn(bool silent) {
   co_await NextFrame();
   m_account.reset();
@@ -32,7 +28,7 @@ Routine LocalSignIn::SignIn(bool silent) {
   if (silent && (IsBlank(account.id) || stored["signedOut"] == Json(true))) co_return;
   if (IsBlank(account.id)) account = {Random().NewGuid(), "Marsh Visitor"};
   const bool hasKey = !IsBlank(account.proof);
-  if (!hasKey) account.proof = NewKey();
+  if (!hasKey) account.proof = NewSecretKey();
   if (!silent || !hasKey) Store(account, /*signedOut=*/false);
   m_account = std::move(account);
 }

@@ -65,6 +65,7 @@ void InstallApplication(Container& container) {
   InstallStoreApplication(container);
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
+  InstallSocialNetwork(container);
 }
 
 void InstallLoadingScene(Container& container) {
