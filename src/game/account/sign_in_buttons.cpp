@@ -103,10 +103,10 @@ void FacebookLoginButton::Login() {
 
 void FacebookLoginButton::OnLoginSuccess() {
   if (m_facebook->IsLoggedInBefore()) {
-    OpenOnTop(*m_screenManager,
-              {.title = m_i18n->Get("screen.settings.facebook.next_login_reward_title"),
-               .description = m_i18n->Get("screen.settings.facebook.next_login_reward_message", AsPlainText(m_facebook->UserName())),
-               .useLocalizedText = false});
+    OpenOnTop(*m_screenManager, {.title = m_i18n->Get("screen.settings.facebook.next_login_reward_title"),
+                                 .description = m_i18n->Get("screen.settings.facebook.next_login_reward_message",
+                                                            AsPlainText(m_facebook->UserName())),
+                                 .useLocalizedText = false});
   } else {
     m_facebook->ShowRewardScreen();
   }
