@@ -183,8 +183,10 @@ class TwoDevicesOneSocialIdentity : public testing::TestWithParam<bool> {
     phone.Run("wait 0.6");
     Sync(phone);
     phone.Quit();
-    WriteFile(tablet.dataFolder() / LocalSocialNetwork::kFileName,
-              ReadFile(phone.dataFolder() / LocalSocialNetwork::kFileName).value());
+    // The same person, not yet logged in on the tablet.
+    Json account = Json::Parse(ReadFile(phone.dataFolder() / LocalSocialNetwork::kFileName).value());
+    account.Set("loggedIn", false);
+    WriteFile(tablet.dataFolder() / LocalSocialNetwork::kFileName, account.Dump());
     StartWithPearls(tablet, 222);
   }
 
