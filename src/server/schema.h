@@ -37,6 +37,10 @@ inline constexpr Sql kSchema = R"(
     digest TEXT NOT NULL,
     PRIMARY KEY (id, platform));
 
+  -- The players that stand for the social network's friends who play.
+  CREATE TABLE IF NOT EXISTS seeded_friends (
+    player TEXT PRIMARY KEY REFERENCES players ON DELETE CASCADE);
+
   CREATE TABLE IF NOT EXISTS records (
     player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     key TEXT NOT NULL,

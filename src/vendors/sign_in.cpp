@@ -10,10 +10,8 @@
 #include "vendors/stand_in_sheet.h"
 
 namespace qf::vendors {
-namespace {
 
-/// 256 bits from the operating system, which the application's own `Random` cannot give.
-std::string NewKey() {
+std::string NewSecretKey() {
   constexpr std::string_view kDigits = "0123456789abcdef";
   std::random_device source;
   std::string key;
@@ -23,8 +21,6 @@ std::string NewKey() {
   }
   return key;
 }
-
-}  // namespace
 
 Routine LocalSignIn::SignIn(bool silent) {
   co_await NextFrame();
@@ -42,7 +38,7 @@ Routine LocalSignIn::SignIn(bool silent) {
     if (!accepted) co_return LogInfo("[LocalSignIn] The player cancelled the sign-in.");
   }
   const bool hasKey = !IsBlank(account.proof);
-  if (!hasKey) account.proof = NewKey();
+  if (!hasKey) account.proof = NewSecretKey();
   if (!silent || !hasKey) Store(account, /*signedOut=*/false);
   m_account = std::move(account);
 }

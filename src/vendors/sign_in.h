@@ -13,6 +13,9 @@ class Application;
 
 namespace qf::vendors {
 
+/// 256 bits from the operating system, which the application's own `Random` cannot give, in hexadecimal.
+[[nodiscard]] std::string NewSecretKey();
+
 /// The platform's game service, whose account follows a player from one device to the next.
 class ISignInService {
  public:

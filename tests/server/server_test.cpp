@@ -182,6 +182,39 @@ TEST_F(ServerTest, AnIdentityGoesOnlyWithItsProofAndItsRefusalNamesNoDevice) {
   EXPECT_EQ(server.SavedRecords("tablet"), server.SavedRecords("phone"));
 }
 
+TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSameEachTime) {
+  Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 12}]})");
+  Exchange(server.url(), "POST /api/social-medias/connect", R"({"Id": "mine", "Platform": 1})",
+           {{"X-Device-Id", "phone"}, {"X-Identity-Proof", "my key"}});
+  const Reply found = Ask("POST /api/social-medias", R"({"Identifiers": [{"Id": "fen-friend-02", "Platform": 1},
+      {"Id": "fen-friend-40", "Platform": 1}, {"Id": "fen-friend-03", "Platform": 4}, {"Id": "mine", "Platform": 1},
+      {"Id": "fen-friend-24", "Platform": 1}]})");
+  const Json identities = found.data()["Identifiers"];
+  std::vector<std::string> ids;
+  for (const Json& identity : identities.AsArray()) ids.push_back(identity["Id"].AsString());
+  EXPECT_THAT(ids, ElementsAre("fen-friend-02", "mine", "fen-friend-24"));
+  EXPECT_EQ(identities.AsArray()[1]["PlayerId"], Json(player));
+
+  const std::string friendPlayer = identities.AsArray()[0]["PlayerId"].AsString();
+  const std::string ask = R"({"PlayerIds": [")" + friendPlayer + R"(", ")" + player +
+                          R"(", "nobody"], "AttributeNames": ["ev.7.attributes_timestamp", "ev.7.currency_per_second",
+      "ev.7.currency_amount", "ev.7.boost_milliseconds_remaining", "likes_amount"]})";
+  const Json::Array attributes = Ask("POST /api/attributes/multiple", ask).data()["Attributes"].AsArray();
+  ASSERT_EQ(attributes.size(), 5);
+  for (int index = 0; index < 4; ++index) EXPECT_EQ(attributes[index]["PlayerId"], Json(friendPlayer));
+  EXPECT_GT(attributes[2]["Value"].AsDouble(), 0);
+  EXPECT_EQ(attributes[4]["PlayerId"], Json(player));
+  EXPECT_EQ(attributes[4]["Value"], Json(12.0));
+  EXPECT_EQ(Ask("POST /api/attributes/multiple", ask).data()["Attributes"].AsArray(), attributes);
+
+  EXPECT_EQ(
+      Ask("POST /api/social-medias", R"({"Identifiers": [{"Id": "fen-friend-02", "Platform": 1}]})", "stranger").status,
+      404);
+  std::string many = R"({"PlayerIds": [)";
+  for (int index = 0; index < 6000; ++index) many += index == 0 ? "\"x\"" : ", \"x\"";
+  EXPECT_EQ(Ask("POST /api/attributes/multiple", many + R"(], "AttributeNames": ["a"]})").status, 400);
+}
+
 TEST(DigestTest, MatchesTheStandardsVectors) {
   EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -15,7 +15,7 @@ class SceneryTemplateSource final : public AssetSource {
   static constexpr std::string_view kFolder = "scenery";
   static constexpr std::string_view kTemplatePrefix = "templates/story_scenery/";
 
-  explicit SceneryTemplateSource(Path storyFolder) : m_folder(std::move(storyFolder) / kFolder) {}
+  explicit SceneryTemplateSource(const Path& storyFolder) : m_folder(storyFolder / kFolder) {}
 
   /// Sorted; a name that is not a lower-case file name is left out.
   [[nodiscard]] std::vector<std::string> Paths() const override;

@@ -13,6 +13,7 @@
 #include "game/loading/social_manager.h"
 #include "game/save/save_signals.h"
 #include "game/services/asset_service.h"
+#include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/start_up_hooks.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -102,10 +103,10 @@ void FacebookLoginButton::Login() {
 
 void FacebookLoginButton::OnLoginSuccess() {
   if (m_facebook->IsLoggedInBefore()) {
-    OpenOnTop(*m_screenManager,
-              {.title = m_i18n->Get("screen.settings.facebook.next_login_reward_title"),
-               .description = m_i18n->Get("screen.settings.facebook.next_login_reward_message", m_facebook->UserName()),
-               .useLocalizedText = false});
+    OpenOnTop(*m_screenManager, {.title = m_i18n->Get("screen.settings.facebook.next_login_reward_title"),
+                                 .description = m_i18n->Get("screen.settings.facebook.next_login_reward_message",
+                                                            AsPlainText(m_facebook->UserName())),
+                                 .useLocalizedText = false});
   } else {
     m_facebook->ShowRewardScreen();
   }

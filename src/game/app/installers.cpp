@@ -69,6 +69,7 @@ void InstallApplication(Container& container) {
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
   InstallNotificationService(container);
+  InstallSocialNetwork(container);
 }
 
 void InstallLoadingScene(Container& container) {

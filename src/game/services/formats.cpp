@@ -118,4 +118,18 @@ std::string ToLongDateTime(Duration time, int digitsQuantity, bool truncateSecon
   return ToDateTime(time, digitsQuantity, truncateSeconds, /*small=*/false, /*truncateDays=*/false);
 }
 
+std::string AsPlainText(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  // A look-alike, since labels know no escape.
+  for (const char c : text) {
+    if (c == '<') {
+      plain.append("\u2039");
+    } else {
+      plain.push_back(c);
+    }
+  }
+  return plain;
+}
+
 }  // namespace qf::game

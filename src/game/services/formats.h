@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "base/numeric.h"
 #include "base/time.h"
@@ -33,5 +34,8 @@ struct Duration {
                                                 bool truncateDays = false);
 /// The same in words: "1 minute 30 seconds".
 [[nodiscard]] std::string ToLongDateTime(Duration time, int digitsQuantity, bool truncateSeconds);
+
+/// A text that somebody else chose, such as a name, for a label that reads markup: none of its '<' opens a tag.
+[[nodiscard]] std::string AsPlainText(std::string_view text);
 
 }  // namespace qf::game

@@ -59,6 +59,17 @@ void ClickToCollectFromGeneratorTutorial::TutorialAction(FinishCallback finishCa
   PointAt(&collect, finishCallback, finishCallback);
 }
 
+void ClickToAddFriendsTutorial::TutorialAction(FinishCallback finishCallback) {
+  const auto generator = StageGenerator(*m_content, data()._generatorId);
+  if (!generator || !generator->CanIncrementGeneratorUnit(1)) return finishCallback();
+  UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, data()._generatorId);
+  if (!controls) return finishCallback();
+  Button& addUnits = controls->AddUnitsButton();
+  MoveCameraTo(addUnits.node());
+  // The button's own handler adds the unit; the tap only ends the lesson.
+  PointAt(&addUnits, finishCallback, finishCallback);
+}
+
 void ClickOnMaxButtonTutorial::TutorialAction(FinishCallback finishCallback) {
   const auto* maxButton = app().scenes().root().FindInChildren<UIGeneratorUseMaxUpgradeButton>();
   if (!maxButton || maxButton->IsMax()) return finishCallback();

@@ -5,8 +5,8 @@
 
 #include "game/tutorials/tutorial.h"
 
-// The first lessons of the town: buying a building, collecting from it, buying as many units as can be paid for, and
-// automating it.
+// The first lessons of the town: buying a building, collecting from it, buying units (one, or as many as can be paid
+// for), and automating it.
 namespace qf::cranwork {
 class Content;
 class GeneratorEntity;
@@ -33,6 +33,18 @@ class ClickToBuyGeneratorTutorial final : public Tutorial<ClickToBuyGeneratorTut
 };
 
 class ClickToCollectFromGeneratorTutorial final : public Tutorial<ClickToCollectFromGeneratorTutorialData> {
+ public:
+  using Tutorial::Tutorial;
+
+ private:
+  void TutorialAction(FinishCallback finishCallback) override;
+
+  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
+  Injected<cranwork::Content> m_content{this};
+};
+
+/// Makes the player add one unit to a generator, when it can take one now.
+class ClickToAddFriendsTutorial final : public Tutorial<ClickToAddFriendsTutorialData> {
  public:
   using Tutorial::Tutorial;
 

@@ -30,7 +30,7 @@ void InstallTutorials(Container& container) {
   container.BindFrom<TutorialKinds>([](Container&) {
     auto kinds = std::make_shared<TutorialKinds>();
     kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
-               ClickOnAutomateButtonTutorial>();
+               ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial>();
     kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
     return kinds;
   });

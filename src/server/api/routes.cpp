@@ -4,6 +4,7 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "server/api/attributes.h"
+#include "server/api/friends.h"
 #include "server/api/identities.h"
 #include "server/api/messages.h"
 #include "server/api/players.h"
@@ -86,10 +87,12 @@ constexpr Route kRoutes[] = {
     {"PUT /api/snapshots", Enveloped<LoadSnapshot>},
     {"POST /api/attributes", Enveloped<AddTimedAttribute>},
     {"GET /api/attributes/timed/*", Enveloped<HasTimedAttribute>},
+    {"POST /api/attributes/multiple", Enveloped<ReadManyAttributes>},
     {"DELETE /api/attributes/*", Enveloped<DeleteAttribute>},
     {"POST /api/social-medias/connect", Enveloped<ConnectIdentity>},
     {"DELETE /api/social-medias/disconnect", Enveloped<DisconnectIdentity>},
     {"GET /api/social-medias/players", Enveloped<ListIdentities>},
+    {"POST /api/social-medias", Enveloped<FindPlayersByIdentities>},
     {"PUT /api/devices/migrate", Enveloped<MigrateDevice>},
     {"POST /api/purchases", Enveloped<SavePurchase>},
     {"GET /api/messages", Enveloped<ListMessages>},

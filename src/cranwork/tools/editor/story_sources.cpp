@@ -34,9 +34,9 @@ void StorySceneFile::Describe(Fields& f) {
   f("actions", actions);
 }
 
-StorySources::StorySources(Application& app, Path folder)
+StorySources::StorySources(Application& app, const Path& folder)
     : m_app(app),
-      m_folder(fs::absolute(std::move(folder)).lexically_normal()),
+      m_folder(fs::absolute(folder).lexically_normal()),
       m_types(std::make_unique<RecordRegistry>()),
       m_assets(std::make_unique<PlotPointAssets>(app)) {
   std::error_code error;

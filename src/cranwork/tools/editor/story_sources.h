@@ -36,7 +36,7 @@ class StorySources {
   static constexpr std::string_view kExtension = ".json";
 
   /// The application resolves the sprites and templates that frames name. Throws `Error` when there is no folder.
-  StorySources(Application& app, Path folder);
+  StorySources(Application& app, const Path& folder);
 
   [[nodiscard]] const Path& folder() const { return m_folder; }
 

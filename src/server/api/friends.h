@@ -1,0 +1,18 @@
+#pragma once
+
+#include "server/api/call.h"
+
+// Players found by their social identities, and the numbers that their friends' boards rank them by. The stand-in
+// social network's friends "fen-friend-01" to "fen-friend-24" play: each has a player of its own here, whose
+// numbers of a live event are made up from its id and the number's name, so that every board is full and the same
+// at every run.
+namespace qf::server {
+
+inline constexpr int kSeededFriends = 24;
+
+/// Answers the identities that belong to a player, in the order asked, each with its "PlayerId".
+Json FindPlayersByIdentities(Call& call);
+/// Lasting attributes of the players named, by name: for each player in the order asked, the names in that order.
+Json ReadManyAttributes(Call& call);
+
+}  // namespace qf::server
