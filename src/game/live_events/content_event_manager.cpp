@@ -96,7 +96,7 @@ LoadingArguments ContentEventManager::MountLoadingArguments() const {
 Routine ContentEventManager::Poll() {
   for (bool again = true; again;) {
     m_checkAgain = false;
-    const auto call = m_sdk->http().DoRequest(lifetime(), veltrane::api::GetStaticRange{});
+    const auto call = m_sdk->events().GetStaticRangeEvents(lifetime());
     co_await call;
     if (call.failed()) {
       LogError("[ContentEventManager]-> Failed to get player events. Message: {0}", call.error().message);
