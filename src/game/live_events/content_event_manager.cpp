@@ -14,6 +14,7 @@
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
+#include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
 #include "game/model/game_host.h"
 #include "game/model/orvik_event_settings_data.h"
@@ -145,7 +146,13 @@ void ContentEventManager::StartStarterEventOnItsStage() {
       m_eventsService->HasStarterEventHappening()) {
     return;
   }
-  const std::string contentId = m_settingsReader->Get("starter_event_content_id", "event_local");
+  // Until the starter event's content is named and its data is here, the stage passes without it rather than spend
+  // the player's one starter event on a content that cannot be played.
+  const std::string contentId = m_settingsReader->Get("starter_event_content_id", "");
+  if (contentId.empty() || !m_downloaded->contentPath.contains(contentId)) {
+    LogWarning("[ContentEventManager].[StartStarterEvent] The starter event's content '{0}' has no data", contentId);
+    return;
+  }
   const DevicePrefsUtility debug(app().preferences());
   const float hours = debug.GetOverrideStarterEventDuration() ? debug.GetOverridedEventDuration()
                                                               : m_settingsReader->Get("starter_event_duration", 8.0f);

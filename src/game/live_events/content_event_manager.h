@@ -17,6 +17,7 @@ class VeltraneSDK;
 namespace qf::game {
 
 struct ActiveContent;
+struct DownloadedContent;
 class AnalyticsExtensions;
 class IGameHost;
 class LoadingArguments;
@@ -65,6 +66,7 @@ class ContentEventManager final : public Component {
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
+  Injected<DownloadedContent> m_downloaded{this};
   Injected<cranwork::IStaticDataManager> m_staticData{this};
   Injected<GameSettings> m_gameSettings{this};
   Injected<IGameHost> m_host{this};
