@@ -24,7 +24,7 @@
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/reward_screen.h"
 #include "game/ui/effects/feedback_manager.h"

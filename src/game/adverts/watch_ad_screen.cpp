@@ -19,7 +19,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"

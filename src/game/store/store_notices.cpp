@@ -3,7 +3,7 @@
 #include "cranwork/progression/goal.h"
 #include "game/store/store_goals.h"
 #include "game/store/store_manager.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {

@@ -1,4 +1,4 @@
-#include "game/cards/generator_list_screen.h"
+#include "game/cards/ui_generator_list_screen.h"
 
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_manager.h"
