@@ -50,8 +50,8 @@ void WatchAdScreen::Describe(Fields& f) {
 }
 
 void WatchAdScreen::OnInit() {
-  m_extraRewardCost = m_settingsReader->Get(EXTRA_REWARD_COST_KEY, 0);
-  m_minTimeToBuyAgainMultiplier = m_settingsReader->Get(MIN_TIME_TO_BUY_KEY, 12);
+  m_extraRewardCost = m_settingsReader->Get(kExtraRewardCostKey, 0);
+  m_minTimeToBuyAgainMultiplier = m_settingsReader->Get(kMinTimeToBuyKey, 12);
   OnClick(m_watchButton->button(), [this] { ActionButton(*m_watchButton); });
   OnClick(m_addButton->button(), [this] { ActionButton(*m_addButton); });
   OnClick(m_buyButton, [this] { OnBuyButtonClick(); });

@@ -152,7 +152,7 @@ void UIGeneratorListScreen::OnBeforeShow() {
 }
 
 void UIGeneratorListScreen::OnAfterShow() {
-  if (m_notificationManager) m_notificationManager->RemoveNewNotificationsWithTag(GENERATOR_CARD_TAG);
+  if (m_notificationManager) m_notificationManager->RemoveNewNotificationsWithTag(kGeneratorCardTag);
 }
 
 }  // namespace qf::game

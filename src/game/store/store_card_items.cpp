@@ -210,7 +210,7 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
   if (m_advertiseManager->CanSkipAds()) {
     m_button->TryWaitingAnimation([] { return true; }, m_advertiseManager->GetLoadAdsTimeout(),
                                   [this, success] {
-                                    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(PLACEMENT),
+                                    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(kPlacement),
                                                                                     success);
                                   });
     return;
@@ -219,7 +219,7 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
   m_button->TryWaitingAnimation([this] { return m_advertiseManager->IsAdReady(); },
                                 m_advertiseManager->GetLoadAdsTimeout(),
                                 [this, success, failure] {
-                                  m_advertiseManager->ShowAd(*m_content, std::string(PLACEMENT), success, failure);
+                                  m_advertiseManager->ShowAd(*m_content, std::string(kPlacement), success, failure);
                                   m_button->ResetTweenerRoutiner();
                                 });
 }
