@@ -359,12 +359,14 @@ class EventServerTest : public ServerTest {
 
   EventServerTest() {
     clock.SetUtcNow(kNow);
-    server.Publish("backend/events.json", Format(R"([
+    server.Publish("backend/events.json",
+                   Format(R"([
       {"Id": 7, "Content": "event_c01", "StartDate": "{0}", "Duration": 2.5,
        "Leaderboards": [{"Name": "town", "Capacity": 2, "AttributeNames": ["currency_amount", "currency_per_second"]}]},
-      {"Id": 100, "Content": "event_mi01", "StartDate": "{1}", "Duration": 72, "RepeatEveryHours": 168}
+      {"Id": 100, "Content": "event_mi01", "StartDate": "{1}", "Duration": 72, "RepeatEveryHours": 168},
+      {"Id": 50, "Content": "event_c02", "StartDate": "{2}", "Duration": 5, "Deleted": true}
     ])",
-                                                 ToIso8601(kNow), ToIso8601(kNow - kHour * 24 * 30)));
+                          ToIso8601(kNow), ToIso8601(kNow - kHour * 24 * 30), ToIso8601(kNow - kHour)));
   }
 
   [[nodiscard]] std::vector<std::pair<int, std::string>> Listed() {
@@ -386,10 +388,12 @@ class EventServerTest : public ServerTest {
 // A repeating entry lists the repeats that reach into the week behind and the week ahead, and no others.
 TEST_F(EventServerTest, TheStaticRangeListsTheEditionsItCoversByStart) {
   const auto start = [](int days) { return ToIso8601(kNow + kHour * 24 * (days - 30)); };
-  EXPECT_THAT(Listed(),
-              ElementsAre(Pair(103, start(21)), Pair(104, start(28)), Pair(7, ToIso8601(kNow)), Pair(105, start(35))));
+  EXPECT_THAT(Listed(), ElementsAre(Pair(103, start(21)), Pair(104, start(28)), Pair(50, ToIso8601(kNow - kHour)),
+                                    Pair(7, ToIso8601(kNow)), Pair(105, start(35))));
 
-  const Json event = Ask("GET /api/events/static-range").data()["m_events"].AsArray().at(2);
+  const Json listed = Ask("GET /api/events/static-range").data()["m_events"];
+  EXPECT_TRUE(listed.AsArray().at(2)["Deleted"].AsBool());
+  const Json& event = listed.AsArray().at(3);
   EXPECT_EQ(event["Content"].AsString(), "event_c01");
   EXPECT_EQ(event["Duration"].AsDouble(), 2.5);
   const Json& board = event["LeaderboardDefinitionsArray"].AsArray().at(0);
@@ -422,6 +426,7 @@ TEST_F(EventServerTest, APlayerJoinsOnlyARunningEditionOnceAndBoardsFillToTheirC
   EXPECT_EQ(Join(104).data()["LeaderboardKeys"], Json(Json::Array{}));
   EXPECT_EQ(Join(103).status, 404);
   EXPECT_EQ(Join(6).status, 404);
+  EXPECT_EQ(Join(50).status, 404);
 
   clock.SetUtcNow(kNow + 5 * kHour / 2);
   Ask(kLogin, {}, "late");

@@ -24,10 +24,11 @@ struct Edition {
   std::string content;
   Millis start = 0;
   double hours = 0;
+  bool deleted = false;
   Json::Array leaderboards;
 
   [[nodiscard]] Millis end() const { return start + std::llround(hours * static_cast<double>(kHour)); }
-  [[nodiscard]] bool IsRunning(Millis now) const { return start < now && now < end(); }
+  [[nodiscard]] bool IsRunning(Millis now) const { return !deleted && start < now && now < end(); }
 };
 
 template <class T>
@@ -45,9 +46,12 @@ std::vector<Edition> EditionsMeeting(const Call& call, Millis from, Millis to) {
   const Json schedule = call.content.BackEndSetting("events");
   if (schedule.isNull()) return editions;
   for (const Json& entry : schedule.AsArray()) {
-    Edition first{Member<int>(entry, "Id"), Member<std::string>(entry, "Content"),
+    Edition first{Member<int>(entry, "Id"),
+                  Member<std::string>(entry, "Content"),
                   ParseIso8601(Member<std::string>(entry, "StartDate")).value_or(kMinDate),
-                  Member<double>(entry, "Duration"), Member<Json::Array>(entry, "Leaderboards")};
+                  Member<double>(entry, "Duration"),
+                  Member<bool>(entry, "Deleted"),
+                  Member<Json::Array>(entry, "Leaderboards")};
     if (!IsSafePathComponent(first.content) || !std::isfinite(first.hours) || first.hours <= 0) {
       throw Error(Format("The event setting's edition {0} is malformed", first.id));
     }
@@ -98,7 +102,7 @@ Json Described(const Edition& edition) {
       {"Content", edition.content},
       {"StartDate", ToIso8601(edition.start)},
       {"Duration", edition.hours},
-      {"Deleted", false},
+      {"Deleted", edition.deleted},
       {"ProfileId", nullptr},
       {"LeaderboardDefinitionsArray", DefinitionsOf(edition)},
   };
