@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "engine/application.h"
 #include "engine/assets/zip_archive.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/scene/scenes.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
@@ -110,6 +111,12 @@ TEST_F(LiveEventsTest, PollsNeverOverlap) {
   Poll(3);
   EXPECT_EQ(Count(game.server().TakeRequestLog(), kStaticRange), 2);
   EXPECT_THAT(Playable(), ElementsAre(1));
+
+  // Collected rewards make it ask at once.
+  game.app().signalBus().Fire(OnClaimRewardsEventSignal{events().PlayableEvents().front()});
+  EXPECT_TRUE(manager().isCheckingServer());
+  Poll(0);
+  EXPECT_EQ(Count(game.server().TakeRequestLog(), kStaticRange), 1);
 }
 
 // The clean-up after a download keeps what a content that could not be checked has cached, and a content whose
