@@ -6,6 +6,7 @@
 #include "server/api/attributes.h"
 #include "server/api/friends.h"
 #include "server/api/identities.h"
+#include "server/api/leaderboards.h"
 #include "server/api/messages.h"
 #include "server/api/players.h"
 #include "server/api/purchases.h"
@@ -98,6 +99,7 @@ constexpr Route kRoutes[] = {
     {"GET /api/messages", Enveloped<ListMessages>},
     {"POST /api/messages/collect", Enveloped<CollectMessages>},
     {"GET /api/events/static-range", Enveloped<ListEvents>},
+    {"GET /api/events/*/leaderboards", Enveloped<ListEventLeaderboards>},
     {"GET /spreadsheets/d/*/gviz/tq", ExportSheet},
     {"GET /probe", Probe},
     {"PUT /store", StoreUpload},
