@@ -7,6 +7,7 @@
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "engine/application.h"
@@ -73,7 +74,9 @@ void LeaderboardOfflineScoreTracker::StopTracking() {
 LeaderboardManager::LeaderboardManager(Container& container) : Injectable(container) { Start(); }
 
 LeaderboardManager::~LeaderboardManager() {
-  for (const auto& attribute : m_attributes) m_saveGameListener->RemoveSyncedAttribute(*attribute);
+  if (const auto listener = m_saveGameListener.lock()) {
+    for (const auto& attribute : m_attributes) listener->RemoveSyncedAttribute(*attribute);
+  }
 }
 
 void LeaderboardManager::Start() {
@@ -141,7 +144,10 @@ void LeaderboardManager::ContinueInitialization() {
   m_attributes = {
       std::make_shared<CurrencyPerSecondsAttribute>(scene), std::make_shared<CurrencyAmountAttribute>(scene, score),
       std::make_shared<BoostExpirationDateAttribute>(scene), std::make_shared<EventTimestampPlayerAttribute>(scene)};
-  for (const auto& attribute : m_attributes) m_saveGameListener->AddSyncedAttribute(attribute);
+  m_saveGameListener = scene.Resolve<cranwork::DependencyContainer>().ResolveShared<SaveGameListener>();
+  if (const auto listener = m_saveGameListener.lock()) {
+    for (const auto& attribute : m_attributes) listener->AddSyncedAttribute(attribute);
+  }
   m_updateDelay = m_settings->Get("event_leaderboard_update_delay", 5.0f);
   AddFakePlayers();
 }

@@ -190,7 +190,6 @@ class LeaderboardManager final : public Injectable {
 
   Injected<cranwork::Content> m_content{this};
   Injected<PrefsManager> m_prefs{this};
-  Injected<SaveGameListener> m_saveGameListener{this};
   Injected<SettingsManager> m_settings{this};
   Injected<cranwork::ILoaderService> m_loader{this};
   Injected<OrvikPlayerEventsService> m_playerEvents{this};
@@ -201,6 +200,8 @@ class LeaderboardManager final : public Injectable {
   Injected<FacebookUserData> m_facebook{this};
 
   std::vector<std::shared_ptr<EventAttribute>> m_attributes;
+  /// Where they are registered; the framework's, which may go first when the scene ends.
+  std::weak_ptr<SaveGameListener> m_saveGameListener;
   AttributeNames m_names;
   std::optional<std::vector<veltrane::Score>> m_scores;
   std::vector<veltrane::Score> m_friendScores;
