@@ -3,10 +3,13 @@
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "game/live_events/leaderboard_manager.h"
+#include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
+#include "game/social/facebook_sdk_manager.h"
 #include "support/test_game.h"
 #include "veltrane/resources/players.h"
 #include "veltrane/sdk.h"
+#include "vendors/social_login.h"
 
 namespace qf::game {
 namespace {
@@ -209,6 +212,56 @@ TEST_F(Leaderboard, WithoutFriendsTheFriendsBoardIsTheFamilyAlone) {
   ASSERT_EQ(friends.size(), 1);
   EXPECT_EQ(friends.front().playerId, PlayerId());
   EXPECT_TRUE(friends.front().attributes.empty());
+}
+
+TEST_F(Leaderboard, TheFriendsBoardRanksTheFriendsWhoPlayBesideTheFamily) {
+  auto& network = game.app().container().Resolve<vendors::LocalSocialNetwork>();
+  network.SetLoginAnswer({vendors::LocalSocialNetwork::LoginAnswerKind::LogIn});
+  game.Run("until node settingsButton");
+  game.Run("tap settingsButton");
+  game.Run("until node facebook");
+  game.Run("tap facebook");
+  game.Run("until node FacebookLoginScreen/confirm");
+  game.Run("tap FacebookLoginScreen/confirm");
+  game.Run("wait 1");
+  const auto& friends = game.Resolve<FacebookSDKManager>().UserFriends();
+  ASSERT_EQ(friends.size(), 40);
+
+  const veltrane::Event edition = Edition();
+  auto& editions = game.Resolve<OrvikPlayerEventsService>();
+  editions.SetEvents({edition});
+  editions.StartEvent(edition);
+
+  std::vector<veltrane::Score> board;
+  const auto read = [&] {
+    board.clear();
+    Board().GetLeaderboardFriends([&](const std::vector<veltrane::Score>& scores) { board = scores; }, {});
+    game.Run("wait 1");
+  };
+  read();
+  // The stand-in network's first twenty-four friends play; the family has synced nothing yet and comes last.
+  ASSERT_EQ(board.size(), 25);
+  for (std::size_t index = 0; index < 24; ++index) {
+    const veltrane::Score& score = board[index];
+    EXPECT_TRUE(std::ranges::any_of(friends, [&](const FriendData& buddy) { return buddy.Name == score.nickname; }));
+    EXPECT_NE(score.playerId, PlayerId());
+    EXPECT_EQ(score.attributes.size(), 4);
+    EXPECT_GT(Board().GetCalculatedScore(&score, game.clock().UtcNow()), 0);
+  }
+  EXPECT_EQ(board.back().playerId, PlayerId());
+  EXPECT_TRUE(board.back().attributes.empty());
+
+  // The same numbers at the next read.
+  const std::vector<veltrane::Score> first = board;
+  read();
+  ASSERT_EQ(board.size(), first.size());
+  for (std::size_t index = 0; index < board.size(); ++index) {
+    EXPECT_EQ(board[index].playerId, first[index].playerId);
+    const double* amount = board[index].attributes.Find("ev.7.currency_amount");
+    const double* before = first[index].attributes.Find("ev.7.currency_amount");
+    ASSERT_EQ(amount == nullptr, before == nullptr);
+    if (amount) EXPECT_EQ(*amount, *before);
+  }
 }
 
 }  // namespace
