@@ -12,6 +12,7 @@
 #include "cranwork/runtime/loader_service.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/hud/ui_menu_buttons.h"
 #include "game/save/event_attributes.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/currency_service.h"
@@ -107,13 +108,13 @@ bool LeaderboardManager::IsLeaderboardRewardsEnabled() const {
   return m_settings->Get("event_leaderboard_reward_enabled", false);
 }
 
-bool LeaderboardManager::EventEditionHasLeaderboard(const veltrane::Event* edition) {
+bool LeaderboardManager::EventEditionHasLeaderboard(const veltrane::Event* edition) const {
   if (!edition) return false;
   m_currentEventId = edition->content;
   return HasDefinitions(*edition);
 }
 
-bool LeaderboardManager::IsToInitializeLeaderboard() {
+bool LeaderboardManager::IsToInitializeLeaderboard() const {
   if (!IsLeaderboardVisible() || m_content->staticDataId() == kMainGame) return false;
   return EventEditionHasLeaderboard(CurrentEdition());
 }
@@ -135,6 +136,13 @@ void LeaderboardManager::TryInitializeLeaderboard(const veltrane::Event* edition
         DisableLeaderboard();
         if (onError) onError(error);
       });
+}
+
+void LeaderboardManager::TryInitializeCurrentLeaderboard(Action onSuccess, Action onError) {
+  TryInitializeLeaderboard(CurrentEdition(), std::move(onSuccess),
+                           [onError = std::move(onError)](const veltrane::VeltraneError*) {
+                             if (onError) onError();
+                           });
 }
 
 void LeaderboardManager::ContinueInitialization() {
@@ -209,6 +217,9 @@ void LeaderboardManager::OnLeaderboards(const veltrane::api::GetEventLeaderboard
       "Leaderboard GetLeaderboardPlayers should not have been called!");
   m_leaderboardEnabled = false;
   SetRewardsClaimed(false);
+  if (auto* menu = container().TryResolve<UIMenuButtons>()) {
+    if (auto* tab = menu->GetUiMenuButton(MenuTab::LEADERBOARD)) tab->ForceLock();
+  }
   if (onFailure) onFailure(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "cranwork/runtime/entity.h"
 #include "cranwork/runtime/static_data.h"
 #include "engine/inject/injected.h"
+#include "game/hud/tabs.h"
 #include "veltrane/http/veltrane_error.h"
 #include "veltrane/resources/attributes.h"
 #include "veltrane/resources/events.h"
@@ -99,7 +100,7 @@ class LeaderboardOfflineScoreTracker {
 /// The family's side of an event's board: its score (the idle currency earned in the edition, which only grows),
 /// the numbers synced with the save from which everybody's score is foretold, the group's players cached for a few
 /// minutes, the family's place and the prize tier of a place. One for each "Game" scene.
-class LeaderboardManager final : public Injectable {
+class LeaderboardManager final : public Injectable, public ILeaderboardAccess {
  public:
   using ScoresCallback = std::function<void(const std::vector<veltrane::Score>&)>;
   /// Its error is none when the board has no scores to give.
@@ -114,11 +115,17 @@ class LeaderboardManager final : public Injectable {
   explicit LeaderboardManager(Container& container);
   ~LeaderboardManager() override;
 
-  [[nodiscard]] bool IsLeaderboardVisible() const;
+  [[nodiscard]] bool IsLeaderboardVisible() const override;
   [[nodiscard]] bool IsLeaderboardRewardsEnabled() const;
-  [[nodiscard]] bool EventEditionHasLeaderboard(const veltrane::Event* edition);
-  [[nodiscard]] bool IsToInitializeLeaderboard();
-  [[nodiscard]] bool IsLeaderboardEnabled() const;
+  /// Notes the edition's content as the current event.
+  [[nodiscard]] bool EventEditionHasLeaderboard(const veltrane::Event* edition) const;
+  [[nodiscard]] bool CurrentEditionHasLeaderboard() const override {
+    return EventEditionHasLeaderboard(CurrentEdition());
+  }
+  [[nodiscard]] bool IsToInitializeLeaderboard() const override;
+  [[nodiscard]] bool IsLeaderboardEnabled() const override;
+  /// For the tab, which retries a board that could not be read.
+  void TryInitializeCurrentLeaderboard(Action onSuccess, Action onError) override;
 
   void TryInitializeLeaderboard(const veltrane::Event* edition, std::function<void()> onSuccess = {},
                                 FailureCallback onError = {});
@@ -211,7 +218,8 @@ class LeaderboardManager final : public Injectable {
   /// Device dates, far enough back that the first read of each kind always asks the back end.
   Millis m_lastUpdateTime = 946684800000;
   Millis m_lastFriendsUpdateTime = 946684800000;
-  std::string m_currentEventId;
+  /// The content of the edition looked at last.
+  mutable std::string m_currentEventId;
   std::shared_ptr<cranwork::Currency> m_idleCurrency;
   Lifetime m_lifetime;
 };

@@ -11,7 +11,7 @@ void AddLiveEventsRecords(RecordRegistry& types) { types.Add<LeaderboardRewardsD
 void InstallLiveEvents(Container& container) {
   container.Bind<ImageURLDownloader>().As<IImageDownloader>();
   // Made with the scene, since it counts the edition's score from the first gain.
-  container.Bind<LeaderboardManager>().NonLazy();
+  container.Bind<LeaderboardManager>().As<ILeaderboardAccess>().NonLazy();
 }
 
 }  // namespace qf::game

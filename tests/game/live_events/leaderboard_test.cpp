@@ -80,6 +80,7 @@ class Leaderboard : public testing::Test {
 };
 
 TEST_F(Leaderboard, TheMainGameKeepsNoBoardAndItsPrizesWaitUnclaimed) {
+  EXPECT_EQ(&game.Resolve<ILeaderboardAccess>(), static_cast<ILeaderboardAccess*>(&Board()));
   EXPECT_FALSE(Board().IsLeaderboardEnabled());
   EXPECT_FALSE(Board().AreLeaderboardRewardsClaimed());
   EXPECT_FALSE(Board().IsToInitializeLeaderboard());
@@ -204,6 +205,12 @@ TEST_F(Leaderboard, AFailedReadSwitchesTheBoardOffAndHandsOnItsError) {
   std::ignore = Read(nullptr, &noEdition, &withError);
   EXPECT_TRUE(noEdition);
   EXPECT_TRUE(withError);
+
+  // The tab's retry, with no edition joined, ends in its error action.
+  bool retried = false;
+  game.Resolve<ILeaderboardAccess>().TryInitializeCurrentLeaderboard({}, [&] { retried = true; });
+  game.Run("wait 0.5");
+  EXPECT_TRUE(retried);
 }
 
 TEST_F(Leaderboard, WithoutFriendsTheFriendsBoardIsTheFamilyAlone) {
