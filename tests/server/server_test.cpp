@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <map>
+#include <ranges>
+#include <set>
+
 #include "base/format.h"
 #include "base/json.h"
 #include "server/api/digest.h"
+#include "server/api/leaderboards.h"
 #include "support/temp_folder.h"
 
 namespace qf::server {
@@ -212,6 +217,60 @@ TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSam
   std::string many = R"({"PlayerIds": [)";
   for (int index = 0; index < 6000; ++index) many += index == 0 ? "\"x\"" : ", \"x\"";
   EXPECT_EQ(Ask("POST /api/attributes/multiple", many + R"(], "AttributeNames": ["a"]})").status, 400);
+}
+
+TEST_F(ServerTest, AnEditionsBoardIsFullOfRivalsTheSameEachTimeWithThePlayersOfTheGroup) {
+  const auto board = [this](const std::string& device = "phone") {
+    return Ask("GET /api/events/7/leaderboards", R"({"EventId": 7})", device).data()["Leaderboards"].AsArray();
+  };
+  // Until the player has synced a number of the edition, its content is unknown: the board holds the player alone.
+  const Json::Array alone = board();
+  ASSERT_EQ(alone.size(), 1);
+  ASSERT_EQ(alone[0]["Scores"].AsArray().size(), 1);
+  EXPECT_EQ(alone[0]["Scores"].AsArray()[0]["PlayerId"], Json(player));
+
+  Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 12}, {"Name": "ev.7.currency_per_second",
+      "Value": 2}, {"Name": "ev.7.attributes_timestamp", "Value": 1000}, {"Name": "ev.7.boost_milliseconds_remaining",
+      "Value": 0}, {"Name": "ev.8.currency_amount", "Value": 99}]})");
+  const Json::Array full = board();
+  ASSERT_EQ(full.size(), 1);
+  const Json::Array scores = full[0]["Scores"].AsArray();
+  ASSERT_EQ(scores.size(), kLeaderboardSize);
+  EXPECT_EQ(scores[0]["PlayerId"], Json(player));
+  EXPECT_EQ(scores[0]["Attributes"]["ev.7.currency_amount"], Json(12.0));
+  EXPECT_TRUE(scores[0]["Attributes"]["ev.8.currency_amount"].isNull());
+  std::set<std::string> nicknames;
+  for (const Json& score : scores) {
+    EXPECT_EQ(score["LeaderboardKey"], full[0]["Key"]);
+    nicknames.insert(score["Nickname"].AsString());
+    if (score["PlayerId"] == Json(player)) continue;
+    EXPECT_EQ(score["Attributes"].AsObject().size(), 4);
+    EXPECT_GT(score["Attributes"]["ev.7.currency_amount"].AsDouble(), 0);
+  }
+  EXPECT_GT(nicknames.size(), 10);
+  EXPECT_EQ(board(), full);
+
+  // Every player who syncs the edition lands in one of its groups, and sees the same board as the others there.
+  std::map<std::string, std::string> keys;
+  for (int other = 0; other < 12; ++other) {
+    const std::string device = "tablet-" + std::to_string(other);
+    const std::string id = Ask(kLogin, "", device).data()["m_player"]["PlayerId"].AsString();
+    Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 5}]})", device);
+    keys[id] = board(device)[0]["Key"].AsString();
+  }
+  int together = 0;
+  const Json::Array shared = board();
+  for (const Json& score : shared[0]["Scores"].AsArray()) {
+    const auto key = keys.find(score["PlayerId"].AsString());
+    if (key == keys.end()) continue;
+    EXPECT_EQ(key->second, full[0]["Key"].AsString());
+    ++together;
+  }
+  EXPECT_EQ(together, std::ranges::count(keys | std::views::values, full[0]["Key"].AsString()));
+  EXPECT_EQ(shared[0]["Scores"].AsArray().size(), kLeaderboardSize);
+
+  EXPECT_EQ(Ask("GET /api/events/x/leaderboards").status, 400);
+  EXPECT_EQ(Ask("GET /api/events/7/leaderboards", "", "stranger").status, 404);
 }
 
 TEST(DigestTest, MatchesTheStandardsVectors) {

@@ -53,6 +53,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddModelRecords(types);
   AddRewardRecords(types);
   AddSocialRecords(types);
+  AddLiveEventsRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
   AddPurchaseRecords(types);

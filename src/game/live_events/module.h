@@ -5,5 +5,8 @@
 namespace qf::game {
 
 void AddLiveEventComponents(ComponentRegistry& types);
+void AddLiveEventsRecords(RecordRegistry& types);
+/// The event board and the picture downloader of "Game".
+void InstallLiveEvents(Container& container);
 
 }  // namespace qf::game

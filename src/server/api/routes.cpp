@@ -7,6 +7,7 @@
 #include "server/api/events.h"
 #include "server/api/friends.h"
 #include "server/api/identities.h"
+#include "server/api/leaderboards.h"
 #include "server/api/messages.h"
 #include "server/api/players.h"
 #include "server/api/purchases.h"
@@ -98,6 +99,7 @@ constexpr Route kRoutes[] = {
     {"POST /api/messages/collect", Enveloped<CollectMessages>},
     {"GET /api/events/static-range", Enveloped<ListEvents>},
     {"PUT /api/eventplayers/*/players", Enveloped<JoinEvent>},
+    {"GET /api/events/*/leaderboards", Enveloped<ListEventLeaderboards>},
     {"GET /spreadsheets/d/*/gviz/tq", ExportSheet},
     {"GET /probe", Probe},
     {"PUT /store", StoreUpload},
