@@ -16,7 +16,6 @@
 namespace qf::game {
 namespace {
 
-using testing::HasSubstr;
 using vendors::AuthorizationErrorCode;
 using vendors::CredentialState;
 using vendors::LocalCredentialSignIn;
