@@ -2,7 +2,6 @@
 
 #include "engine/inject/signal_bus.h"
 #include "game/model/timer_trunk_action.h"
-#include "game/rewards/gacha_screen.h"
 #include "game/social/facebook_sdk_manager.h"
 #include "support/test_town.h"
 #include "vendors/social_login.h"
