@@ -6,17 +6,22 @@
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
+#include "game/store/subscription_listener.h"
 #include "game/store/subscription_product.h"
+#include "game/store/subscription_screen.h"
 
 namespace qf::game {
 
 void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
 
-void InstallStoreApplication(Container& application) { application.Bind<VipSubscription>().As<IVipSubscription>(); }
+void InstallStoreApplication(Container& application) {
+  application.Bind<VipSubscriptionScreens>().As<IVipSubscription>();
+}
 
 void InstallStore(Container& container) {
   container.Bind<StoreNotices>().As<IStoreNotices>();
   container.Bind<StoreManager>().As<IStoreManager, ISoftCurrencyBundles>().NonLazy();
+  container.Bind<SubscriptionPurchaseListener>().NonLazy();
 }
 
 }  // namespace qf::game

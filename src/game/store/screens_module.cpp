@@ -9,6 +9,7 @@
 #include "game/store/store_items.h"
 #include "game/store/store_screen.h"
 #include "game/store/store_trunk_items.h"
+#include "game/store/subscription_screen.h"
 
 namespace qf::game {
 
@@ -21,6 +22,7 @@ void AddStoreScreenComponents(ComponentRegistry& types) {
   types.Add<UIStoreBestBuyItem, UIStoreSubscriptionDealItem, UIStoreSubscriptionItem>();
   types.Add<ConfirmSoftCurrencyPurchaseScreen, ConfirmTimeSkipPurchaseScreen, ConfirmGachaPurchaseScreen>();
   types.Add<UIGachaProbabilitiesScreen, ProbabilityItem>();
+  types.Add<SubscriptionScreen>();
 }
 
 void InstallStoreScreens(Container& container) { BindTabScreen<UIStoreScreen>(container, MenuTab::STORE); }
