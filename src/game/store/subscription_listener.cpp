@@ -1,6 +1,5 @@
 #include "game/store/subscription_listener.h"
 
-#include "base/log.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/game_host.h"
 #include "game/services/named_settings.h"
@@ -14,13 +13,10 @@ namespace qf::game {
 SubscriptionPurchaseListener::SubscriptionPurchaseListener(Container& container) : Injectable(container) {
   m_lifetime +=
       m_signalBus->Subscribe<OnProductPurchaseSuccessSignal>([this](const OnProductPurchaseSuccessSignal& bought) {
-        if (bought.product.type == vendors::ProductType::Subscription && m_purchaseService->IsFirstTimeSubscriber()) {
-          // The buyer that would have rewarded and counted it is gone. The count goes to disk with the reward.
-          const std::string& id = bought.product.definitionId;
-          LogInfo("[{0}]: Product - {1}", "FirstSubscriptionDeliveredAgain", id);
+        // A first subscription whose buyer was gone before the back end accepted it: the game died, and the store
+        // delivered it again. Its reward is still owed.
+        if (bought.product.type == vendors::ProductType::Subscription)
           m_purchaseService->TryGiveFirstTimeSubscriberReward();
-          m_prefsManager->Set(id, m_prefsManager->Get<int>(id, 0) + 1, /*forceSerialize=*/true);
-        }
         if (!std::exchange(m_migrating, false)) return;
         m_routiner->WaitOneFrame(m_lifetime.Guard([this] {
           if (GetCurrentOfferSubscriptionId(m_settings.get()) == m_purchaseService->GetCurrentSubscriptionId()) {
@@ -28,6 +24,8 @@ SubscriptionPurchaseListener::SubscriptionPurchaseListener(Container& container)
           }
         }));
       });
+  m_lifetime += m_signalBus->Subscribe<OnProductPurchaseFailedSignal>(
+      [this] { m_prefsManager->Set(PurchaseService::kFirstTimeRewardOwedKey, ""); });
 }
 
 void SubscriptionPurchaseListener::WatchMigration() { m_migrating = true; }

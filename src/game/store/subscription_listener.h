@@ -15,9 +15,9 @@ class PurchaseService;
 class Routiner;
 class SettingsManager;
 
-/// Listens to the store's accepted purchases of subscriptions. A first subscription whose buyer was gone before the
-/// back end accepted it (the game died, and the store delivered it again) is counted and rewarded here, once. After
-/// an upgrade, the game reloads once the subscription held is the one on offer.
+/// Listens to the store's purchases of subscriptions. The reward of a first subscription whose buyer was gone before
+/// the back end accepted it (the game died, and the store delivered it again) is given here; a failed purchase owes
+/// none. After an upgrade, the game reloads once the subscription held is the one on offer.
 class SubscriptionPurchaseListener final : public Injectable {
  public:
   explicit SubscriptionPurchaseListener(Container& container);

@@ -189,6 +189,7 @@ void SubscriptionScreen::SetRewardStringBuilder(std::string_view rewardId, std::
 }
 
 void SubscriptionScreen::InitiatePurchase() {
+  m_purchaseService->PromiseFirstTimeSubscriberReward();
   m_storeManager->BuyProduct(
       m_currentSubscriptionId,
       // Not guarded by the screen's life: the reward must follow the purchase even if the screen is gone.
