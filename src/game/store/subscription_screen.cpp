@@ -26,6 +26,7 @@
 #include "game/services/string_extensions.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_manager.h"
+#include "game/store/subscription_listener.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -214,6 +215,7 @@ void SubscriptionScreen::UpdateSubscription() {
                                               .description = UpgradeDescription(),
                                               .onConfirm =
                                                   [this] {
+                                                    m_purchaseListener->WatchMigration();
                                                     m_storeManager->UpgradeSubscription();
                                                     Hide();
                                                   },

@@ -29,6 +29,7 @@ class IStoreManager;
 class PurchaseService;
 class ScreenManager;
 class SettingsManager;
+class SubscriptionPurchaseListener;
 class VipSubscription;
 
 struct SubscriptionScreenData {
@@ -103,6 +104,7 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
+  Injected<SubscriptionPurchaseListener> m_purchaseListener{this};
   /// Fixed for the life of the screen.
   std::string m_currentSubscriptionId;
   bool m_subscribed = false;

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/application.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/ui/button.h"
+#include "game/model/game_host.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_manager.h"
+#include "game/store/subscription_listener.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -25,11 +28,23 @@ constexpr const char* kSettings = R"({"subscription_min_stage": 1,
   "first_time_hc_subscription_1999_reward": "reward_pearls_club_welcome",
   "subscription_hc_subscription_1999_ad_skips": true)";
 
+struct CountingHost final : IGameHost {
+  int reloads = 0;
+  void Reload() override { ++reloads; }
+  void StopSaving() override {}
+  void LoadGameContentData(const std::string&) override {}
+};
+
 class SubscriptionScreenTest : public TestTown {
  protected:
+  void Migrate() {
+    game.app().signalBus().Fire(OnProductPurchaseSuccessSignal{*game.Resolve<PurchaseService>().GetProduct(kClub)});
+    Wait();
+  }
+
   void Open(std::string_view offered = kClub) {
     PublishSettings(Format(R"({0}, "subscription_product_id": "{1}"})", kSettings, offered));
-    game.Start();
+    StartWith([&](Container& scene) { scene.BindInstance<IGameHost>(host); });
     game.driver().WaitUntil("the catalogue", [&] { return !vip().IsCatalogueLoading(); });
     Wait();
   }
@@ -38,6 +53,8 @@ class SubscriptionScreenTest : public TestTown {
   LocalPurchasingStore& shop() { return game.app().container().Resolve<LocalPurchasingStore>(); }
   double Pearls() { return currencies().GetCurrencyAmount("hard_currency"); }
   bool Shown() { return screens().IsShown<SubscriptionScreen>(); }
+
+  CountingHost host;
   void TapClam() {
     clam().ViewButton().Click();
     Wait();
@@ -101,6 +118,25 @@ TEST_F(SubscriptionScreenTest, AMemberIsOfferedTheClubOnOfferAsAnUpgrade) {
   Tap("GenericRewardScreen/cancel");
   EXPECT_FALSE(screens().IsShown<GenericRewardScreen>());
   EXPECT_TRUE(Shown());
+
+  // Confirmed, it closes; the game reloads only once the club held is the one on offer.
+  Tap("SubscriptionScreen/upgrade");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_FALSE(Shown());
+  Migrate();
+  EXPECT_EQ(host.reloads, 0);
+}
+
+TEST_F(SubscriptionScreenTest, AMigrationReloadsTheGameOnceAtTheNextPurchase) {
+  Open();
+  auto& listener = game.Resolve<SubscriptionPurchaseListener>();
+  Migrate();
+  EXPECT_EQ(host.reloads, 0);
+  listener.WatchMigration();
+  Migrate();
+  EXPECT_EQ(host.reloads, 1);
+  Migrate();
+  EXPECT_EQ(host.reloads, 1);
 }
 
 TEST(SubscriptionScreenInterval, IsInHoursFromOneHourAndInMinutesBelow) {
