@@ -20,7 +20,6 @@ namespace qf::game {
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 using vendors::LocalPurchasingStore;
 
 constexpr const char* kClub = "hc_subscription_1999";
@@ -140,12 +139,14 @@ TEST_F(SubscriptionScreenTest, AMigrationReloadsTheGameOnceAtTheNextPurchase) {
 }
 
 TEST(SubscriptionScreenInterval, IsInHoursFromOneHourAndInMinutesBelow) {
+  constexpr Millis kMinute = 60'000;
+  constexpr Millis kHour = 60 * kMinute;
   struct Case {
     Millis interval;
     double shown;
   };
-  for (const auto& [interval, shown] : {Case{30 * 60'000, 30}, Case{4 * 3'600'000, 4}, Case{24 * 3'600'000, 24},
-                                        Case{90 * 60'000, 1.5}, Case{59 * 60'000, 59}}) {
+  for (const auto& [interval, shown] : {Case{30 * kMinute, 30}, Case{4 * kHour, 4}, Case{24 * kHour, 24},
+                                        Case{90 * kMinute, 1.5}, Case{59 * kMinute, 59}}) {
     EXPECT_EQ(SubscriptionScreen::PayoutInterval(interval), shown) << interval;
   }
 }
