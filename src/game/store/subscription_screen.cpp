@@ -222,27 +222,4 @@ void SubscriptionScreen::UpdateSubscription() {
                                               .onCancel = [this] { m_screenManager->Hide<GenericRewardScreen>(); }});
 }
 
-VipSubscriptionScreens::VipSubscriptionScreens(Container& container)
-    : Injectable(container), m_store(std::make_unique<VipSubscription>(container)) {}
-
-VipSubscriptionScreens::~VipSubscriptionScreens() = default;
-
-bool VipSubscriptionScreens::IsCatalogueLoading() const { return m_store->IsCatalogueLoading(); }
-
-std::optional<std::string> VipSubscriptionScreens::HeldProductId() const { return m_store->HeldProductId(); }
-
-std::optional<bool> VipSubscriptionScreens::IsSubscribed(std::string_view subscriptionId) const {
-  return m_store->IsSubscribed(subscriptionId);
-}
-
-std::string VipSubscriptionScreens::BaseProductId(std::string_view storeId) const {
-  return m_store->BaseProductId(storeId);
-}
-
-void VipSubscriptionScreens::ShowSubscriptionScreen(CollectorPanel& panel) {
-  if (auto* screens = app().scenes().container().TryResolve<ScreenManager>()) {
-    screens->Open<SubscriptionScreen>({.collectorPanel = panel});
-  }
-}
-
 }  // namespace qf::game

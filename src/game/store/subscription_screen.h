@@ -30,7 +30,6 @@ class PurchaseService;
 class ScreenManager;
 class SettingsManager;
 class SubscriptionPurchaseListener;
-class VipSubscription;
 
 struct SubscriptionScreenData {
   /// The VIP collector's panel.
@@ -110,22 +109,6 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   bool m_subscribed = false;
   std::string m_description;
   std::string m_rewardLines;
-};
-
-/// The store's subscription for the VIP collector, whose tap opens `SubscriptionScreen` in the current scene.
-class VipSubscriptionScreens final : public Injectable, public IVipSubscription {
- public:
-  explicit VipSubscriptionScreens(Container& container);
-  ~VipSubscriptionScreens() override;
-
-  [[nodiscard]] bool IsCatalogueLoading() const override;
-  [[nodiscard]] std::optional<std::string> HeldProductId() const override;
-  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
-  [[nodiscard]] std::string BaseProductId(std::string_view storeId) const override;
-  void ShowSubscriptionScreen(CollectorPanel& panel) override;
-
- private:
-  std::unique_ptr<VipSubscription> m_store;
 };
 
 }  // namespace qf::game
