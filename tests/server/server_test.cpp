@@ -210,6 +210,10 @@ TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSam
   EXPECT_EQ(attributes[4]["PlayerId"], Json(player));
   EXPECT_EQ(attributes[4]["Value"], Json(12.0));
   EXPECT_EQ(Ask("POST /api/attributes/multiple", ask).data()["Attributes"].AsArray(), attributes);
+  // Only what a sync shares with friends can be read of another player.
+  Ask(kSync, R"({"Attributes": [{"Name": "timed_trunk", "Value": 1}]})");
+  const std::string secret = R"({"PlayerIds": [")" + player + R"("], "AttributeNames": ["timed_trunk", "ev.7"]})";
+  EXPECT_THAT(Ask("POST /api/attributes/multiple", secret).data()["Attributes"].AsArray(), IsEmpty());
 
   EXPECT_EQ(
       Ask("POST /api/social-medias", R"({"Identifiers": [{"Id": "fen-friend-02", "Platform": 1}]})", "stranger").status,

@@ -1,5 +1,7 @@
 #include "server/api/friends.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/format.h"
@@ -47,6 +49,15 @@ double Draw(std::string_view player, std::string_view name) {
   return static_cast<double>(std::stoull(digest.substr(0, 12), nullptr, 16)) / static_cast<double>(1ULL << 48);
 }
 
+/// The four numbers of a live event that every sync shares with the player's friends; no other attribute of another
+/// player is anyone else's to read.
+bool IsSharedEventAttribute(std::string_view name) {
+  return std::ranges::any_of(
+      std::array<std::string_view, 4>{".attributes_timestamp", ".currency_per_second", ".currency_amount",
+                                      ".boost_milliseconds_remaining"},
+      [&](std::string_view suffix) { return name.size() > suffix.size() && name.ends_with(suffix); });
+}
+
 }  // namespace
 
 std::optional<double> SeededEventValue(std::string_view player, std::string_view name, Millis now) {
@@ -75,7 +86,8 @@ Json FindPlayersByIdentities(Call& call) {
 Json ReadManyAttributes(Call& call) {
   std::ignore = call.Authenticate();
   SeedFriends(call.db);
-  const auto names = Bounded<std::string>(call, "AttributeNames");
+  auto names = Bounded<std::string>(call, "AttributeNames");
+  std::erase_if(names, [](const std::string& name) { return !IsSharedEventAttribute(name); });
   Json::Array attributes;
   for (const std::string& player : Bounded<std::string>(call, "PlayerIds")) {
     const bool seeded = call.db.First("SELECT 1 FROM seeded_friends WHERE player = ?", {player}).has_value();
