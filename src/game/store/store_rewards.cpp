@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/generator_states.h"
@@ -248,7 +249,9 @@ StoreItemTimeSkipReward::StoreItemTimeSkipReward(Container& container,
   m_resource = record._resource;
   m_secondsToSkip = record._timeToSkip;
   m_lifetime += m_signalBus->Subscribe<OnOrvikTimeSkipRemoveSignal>([this](const OnOrvikTimeSkipRemoveSignal& removed) {
-    if (removed.currency.staticDataId() == m_timeSkipCurrency->staticDataId()) ConsumeTimeSkip(removed.amount);
+    if (!m_spending && removed.currency.staticDataId() == m_timeSkipCurrency->staticDataId()) {
+      ConsumeTimeSkip(removed.amount);
+    }
   });
 }
 
@@ -269,8 +272,30 @@ bool StoreItemTimeSkipReward::Consume() {
   m_currencyManager->AddCurrencyAmount(id, 1);
   m_signalBus->Fire(OnAnalyticsSourceSignal{{id, 1, AnalyticsItemType::Store, "store"}});
   m_signalBus->Fire(OnStoreItemTimeSkipBoughtSignal{m_content.get(), m_resource, m_secondsToSkip});
-  m_currencyManager->RemoveCurrencyAmount(id, 1);
+  Spend(1);
   return true;
+}
+
+void StoreItemTimeSkipReward::Spend(int amount) {
+  std::vector<cranwork::ISavedData*> records;
+  if (const auto& stage = m_content->currentStage()) {
+    for (const auto& generator : stage->generatorEntities())
+      records.push_back(&generator->baseCollectorEntitySavedData());
+  }
+  // The shift runs in the change itself: in the removal's handler a throw would be contained, and would leave the
+  // skip spent, and its price taken, with the shift half done.
+  try {
+    cranwork::AllOrNothing(*m_currencyManager, records, [&] {
+      ConsumeTimeSkip(amount);
+      m_spending = true;
+      m_currencyManager->RemoveCurrencyAmount(m_timeSkipCurrency->staticDataId(), amount);
+      m_spending = false;
+    });
+  } catch (...) {
+    m_spending = false;
+    RefreshTimers();
+    throw;
+  }
 }
 
 bool StoreItemTimeSkipReward::IsWorthGranting() const {
@@ -290,10 +315,18 @@ void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {
       if (!generator->IsBought()) continue;
       auto& saved = generator->baseCollectorEntitySavedData();
       saved.BeginProduction(SaturatingSubtract(saved.timeStarted(), shift));
-      if (auto* state = generator->generatorState()) state->RefreshTimer();
     }
   }
+  RefreshTimers();
   m_signalBus->Fire(OnAnalyticsSinkSignal{{id, 0, AnalyticsItemType::None, m_resource}});
+}
+
+void StoreItemTimeSkipReward::RefreshTimers() {
+  const auto& stage = m_content->currentStage();
+  if (!stage) return;
+  for (const auto& generator : stage->generatorEntities()) {
+    if (auto* state = generator->IsBought() ? generator->generatorState() : nullptr) state->RefreshTimer();
+  }
 }
 
 double StoreItemTimeSkipReward::GetIdleCurrencyForTimeSkip(double amount) const {

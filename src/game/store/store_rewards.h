@@ -254,6 +254,8 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
   [[nodiscard]] bool IsWorthGranting() const override;
   /// Adds one and spends it at once.
   bool Consume() override;
+  /// Spends `amount` held skips. The shift of production lands with the spending, or a throw undoes both.
+  void Spend(int amount);
   [[nodiscard]] int Amount() const override { return 0; }
   /// What the automated generators of the stage make in `amount` skips.
   [[nodiscard]] double GetIdleCurrencyForTimeSkip(double amount = 1) const override;
@@ -262,6 +264,8 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
 
  private:
   void ConsumeTimeSkip(int amount);
+  /// Each bought generator's timer follows its record again.
+  void RefreshTimers();
 
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<AssetService> m_assetService{this};
@@ -271,6 +275,8 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
   std::shared_ptr<OrvikTimeSkipCurrency> m_timeSkipCurrency;
   std::string m_resource;
   std::int64_t m_secondsToSkip = 0;
+  /// While `Spend` removes what it has already shifted for.
+  bool m_spending = false;
   Lifetime m_lifetime;
 };
 
