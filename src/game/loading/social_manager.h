@@ -76,6 +76,7 @@ class GooglePlaySocialManager final : public BaseSocialManager {
 };
 
 /// The service of Apple devices, which asks the player once a run and never signs out.
+// The platform's own spelling of its name. NOLINTNEXTLINE(readability-identifier-naming)
 class iOSSocialManager final : public BaseSocialManager {
  public:
   /// The name the service gives an account that has none.

@@ -3,10 +3,12 @@
 #include "engine/inject/container.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
+#include "game/store/store_notices.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
 #include "game/store/subscription_product.h"
+#include "game/store/vip_subscription.h"
 
 namespace qf::game {
 

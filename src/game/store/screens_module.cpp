@@ -3,12 +3,12 @@
 #include "engine/inject/container.h"
 #include "game/hud/tabs.h"
 #include "game/store/confirm_purchase_screens.h"
-#include "game/store/gacha_probabilities_screen.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_card_items.h"
 #include "game/store/store_items.h"
-#include "game/store/store_screen.h"
 #include "game/store/store_trunk_items.h"
+#include "game/store/ui_gacha_probabilities_screen.h"
+#include "game/store/ui_store_screen.h"
 
 namespace qf::game {
 

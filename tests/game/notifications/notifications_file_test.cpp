@@ -11,7 +11,6 @@
 namespace qf::game {
 namespace {
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 /// The file's layout, written out byte by byte.
@@ -94,7 +93,7 @@ TEST(NotificationsFileTest, ADamagedFileIsReadAsFarAsItIsWhole) {
       {"a negative count", Layout().Int32(0xFFFFFFFF).Raw(whole.substr(4)).bytes, {}, false},
       {"a length beyond the bytes", hugeLength, {}, true},
       {"a length of more than five groups", overlongLength, {}, true},
-      {"shorter than a count", "\x01\x00", {}, true},
+      {"shorter than a count", std::string("\x01\x00", 2), {}, true},
   };
   for (const auto& [name, bytes, records, error] : cases) {
     SCOPED_TRACE(name);
