@@ -16,6 +16,7 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
@@ -284,12 +285,14 @@ void StoreItemTimeSkipReward::Spend(int amount) {
   }
   // The shift runs in the change itself: in the removal's handler a throw would be contained, and would leave the
   // skip spent, and its price taken, with the shift half done.
+  // The removal is announced first, so that the welcome-back report reads the town as the shift finds it.
   try {
     cranwork::AllOrNothing(*m_currencyManager, records, [&] {
-      ConsumeTimeSkip(amount);
+      const bool held = HoldsOne();
       m_spending = true;
       m_currencyManager->RemoveCurrencyAmount(m_timeSkipCurrency->staticDataId(), amount);
       m_spending = false;
+      if (held) Shift(amount);
     });
   } catch (...) {
     m_spending = false;
@@ -304,11 +307,18 @@ bool StoreItemTimeSkipReward::IsWorthGranting() const {
 }
 
 void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {
+  if (HoldsOne()) Shift(amount);
+}
+
+bool StoreItemTimeSkipReward::HoldsOne() const {
+  if (m_timeSkipCurrency->Get() > 0) return true;
+  LogError("[OrvikTimeSkipCurrency.ConsumeTimeSkip]: The player doesn't have " + m_timeSkipCurrency->staticDataId() +
+           " enough to consume it!");
+  return false;
+}
+
+void StoreItemTimeSkipReward::Shift(int amount) {
   const std::string& id = m_timeSkipCurrency->staticDataId();
-  if (m_timeSkipCurrency->Get() <= 0) {
-    LogError("[OrvikTimeSkipCurrency.ConsumeTimeSkip]: The player doesn't have " + id + " enough to consume it!");
-    return;
-  }
   const Millis shift = SaturatingMultiply(SaturatingMultiply(amount, m_secondsToSkip), 1000);
   if (const auto& stage = m_content->currentStage()) {
     for (const auto& generator : stage->generatorEntities()) {
@@ -332,13 +342,20 @@ void StoreItemTimeSkipReward::RefreshTimers() {
 double StoreItemTimeSkipReward::GetIdleCurrencyForTimeSkip(double amount) const {
   const auto& stage = m_content->currentStage();
   if (!stage) return 0;
+  const double skipped = static_cast<double>(m_secondsToSkip) * 1000 * amount;
   double total = 0;
   for (const auto& generator : stage->generatorEntities()) {
     if (generator->IsAutomated()) {
-      total += static_cast<double>(m_secondsToSkip) * 1000 * generator->payoutCurrencyPerMillisecond();
+      total += skipped * generator->payoutCurrencyPerMillisecond();
+    } else if (generator->IsBought() && generator->generatorStateType() == cranwork::GeneratorStateType::Produce) {
+      // The shift also finishes a manual building's cycle, which then waits to be collected.
+      const Millis elapsed =
+          SaturatingSubtract(m_timerService->timestamp(), generator->baseCollectorEntitySavedData().timeStarted());
+      if (static_cast<double>(SaturatingSubtract(generator->duration(), elapsed)) <= skipped)
+        total += generator->payout();
     }
   }
-  return total * amount;
+  return total;
 }
 
 }  // namespace qf::game
