@@ -7,6 +7,7 @@
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
+#include "game/store/subscription_listener.h"
 #include "game/store/subscription_product.h"
 #include "game/store/vip_subscription.h"
 
@@ -19,6 +20,7 @@ void InstallStoreApplication(Container& application) { application.Bind<VipSubsc
 void InstallStore(Container& container) {
   container.Bind<StoreNotices>().As<IStoreNotices>();
   container.Bind<StoreManager>().As<IStoreManager, ISoftCurrencyBundles>().NonLazy();
+  container.Bind<SubscriptionPurchaseListener>().NonLazy();
 }
 
 }  // namespace qf::game

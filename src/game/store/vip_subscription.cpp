@@ -4,6 +4,9 @@
 #include "engine/scene/scenes.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_manager.h"
+#include "game/store/subscription_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/collector_panel.h"
 
 namespace qf::game {
 
@@ -29,8 +32,10 @@ std::string VipSubscription::BaseProductId(std::string_view storeId) const {
   return service ? service->GetBaseProductID(storeId) : std::string(storeId);
 }
 
-void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
-  if (auto* manager = store()) manager->OfferSubscription();
+void VipSubscription::ShowSubscriptionScreen(CollectorPanel& panel) {
+  if (auto* screens = app().scenes().container().TryResolve<ScreenManager>()) {
+    screens->Open<SubscriptionScreen>({.collectorPanel = panel});
+  }
 }
 
 }  // namespace qf::game
