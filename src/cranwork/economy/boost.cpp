@@ -88,7 +88,11 @@ void TimedBoost::Initialize() {
   // back, and would pay for the same time twice.
   const Millis longest = std::max(timedBoostData()._duration, timedBoostData()._maxDuration);
   if (timeRemaining() > longest) timedBoostSavedData().SetEndTime(SaturatingAdd(_timerService.timestamp(), longest));
-  if (isActive()) StartTimer();
+  if (isActive()) {
+    StartTimer();
+  } else {
+    StopTimer();
+  }
 }
 
 void TimedBoost::Activate() {

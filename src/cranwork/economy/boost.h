@@ -102,7 +102,8 @@ class TimedBoost : public Boost, public ITimerListener {
   /// Never negative.
   [[nodiscard]] Millis timeRemaining() const;
 
-  /// Resumes the timer of a boost that was running when the game was last closed.
+  /// Resumes the timer of a boost that was running when the game was last closed, or that its record says runs; stops
+  /// the timer of one whose record says it has ended.
   void Initialize();
 
   [[nodiscard]] bool isActive() const override { return timeRemaining() > 0; }

@@ -48,6 +48,8 @@ Mixer::~Mixer() {
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // As a display's: the last subsystem to close takes SDL's own state with it.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Mix_Chunk* Mixer::Sound(const std::string& file) {

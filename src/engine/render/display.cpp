@@ -66,6 +66,8 @@ Display::~Display() {
   SDL_DestroyRenderer(m_device);
   SDL_DestroyWindow(m_window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last of the engine's subsystems to close takes SDL's own state with it, before the process exits.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Vec2 Display::pixelSize() const {

@@ -1,6 +1,7 @@
 #include "game/adverts/watch_ad_screen.h"
 
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
@@ -175,10 +176,22 @@ void WatchAdScreen::OnBuyButtonClick() {
 void WatchAdScreen::OnConfirmPurchase() {
   const std::string hardCurrency(CurrencyService::kHardCurrencyId);
   if (m_currencyManager->HasCurrencyAmount(hardCurrency, m_extraRewardCost)) {
-    if (m_defaultTimedBoost->isActive()) m_defaultTimedBoost->Deactivate();
-    m_vipTimedBoost->Activate();
+    // The pearls and both boosts change together, or a throw puts all three back; the buttons show what landed.
+    try {
+      cranwork::AllOrNothing(*m_currencyManager,
+                             {&m_defaultTimedBoost->timedBoostSavedData(), &m_vipTimedBoost->timedBoostSavedData()},
+                             [&] {
+                               m_currencyManager->RemoveCurrencyAmount(hardCurrency, m_extraRewardCost);
+                               if (m_defaultTimedBoost->isActive()) m_defaultTimedBoost->Deactivate();
+                               m_vipTimedBoost->Activate();
+                             });
+    } catch (...) {
+      m_defaultTimedBoost->Initialize();
+      m_vipTimedBoost->Initialize();
+      UpdateButtonStates();
+      throw;
+    }
     UpdateButtonStates();
-    m_currencyManager->RemoveCurrencyAmount(hardCurrency, m_extraRewardCost);
     app().signalBus().Fire(OnAnalyticsSinkSignal{{hardCurrency, static_cast<float>(m_extraRewardCost),
                                                   AnalyticsItemType::Store, m_vipTimedBoost->boostData().id()}});
     return;

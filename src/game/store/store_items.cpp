@@ -241,7 +241,7 @@ void UIStoreTimeSkipItem::OnUseButtonClick() {
 
 void UIStoreTimeSkipItem::UseReward() {
   // Taking one from the stock applies it.
-  m_currencyManager->RemoveCurrencyAmount(m_timeSkipCurrency->currencyData().id(), 1);
+  if (auto* reward = dynamic_cast<StoreItemTimeSkipReward*>(storeItem().Reward())) reward->Spend(1);
   RefreshReward();
 }
 

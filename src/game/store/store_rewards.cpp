@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/numeric.h"
 #include "base/text.h"
+#include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/generator_states.h"
@@ -15,6 +16,7 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/orvik_gacha_reward_data.h"
@@ -248,7 +250,9 @@ StoreItemTimeSkipReward::StoreItemTimeSkipReward(Container& container,
   m_resource = record._resource;
   m_secondsToSkip = record._timeToSkip;
   m_lifetime += m_signalBus->Subscribe<OnOrvikTimeSkipRemoveSignal>([this](const OnOrvikTimeSkipRemoveSignal& removed) {
-    if (removed.currency.staticDataId() == m_timeSkipCurrency->staticDataId()) ConsumeTimeSkip(removed.amount);
+    if (!m_spending && removed.currency.staticDataId() == m_timeSkipCurrency->staticDataId()) {
+      ConsumeTimeSkip(removed.amount);
+    }
   });
 }
 
@@ -269,8 +273,32 @@ bool StoreItemTimeSkipReward::Consume() {
   m_currencyManager->AddCurrencyAmount(id, 1);
   m_signalBus->Fire(OnAnalyticsSourceSignal{{id, 1, AnalyticsItemType::Store, "store"}});
   m_signalBus->Fire(OnStoreItemTimeSkipBoughtSignal{m_content.get(), m_resource, m_secondsToSkip});
-  m_currencyManager->RemoveCurrencyAmount(id, 1);
+  Spend(1);
   return true;
+}
+
+void StoreItemTimeSkipReward::Spend(int amount) {
+  std::vector<cranwork::ISavedData*> records;
+  if (const auto& stage = m_content->currentStage()) {
+    for (const auto& generator : stage->generatorEntities())
+      records.push_back(&generator->baseCollectorEntitySavedData());
+  }
+  // The shift runs in the change itself: in the removal's handler a throw would be contained, and would leave the
+  // skip spent, and its price taken, with the shift half done.
+  // The removal is announced first, so that the welcome-back report reads the town as the shift finds it.
+  try {
+    cranwork::AllOrNothing(*m_currencyManager, records, [&] {
+      const bool held = HoldsOne();
+      m_spending = true;
+      m_currencyManager->RemoveCurrencyAmount(m_timeSkipCurrency->staticDataId(), amount);
+      m_spending = false;
+      if (held) Shift(amount);
+    });
+  } catch (...) {
+    m_spending = false;
+    RefreshTimers();
+    throw;
+  }
 }
 
 bool StoreItemTimeSkipReward::IsWorthGranting() const {
@@ -279,33 +307,55 @@ bool StoreItemTimeSkipReward::IsWorthGranting() const {
 }
 
 void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {
+  if (HoldsOne()) Shift(amount);
+}
+
+bool StoreItemTimeSkipReward::HoldsOne() const {
+  if (m_timeSkipCurrency->Get() > 0) return true;
+  LogError("[OrvikTimeSkipCurrency.ConsumeTimeSkip]: The player doesn't have " + m_timeSkipCurrency->staticDataId() +
+           " enough to consume it!");
+  return false;
+}
+
+void StoreItemTimeSkipReward::Shift(int amount) {
   const std::string& id = m_timeSkipCurrency->staticDataId();
-  if (m_timeSkipCurrency->Get() <= 0) {
-    LogError("[OrvikTimeSkipCurrency.ConsumeTimeSkip]: The player doesn't have " + id + " enough to consume it!");
-    return;
-  }
   const Millis shift = SaturatingMultiply(SaturatingMultiply(amount, m_secondsToSkip), 1000);
   if (const auto& stage = m_content->currentStage()) {
     for (const auto& generator : stage->generatorEntities()) {
       if (!generator->IsBought()) continue;
       auto& saved = generator->baseCollectorEntitySavedData();
       saved.BeginProduction(SaturatingSubtract(saved.timeStarted(), shift));
-      if (auto* state = generator->generatorState()) state->RefreshTimer();
     }
   }
+  RefreshTimers();
   m_signalBus->Fire(OnAnalyticsSinkSignal{{id, 0, AnalyticsItemType::None, m_resource}});
+}
+
+void StoreItemTimeSkipReward::RefreshTimers() {
+  const auto& stage = m_content->currentStage();
+  if (!stage) return;
+  for (const auto& generator : stage->generatorEntities()) {
+    if (auto* state = generator->IsBought() ? generator->generatorState() : nullptr) state->RefreshTimer();
+  }
 }
 
 double StoreItemTimeSkipReward::GetIdleCurrencyForTimeSkip(double amount) const {
   const auto& stage = m_content->currentStage();
   if (!stage) return 0;
+  const double skipped = static_cast<double>(m_secondsToSkip) * 1000 * amount;
   double total = 0;
   for (const auto& generator : stage->generatorEntities()) {
     if (generator->IsAutomated()) {
-      total += static_cast<double>(m_secondsToSkip) * 1000 * generator->payoutCurrencyPerMillisecond();
+      total += skipped * generator->payoutCurrencyPerMillisecond();
+    } else if (generator->IsBought() && generator->generatorStateType() == cranwork::GeneratorStateType::Produce) {
+      // The shift also finishes a manual building's cycle, which then waits to be collected.
+      const Millis elapsed =
+          SaturatingSubtract(m_timerService->timestamp(), generator->baseCollectorEntitySavedData().timeStarted());
+      if (static_cast<double>(SaturatingSubtract(generator->duration(), elapsed)) <= skipped)
+        total += generator->payout();
     }
   }
-  return total * amount;
+  return total;
 }
 
 }  // namespace qf::game

@@ -21,6 +21,7 @@ class CurrencyManager;
 class DependencyContainer;
 class IEventManager;
 class IStaticDataManager;
+class ITimerService;
 class RewardManager;
 class TimerTrunk;
 }  // namespace qf::cranwork
@@ -254,23 +255,34 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
   [[nodiscard]] bool IsWorthGranting() const override;
   /// Adds one and spends it at once.
   bool Consume() override;
+  /// Spends `amount` held skips. The shift of production lands with the spending, or a throw undoes both.
+  void Spend(int amount);
   [[nodiscard]] int Amount() const override { return 0; }
-  /// What the automated generators of the stage make in `amount` skips.
+  /// What the stage's generators make in `amount` skips: the automated ones at their rate, and the manual ones the
+  /// cycle that the skips finish.
   [[nodiscard]] double GetIdleCurrencyForTimeSkip(double amount = 1) const override;
 
   [[nodiscard]] const std::shared_ptr<OrvikTimeSkipCurrency>& TimeSkipCurrency() const { return m_timeSkipCurrency; }
 
  private:
   void ConsumeTimeSkip(int amount);
+  /// Logs when none is held.
+  [[nodiscard]] bool HoldsOne() const;
+  void Shift(int amount);
+  /// Each bought generator's timer follows its record again.
+  void RefreshTimers();
 
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<AssetService> m_assetService{this};
   Injected<I18N> m_i18n{this};
   Injected<cranwork::Content> m_content{this};
+  Injected<cranwork::ITimerService> m_timerService{this};
   Injected<SignalBus> m_signalBus{this};
   std::shared_ptr<OrvikTimeSkipCurrency> m_timeSkipCurrency;
   std::string m_resource;
   std::int64_t m_secondsToSkip = 0;
+  /// While `Spend` removes what it has already shifted for.
+  bool m_spending = false;
   Lifetime m_lifetime;
 };
 

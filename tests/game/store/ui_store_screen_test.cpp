@@ -248,6 +248,23 @@ TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
   EXPECT_EQ(TextAt("UIStoreScreen/time_skip_short/held"), "You have 1/10");
 }
 
+TEST_F(StoreScreen, ANapsReportCountsTheCycleThatItFinishesForAManualBuilding) {
+  BuyABuilding();
+  cranwork::GeneratorEntity& first =
+      *game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin()->second->GeneratorEntity();
+  ASSERT_FALSE(first.IsAutomated());
+  if (first.CanCollect()) ASSERT_TRUE(first.Collect(1));
+  ASSERT_EQ(first.generatorStateType(), cranwork::GeneratorStateType::Produce);
+  const double payout = first.payout();
+  ASSERT_GT(payout, 0);
+  Hold("hard_currency", 20);
+  Press("time_skip_short");
+  EXPECT_EQ(TextAt("ConfirmTimeSkipPurchaseScreen/value/label"), ToDisplayableString(payout));
+  Tap("ConfirmTimeSkipPurchaseScreen/confirm");
+  EXPECT_EQ(TextAt("OfflineProfitScreen/amount"), ToDisplayableString(payout));
+  EXPECT_EQ(first.generatorStateType(), cranwork::GeneratorStateType::WaitToCollect);
+}
+
 TEST_F(StoreScreen, TheTimedTrunkOffersASpeedUpAndIsCollectedWhenItsTimeIsUp) {
   ASSERT_TRUE(game.Resolve<IStoreManager>().TimedReward());
   const auto& trunk = dynamic_cast<UIStoreTimedGachaItem&>(*store().StoreItens().at(TIMED_GACHA).front());
