@@ -141,6 +141,14 @@ TEST_F(TwoDevices, ARefusalBeforeTheTownIsUpIsAskedThenWithEachCardsOwnTimeAndWa
   EXPECT_THAT(VisibleTexts(phone), testing::Not(testing::Contains(warning)));
 }
 
+// The cloud holds the tablet's save then: none of it may patch up the phone's.
+TEST_F(TwoDevices, ADamagedRecordOfTheOutdatedSaveIsNotRestoredFromTheOtherSave) {
+  OutdateThePhone(/*startThePhone=*/false);
+  WriteFile(phone.dataFolder() / "_gamesave" / kSaveFolderName / "hard_currency.json", "{}");
+  phone.Start();
+  EXPECT_NE(Pearls(phone), 333);
+}
+
 TEST_F(TwoDevices, KeepingTheCloudSaveLetsNothingOfTheOutdatedOneThrough) {
   OutdateThePhone();
   SetPearls(phone, 112);
