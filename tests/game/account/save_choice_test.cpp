@@ -333,6 +333,8 @@ class AccountDeletion : public testing::Test {
 TEST_F(AccountDeletion, WipesAllButTheExperimentGroupEvenWhenTheScreenIsClosedMeanwhile) {
   game.Resolve<ABGroupManager>().SetABGroupOnPrefs("b");
   game.app().preferences().SetInt("anything", 1);
+  const Path keptAside = game.dataFolder() / "_gamesave.failed";
+  WriteFileAtomically(keptAside / "1" / kSaveFolderName / "hard_currency.json", R"({"_amount":5})", Flush::No);
   game.server().Inject({.route = "DELETE /api/attributes"});
   Confirm("Delete");
   game.Resolve<ScreenManager>().HideAllScreens();
@@ -341,6 +343,7 @@ TEST_F(AccountDeletion, WipesAllButTheExperimentGroupEvenWhenTheScreenIsClosedMe
   game.Launch();
   EXPECT_FALSE(game.app().preferences().HasKey("anything"));
   EXPECT_FALSE(game.app().preferences().HasKey("dirty_persistence.length"));
+  EXPECT_FALSE(std::filesystem::exists(keptAside)) << "a save kept aside goes with the account";
   EXPECT_EQ(game.app().container().Resolve<ABGroupManager>().GetABGroupDevicePrefs(), "b");
   Tap(game, "continue");
   game.Start();
