@@ -137,7 +137,9 @@ void SaveFolder::KeepAside(const std::string& name) {
 
   // The copies of one file go into numbered folders, since its name may already be as long as a name can be.
   const Path aside = Beside(kUnreadableSuffix);
-  _disk->Move(file, NextKeptAside(aside, name) / name);
+  const Path copy = NextKeptAside(aside, name);
+  MakeFoldersBelow(_folder.parent_path(), copy);
+  _disk->Move(file, copy / name);
   RunContained([&] { PruneKeptAside(aside, name); });
 }
 

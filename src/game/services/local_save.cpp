@@ -31,7 +31,7 @@ void RemoveAll(const Path& path) {
 void MoveSaveRoot(const Path& root, const Path& folder) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(root, error))) return;
-  fs::create_directories(folder, error);
+  MakeFoldersBelow(folder.parent_path(), folder);
   fs::rename(root, cranwork::NextKeptAside(folder), error);
   if (error) throw FileError("move", root, error.value());
 }
@@ -39,6 +39,11 @@ void MoveSaveRoot(const Path& root, const Path& folder) {
 }  // namespace
 
 Path LocalSaveFolder(const Application& app) { return SaveRoot(app) / kSaveFolderName; }
+
+cranwork::SaveFolder OpenLocalSaveFolder(const Application& app) {
+  MakeFoldersBelow(app.device().dataFolder(), LocalSaveFolder(app));
+  return {LocalSaveFolder(app), app.settings().flush};
+}
 
 void ResetUserLocally(const Application& app) {
   // Moved first, so that a kill cannot leave half a save.
@@ -58,6 +63,7 @@ void KeepLocalSaveCopy(const Application& app, const cranwork::SaveFolder& folde
   const auto names = folder.Names();
   if (names.empty()) return;
   const Path copy = cranwork::NextKeptAside(KeptSaves(app)) / kSaveFolderName;
+  MakeFoldersBelow(app.device().dataFolder(), copy);
   for (const std::string& name : names) {
     if (const auto bytes = folder.Read(name)) WriteFileAtomically(copy / name, *bytes, app.settings().flush);
   }

@@ -17,8 +17,10 @@ namespace qf::game {
 /// It repeats the name of the save root. Devices have their saves there, so it must stay.
 inline constexpr const char* kSaveFolderName = "_gamesave";
 
-/// The folder of the saved records. Open it as a `cranwork::SaveFolder`.
+/// The folder of the saved records. Open it with `OpenLocalSaveFolder`.
 [[nodiscard]] Path LocalSaveFolder(const Application& app);
+/// Opens it, once a link in place of it or of the save root is moved aside. Throws `FileError`.
+[[nodiscard]] cranwork::SaveFolder OpenLocalSaveFolder(const Application& app);
 
 /// Deletes the save root with all in it, and every save that was kept aside. Throws `FileError`.
 void ResetUserLocally(const Application& app);

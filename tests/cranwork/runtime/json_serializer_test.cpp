@@ -290,6 +290,19 @@ TEST(SaveFolder, KeepsTheNewestFewCopiesAside) {
   EXPECT_THAT(Listing(whole), ElementsAre("2", "3", "4", "5", "6"));
 }
 
+TEST(SaveFolder, KeepsNothingAsideThroughALinkInPlaceOfItsFolder) {
+  const TempFolder root;
+  const Path theirs = root / "theirs";
+  std::filesystem::create_directories(theirs);
+  std::filesystem::create_symlink(theirs, root / "save.unreadable");
+  SaveFolder folder(root / "save", Flush::No);
+  WriteFile(root / "save/a.json", "a");
+  folder.KeepAside("a.json");
+  EXPECT_EQ(ReadFile(root / "save.unreadable/1/a.json"), "a");
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "save.unreadable.link"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs));
+}
+
 /// Takes a pass that replaces a, replaces the unreadable b, adds c and removes d, and stops it after `operations`
 /// of its steps. Answers false when it has fewer.
 bool InterruptPass(Session& session, const TempFolder& root, Fault fault, int operations) {

@@ -145,6 +145,23 @@ TEST_F(DamagedRecord, ThatIsMissingComesBackFromItsCopyButNotOnceDeletedOnPurpos
   EXPECT_FALSE(LocalSave(game).contains("spare_pearls"));
 }
 
+// A link in place of a folder of the data folder is moved aside, and nothing is written where it points.
+TEST_F(DamagedRecord, ALinkInPlaceOfAFolderIsNeverWrittenThrough) {
+  const Path theirs = game.dataFolder().parent_path() / (game.dataFolder().filename().string() + ".theirs");
+  std::filesystem::create_directories(theirs / "save");
+  std::filesystem::create_directories(theirs / "cache");
+  std::filesystem::create_symlink(theirs / "save", game.dataFolder() / "_gamesave");
+  std::filesystem::create_symlink(theirs / "cache", game.dataFolder() / "cache");
+  StartWithPearls(game, 777);
+  game.Restart();
+  EXPECT_EQ(Pearls(game), 777);
+  EXPECT_FALSE(std::filesystem::is_symlink(game.dataFolder() / "_gamesave"));
+  EXPECT_FALSE(std::filesystem::is_symlink(game.dataFolder() / "cache"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs / "save"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs / "cache"));
+  std::filesystem::remove_all(theirs);
+}
+
 // With no sound copy anywhere, the record starts fresh, but a player who has played is not paid to start again.
 TEST_F(DamagedRecord, ThatCannotBeRestoredPaysNoFirstStartGiftAgain) {
   StartWithPearls(game, 30);
