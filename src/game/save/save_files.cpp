@@ -47,8 +47,8 @@ std::vector<veltrane::PersistenceItem> SaveFiles::Records() const {
 }
 
 void SaveFiles::ReplaceWith(std::span<const veltrane::PersistenceItem> records) {
-  // Whoever replaces the save, the one it replaces is kept.
-  KeepLocalSaveCopy(m_app, m_folder);
+  // Whoever replaces the save, the one it replaces is kept; a stamp alone is no save.
+  if (!SavedIds().empty()) KeepLocalSaveCopy(m_app, m_folder);
   cranwork::SaveFolder::Files files;
   for (const auto& record : records) {
     if (!IsSafePathComponent(record.key) || !IsSafePathComponent(FileName(record.key))) {
