@@ -79,6 +79,20 @@ inline constexpr Sql kSchema = R"(
     reporter TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     PRIMARY KEY (reported, reporter));
 
+  CREATE TABLE IF NOT EXISTS event_players (
+    player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
+    edition INTEGER NOT NULL,
+    joined INTEGER NOT NULL,
+    PRIMARY KEY (player, edition));
+
+  -- The board of each leaderboard of an edition that a player was put in.
+  CREATE TABLE IF NOT EXISTS leaderboard_players (
+    player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
+    edition INTEGER NOT NULL,
+    board TEXT NOT NULL,
+    key TEXT NOT NULL,
+    PRIMARY KEY (player, edition, board));
+
   CREATE TABLE IF NOT EXISTS uploads (
     id TEXT PRIMARY KEY,
     app TEXT NOT NULL,

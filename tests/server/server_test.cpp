@@ -3,9 +3,14 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 
+#include <map>
+#include <ranges>
+#include <set>
+
 #include "base/format.h"
 #include "base/json.h"
 #include "server/api/digest.h"
+#include "server/api/leaderboards.h"
 #include "support/temp_folder.h"
 
 namespace qf::server {
@@ -109,8 +114,7 @@ TEST_F(ServerTest, ANicknameIsAPlainNameOfBoundedLengthAndEachPlayerReportsItOnc
   EXPECT_EQ(set("Zoë {0} %s"), "Zoë {0} %s");
   EXPECT_EQ(set(std::string(24, 'a')), std::string(24, 'a'));
   for (const std::string& name : {std::string(""), std::string(25, 'a'), std::string("<b>Mabel</b>"),
-                                 std::string("Ma\nbel"), std::string("Ma\u202ebel"),
-                                 std::string("Ma\u200bbel")}) {
+                                  std::string("Ma\nbel"), std::string("Ma\u202ebel"), std::string("Ma\u200bbel")}) {
     EXPECT_THAT(set(name), testing::StartsWith("refused: ")) << name;
   }
   EXPECT_EQ(Ask(kLogin).data()["m_player"]["Nickname"], std::string(24, 'a'));
@@ -213,6 +217,60 @@ TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSam
   std::string many = R"({"PlayerIds": [)";
   for (int index = 0; index < 6000; ++index) many += index == 0 ? "\"x\"" : ", \"x\"";
   EXPECT_EQ(Ask("POST /api/attributes/multiple", many + R"(], "AttributeNames": ["a"]})").status, 400);
+}
+
+TEST_F(ServerTest, AnEditionsBoardIsFullOfRivalsTheSameEachTimeWithThePlayersOfTheGroup) {
+  const auto board = [this](const std::string& device = "phone") {
+    return Ask("GET /api/events/7/leaderboards", R"({"EventId": 7})", device).data()["Leaderboards"].AsArray();
+  };
+  // Until the player has synced a number of the edition, its content is unknown: the board holds the player alone.
+  const Json::Array alone = board();
+  ASSERT_EQ(alone.size(), 1);
+  ASSERT_EQ(alone[0]["Scores"].AsArray().size(), 1);
+  EXPECT_EQ(alone[0]["Scores"].AsArray()[0]["PlayerId"], Json(player));
+
+  Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 12}, {"Name": "ev.7.currency_per_second",
+      "Value": 2}, {"Name": "ev.7.attributes_timestamp", "Value": 1000}, {"Name": "ev.7.boost_milliseconds_remaining",
+      "Value": 0}, {"Name": "ev.8.currency_amount", "Value": 99}]})");
+  const Json::Array full = board();
+  ASSERT_EQ(full.size(), 1);
+  const Json::Array scores = full[0]["Scores"].AsArray();
+  ASSERT_EQ(scores.size(), kLeaderboardSize);
+  EXPECT_EQ(scores[0]["PlayerId"], Json(player));
+  EXPECT_EQ(scores[0]["Attributes"]["ev.7.currency_amount"], Json(12.0));
+  EXPECT_TRUE(scores[0]["Attributes"]["ev.8.currency_amount"].isNull());
+  std::set<std::string> nicknames;
+  for (const Json& score : scores) {
+    EXPECT_EQ(score["LeaderboardKey"], full[0]["Key"]);
+    nicknames.insert(score["Nickname"].AsString());
+    if (score["PlayerId"] == Json(player)) continue;
+    EXPECT_EQ(score["Attributes"].AsObject().size(), 4);
+    EXPECT_GT(score["Attributes"]["ev.7.currency_amount"].AsDouble(), 0);
+  }
+  EXPECT_GT(nicknames.size(), 10);
+  EXPECT_EQ(board(), full);
+
+  // Every player who syncs the edition lands in one of its groups, and sees the same board as the others there.
+  std::map<std::string, std::string> keys;
+  for (int other = 0; other < 12; ++other) {
+    const std::string device = "tablet-" + std::to_string(other);
+    const std::string id = Ask(kLogin, "", device).data()["m_player"]["PlayerId"].AsString();
+    Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 5}]})", device);
+    keys[id] = board(device)[0]["Key"].AsString();
+  }
+  int together = 0;
+  const Json::Array shared = board();
+  for (const Json& score : shared[0]["Scores"].AsArray()) {
+    const auto key = keys.find(score["PlayerId"].AsString());
+    if (key == keys.end()) continue;
+    EXPECT_EQ(key->second, full[0]["Key"].AsString());
+    ++together;
+  }
+  EXPECT_EQ(together, std::ranges::count(keys | std::views::values, full[0]["Key"].AsString()));
+  EXPECT_EQ(shared[0]["Scores"].AsArray().size(), kLeaderboardSize);
+
+  EXPECT_EQ(Ask("GET /api/events/x/leaderboards").status, 400);
+  EXPECT_EQ(Ask("GET /api/events/7/leaderboards", "", "stranger").status, 404);
 }
 
 TEST(DigestTest, MatchesTheStandardsVectors) {
@@ -352,6 +410,100 @@ TEST(ServerProgramTest, WhatItAcknowledgedSurvivesAKill) {
 
   const SteppedClock clock;
   EXPECT_THAT(Server({.dataFolder = folder.path()}, clock).SavedRecords("phone"), ElementsAre(Pair("a", "1")));
+}
+
+class EventServerTest : public ServerTest {
+ protected:
+  static constexpr Millis kHour = 3'600'000;
+
+  EventServerTest() {
+    clock.SetUtcNow(kNow);
+    server.Publish("backend/events.json",
+                   Format(R"([
+      {"Id": 7, "Content": "event_c01", "StartDate": "{0}", "Duration": 2.5,
+       "Leaderboards": [{"Name": "town", "Capacity": 2, "AttributeNames": ["currency_amount", "currency_per_second"]}]},
+      {"Id": 100, "Content": "event_mi01", "StartDate": "{1}", "Duration": 72, "RepeatEveryHours": 168},
+      {"Id": 50, "Content": "event_c02", "StartDate": "{2}", "Duration": 5, "Deleted": true}
+    ])",
+                          ToIso8601(kNow), ToIso8601(kNow - kHour * 24 * 30), ToIso8601(kNow - kHour)));
+  }
+
+  [[nodiscard]] std::vector<std::pair<int, std::string>> Listed() {
+    std::vector<std::pair<int, std::string>> listed;
+    const Json events = Ask("GET /api/events/static-range").data()["m_events"];
+    for (const Json& event : events.AsArray()) {
+      listed.emplace_back(event["Id"].AsInteger(), event["StartDate"].AsString());
+    }
+    return listed;
+  }
+
+  Reply Join(int edition, const std::string& device = "phone") {
+    return Ask(Format("PUT /api/eventplayers/{0}/players", edition), Format(R"({"EventId": {0}})", edition), device);
+  }
+
+  static constexpr Millis kNow = 1'767'225'600'000;
+};
+
+// A repeating entry lists the repeats that reach into the week behind and the week ahead, and no others.
+TEST_F(EventServerTest, TheStaticRangeListsTheEditionsItCoversByStart) {
+  const auto start = [](int days) { return ToIso8601(kNow + kHour * 24 * (days - 30)); };
+  EXPECT_THAT(Listed(), ElementsAre(Pair(103, start(21)), Pair(104, start(28)), Pair(50, ToIso8601(kNow - kHour)),
+                                    Pair(7, ToIso8601(kNow)), Pair(105, start(35))));
+
+  const Json listed = Ask("GET /api/events/static-range").data()["m_events"];
+  EXPECT_TRUE(listed.AsArray().at(2)["Deleted"].AsBool());
+  const Json& event = listed.AsArray().at(3);
+  EXPECT_EQ(event["Content"].AsString(), "event_c01");
+  EXPECT_EQ(event["Duration"].AsDouble(), 2.5);
+  const Json& board = event["LeaderboardDefinitionsArray"].AsArray().at(0);
+  EXPECT_EQ(board["Name"].AsString(), "town");
+  EXPECT_EQ(board["EventId"].AsInteger(), 7);
+  EXPECT_EQ(board["AttributeNames"],
+            Json(Json::Array{"event_c01.7.currency_amount", "event_c01.7.currency_per_second"}));
+
+  server.Withdraw("backend/events.json");
+  EXPECT_THAT(Listed(), IsEmpty());
+}
+
+// An edition is waiting at its very start and over at its very end.
+TEST_F(EventServerTest, APlayerJoinsOnlyARunningEditionOnceAndBoardsFillToTheirCapacity) {
+  EXPECT_EQ(Join(7).status, 404);
+  clock.Advance(0.001);
+  const Reply first = Join(7);
+  ASSERT_EQ(first.status, 200);
+  EXPECT_EQ(first.data()["LeaderboardKeys"], Json(Json::Array{"7-town-0"}));
+  EXPECT_EQ(Ask(kLogin).data()["m_player"]["LastEventId"].AsInteger(), 7);
+
+  const Reply again = Join(7);
+  EXPECT_EQ(again.status, 409);
+  EXPECT_EQ(again.message(), "Player has already joined the event.");
+
+  for (const auto& [device, key] : {std::pair{"second", "7-town-0"}, {"third", "7-town-1"}}) {
+    Ask(kLogin, {}, device);
+    EXPECT_EQ(Join(7, device).data()["LeaderboardKeys"], Json(Json::Array{key})) << device;
+  }
+  EXPECT_EQ(Join(104).data()["LeaderboardKeys"], Json(Json::Array{}));
+  EXPECT_EQ(Join(103).status, 404);
+  EXPECT_EQ(Join(6).status, 404);
+  EXPECT_EQ(Join(50).status, 404);
+
+  clock.SetUtcNow(kNow + 5 * kHour / 2);
+  Ask(kLogin, {}, "late");
+  EXPECT_EQ(Join(7, "late").status, 404);
+}
+
+TEST_F(EventServerTest, AnEventArchiveHasItsVariantsAndTheirTags) {
+  Pack("dev/1.0/game_data/event_c01.zip", "plain");
+  Pack("dev/1.0/game_data/event_c01_b.zip", "variant");
+  const Reply plain = Ask("HEAD /cdn/dev/1.0/game_data/event_c01.zip");
+  const Reply variant = Ask("HEAD /cdn/dev/1.0/game_data/event_c01_b.zip");
+  EXPECT_EQ(plain.status, 200);
+  EXPECT_TRUE(plain.body.empty());
+  EXPECT_NE(plain.tag, variant.tag);
+  EXPECT_EQ(Ask("GET /cdn/dev/1.0/game_data/event_c01_b.zip").tag, variant.tag);
+  EXPECT_EQ(Ask("GET /cdn/dev/1.0/game_data/event_c01_b.zip").body, "variant");
+  EXPECT_EQ(Ask("HEAD /cdn/dev/1.0/game_data/event_c01_c.zip").status, 404);
+  EXPECT_EQ(Ask("GET /cdn/dev/1.0/game_data/event_mi01.zip").status, 404);
 }
 
 }  // namespace

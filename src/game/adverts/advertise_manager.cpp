@@ -20,8 +20,8 @@ namespace qf::game {
 
 void AdvertiseManager::Init() {
   if (std::exchange(m_initialized, true)) return;
-  m_amountAdsViewed = std::max(app().preferences().GetInt(AMOUNT_ADS_VIEWED_KEY, 0), 0);
-  m_adAmountForCustomAdsEvent = m_settingsReader->Get(CUSTOM_AD_EVENT_AD_AMOUNT_KEY, 10);
+  m_amountAdsViewed = std::max(app().preferences().GetInt(kAmountAdsViewedKey, 0), 0);
+  m_adAmountForCustomAdsEvent = m_settingsReader->Get(kCustomAdEventAdAmountKey, 10);
 
   const std::string& deviceId = app().device().id();
   if (m_attribution) m_attribution->SetCustomUserId(deviceId);
@@ -50,13 +50,13 @@ bool AdvertiseManager::CanSkipAds() const {
          IsSubscriptionCanSkipAds(m_settingsReader.get(), m_subscription->BaseProductId(id));
 }
 
-bool AdvertiseManager::ForcedToFail() const { return m_devicePrefs->GetBool(FORCE_ADS_TO_FAIL_KEY); }
+bool AdvertiseManager::ForcedToFail() const { return m_devicePrefs->GetBool(kForceAdsToFailKey); }
 
 bool AdvertiseManager::IsAdReady() const {
   return !ForcedToFail() && m_adverts && m_adverts->IsRewardedVideoAvailable();
 }
 
-float AdvertiseManager::GetLoadAdsTimeout() const { return m_settingsReader->Get(LOAD_ADS_WAITING_TIME_KEY, 10.0f); }
+float AdvertiseManager::GetLoadAdsTimeout() const { return m_settingsReader->Get(kLoadAdsWaitingTimeKey, 10.0f); }
 
 void AdvertiseManager::ShowAd(const cranwork::Content& content, const std::string& placementId, OnSuccess onAdSuccess,
                               OnFailure onAdFailed) {
@@ -65,7 +65,7 @@ void AdvertiseManager::ShowAd(const cranwork::Content& content, const std::strin
   m_onAdSuccess = std::move(onAdSuccess);
   m_onAdFailed = std::move(onAdFailed);
   m_requestOpen = true;
-  if (ForcedToFail() || !m_adverts) return OnRewardVideoFailed({kForcedError, m_i18n->Get(NO_ADS_KEY)});
+  if (ForcedToFail() || !m_adverts) return OnRewardVideoFailed({kForcedError, m_i18n->Get(kNoAdsKey)});
   m_adverts->ShowRewardedVideo(placementId);
 }
 
@@ -120,7 +120,7 @@ void AdvertiseManager::OnRewardVideoRewarded(const vendors::AdvertPlacement& pla
     return LogWarning("[AdvertiseManager] A reward for {0} came when none was due; it pays nothing.", placement.name);
   }
   if (m_onAdSuccess) m_onAdSuccess(CurrentAmount());
-  app().preferences().SetInt(AMOUNT_ADS_VIEWED_KEY, ++m_amountAdsViewed);
+  app().preferences().SetInt(kAmountAdsViewedKey, ++m_amountAdsViewed);
   app().signalBus().Fire(RewardVideoSuccessSignal{m_placementId, placement, HasWatchedSpecificAdAmount()});
 }
 

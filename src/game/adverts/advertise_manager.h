@@ -24,11 +24,11 @@ class AdvertiseManager final : public Injectable,
                                public IAdvertiseStartUp,
                                public IDisposable {
  public:
-  static constexpr const char* AMOUNT_ADS_VIEWED_KEY = "amount_ads_viewed";
-  static constexpr const char* CUSTOM_AD_EVENT_AD_AMOUNT_KEY = "custom_ad_event_ad_amount";
-  static constexpr const char* LOAD_ADS_WAITING_TIME_KEY = "load_ads_waiting_time";
-  static constexpr const char* FORCE_ADS_TO_FAIL_KEY = "debug_force_ads_to_fail";
-  static constexpr const char* NO_ADS_KEY = "floating_text.no_ads";
+  static constexpr const char* kAmountAdsViewedKey = "amount_ads_viewed";
+  static constexpr const char* kCustomAdEventAdAmountKey = "custom_ad_event_ad_amount";
+  static constexpr const char* kLoadAdsWaitingTimeKey = "load_ads_waiting_time";
+  static constexpr const char* kForceAdsToFailKey = "debug_force_ads_to_fail";
+  static constexpr const char* kNoAdsKey = "floating_text.no_ads";
 
   using Injectable::Injectable;
 

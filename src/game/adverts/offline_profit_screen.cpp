@@ -24,7 +24,7 @@
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/reward_screen.h"
 #include "game/ui/effects/feedback_manager.h"
@@ -134,12 +134,12 @@ void OfflineProfitScreen::Watch() {
   const auto failure = lifetime().Guard([this, reward](int errorCode) {
     if (errorCode == IAdvertiseManager::kNoInternetError) {
       m_screens->Open<GenericScreen>(
-          {.title = NO_INTERNET_CONNECTION_TITLE_KEY, .description = NO_INTERNET_CONNECTION_DESC_KEY});
+          {.title = kNoInternetConnectionTitleKey, .description = kNoInternetConnectionDescKey});
       return;
     }
     // Any other failure is not the player's.
-    m_screens->Open<GenericScreen>({.title = UNABLE_TO_WATCH_TITLE_KEY,
-                                    .description = FAILED_TO_WATCH_DESC_KEY,
+    m_screens->Open<GenericScreen>({.title = kUnableToWatchTitleKey,
+                                    .description = kFailedToWatchDescKey,
                                     .onConfirm = lifetime().Guard([this, reward] { GrantAdvertReward(reward); })});
   });
   m_watchButton->TryWaitingAnimation(
@@ -195,7 +195,7 @@ void OfflineProfitScreenCheck::Describe(Fields& f) {
 }
 
 void OfflineProfitScreenCheck::OnStart() {
-  m_offlineProfitScreenThresholdSeconds = m_settingsReader->Get(THRESHOLD_KEY, 120);
+  m_offlineProfitScreenThresholdSeconds = m_settingsReader->Get(kThresholdKey, 120);
 
   const std::string contentId = m_content->contentData().id();
   const double uncollected = m_devicePrefs->GetLostOfflineProfit(contentId);

@@ -64,10 +64,10 @@ class OfflineProfitScreenController final : public Injectable {
 /// Welcome back: how much the automated buildings earned meanwhile, and an advert that pays it again.
 class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenController> {
  public:
-  static constexpr const char* NO_INTERNET_CONNECTION_TITLE_KEY = "screen.generic.no_internet_connection_title";
-  static constexpr const char* NO_INTERNET_CONNECTION_DESC_KEY = "screen.generic.no_internet_connection_description";
-  static constexpr const char* UNABLE_TO_WATCH_TITLE_KEY = "screen.generic.unable_to_watch_ad_title";
-  static constexpr const char* FAILED_TO_WATCH_DESC_KEY = "screen.generic.failed_to_watch_ad_description";
+  static constexpr const char* kNoInternetConnectionTitleKey = "screen.generic.no_internet_connection_title";
+  static constexpr const char* kNoInternetConnectionDescKey = "screen.generic.no_internet_connection_description";
+  static constexpr const char* kUnableToWatchTitleKey = "screen.generic.unable_to_watch_ad_title";
+  static constexpr const char* kFailedToWatchDescKey = "screen.generic.failed_to_watch_ad_description";
   /// The longest wait for the subscriptions' catalogue, which may never come.
   static constexpr double kSubscriptionsWaitSeconds = 10;
 
@@ -124,7 +124,7 @@ class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenControl
 /// that a quit kept from being collected.
 class OfflineProfitScreenCheck final : public Component {
  public:
-  static constexpr const char* THRESHOLD_KEY = "offline_profit_screen_threshold_seconds";
+  static constexpr const char* kThresholdKey = "offline_profit_screen_threshold_seconds";
 
   void Describe(Fields& f) override;
 

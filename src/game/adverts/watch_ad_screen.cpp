@@ -19,7 +19,7 @@
 #include "game/services/i18n.h"
 #include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
@@ -50,8 +50,8 @@ void WatchAdScreen::Describe(Fields& f) {
 }
 
 void WatchAdScreen::OnInit() {
-  m_extraRewardCost = m_settingsReader->Get(EXTRA_REWARD_COST_KEY, 0);
-  m_minTimeToBuyAgainMultiplier = m_settingsReader->Get(MIN_TIME_TO_BUY_KEY, 12);
+  m_extraRewardCost = m_settingsReader->Get(kExtraRewardCostKey, 0);
+  m_minTimeToBuyAgainMultiplier = m_settingsReader->Get(kMinTimeToBuyKey, 12);
   OnClick(m_watchButton->button(), [this] { ActionButton(*m_watchButton); });
   OnClick(m_addButton->button(), [this] { ActionButton(*m_addButton); });
   OnClick(m_buyButton, [this] { OnBuyButtonClick(); });

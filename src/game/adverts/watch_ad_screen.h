@@ -38,8 +38,8 @@ struct WatchAdScreenData {
 /// pearls. Without a VIP boost the screen offers only the advert.
 class WatchAdScreen final : public UIScreenWith<WatchAdScreenData> {
  public:
-  static constexpr const char* EXTRA_REWARD_COST_KEY = "watch_ad_screen_extra_reward_cost";
-  static constexpr const char* MIN_TIME_TO_BUY_KEY = "watch_ad_screen_min_time_to_buy";
+  static constexpr const char* kExtraRewardCostKey = "watch_ad_screen_extra_reward_cost";
+  static constexpr const char* kMinTimeToBuyKey = "watch_ad_screen_min_time_to_buy";
   static constexpr const char* kPlacement = "double_profits_video_ad";
   static constexpr Millis kMinute = 60'000;
   static constexpr Millis kHour = 3'600'000;

@@ -12,6 +12,7 @@
 #include "game/cards/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
+#include "game/live_events/module.h"
 #include "game/loading/module.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
@@ -98,6 +99,7 @@ void InstallGameScene(Container& container) {
   InstallStore(container);
   InstallOffers(container);
   InstallAdverts(container);
+  InstallLiveEvents(container);
   InstallNotifications(container);
   InstallGameSceneAnalytics(container);
 }

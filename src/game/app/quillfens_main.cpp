@@ -23,6 +23,7 @@
 #include "engine/scene/scenes.h"
 #include "game/app/json_loader.h"
 #include "game/app/quillfens_context.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/collectors.h"
 #include "game/model/content_resources.h"
@@ -245,6 +246,10 @@ void QuillfensMain::BindGameScene(Container& scene) {
   scene.BindInstance(scene.Resolve<cranwork::Context>().dependencyContainer());
   scene.BindInstance<IGameHost>(*this);
   scene.BindInstance(*m_offlineProgressInfo);
+  // Before the stage loads and the time away is paid, so that the event's board can count those gains.
+  scene.BindFrom<LeaderboardOfflineScoreTracker>(
+      [](Container&) { return std::make_shared<LeaderboardOfflineScoreTracker>(); });
+  scene.Resolve<LeaderboardOfflineScoreTracker>().Initialize(eventManager());
 
   loaderService().LoadAllEntitiesOfType<cranwork::Reward, cranwork::RewardData>();
   for (const auto& boost : loaderService().LoadAllEntitiesOfType<cranwork::Boost, cranwork::BoostData>()) {

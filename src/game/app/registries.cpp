@@ -9,6 +9,7 @@
 #include "game/cards/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
+#include "game/live_events/module.h"
 #include "game/loading/module.h"
 #include "game/model/module.h"
 #include "game/rewards/module.h"
@@ -44,6 +45,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddStoreScreenComponents(types);
   AddPurchaseComponents(types);
   AddAdvertComponents(types);
+  AddLiveEventComponents(types);
 }
 
 void AddGameRecords(RecordRegistry& types) {
@@ -51,6 +53,7 @@ void AddGameRecords(RecordRegistry& types) {
   AddModelRecords(types);
   AddRewardRecords(types);
   AddSocialRecords(types);
+  AddLiveEventsRecords(types);
   AddStoryRecords(types);
   AddTutorialRecords(types);
   AddPurchaseRecords(types);

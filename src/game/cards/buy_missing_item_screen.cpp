@@ -24,7 +24,7 @@
 #include "game/services/routiner.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
 

@@ -295,7 +295,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
 
     m_rewardLayer = m_currentRewardCardViewCanvas->sortingLayer();
     m_currentRewardCardViewCanvas->SetSortingLayer("HeroMoment");
-    if (m_rewardAnimator) m_rewardAnimator->SetTrigger(UNLOCK_TRIGGER);
+    if (m_rewardAnimator) m_rewardAnimator->SetTrigger(kUnlockTrigger);
     co_await Seconds(animationSeconds);
 
     app().input().SetEnabled(true);

@@ -63,7 +63,7 @@ class UIEventMilestonePanel final : public Component {
   static constexpr std::string_view TEXT_PROGRESSION_FORMAT = "{0}/{1}";
   static constexpr std::string_view LAST_ACTIVE_MILESTONE_KEY_FORMAT = "{0}.last_active_milestone";
   static constexpr std::string_view LAST_MILESTONE_PROGRESS_KEY_FORMAT = "last_tracked_milestone_progress_{0}";
-  static constexpr std::string_view UNLOCK_TRIGGER = "Unlock";
+  static constexpr std::string_view kUnlockTrigger = "Unlock";
 
   void Describe(Fields& f) override;
 

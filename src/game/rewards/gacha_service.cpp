@@ -4,7 +4,7 @@
 #include "cranwork/progression/reward_manager.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/timer_trunk_action.h"
-#include "game/rewards/gacha_screen.h"
+#include "game/rewards/ui_gacha_screen.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {

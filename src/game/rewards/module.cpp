@@ -1,10 +1,10 @@
 #include "game/rewards/module.h"
 
 #include "engine/inject/container.h"
-#include "game/rewards/gacha_screen.h"
 #include "game/rewards/gacha_service.h"
 #include "game/rewards/random_tag_reward.h"
 #include "game/rewards/trunk_rewards.h"
+#include "game/rewards/ui_gacha_screen.h"
 
 namespace qf::game {
 

@@ -14,7 +14,7 @@ constexpr std::string_view DIRTY_LENGTH = "dirty_persistence.length";
 constexpr std::string_view DIRTY_KEY_FORMAT = "dirty_persistence.{0}.key";
 constexpr std::string_view DIRTY_VALUE_FORMAT = "dirty_persistence.{0}.value";
 /// Present only for a record that has been deleted.
-constexpr std::string_view DIRTY_DELETED_FORMAT = "dirty_persistence.{0}.deleted";
+constexpr std::string_view kDirtyDeletedFormat = "dirty_persistence.{0}.deleted";
 
 }  // namespace
 
@@ -23,7 +23,7 @@ std::vector<PendingItems::Item> PendingItems::All() const {
   for (int i = 0, count = m_preferences.GetInt(DIRTY_LENGTH); i < count; ++i) {
     Item item{m_preferences.GetString(Format(DIRTY_KEY_FORMAT, i)),
               m_preferences.GetString(Format(DIRTY_VALUE_FORMAT, i)),
-              m_preferences.HasKey(Format(DIRTY_DELETED_FORMAT, i))};
+              m_preferences.HasKey(Format(kDirtyDeletedFormat, i))};
     // The back end would refuse every sync that held a nameless item.
     if (!item.key.empty()) items.push_back(std::move(item));
   }
@@ -77,7 +77,7 @@ void PendingItems::RemoveWithPrefix(std::string_view prefix) {
 
 void PendingItems::Store(std::span<const Item> items) {
   for (int i = 0, count = m_preferences.GetInt(DIRTY_LENGTH); i < count; ++i) {
-    for (const auto format : {DIRTY_KEY_FORMAT, DIRTY_VALUE_FORMAT, DIRTY_DELETED_FORMAT}) {
+    for (const auto format : {DIRTY_KEY_FORMAT, DIRTY_VALUE_FORMAT, kDirtyDeletedFormat}) {
       m_preferences.DeleteKey(Format(format, i));
     }
   }
@@ -87,7 +87,7 @@ void PendingItems::Store(std::span<const Item> items) {
   for (const Item& item : items) {
     m_preferences.SetString(Format(DIRTY_KEY_FORMAT, count), item.key);
     m_preferences.SetString(Format(DIRTY_VALUE_FORMAT, count), item.value);
-    if (item.deleted) m_preferences.SetInt(Format(DIRTY_DELETED_FORMAT, count), 1);
+    if (item.deleted) m_preferences.SetInt(Format(kDirtyDeletedFormat, count), 1);
     ++count;
   }
   if (count > 0) m_preferences.SetInt(DIRTY_LENGTH, count);

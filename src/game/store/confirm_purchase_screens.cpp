@@ -119,7 +119,7 @@ void ConfirmGachaPurchaseScreen::Populate() {
   const std::string resource = reward.Resource();
   std::string name = resource;
   const auto* timed = dynamic_cast<const StoreItemTimerTrunkRequirement*>(&item.Requirement());
-  if (resource == TIMED_GACHA_RESOURCE && timed) {
+  if (resource == kTimedGachaResource && timed) {
     SetConfirm(timed->GetSpeedUpIcon(), ToText(ClampCast<std::int64_t>(timed->GetSpeedUpPrice())));
   } else {
     name = ReplaceAll(resource, "gacha_", "");

@@ -87,7 +87,7 @@ class ConfirmTimeSkipPurchaseScreen final : public ConfirmPurchaseScreen {
 /// A trunk, or opening the timed trunk before its time.
 class ConfirmGachaPurchaseScreen final : public ConfirmPurchaseScreen {
  public:
-  static constexpr std::string_view TIMED_GACHA_RESOURCE = "gacha_timed";
+  static constexpr std::string_view kTimedGachaResource = "gacha_timed";
 
   void Describe(Fields& f) override;
 

@@ -144,7 +144,7 @@ void PiggyBankManager::OnGoalClaimed(const std::string& goalId) {
     if (const GoalItem* item = panel->GetGoalItem(goalId)) origin = ScreenRect(item->node()).center();
   }
   AddCurrencyAmount(amount, origin);
-  Report(PiggyBankInfoSignal::DIAMONDS_ADDED, amount);
+  Report(PiggyBankInfoSignal::kDiamondsAdded, amount);
 }
 
 float PiggyBankManager::DrawPerGoalAmount() const {

@@ -326,10 +326,21 @@ bool PurchaseService::IsFirstTimeSubscriber() const {
   return true;
 }
 
+void PurchaseService::PromiseFirstTimeSubscriberReward() {
+  if (IsFirstTimeSubscriber() && GetFirstTimeSubscriberReward()) {
+    m_prefs->Set(kFirstTimeRewardOwedKey, GetCurrentSubscriptionId());
+  }
+}
+
 void PurchaseService::TryGiveFirstTimeSubscriberReward() {
-  if (!IsFirstTimeSubscriber()) return;
-  const auto reward = GetFirstTimeSubscriberReward();
-  if (!reward) return;
+  const bool owed = !m_prefs->Get(kFirstTimeRewardOwedKey, std::string()).empty();
+  if (!owed && !IsFirstTimeSubscriber()) return;
+  if (const auto reward = GetFirstTimeSubscriberReward()) GiveFirstTimeSubscriberReward(*reward);
+  // Written with the reward, so that it is given once.
+  if (owed) m_prefs->Set(kFirstTimeRewardOwedKey, "", /*forceSerialize=*/true);
+}
+
+void PurchaseService::GiveFirstTimeSubscriberReward(cranwork::Reward& reward) {
   const CollectorPanel* vipPanel = nullptr;
   std::string vipId;
   for (const auto& [id, panel] : m_generatorPanels->CollectorPanels) {
@@ -339,7 +350,7 @@ void PurchaseService::TryGiveFirstTimeSubscriberReward() {
       break;
     }
   }
-  for (const cranwork::CurrencyAmount& amount : reward->CalculateRewards(0)) {
+  for (const cranwork::CurrencyAmount& amount : reward.CalculateRewards(0)) {
     m_currencyManager->AddCurrencyAmount(amount.currencyId, amount.currencyAmount);
     // Without a VIP panel the amounts fly from the screen's corner, as other store grants do.
     if (vipPanel) {

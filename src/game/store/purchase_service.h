@@ -137,6 +137,8 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   /// In-save prefs: the order ids of the latest transactions that were confirmed, as a JSON array.
   static constexpr const char* kConfirmedOrdersKey = "confirmed_purchase_orders";
   static constexpr std::size_t kConfirmedOrdersKept = 20;
+  /// In-save prefs: the store product id of a first subscription whose reward has not been given yet.
+  static constexpr const char* kFirstTimeRewardOwedKey = "first_time_subscriber_reward_owed";
 
   explicit PurchaseService(Container& container);
   ~PurchaseService() override;
@@ -180,7 +182,10 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   [[nodiscard]] std::shared_ptr<cranwork::Reward> GetFirstTimeSubscriberReward() const;
   [[nodiscard]] bool TryGetFirstTimeSubscriberReward(std::shared_ptr<cranwork::Reward>* reward) const;
   [[nodiscard]] bool IsFirstTimeSubscriber() const;
-  /// In the success callback of a subscription, before its purchase count grows.
+  /// Before a first subscription is bought: its reward is owed in the save from then on, and given by the next
+  /// `TryGiveFirstTimeSubscriberReward` even if the game died meanwhile and the purchase has been counted since.
+  void PromiseFirstTimeSubscriberReward();
+  /// In the success callback of a subscription, before its purchase count grows; or once it is accepted.
   void TryGiveFirstTimeSubscriberReward();
   /// The text of the offered subscription's button.
   [[nodiscard]] std::string GetCurrentOfferSubscriptionPeriodI18NKey() const;
@@ -194,6 +199,7 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   void OnPurchaseDeferred(const vendors::Product& product) override;
 
   void AddSubscriptionInfo(const vendors::Product& product);
+  void GiveFirstTimeSubscriberReward(cranwork::Reward& reward);
   void VerifyAlreadySubscriptionPurchasedPersistence();
   [[nodiscard]] std::string GetSubscriptionFromPersistence() const;
   [[nodiscard]] std::vector<std::string> ConfirmedOrders() const;

@@ -122,6 +122,7 @@ void SubscriptionBanner::Wire(const Handle<Button>& button) {
 }
 
 void SubscriptionBanner::Buy() {
+  m_purchaseService->PromiseFirstTimeSubscriberReward();
   m_storeManager->BuyProduct(m_productId, lifetime().Guard([this](bool success) {
     if (success) m_purchaseService->TryGiveFirstTimeSubscriberReward();
   }),

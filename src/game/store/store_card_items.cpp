@@ -24,8 +24,8 @@
 #include "game/store/store_manager.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
 #include "game/store/store_signals.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -210,7 +210,7 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
   if (m_advertiseManager->CanSkipAds()) {
     m_button->TryWaitingAnimation([] { return true; }, m_advertiseManager->GetLoadAdsTimeout(),
                                   [this, success] {
-                                    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(PLACEMENT),
+                                    m_advertiseManager->SubscriptionSkipVideoReward(*m_content, std::string(kPlacement),
                                                                                     success);
                                   });
     return;
@@ -219,7 +219,7 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
   m_button->TryWaitingAnimation([this] { return m_advertiseManager->IsAdReady(); },
                                 m_advertiseManager->GetLoadAdsTimeout(),
                                 [this, success, failure] {
-                                  m_advertiseManager->ShowAd(*m_content, std::string(PLACEMENT), success, failure);
+                                  m_advertiseManager->ShowAd(*m_content, std::string(kPlacement), success, failure);
                                   m_button->ResetTweenerRoutiner();
                                 });
 }

@@ -72,7 +72,7 @@ class UIStoreCardItem final : public UIStoreItem {
 /// The countdown to the next draw of the card slots, and a button that draws them now for an advert.
 class UIStoreRefreshCardsTimeCounter final : public Component {
  public:
-  static constexpr std::string_view PLACEMENT = "refresh_card_ad";
+  static constexpr std::string_view kPlacement = "refresh_card_ad";
 
   void Describe(Fields& f) override;
 

@@ -21,7 +21,7 @@
 #include "game/store/confirm_purchase_screens.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/effects/ui_explosion_service.h"

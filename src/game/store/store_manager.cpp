@@ -7,31 +7,21 @@
 #include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/progression/goal.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
-#include "engine/application.h"
 #include "engine/inject/signal_bus.h"
-#include "engine/scene/scenes.h"
 #include "game/model/time_skip.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/currency_service.h"
 #include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
-#include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_data.h"
-#include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
 #include "game/store/subscription_product.h"
-#include "game/ui/dialogs/generic_screen.h"
-#include "game/ui/dialogs/processing_screen.h"
-#include "game/ui/effects/ui_explosion_service.h"
-#include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/link_buttons.h"
 #include "veltrane/http/veltrane_error.h"
 #include "veltrane/resources/purchases.h"
@@ -196,7 +186,7 @@ void StoreManager::OnPurchaseServiceInitializeFailed(vendors::InitializationFail
   if (m_subscriptionProductsLoadStatus == SubscriptionProductsLoadStatus::NotLoaded) {
     m_subscriptionProductsLoadStatus = SubscriptionProductsLoadStatus::Failed;
   }
-  HideProcessingScreen();
+  m_presenter.HideProcessingScreen();
 }
 
 bool StoreManager::HasProduct(std::string_view id) const {
@@ -236,7 +226,7 @@ void StoreManager::BuyProduct(const std::shared_ptr<StoreItem>& item, std::funct
     if (onDone) onDone(false);
     return;
   }
-  if (hasProcessingScreen) ShowProcessingScreen();
+  if (hasProcessingScreen) m_presenter.ShowProcessingScreen();
   if (!AddPendingProduct(*item, onDone)) return;
   if (!InAppRequirementOf(*item)) return item->Consume(std::move(onDone));
 
@@ -251,7 +241,7 @@ bool StoreManager::AddPendingProduct(const StoreItem& item, const std::function<
   auto* requirement = InAppRequirementOf(item);
   if (!requirement) return true;
   const auto fail = [&](std::string_view textKey) {
-    HideProcessingScreen();
+    m_presenter.HideProcessingScreen();
     if (!textKey.empty()) m_signalBus->Fire(FloatingTextRequest{m_i18N->Get(textKey)});
     if (onDone) onDone(false);
     return false;
@@ -273,7 +263,7 @@ bool StoreManager::AddPendingProduct(const StoreItem& item, const std::function<
 }
 
 void StoreManager::DropPendingPurchase(const std::string& itemId) {
-  HideProcessingScreen();
+  m_presenter.HideProcessingScreen();
   const auto found = std::ranges::find_if(m_pendingPurchases, [&](const PendingPurchaseData& record) {
     return record.ItemID == itemId && !record.OrderID;
   });
@@ -322,19 +312,17 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
   const PendingPurchaseData* record = FindRecord(product, orderId);
   if (!record) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
-    HideProcessingScreen();
+    m_presenter.HideProcessingScreen();
     return;
   }
   const auto item = GetProduct(record->ItemID);
   if (!item) {
-    HideProcessingScreen();
-    m_screenManager->Open<GenericScreen>({.title = "screen.generic_pending_purchase_info.title",
-                                          .description = "screen.generic_pending_purchase_info.description",
-                                          .confirmText = "button.ok"});
+    m_presenter.HideProcessingScreen();
+    m_presenter.ShowPendingPurchaseInfo();
     return;
   }
   LogInfo("[{0}]: Product - {1}", "SendPurchaseReceipt", product.definitionId);
-  ShowProcessingScreen();
+  m_presenter.ShowProcessingScreen();
 
   const auto* requirement = InAppRequirementOf(*item);
   const auto& productData = requirement ? requirement->InAppProduct() : nullptr;
@@ -378,7 +366,7 @@ void StoreManager::SendPurchaseReceipt(const vendors::Product& product) {
 
 void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product, double value) {
   LogInfo("[{0}]: Product - {1}", "OnSendPurchaseReceiptSuccess", product.definitionId);
-  HideProcessingScreen();
+  m_presenter.HideProcessingScreen();
   const auto record = RecordOfOrder(product);
   if (record == m_pendingPurchases.end()) {
     LogError("Could not find a pending purchase with product id: {0}", product.definitionId);
@@ -396,11 +384,7 @@ void StoreManager::OnSendPurchaseReceiptSuccess(const vendors::Product& product,
     auto* requirement = InAppRequirementOf(*item);
     const bool waited = requirement && requirement->OnConsume(true);
     if (!waited && item->Category() != StoreItemCategory::SUBSCRIPTION) {
-      m_screenManager->Open<GenericScreen>(
-          {.title = "screen.generic_collect_pending_purchase.title",
-           .description = "screen.generic_collect_pending_purchase.description",
-           .confirmText = "button.got_it",
-           .onConfirm = m_lifetime.Guard([this, item] { PlayCollectFeedback(*item); })});
+      m_presenter.ShowCollectedPurchase(item);
       if (auto* reward = item->Reward()) reward->Consume();
     }
     if (const auto* reward = dynamic_cast<const StoreItemIAPReward*>(item->Reward())) {
@@ -418,31 +402,23 @@ void StoreManager::OnSendPurchaseReceiptFailure(const vendors::Product& product,
                                                 bool refused) {
   LogInfo("[{0}]: Product - {1}, ErrorMessage - {2}", "OnSendPurchaseReceiptFailure", product.definitionId,
           errorMessage);
-  HideProcessingScreen();
+  m_presenter.HideProcessingScreen();
   m_analytics->SendErrorEvent(errorMessage, "StoreManager.OnSendPurchaseReceiptFailure", "Error", "Sent from Vessa");
   m_signalBus->Fire(OnSendPurchaseReceiptFailedSignal{product.definitionId, errorMessage});
 
   const bool giveUp =
       errorMessage == kPaymentDuplicated || m_sendPurchaseReceiptAttempts >= TOTAL_SEND_PURCHASE_RECEIPT_ATTEMPTS;
-  GenericScreenData dialog{.title = "screen.generic.event_button_title",
-                           .description = "screen.generic.purchase_first_fail_description",
-                           .closeOnApplicationPause = false};
   if (!giveUp) {
-    dialog.confirmText = "loading.retry_screen.retry";
-    dialog.automaticallyHide = false;
-    dialog.onConfirm = m_lifetime.Guard([this, product] {
+    m_presenter.ShowReceiptFailure(true, m_lifetime.Guard([this, product] {
       ++m_sendPurchaseReceiptAttempts;
-      if (auto* screen = m_screenManager->TryGetScreen<GenericScreen>()) screen->HideImmediate();
       SendPurchaseReceipt(product);
-    });
+    }));
   } else {
-    dialog.confirmText = "button.support";
-    dialog.onConfirm = m_lifetime.Guard([this, product, refused] {
+    m_presenter.ShowReceiptFailure(false, m_lifetime.Guard([this, product, refused] {
       if (refused) return CloseUnrewarded(product);
       LeavePending();
-    });
+    }));
   }
-  m_screenManager->Open<GenericScreen>(std::move(dialog));
 }
 
 void StoreManager::CloseUnrewarded(const vendors::Product& product) {
@@ -453,34 +429,13 @@ void StoreManager::CloseUnrewarded(const vendors::Product& product) {
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   m_purchaseService->ConfirmPendingPurchase(product.definitionId);
-  MailSupport();
+  m_presenter.MailSupport();
 }
 
 void StoreManager::LeavePending() {
   // Neither granted nor closed: a receipt that the back end never saw may still be accepted when it is sent again.
   m_sendPurchaseReceiptAttempts = 0;
-  MailSupport();
-}
-
-void StoreManager::MailSupport() {
-  OpenSupportMail(container(), m_settingsReader->Get("support_address", "support@quillfens.example"));
-}
-
-void StoreManager::PlayCollectFeedback(const StoreItem& item) {
-  const auto* reward = dynamic_cast<const StoreItemIAPReward*>(item.Reward());
-  if (!reward) return;
-  switch (item.Category()) {
-    case StoreItemCategory::PIGGY_BANK:
-    case StoreItemCategory::SPECIAL_OFFER:
-      for (const auto& [currencyId, amount] : reward->Rewards()) {
-        m_uiExplosionService->DoCurrencyExplosion(currencyId, Vec2{0, 0}, amount);
-      }
-      break;
-    case StoreItemCategory::HARD_CURRENCY_BUNDLE:
-      m_uiExplosionService->DoCurrencyExplosion(reward->IconId(), Vec2{0, 0}, reward->Amount());
-      break;
-    default: break;
-  }
+  m_presenter.MailSupport();
 }
 
 void StoreManager::OnConfirmPendingPurchase(const std::string& productId) {
@@ -497,7 +452,7 @@ void StoreManager::OnConfirmPendingPurchase(const std::string& productId) {
 }
 
 void StoreManager::OnPurchaseFailed(const std::string& productId, vendors::PurchaseFailureReason reason) {
-  HideProcessingScreen();
+  m_presenter.HideProcessingScreen();
   // The record of the purchase in process, or else the first unsent one of that product.
   auto record = std::ranges::find_if(m_pendingPurchases, [this](const PendingPurchaseData& pending) {
     return !m_storeItemInProcess.empty() && pending.ItemID == m_storeItemInProcess && !pending.OrderID;
@@ -516,12 +471,8 @@ void StoreManager::OnPurchaseFailed(const std::string& productId, vendors::Purch
 }
 
 void StoreManager::OnPurchaseDeferred(const vendors::Product& /*product*/) {
-  HideProcessingScreen();
-  m_routiner->WaitOneFrame(m_lifetime.Guard([this] {
-    m_screenManager->Open<GenericScreen>({.title = "screen.generic_deferred_purchase.title",
-                                          .description = "screen.generic_deferred_purchase.description",
-                                          .confirmText = "button.ok"});
-  }));
+  m_presenter.HideProcessingScreen();
+  m_presenter.ShowDeferredPurchase();
 }
 
 void StoreManager::UpgradeSubscription() {
@@ -563,6 +514,7 @@ void StoreManager::Dispose() {
   if (std::exchange(m_released, true)) return;
   for (const auto& item : m_subscriptionProducts) item->Release();
   m_purchaseService->Release();
+  m_presenter.Dispose();
   m_lifetime.End();
 }
 
@@ -573,61 +525,6 @@ void StoreManager::SetItemInProcess(std::string itemId) {
 
 void StoreManager::SavePendingPurchases() {
   m_prefsManager->Set(PENDING_PURCHASE_PREFS_KEY, ToJson(m_pendingPurchases).Dump());
-}
-
-void StoreManager::ShowProcessingScreen() {
-  if (!m_screenManager->IsShown<ProcessingScreen>()) m_screenManager->Open<ProcessingScreen>({});
-}
-
-void StoreManager::HideProcessingScreen() {
-  if (!m_screenManager->IsShown<ProcessingScreen>()) return;
-  if (auto* screen = m_screenManager->TryGetScreen<ProcessingScreen>()) screen->HideImmediate();
-}
-
-const cranwork::TimerTrunk* StoreNotices::timerTrunk() const { return m_store->TimedReward().get(); }
-
-std::optional<IStoreNotices::PiggyBankState> StoreNotices::piggyBankState() const {
-  const auto& piggyBank = m_store->PiggyBankManager();
-  if (!piggyBank) return std::nullopt;
-  const PiggyBankLevelData* level = piggyBank->CurrentLevel();
-  return PiggyBankState{.isAvailable = piggyBank->IsAvailable(),
-                        .isFull = level && piggyBank->CurrentAmount() >= level->amount()};
-}
-
-bool StoreNotices::IsTimedTrunkGoal(const cranwork::Goal& goal) const {
-  return dynamic_cast<const CollectTimedTrunkGoalData*>(&goal.goalData()) != nullptr;
-}
-
-Node* StoreNotices::RefreshFirstItem(StoreItemCategory category) {
-  if (!m_screenManager->IsShown<UIStoreScreen>()) return nullptr;
-  auto* screen = m_screenManager->TryGetScreen<UIStoreScreen>();
-  return screen ? screen->RefreshFirstItem(category) : nullptr;
-}
-
-StoreManager* VipSubscription::store() const { return app().scenes().container().TryResolve<StoreManager>(); }
-
-bool VipSubscription::IsCatalogueLoading() const {
-  const auto* manager = store();
-  return !manager || manager->subscriptionProductsLoadStatus() == SubscriptionProductsLoadStatus::NotLoaded;
-}
-
-std::optional<std::string> VipSubscription::HeldProductId() const {
-  const auto* manager = store();
-  return manager ? manager->HeldProductId() : std::nullopt;
-}
-
-std::optional<bool> VipSubscription::IsSubscribed(std::string_view subscriptionId) const {
-  const auto* manager = store();
-  return manager ? manager->IsSubscribed(subscriptionId) : std::nullopt;
-}
-
-std::string VipSubscription::BaseProductId(std::string_view storeId) const {
-  const auto* service = app().scenes().container().TryResolve<PurchaseService>();
-  return service ? service->GetBaseProductID(storeId) : std::string(storeId);
-}
-
-void VipSubscription::ShowSubscriptionScreen(CollectorPanel& /*panel*/) {
-  if (auto* manager = store()) manager->OfferSubscription();
 }
 
 }  // namespace qf::game

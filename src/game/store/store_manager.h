@@ -9,12 +9,11 @@
 #include "base/lifetime.h"
 #include "engine/inject/container.h"
 #include "engine/inject/injected.h"
-#include "game/hud/bottom_notifications.h"
+#include "game/store/purchase_presenter.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
 #include "game/ui/cards/card_view.h"
-#include "game/world/vip_collector.h"
 
 namespace qf {
 class SignalBus;
@@ -36,15 +35,12 @@ namespace qf::game {
 
 class AnalyticsExtensions;
 class CurrencyService;
-class Routiner;
 class I18N;
 class IStore;
 class PrefsManager;
 class SaveGameListener;
-class ScreenManager;
 class SettingsManager;
 class SubscriptionProduct;
-class UIExplosionService;
 
 enum class SubscriptionProductsLoadStatus { NotLoaded, Loaded, Failed };
 
@@ -165,18 +161,11 @@ class StoreManager final : public Injectable,
   /// Gives up for now on a receipt that the back end never answered: the purchase stays pending, and the shop
   /// delivers it again at its next start.
   void LeavePending();
-  /// Begins an e-mail to the address that the settings give for support.
-  void MailSupport();
-  void PlayCollectFeedback(const StoreItem& item);
   void SetItemInProcess(std::string itemId);
   void SavePendingPurchases();
-  void ShowProcessingScreen();
-  void HideProcessingScreen();
 
   Injected<PurchaseService> m_purchaseService{this};
   Injected<CurrencyService> m_currencyService{this};
-  Injected<UIExplosionService> m_uiExplosionService{this};
-  Injected<ScreenManager> m_screenManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::ILoaderService> m_loader{this};
@@ -187,8 +176,8 @@ class StoreManager final : public Injectable,
   Injected<PrefsManager> m_prefsManager{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<SettingsManager> m_settingsReader{this};
-  Injected<Routiner> m_routiner{this};
   Injected<veltrane::VeltraneSDK> m_backEnd{this};
+  PurchasePresenter m_presenter{container()};
 
   std::shared_ptr<IStore> m_currentStore;
   std::shared_ptr<cranwork::TimerTrunk> m_timedReward;
@@ -202,36 +191,6 @@ class StoreManager final : public Injectable,
   std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
-};
-
-/// What the balloon over the store's tab needs to know.
-class StoreNotices final : public Injectable, public IStoreNotices {
- public:
-  using Injectable::Injectable;
-
-  [[nodiscard]] const cranwork::TimerTrunk* timerTrunk() const override;
-  [[nodiscard]] std::optional<PiggyBankState> piggyBankState() const override;
-  [[nodiscard]] bool IsTimedTrunkGoal(const cranwork::Goal& goal) const override;
-  Node* RefreshFirstItem(StoreItemCategory category) override;
-
- private:
-  Injected<IStoreManager> m_store{this};
-  Injected<ScreenManager> m_screenManager{this};
-};
-
-/// The subscription as the VIP collector sees it, through the store of the current scene. Bound in the application.
-class VipSubscription final : public Injectable, public IVipSubscription {
- public:
-  using Injectable::Injectable;
-
-  [[nodiscard]] bool IsCatalogueLoading() const override;
-  [[nodiscard]] std::optional<std::string> HeldProductId() const override;
-  [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const override;
-  [[nodiscard]] std::string BaseProductId(std::string_view storeId) const override;
-  void ShowSubscriptionScreen(CollectorPanel& panel) override;
-
- private:
-  [[nodiscard]] StoreManager* store() const;
 };
 
 }  // namespace qf::game

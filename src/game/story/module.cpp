@@ -14,13 +14,13 @@
 #include "game/story/figure_actor.h"
 #include "game/story/memento_controller.h"
 #include "game/story/memento_room.h"
-#include "game/story/memento_screen.h"
 #include "game/story/pp_controller.h"
 #include "game/story/pp_main.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
 #include "game/story/story_actions.h"
 #include "game/story/title_screens.h"
+#include "game/story/ui_memento_screen.h"
 
 namespace qf::game {
 

@@ -8,7 +8,7 @@
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
-#include "game/rewards/gacha_screen.h"
+#include "game/rewards/ui_gacha_screen.h"
 #include "game/services/audio_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/routine.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
-#include "game/cards/automate_generator_screen.h"
+#include "game/cards/ui_automate_generator_screen.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"

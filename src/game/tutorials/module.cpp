@@ -4,6 +4,7 @@
 #include "game/tutorials/activation_conditions.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
+#include "game/tutorials/rate_the_app_tutorial.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
@@ -32,6 +33,7 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
                ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial>();
     kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
+    kinds->Add<RateTheAppTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();

@@ -37,12 +37,12 @@ void TutorialPointer::Describe(Fields& f) {
 void TutorialPointer::OnCreated() {
   const auto lift = [](Handle<Node>& object, int order) {
     if (!object) return;
-    if (auto* canvas = object->Get<Canvas>()) SetSorting(*canvas, TUTORIAL_LAYER, order);
+    if (auto* canvas = object->Get<Canvas>()) SetSorting(*canvas, kTutorialLayer, order);
     object->SetActive(false);
   };
   lift(m_tutorialOverlay, OVERLAY_SORTING_ORDER);
   lift(m_tutorialBlock, BLOCK_SORTING_ORDER);
-  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, kTutorialLayer, POINTER_SORTING_ORDER);
   if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(false);
   m_canvasGroup = &node().GetOrAdd<CanvasGroup>();
 }
@@ -91,7 +91,7 @@ void TutorialPointer::Show(Step step) {
     m_scrollRect->SetEnabled(false);
   }
   if (m_tutorialOverlay) m_tutorialOverlay->SetActive(true);
-  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, kTutorialLayer, POINTER_SORTING_ORDER);
   if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
   PlaceHand();
 }
@@ -119,7 +119,7 @@ TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order) {
     lift.canvas = &node.Add<Canvas>();
     lift.addedCanvas = true;
   }
-  SetSorting(*lift.canvas, TUTORIAL_LAYER, order);
+  SetSorting(*lift.canvas, kTutorialLayer, order);
   return lift;
 }
 
@@ -194,13 +194,13 @@ void TutorialPointer::SetSoftTutorial(Button& button, Action clickCallback, bool
   m_softButton = &button;
   m_softClickCallback = std::move(clickCallback);
   if (!m_isRunning) m_isLeft = isLeft;
-  if (m_tutorialPointer && !m_isRunning) SetSorting(*m_tutorialPointer, SOFT_LAYER, SOFT_POINTER_SORTING_ORDER);
+  if (m_tutorialPointer && !m_isRunning) SetSorting(*m_tutorialPointer, kSoftLayer, SOFT_POINTER_SORTING_ORDER);
   m_softListener = Listen(button, [this] { OnSoftButtonClick(); });
   if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
 }
 
 void TutorialPointer::OnSoftButtonClick() {
-  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, TUTORIAL_LAYER, POINTER_SORTING_ORDER);
+  if (m_tutorialPointer) SetSorting(*m_tutorialPointer, kTutorialLayer, POINTER_SORTING_ORDER);
   if (m_tutorialPointerContainer && !m_isRunning) m_tutorialPointerContainer->SetActive(false);
   m_softListener.Reset();
   m_softButton = nullptr;

@@ -31,8 +31,8 @@ class TutorialPointer final : public Installer {
  public:
   using Action = std::function<void()>;
 
-  static constexpr std::string_view TUTORIAL_LAYER = "UI/Tutorial";
-  static constexpr std::string_view SOFT_LAYER = "UI/Default";
+  static constexpr std::string_view kTutorialLayer = "UI/Tutorial";
+  static constexpr std::string_view kSoftLayer = "UI/Default";
   static constexpr int SOFT_POINTER_SORTING_ORDER = 0;
   static constexpr int OVERLAY_SORTING_ORDER = 100;
   static constexpr int CONTAINER_SORTING_ORDER = 200;

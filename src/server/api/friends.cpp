@@ -47,8 +47,9 @@ double Draw(std::string_view player, std::string_view name) {
   return static_cast<double>(std::stoull(digest.substr(0, 12), nullptr, 16)) / static_cast<double>(1ULL << 48);
 }
 
-/// A seeded friend's number of a live event, named "{content}.{edition}.{number}"; none for any other name.
-std::optional<double> SeededValue(std::string_view player, std::string_view name, Millis now) {
+}  // namespace
+
+std::optional<double> SeededEventValue(std::string_view player, std::string_view name, Millis now) {
   const double draw = Draw(player, name);
   if (name.ends_with(".attributes_timestamp")) return static_cast<double>(now - static_cast<Millis>(draw * 6 * kHour));
   if (name.ends_with(".currency_per_second")) return std::round(1 + draw * 400);
@@ -56,8 +57,6 @@ std::optional<double> SeededValue(std::string_view player, std::string_view name
   if (name.ends_with(".boost_milliseconds_remaining")) return draw < 0.25 ? std::round(draw * 4 * kHour) : 0.0;
   return std::nullopt;
 }
-
-}  // namespace
 
 Json FindPlayersByIdentities(Call& call) {
   std::ignore = call.Authenticate();
@@ -85,7 +84,7 @@ Json ReadManyAttributes(Call& call) {
           "SELECT value FROM attributes WHERE player = ? AND name = ? AND (expires IS NULL OR expires > ?)",
           {player, name, call.now});
       const std::optional<double> value = stored   ? std::optional((*stored)["value"].AsDouble())
-                                          : seeded ? SeededValue(player, name, call.now)
+                                          : seeded ? SeededEventValue(player, name, call.now)
                                                    : std::nullopt;
       if (!value) continue;
       attributes.push_back(

@@ -10,6 +10,10 @@ namespace qf::server {
 
 inline constexpr int kSeededFriends = 24;
 
+/// A made-up player's number of a live event, named "{content}.{edition}.{number}": the same for the same player,
+/// name and time. None for any other name.
+[[nodiscard]] std::optional<double> SeededEventValue(std::string_view player, std::string_view name, Millis now);
+
 /// Answers the identities that belong to a player, in the order asked, each with its "PlayerId".
 Json FindPlayersByIdentities(Call& call);
 /// Lasting attributes of the players named, by name: for each player in the order asked, the names in that order.

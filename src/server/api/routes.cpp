@@ -4,8 +4,10 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "server/api/attributes.h"
+#include "server/api/events.h"
 #include "server/api/friends.h"
 #include "server/api/identities.h"
+#include "server/api/leaderboards.h"
 #include "server/api/messages.h"
 #include "server/api/players.h"
 #include "server/api/purchases.h"
@@ -38,8 +40,6 @@ Json MatchApi(Call& call) {
 }
 
 Json TellTime(Call& call) { return Json::Object{{"m_time", ToIso8601(call.now)}}; }
-
-Json ListEvents(Call&) { return Json::Object{{"m_events", Json::Array{}}}; }
 
 Response StoreUpload(Call& call) {
   const std::string id = Random().NewGuid();
@@ -98,6 +98,8 @@ constexpr Route kRoutes[] = {
     {"GET /api/messages", Enveloped<ListMessages>},
     {"POST /api/messages/collect", Enveloped<CollectMessages>},
     {"GET /api/events/static-range", Enveloped<ListEvents>},
+    {"PUT /api/eventplayers/*/players", Enveloped<JoinEvent>},
+    {"GET /api/events/*/leaderboards", Enveloped<ListEventLeaderboards>},
     {"GET /spreadsheets/d/*/gviz/tq", ExportSheet},
     {"GET /probe", Probe},
     {"PUT /store", StoreUpload},

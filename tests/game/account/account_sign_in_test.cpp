@@ -148,7 +148,7 @@ TEST_F(AccountSignIn, EachAnswerOfTheAutomaticSignInReachesItsCallerOnce) {
     std::filesystem::remove(game.dataFolder() / LocalCredentialSignIn::kFileName);
     if (each.stored.empty()) {
       credentials().SetState(each.state);
-      prefs.Set(AppleSignInManager::APPLE_USER_ID_KEY, *credentials().userId());
+      prefs.Set(AppleSignInManager::APPLE_USER_ID_KEY, credentials().userId().value_or(""));
       // The quick login after a lost credential finds another on the device.
       if (each.state == CredentialState::NotFound) credentials().SetState(CredentialState::Authorized);
     } else if (prefs.Has(AppleSignInManager::APPLE_USER_ID_KEY)) {

@@ -110,7 +110,7 @@ TEST_F(Adverts, TheCustomEventMarksTheAdvertThatReachesItsCount) {
   Show();
   network.events.rewarded({"welcome_back_ad"});
   EXPECT_THAT(marks, ElementsAre(false, true, true, false));
-  EXPECT_EQ(game.app().preferences().GetInt(AdvertiseManager::AMOUNT_ADS_VIEWED_KEY), 3);
+  EXPECT_EQ(game.app().preferences().GetInt(AdvertiseManager::kAmountAdsViewedKey), 3);
 }
 
 TEST_F(Adverts, OnlyASubscriptionThatSaysSoSkipsAdverts) {
@@ -137,7 +137,7 @@ TEST_F(Adverts, TheSubscriptionThatWasBoughtSkipsAdvertsUnderItsGamesId) {
 
 TEST_F(Adverts, TheDebugSwitchFailsEveryAdvert) {
   StartWithNetwork();
-  game.Resolve<DevicePrefsUtility>().SetBool(AdvertiseManager::FORCE_ADS_TO_FAIL_KEY, true);
+  game.Resolve<DevicePrefsUtility>().SetBool(AdvertiseManager::kForceAdsToFailKey, true);
   EXPECT_FALSE(manager().IsAdReady());
   Show();
   EXPECT_THAT(failed, ElementsAre(IAdvertiseManager::kForcedError));

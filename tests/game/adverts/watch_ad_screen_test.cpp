@@ -4,7 +4,7 @@
 #include "cranwork/runtime/loader_service.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/ui/scroll_view.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/world/world_signals.h"
 #include "support/fake_adverts.h"

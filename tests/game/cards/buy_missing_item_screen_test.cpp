@@ -7,7 +7,7 @@
 #include "game/services/analytics/signals.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 
 namespace qf::game {
 namespace {

@@ -3,7 +3,11 @@
 #include "base/json.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/services/prefs_manager.h"
 #include "game/store/store_manager.h"
+#include "game/world/collector_panel.h"
+#include "game/world/generator_panel_manager.h"
+#include "game/world/vip_collector.h"
 #include "support/test_game.h"
 #include "vendors/purchases.h"
 
@@ -33,9 +37,9 @@ enum class Step {
 double Pearls(TestGame& game) { return game.State()["currencies"]["hard_currency"].AsDouble(); }
 LocalPurchasingStore& Store(TestGame& game) { return game.app().container().Resolve<LocalPurchasingStore>(); }
 
-/// Kills the game at the step, starts it again, and lets it settle.
-void KillDuringPurchase(TestGame& game, Step step) {
-  game.Resolve<IStoreManager>().BuyProduct(kItem, {}, /*hasProcessingScreen=*/true);
+/// Kills the game at the step of the purchase that `buy` starts.
+void KillDuringPurchase(TestGame& game, Step step, const std::function<void()>& buy) {
+  buy();
   game.Run("until node PurchaseSheet");
   game.Run("wait 0.1");
   if (step == Step::SheetShown) return game.Kill();
@@ -68,7 +72,7 @@ TEST(KilledDuringPurchaseTest, APurchaseIsGrantedOnceOrNotCharged) {
     TestGame game;
     game.Start();
     const double start = Pearls(game);
-    KillDuringPurchase(game, step);
+    KillDuringPurchase(game, step, [&] { game.Resolve<IStoreManager>().BuyProduct(kItem, {}, true); });
     game.server().ClearFaults();
     game.Start();
     game.Run("wait 2");
@@ -90,6 +94,39 @@ TEST(KilledDuringPurchaseTest, APurchaseIsGrantedOnceOrNotCharged) {
     game.Run("wait 0.5");
     EXPECT_EQ(Pearls(game), start + kPearls * (charged + 1));
     EXPECT_EQ(game.Resolve<StoreManager>().pendingPurchases().size(), stale);
+  }
+}
+
+TEST(KilledDuringPurchaseTest, ASubscriptionIsChargedOnceAndItsFirstTimeRewardGrantedOnce) {
+  constexpr const char* kClub = "hc_subscription_1999";
+  constexpr double kFirstTimePearls = 300;
+  for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
+                          Step::GrantedNotConfirmed, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.server().Publish("remote_settings.json", R"({"subscription_min_stage": 1,
+      "first_time_hc_subscription_1999_reward": "reward_pearls_club_welcome"})");
+    game.Start();
+    auto& vip = game.app().container().Resolve<IVipSubscription>();
+    game.driver().WaitUntil("the catalogue", [&] { return !vip.IsCatalogueLoading(); });
+    const double start = Pearls(game);
+    // As the player does: the VIP collector's screen, and its subscribe button.
+    KillDuringPurchase(game, step, [&] {
+      vip.ShowSubscriptionScreen(*game.Resolve<GeneratorPanelManager>().CollectorPanels["collector_vip"]);
+      game.Run("until node SubscriptionScreen/confirm");
+      game.Run("tap SubscriptionScreen/confirm");
+    });
+    game.server().ClearFaults();
+    game.Start();
+    game.Run("wait 2");
+
+    const auto charged = static_cast<double>(Store(game).history().size());
+    EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
+    EXPECT_EQ(Pearls(game), start + kFirstTimePearls * charged);
+    EXPECT_EQ(game.Resolve<PrefsManager>().Get<int>(kClub, 0), charged);
+    EXPECT_EQ(game.app().container().Resolve<IVipSubscription>().IsSubscribed(kClub).value_or(false), charged > 0);
+    EXPECT_TRUE(Store(game).openTransactions().empty());
+    if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
   }
 }
 

@@ -6,9 +6,9 @@
 #include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/story/memento_controller.h"
-#include "game/story/memento_screen.h"
 #include "game/story/scene_files.h"
 #include "game/story/story_data.h"
+#include "game/story/ui_memento_screen.h"
 #include "support/test_town.h"
 
 namespace qf::game {

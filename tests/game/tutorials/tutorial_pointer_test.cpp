@@ -101,7 +101,7 @@ TEST_F(Lessons, ALiftedButtonGetsBackWhatItHad) {
   pointer().SetObjButton(own, [&] { ++taps; });
   pointer().SetObjButton(bare, [&] { ++taps; });  // waits for its turn
   EXPECT_EQ(pointer().target(), &own);
-  EXPECT_EQ(own.node().Get<Canvas>()->sortingLayer(), TutorialPointer::TUTORIAL_LAYER);
+  EXPECT_EQ(own.node().Get<Canvas>()->sortingLayer(), TutorialPointer::kTutorialLayer);
 
   Wait(0.1);
   game.Run("tap own");

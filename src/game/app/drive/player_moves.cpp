@@ -332,7 +332,9 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
 }
 
 std::span<const std::string_view> ButtonsOverAll() {
-  static constexpr std::string_view kButtons[] = {"SeasonOpeningScreen/continue", "continueStory"};
+  // The stand-in review sheet: the player writes no review.
+  static constexpr std::string_view kButtons[] = {"SeasonOpeningScreen/continue", "continueStory",
+                                                  "ReviewSheet/cancel"};
   return kButtons;
 }
 

@@ -26,6 +26,17 @@ std::string VersionOf(const HttpCall& response, std::string_view label) {
   return tag;
 }
 
+bool AreObjects(const Path& folder) {
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
+    if (file.path().extension() != ".json") continue;
+    const auto text = ReadFile(file.path());
+    const auto json = text ? Json::TryParse(*text) : std::nullopt;
+    if (!json || !json->isObject()) return false;
+  }
+  return !error;
+}
+
 float ArchiveLoadingOperation::Progress() const {
   return ((m_download ? m_download->progress() : 0) + (m_unpacking ? m_unpacking->progress() : 0)) / 2;
 }

@@ -5,6 +5,7 @@
 #include "engine/net/url.h"
 #include "engine/scene/scenes.h"
 #include "game/loading/steps/archive_download.h"
+#include "game/loading/steps/event_data_download.h"
 #include "game/loading/steps/steps.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
@@ -18,114 +19,24 @@
 namespace qf::game {
 namespace {
 
-/// Whether each JSON file in the folder is one object.
-bool AreObjects(const Path& folder) {
-  std::error_code error;
-  for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
-    if (file.path().extension() != ".json") continue;
-    const auto text = ReadFile(file.path());
-    const auto json = text ? Json::TryParse(*text) : std::nullopt;
-    if (!json || !json->isObject()) return false;
-  }
-  return !error;
-}
-
-class DownloadGameDataLoadingOperation final : public ArchiveLoadingOperation {
+class DownloadGameDataLoadingOperation final : public EventDataDownload {
  public:
   explicit DownloadGameDataLoadingOperation(Container& container)
-      : ArchiveLoadingOperation(container,
-                                Keyed("download_game_data", "Downloading Game Data", "Failed to check game data",
-                                      "There was an error checking the game data. Please try again. If the "
-                                      "error persists, contact the support.")) {}
+      : EventDataDownload(container, Keyed("download_game_data", "Downloading Game Data", "Failed to check game data",
+                                           "There was an error checking the game data. Please try again. If the "
+                                           "error persists, contact the support.")) {}
 
   Routine Load(LoadingArguments& args) override {
-    const Archive pattern = ArchiveOf(args, "game_data");
-    Archive mainGame = pattern;
+    Archive mainGame = ArchiveOf(args, "game_data");
     co_await ChooseVariant(mainGame, std::string(MAIN_GAME_CONTENT_ID));
     co_await FetchAndCleanUp(mainGame);
     m_downloaded->contentPath.clear();
     Register(mainGame);
     LogInfo("[DownloadGameDataLoadingOperation.LoadMainGameData] Game Data path set as: {0}", mainGame.versionFolder);
 
-    Archive events = pattern;
-    events.cacheFolder = Format(args.GetString("cache_folder"), "event_data");
-    co_await LoadEventsGameData(events);
+    co_await EventDataDownload::Load(args);
     m_eventsService->RefreshPlayableEvents();
   }
-
- private:
-  void OnChecked(const Archive& archive, bool needsDownload) const override {
-    LogInfo("DownloadGameDataLoadingOperation.OnHeadRequestFinished]: Need to download: {0}. Game data path: {1}",
-            ToText(needsDownload), archive.versionFolder);
-  }
-
-  /// A content's archive holds its own file, and each file is one object. The records are read when the content
-  /// starts, and a failure there drops the folder.
-  [[nodiscard]] bool IsSound(const Archive& archive) override {
-    return m_cacheManager->Exists(archive.versionFolder + '/' + archive.fileName) &&
-           AreObjects(m_cacheManager->MountFilePath(archive.versionFolder));
-  }
-
-  /// An event whose data cannot be had is only left out.
-  Routine LoadEventsGameData(Archive pattern) {
-    constexpr std::string_view kLabel = "[DownloadGameDataLoadingOperation].[LoadEventsGameData]";
-    std::vector<std::string> kept;
-    bool downloaded = false;
-    for (const std::string& contentId : EventContentIds()) {
-      try {
-        Archive archive = pattern;
-        co_await ChooseVariant(archive, contentId);
-        co_await Fetch(archive);
-        Register(archive);
-        kept.push_back(archive.versionFolder);
-        downloaded |= archive.downloaded;
-        LogInfo("{0}: Content {1} path set as: {2}", kLabel, contentId, archive.versionFolder);
-      } catch (const Error&) {
-        LogError(
-            "{0}: Failed to load data for event: {1}! Please check if the event exists and his game data was already "
-            "built for the current bucket.",
-            kLabel, contentId);
-      }
-    }
-    if (downloaded) m_cacheManager->DeleteDatasAndDirectory(kept, pattern.cacheFolder);
-  }
-
-  [[nodiscard]] std::vector<std::string> EventContentIds() const {
-    std::vector<std::string> ids;
-    for (const auto& content : m_eventsService->Events().EventEditionsByContentId()) ids.push_back(content.first);
-    const std::string starter = m_settingsReader->Get("starter_event_content_id", "");
-    if (!starter.empty() && std::ranges::count(ids, starter) == 0) ids.push_back(starter);
-    return ids;
-  }
-
-  /// Fills the content in, and the A/B group unless the network has no variant for it.
-  Routine ChooseVariant(Archive& archive, std::string contentId) {
-    if (!IsSafePathComponent(contentId)) throw Error("A content's id cannot name a file");
-    const auto endPointWith = [&](std::string_view suffix) {
-      return Format(ReplaceAll(archive.endPoint, kABGroupMark, suffix), contentId);
-    };
-    std::string suffix = m_abGroupManager->GetABGroupFileSuffix();
-    if (!suffix.empty()) {
-      const auto probe = Send("HEAD", endPointWith(suffix));
-      co_await probe;
-      if (probe->status() / 100 == 4) suffix.clear();
-    }
-    archive.endPoint = endPointWith(suffix);
-    archive.fileName = Format(archive.fileName, contentId);
-  }
-
-  /// Of two files with one name, the first registered holds: an event cannot replace the main game's.
-  void Register(const Archive& archive) {
-    for (const auto& file : std::filesystem::directory_iterator(m_cacheManager->MountFilePath(archive.versionFolder))) {
-      m_downloaded->contentPath.try_emplace(file.path().stem().string(),
-                                            archive.versionFolder + '/' + file.path().filename().string());
-    }
-  }
-
-  Injected<DownloadedContent> m_downloaded{this};
-  Injected<OrvikPlayerEventsService> m_eventsService{this};
-  Injected<SettingsManager> m_settingsReader{this};
-  Injected<ABGroupManager> m_abGroupManager{this};
 };
 
 class DownloadLocalizationLoadingOperation final : public ArchiveLoadingOperation {

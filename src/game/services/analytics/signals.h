@@ -77,7 +77,7 @@ struct OnAnalyticsSinkSignal : CurrencyFlow {};
 /// Sent by `PiggyBankManager`.
 struct PiggyBankInfoSignal {
   static constexpr std::string_view STARTED = "piggy_started";
-  static constexpr std::string_view DIAMONDS_ADDED = "diamonds_added";
+  static constexpr std::string_view kDiamondsAdded = "diamonds_added";
   static constexpr std::string_view PURCHASED = "piggy_purchased";
 
   std::string action;

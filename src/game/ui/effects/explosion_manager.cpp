@@ -62,7 +62,7 @@ void ExplosionManager::Explode(Vec2 screenPoint, Explosion explosion, ExplosionC
 
 void ExplosionManager::Launch(Node& layer, Vec2 from, const Explosion& explosion) {
   const float burstTime = EXPLOSION_TIME / explosion.speed;
-  const float flightTime = MOVE_TIME / explosion.speed;
+  const float flightTime = kMoveTime / explosion.speed;
   for (IExplosionTarget* listener : explosion.to->FindAllInChildren<IExplosionTarget>()) {
     listener->OnExplosionStart(burstTime, flightTime);
   }
@@ -92,7 +92,7 @@ void ExplosionManager::Launch(Node& layer, Vec2 from, const Explosion& explosion
 }
 
 Routine ExplosionManager::Land(Handle<Node> layer, Explosion explosion, ExplosionCallbacks callbacks) {
-  co_await Seconds((EXPLOSION_TIME + MOVE_TIME) / explosion.speed);
+  co_await Seconds((EXPLOSION_TIME + kMoveTime) / explosion.speed);
   m_explosionsUnitsAmount -= explosion.count;
   const Handle<Node>& target = explosion.to;
   layer->Find("icons")->Destroy();

@@ -41,7 +41,7 @@ class ExplosionManager final : public Injectable, public IDisposable {
  public:
   static constexpr int MAX_COUNT = 10;
   static constexpr float EXPLOSION_TIME = 0.4f;
-  static constexpr float MOVE_TIME = 0.75f;
+  static constexpr float kMoveTime = 0.75f;
   static constexpr float PUNCH_TIME = 0.2f;
   static constexpr float PUNCH_SCALE = 0.6f;
   static constexpr int PUNCH_VIBRATO = 3;

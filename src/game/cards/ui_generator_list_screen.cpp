@@ -1,4 +1,4 @@
-#include "game/cards/generator_list_screen.h"
+#include "game/cards/ui_generator_list_screen.h"
 
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_manager.h"
@@ -152,7 +152,7 @@ void UIGeneratorListScreen::OnBeforeShow() {
 }
 
 void UIGeneratorListScreen::OnAfterShow() {
-  if (m_notificationManager) m_notificationManager->RemoveNewNotificationsWithTag(GENERATOR_CARD_TAG);
+  if (m_notificationManager) m_notificationManager->RemoveNewNotificationsWithTag(kGeneratorCardTag);
 }
 
 }  // namespace qf::game

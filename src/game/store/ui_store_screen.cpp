@@ -1,4 +1,4 @@
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 
 #include <algorithm>
 

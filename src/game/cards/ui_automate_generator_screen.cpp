@@ -1,4 +1,4 @@
-#include "game/cards/automate_generator_screen.h"
+#include "game/cards/ui_automate_generator_screen.h"
 
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
@@ -23,7 +23,7 @@
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/state_buttons.h"

@@ -1,4 +1,4 @@
-#include "game/store/gacha_probabilities_screen.h"
+#include "game/store/ui_gacha_probabilities_screen.h"
 
 #include <cmath>
 

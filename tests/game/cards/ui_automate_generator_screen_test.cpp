@@ -1,11 +1,11 @@
-#include "game/cards/automate_generator_screen.h"
+#include "game/cards/ui_automate_generator_screen.h"
 
 #include "../world/town_fixture.h"
 #include "engine/ui/scroll_view.h"
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_rewards.h"
-#include "game/store/store_screen.h"
+#include "game/store/ui_store_screen.h"
 
 namespace qf::game {
 namespace {

@@ -66,7 +66,7 @@ class UICollectorCollection final : public UIBaseCollection<UpgradeableBaseColle
 /// The generators' tab: the cards of generators and collectors, each with its level and the way to upgrade it.
 class UIGeneratorListScreen final : public UIScreen, public IMenuScreen {
  public:
-  static constexpr std::string_view GENERATOR_CARD_TAG = "tag_generator_card";
+  static constexpr std::string_view kGeneratorCardTag = "tag_generator_card";
 
   void Describe(Fields& f) override;
 

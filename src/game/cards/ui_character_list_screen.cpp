@@ -1,4 +1,4 @@
-#include "game/cards/character_list_screen.h"
+#include "game/cards/ui_character_list_screen.h"
 
 #include <algorithm>
 
@@ -24,8 +24,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
-#include "game/cards/automate_generator_screen.h"
 #include "game/cards/character_upgrades.h"
+#include "game/cards/ui_automate_generator_screen.h"
 #include "game/cards/upgradeable_list_items.h"
 #include "game/model/characters.h"
 #include "game/model/currencies.h"

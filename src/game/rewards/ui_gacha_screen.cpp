@@ -1,4 +1,4 @@
-#include "game/rewards/gacha_screen.h"
+#include "game/rewards/ui_gacha_screen.h"
 
 #include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"

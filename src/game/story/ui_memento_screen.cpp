@@ -1,4 +1,4 @@
-#include "game/story/memento_screen.h"
+#include "game/story/ui_memento_screen.h"
 
 #include <algorithm>
 #include <cmath>

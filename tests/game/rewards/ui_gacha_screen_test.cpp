@@ -1,4 +1,4 @@
-#include "game/rewards/gacha_screen.h"
+#include "game/rewards/ui_gacha_screen.h"
 
 #include "cranwork/progression/reward_manager.h"
 #include "engine/inject/signal_bus.h"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "server/api/call.h"
+
+// Live events follow the setting "events": a list of editions, each
+// {"Id", "Content", "StartDate", "Duration" (hours), "RepeatEveryHours", "Deleted", "Leaderboards": [{"Name",
+// "Capacity", "AttributeNames"}]}. One that repeats is followed by editions Id + 1, Id + 2… that start that many hours
+// apart. An edition runs from just after its start until just before its end, on the server's clock.
+namespace qf::server {
+
+/// The editions whose windows reach into the fortnight around the present, by start.
+Json ListEvents(Call& call);
+/// Joins the caller to an edition that is running and to each of its leaderboards, and answers their keys.
+Json JoinEvent(Call& call);
+
+}  // namespace qf::server

@@ -1,0 +1,104 @@
+#include "server/api/leaderboards.h"
+
+#include <array>
+
+#include "base/format.h"
+#include "base/text.h"
+#include "server/api/digest.h"
+#include "server/api/friends.h"
+
+namespace qf::server {
+namespace {
+
+constexpr std::array<std::string_view, 4> kSuffixes = {"attributes_timestamp", "currency_per_second", "currency_amount",
+                                                       "boost_milliseconds_remaining"};
+
+constexpr std::array<std::string_view, 32> kSubstituteNames = {
+    "Bramble", "Tansy",  "Wicker",  "Marlow",   "Sedge",  "Pipwort", "Hazel",    "Rushlight",
+    "Quill",   "Moss",   "Fennel",  "Larkspur", "Oriel",  "Tamsin",  "Reedling", "Cobble",
+    "Wren",    "Alder",  "Juniper", "Burdock",  "Linnet", "Sorrel",  "Teasel",   "Heron",
+    "Mallow",  "Perrin", "Thistle", "Corwin",   "Dabble", "Nettle",  "Osier",    "Yarrow"};
+
+/// 0 to 2^48 - 1, decided by the text alone.
+std::uint64_t Digest(std::string_view text) { return std::stoull(Sha256Hex(text).substr(0, 12), nullptr, 16); }
+
+int GroupOf(std::string_view player, int edition) {
+  return static_cast<int>(Digest(Format("{0}\n{1}", player, edition)) % kLeaderboardGroups);
+}
+
+std::string BoardKey(int edition, int group) {
+  const std::string digest = Sha256Hex(Format("leaderboard\n{0}\n{1}", edition, group));
+  return Format("{0}-{1}-{2}-{3}-{4}", digest.substr(0, 8), digest.substr(8, 4), digest.substr(12, 4),
+                digest.substr(16, 4), digest.substr(20, 12));
+}
+
+/// The content that the caller's own numbers, or else anyone's, give the edition; empty when nobody has synced any.
+std::string ContentOf(Database& db, const std::string& player, int edition) {
+  const std::string tail = Format(".{0}.currency_amount", edition);
+  auto found = db.First("SELECT name FROM attributes WHERE player = ? AND name LIKE ? LIMIT 1", {player, "%" + tail});
+  if (!found) found = db.First("SELECT name FROM attributes WHERE name LIKE ? ORDER BY player LIMIT 1", {"%" + tail});
+  if (!found) return {};
+  const std::string name = (*found)["name"].AsString();
+  return name.ends_with(tail) ? name.substr(0, name.size() - tail.size()) : std::string();
+}
+
+Json Row(std::string_view player, std::string_view nickname, std::string_view key, Json::Object attributes) {
+  return Json::Object{{"DeviceId", std::string(player)},
+                      {"PlayerId", std::string(player)},
+                      {"Nickname", std::string(nickname)},
+                      {"Attributes", std::move(attributes)},
+                      {"LeaderboardKey", std::string(key)}};
+}
+
+}  // namespace
+
+Json ListEventLeaderboards(Call& call) {
+  const std::string caller = call.Authenticate();
+  const auto edition = ParseNumber<int>(call.pathValue);
+  if (!edition) throw Refusal("The edition is not a number");
+  const int group = GroupOf(caller, *edition);
+  const std::string key = BoardKey(*edition, group);
+  const std::string content = ContentOf(call.db, caller, *edition);
+
+  std::vector<std::string> names;
+  for (const std::string_view suffix : kSuffixes) names.push_back(Format("{0}.{1}.{2}", content, *edition, suffix));
+
+  std::vector<std::string> members{caller};
+  if (!content.empty()) {
+    for (const Json& row :
+         call.db.All("SELECT DISTINCT player FROM attributes WHERE name = ? ORDER BY player", {names[2]})) {
+      const std::string player = row["player"].AsString();
+      if (player != caller && GroupOf(player, *edition) == group) members.push_back(player);
+    }
+  }
+
+  Json::Array scores;
+  for (const std::string& player : members) {
+    const auto found = call.db.First("SELECT nickname FROM players WHERE id = ?", {player});
+    Json::Object attributes;
+    for (const std::string& name : content.empty() ? std::vector<std::string>{} : names) {
+      const auto stored = call.db.First(
+          "SELECT value FROM attributes WHERE player = ? AND name = ? AND (expires IS NULL OR expires > ?)",
+          {player, name, call.now});
+      if (stored) attributes.emplace_back(name, (*stored)["value"]);
+    }
+    scores.push_back(Row(player, found ? (*found)["nickname"].AsString() : "", key, std::move(attributes)));
+  }
+
+  if (!content.empty()) {
+    for (int rival = static_cast<int>(members.size()); rival < kLeaderboardSize; ++rival) {
+      const std::string player = Format("rival-{0}-{1}-{2}", *edition, group, rival);
+      const std::string_view nickname = kSubstituteNames[Digest(player) % kSubstituteNames.size()];
+      Json::Object attributes;
+      for (const std::string& name : names) attributes.emplace_back(name, *SeededEventValue(player, name, call.now));
+      scores.push_back(Row(player, nickname, key, std::move(attributes)));
+    }
+  }
+
+  return Json::Object{
+      {"Leaderboards",
+       Json::Array{Json::Object{
+           {"LeaderboardDefinitionId", 1}, {"Key", key}, {"Name", "main"}, {"Scores", std::move(scores)}}}}};
+}
+
+}  // namespace qf::server

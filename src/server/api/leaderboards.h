@@ -1,0 +1,18 @@
+#pragma once
+
+#include "server/api/call.h"
+
+// The boards of a live event's edition. Its players are dealt into a few groups by a digest of their id, so that a
+// player keeps one group; each group is filled up with rivals, made-up players whose names come from a list of
+// substitute names and whose numbers follow from their id, so that every board is full and the same at every run.
+namespace qf::server {
+
+inline constexpr int kLeaderboardGroups = 4;
+inline constexpr int kLeaderboardSize = 30;
+
+/// The calling player's board of the edition in the path: one leaderboard with its key and scores. The players are
+/// those who have synced the edition's score; until the caller's own numbers name the edition's content, the board
+/// holds the caller alone.
+Json ListEventLeaderboards(Call& call);
+
+}  // namespace qf::server
