@@ -55,6 +55,29 @@ bool IsSafePathComponent(std::string_view name) {
 
 bool IsSafeRelativePath(std::string_view path) { return std::ranges::all_of(Split(path, '/'), IsSafePathComponent); }
 
+void MoveLinksAside(const Path& root, const Path& path) {
+  const Path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") throw FileError("use", path, EINVAL);
+  Path step = root;
+  for (const Path& part : relative) {
+    if (part == ".") continue;
+    step /= part;
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(step, error))) continue;
+    Path aside = step;
+    aside += ".link";
+    std::filesystem::remove(aside, error);
+    if (::rename(step.c_str(), aside.c_str()) != 0) throw FileError("move aside", step, errno);
+  }
+}
+
+void MakeFoldersBelow(const Path& root, const Path& folder) {
+  MoveLinksAside(root, folder);
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw FileError("create", folder, error.value());
+}
+
 std::optional<std::string> ReadFile(const Path& path, Links links) {
   const OpenFile file(path, O_RDONLY | (links == Links::Refuse ? O_NOFOLLOW : 0));
   if (!file.isOpen()) {

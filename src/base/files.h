@@ -24,6 +24,14 @@ class FileError : public Error {
 /// Whether a text is safe components joined by '/', and so stays below the folder that it is joined to.
 [[nodiscard]] bool IsSafeRelativePath(std::string_view path);
 
+/// Moves aside, as "<name>.link", every link that stands in place of a folder from `root` (itself not included) down
+/// to `path` (included), so that nothing below `root` is reached through one. `path` must lie below `root`.
+/// Throws `FileError`.
+void MoveLinksAside(const Path& root, const Path& path);
+/// Makes `folder` and the folders between `root` and it, once the links in their place are moved aside.
+/// Throws `FileError`.
+void MakeFoldersBelow(const Path& root, const Path& folder);
+
 /// Whether a file that is a symbolic link is read through it. What the game keeps in its data folder is refused:
 /// a link there could make it read, and send on, a file of somebody else's.
 enum class Links { Follow, Refuse };

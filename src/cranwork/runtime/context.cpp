@@ -154,6 +154,8 @@ std::unique_ptr<IPriorityLogger> Context::CreateLogger() { return std::make_uniq
 Path Context::saveFolder() const { return SaveRoot(_environment.persistentDataFolder) / _environment.saveFolderName; }
 
 SaveFolder Context::OpenSaveFolder() const {
+  // A link in place of the save's folders is no folder of ours, and is never followed.
+  MakeFoldersBelow(_environment.persistentDataFolder, saveFolder());
   if (_environment.disks) return {saveFolder(), _environment.disks->make()};
   return {saveFolder(), _environment.flush};
 }

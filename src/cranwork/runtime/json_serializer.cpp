@@ -93,9 +93,13 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
   if (!CheckSavedId(savedId) || _deleted.contains(savedId)) return false;
   const FieldOptions options{.present = _clock ? std::optional(_clock->timestamp()) : std::nullopt};
   try {
-    const auto text = _folder.Read(FileName(savedId));
-    if (text) ReadRecord(*text, record, options);
-    return text.has_value();
+    if (const auto text = _folder.Read(FileName(savedId))) {
+      ReadRecord(*text, record, options);
+      return true;
+    }
+    // A record that this run deleted stays deleted; one that is new has no copy anywhere.
+    if (_removed.contains(savedId) || CopiesOf(savedId).empty()) return false;
+    LogError("{0} is missing", FileName(savedId));
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());
   }
@@ -147,6 +151,8 @@ void JsonSerializer::WriteTexts(const Texts& texts, const std::set<std::string>&
   for (const std::string& savedId : deletedIds) files.TryAdd(FileName(savedId), std::nullopt);
   _folder.Write(std::move(files));
   std::erase_if(_deleted, [&](const std::string& id) { return texts.contains(id) || deletedIds.contains(id); });
+  for (const auto& [savedId, text] : texts) _removed.erase(savedId);
+  _removed.insert(deletedIds.begin(), deletedIds.end());
 }
 
 }  // namespace qf::cranwork

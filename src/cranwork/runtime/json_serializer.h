@@ -23,8 +23,9 @@ class ITimerService;
 /// Keeps each record as "<saved id>.json" in the save folder. A saved id can come from downloaded data: one that
 /// is not a safe file name is logged and refused, and its record is neither read nor written.
 ///
-/// A file that cannot be read, or that is not sound, is damaged: the record is read from the newest sound copy of
-/// `CopiesOf` instead, or else starts fresh, and is written at the next pass, which keeps the damaged file aside.
+/// A file that cannot be read, or that is not sound, is damaged, and so is a missing one of which `CopiesOf` has a
+/// copy, unless this run deleted it: the record is read from the newest sound copy instead, or else starts fresh, and
+/// is written at the next pass, which keeps the damaged file aside.
 class JsonSerializer : public ISerializer {
  public:
   /// A record is read against the present of `clock`, when there is one: no stamp of it lies after the clock.
@@ -63,7 +64,8 @@ class JsonSerializer : public ISerializer {
   /// Writes `texts` and then the marked records as one pass, unmarks those, and says what it wrote.
   Written WritePass(Texts texts = {});
 
-  /// Other copies of a record, the newest first, for when its file is damaged. None here.
+  /// Other copies of a record, the newest first, for when its file is damaged or missing. None here; none of a record
+  /// that was deleted on purpose.
   [[nodiscard]] virtual std::vector<std::string> CopiesOf(const std::string& savedId) const;
 
  private:
@@ -76,6 +78,8 @@ class JsonSerializer : public ISerializer {
   std::set<std::string> _lost;
   std::vector<std::pair<std::string, bool>> _damaged;
   std::set<std::string> _deleted;
+  /// Deleted by a pass of this run.
+  std::set<std::string> _removed;
   bool _closed = false;
 };
 

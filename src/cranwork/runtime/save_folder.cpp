@@ -5,6 +5,7 @@
 
 #include "base/fields.h"
 #include "base/format.h"
+#include "base/text.h"
 
 namespace qf::cranwork {
 namespace {
@@ -23,7 +24,44 @@ Path AbsoluteWithoutTrailingSeparator(const Path& folder) {
   return normal.has_filename() ? normal : normal.parent_path();
 }
 
+/// The numbered folders in `aside` that hold `name` (all, for an empty name), the oldest first.
+std::vector<int> KeptNumbers(const Path& aside, std::string_view name) {
+  std::vector<int> numbers;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(aside, error)) {
+    const auto number = ParseNumber<int>(entry.path().filename().string());
+    if (!number || *number <= 0 || ToText(*number) != entry.path().filename().string()) continue;
+    std::error_code ignored;
+    if (name.empty() || std::filesystem::exists(std::filesystem::symlink_status(entry.path() / name, ignored))) {
+      numbers.push_back(*number);
+    }
+  }
+  std::ranges::sort(numbers);
+  return numbers;
+}
+
+void RemoveAll(const Path& path) {
+  std::error_code error;
+  std::filesystem::remove_all(path, error);
+  if (error) throw FileError("remove", path, error.value());
+}
+
 }  // namespace
+
+Path NextKeptAside(const Path& aside, std::string_view name) {
+  const auto numbers = KeptNumbers(aside, name);
+  return aside / ToText(numbers.empty() ? 1 : numbers.back() + 1);
+}
+
+void PruneKeptAside(const Path& aside, std::string_view name, int keep) {
+  const auto numbers = KeptNumbers(aside, name);
+  for (std::size_t i = 0; i + std::max(keep, 0) < numbers.size(); ++i) {
+    const Path copy = aside / ToText(numbers[i]);
+    RemoveAll(name.empty() ? copy : copy / name);
+    std::error_code ignored;
+    if (!name.empty() && std::filesystem::is_empty(copy, ignored)) RemoveAll(copy);
+  }
+}
 
 void SaveDisk::Write(const Path& file, std::string_view bytes) {
   // The folder is flushed once for the whole set.
@@ -98,11 +136,11 @@ void SaveFolder::KeepAside(const std::string& name) {
   if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) return;
 
   // The copies of one file go into numbered folders, since its name may already be as long as a name can be.
-  Path target;
-  for (int copy = 1; target.empty() || std::filesystem::exists(target, ignored); ++copy) {
-    target = Beside(kUnreadableSuffix) / ToText(copy) / name;
-  }
-  _disk->Move(file, target);
+  const Path aside = Beside(kUnreadableSuffix);
+  const Path copy = NextKeptAside(aside, name);
+  MakeFoldersBelow(_folder.parent_path(), copy);
+  _disk->Move(file, copy / name);
+  RunContained([&] { PruneKeptAside(aside, name); });
 }
 
 Path SaveFolder::PathOf(const std::string& name) const {

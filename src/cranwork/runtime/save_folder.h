@@ -11,6 +11,15 @@
 
 namespace qf::cranwork {
 
+/// How many copies of one thing are kept aside, the newest; older ones are removed.
+inline constexpr int kKeptAsideCopies = 5;
+
+/// Where the next copy of `name` goes among the numbered folders "<aside>/1", "<aside>/2"...: one above the newest
+/// that holds it. For an empty name each numbered folder is a copy.
+[[nodiscard]] Path NextKeptAside(const Path& aside, std::string_view name = {});
+/// Leaves the newest `keep` copies of `name` there, and no numbered folder that is empty. Throws `FileError`.
+void PruneKeptAside(const Path& aside, std::string_view name = {}, int keep = kKeptAsideCopies);
+
 /// The operations by which a save folder changes the disk. Each throws `FileError`. Tests put faults in here.
 class SaveDisk {
  public:
@@ -59,7 +68,7 @@ class SaveFolder {
   /// After a failure the folder reads as it did before, or as it would have after. Each file is replaced, and a
   /// link in its place is kept aside first.
   void Write(Files files);
-  /// Moves a file into "<folder>.unreadable", beside any that were put there before.
+  /// Moves a file into "<folder>.unreadable", beside the newest few that were put there before.
   void KeepAside(const std::string& name);
 
  private:

@@ -16,6 +16,8 @@ namespace qf::game {
 
 std::optional<std::string> PlayerManager::ReadLatestSave() const { return SaveFiles(app()).Read(kLatestSaveId); }
 
+bool PlayerManager::HasLocalSave() const { return !SaveFiles(app()).Records().empty(); }
+
 void PlayerManager::DeletePlayer(std::function<void()> onSuccess, veltrane::FailureCallback onFailure) {
   m_syncHold = m_playerPersistenceManager->HoldSyncs();
   const auto call = m_sdk->player().DeletePlayer(m_lifetime);

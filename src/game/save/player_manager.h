@@ -24,6 +24,8 @@ class PlayerManager final : public Injectable {
   /// The server time of the last local write, as it was stored; none when this device has no save.
   /// Throws `FileError`.
   [[nodiscard]] std::optional<std::string> ReadLatestSave() const;
+  /// Whether this device holds any saved record, whatever became of the stamp of its last write.
+  [[nodiscard]] bool HasLocalSave() const;
 
   /// Deletes the player on the back end; no sync runs meanwhile. The callbacks outlive every scene.
   void DeletePlayer(std::function<void()> onSuccess, veltrane::FailureCallback onFailure);

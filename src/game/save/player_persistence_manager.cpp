@@ -80,12 +80,16 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
     container().Resolve<AnalyticsManager>().SetUserId(cloud.player->playerId);
     m_attributeRules.Replace(cloud.attributesConfigs);
     m_devicePrefs->SetBool("isFirstSession", cloud.persistences.empty());
+    const bool restore = facts.changedByAcp || facts.keepCloud || (!facts.existsLocalSaves && facts.existsServerSaves);
     m_cloudCopies.clear();
-    for (const PersistenceItem& item : cloud.persistences) {
-      if (!item.deleted) m_cloudCopies.insert_or_assign(item.key, item.value);
+    // When another device saved last, the cloud holds its save, and none of it may patch up this one.
+    const std::string& holder = cloud.player->lastSaveDeviceId;
+    if (restore || holder.empty() || holder == app().device().id()) {
+      for (const PersistenceItem& item : cloud.persistences) {
+        if (!item.deleted) m_cloudCopies.insert_or_assign(item.key, item.value);
+      }
     }
 
-    const bool restore = facts.changedByAcp || facts.keepCloud || (!facts.existsLocalSaves && facts.existsServerSaves);
     if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
     // What is left of a save that has gone must not be mixed into the next.
     if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
@@ -186,6 +190,7 @@ void PlayerPersistenceManager::OnSyncSaveProgressFailed(const VeltraneError& err
   LogInfo("[PlayerPersistenceManager].[OnSyncSaveProgressFailed]: error.Message: {0}", message);
   const auto refusal = ReadSaveConflict(message);
   if (refusal && refusal->errorCode == veltrane::ErrorCode::OUTDATED_DEVICE) {
+    m_cloudCopies.clear();
     const SaveConflict conflict{SavedGameData::From(*refusal)};
     // Kept for the town, as a sign-in's is, in case nothing is there yet to ask the player.
     auto& postponed = container().Resolve<PostponedSaveConflict>().conflict;
@@ -215,6 +220,7 @@ std::function<bool()> PlayerPersistenceManager::SendEditionDeletion(const std::s
 
   const auto call = m_sdk->playerPersistence().DeletePlayerPersistence(m_requests, items);
   call.OnSuccess([=, this] {
+    std::erase_if(m_cloudCopies, [&](const auto& copy) { return copy.first.starts_with(prefix); });
     SaveFiles(app()).DeleteWithPrefix(prefix);
     UnmarkDeletion(app().preferences(), contentId, uniqueId);
   });
@@ -241,9 +247,18 @@ void PlayerPersistenceManager::TrackMilestonesOf(const veltrane::Event& edition)
 }
 
 std::vector<std::string> PlayerPersistenceManager::CopiesOf(const std::string& savedId) const {
+  // A record that is being deleted, by itself or with its edition, must not come back from the cloud meanwhile.
+  const Preferences& preferences = app().preferences();
+  if (preferences.HasKey(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID) &&
+      savedId.starts_with(EditionPrefix(preferences.GetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID),
+                                        preferences.GetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID)))) {
+    return {};
+  }
   std::vector<std::string> copies;
   for (PersistenceItem& item : m_pendingItems.All()) {
-    if (item.key == savedId && !item.deleted) copies.push_back(std::move(item.value));
+    if (item.key != savedId) continue;
+    if (item.deleted) return {};
+    copies.push_back(std::move(item.value));
   }
   if (const auto cloud = m_cloudCopies.find(savedId); cloud != m_cloudCopies.end()) copies.push_back(cloud->second);
   return copies;

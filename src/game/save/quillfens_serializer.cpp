@@ -28,6 +28,7 @@ void QuillfensJsonSerializer::SerializeDirty() {
 }
 
 std::vector<std::string> QuillfensJsonSerializer::CopiesOf(const std::string& savedId) const {
+  if (std::ranges::any_of(m_endedPrefixes, [&](const auto& prefix) { return savedId.starts_with(prefix); })) return {};
   return m_persistence.CopiesOf(savedId);
 }
 

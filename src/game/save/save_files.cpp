@@ -16,7 +16,7 @@ std::string FileName(std::string savedId) { return savedId.append(kExtension); }
 
 std::string EditionPrefix(std::string_view contentId, int edition) { return Format("{0}_{1}_", contentId, edition); }
 
-SaveFiles::SaveFiles(const Application& app) : m_folder(LocalSaveFolder(app), app.settings().flush) {}
+SaveFiles::SaveFiles(const Application& app) : m_app(app), m_folder(OpenLocalSaveFolder(app)) {}
 
 std::optional<std::string> SaveFiles::Read(const std::string& savedId) const {
   // A file that cannot be read, such as a link, holds nothing of ours: it must neither stop a start nor a sync.
@@ -47,6 +47,8 @@ std::vector<veltrane::PersistenceItem> SaveFiles::Records() const {
 }
 
 void SaveFiles::ReplaceWith(std::span<const veltrane::PersistenceItem> records) {
+  // Whoever replaces the save, the one it replaces is kept; a stamp alone is no save.
+  if (!SavedIds().empty()) KeepLocalSaveCopy(m_app, m_folder);
   cranwork::SaveFolder::Files files;
   for (const auto& record : records) {
     if (!IsSafePathComponent(record.key) || !IsSafePathComponent(FileName(record.key))) {

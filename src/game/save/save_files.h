@@ -31,11 +31,13 @@ class SaveFiles {
   [[nodiscard]] std::vector<std::string> SavedIds(std::string_view prefix = {}) const;
   [[nodiscard]] std::vector<veltrane::PersistenceItem> Records() const;
 
-  /// Leaves these records and nothing else. One whose key cannot be a file's name is logged and left out.
+  /// Leaves these records and nothing else, once the records it replaces are kept aside. One whose key cannot be a
+  /// file's name is logged and left out.
   void ReplaceWith(std::span<const veltrane::PersistenceItem> records);
   void DeleteWithPrefix(std::string_view prefix);
 
  private:
+  const Application& m_app;
   cranwork::SaveFolder m_folder;
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -48,7 +49,7 @@ void DevicePrefsUtility::SetNotificationEnabledState(std::string_view uniqueId, 
 
 int DevicePrefsUtility::GetLastActiveMilestoneIndex(std::string_view contentId, int fallback) {
   if (!HasLastActiveMilestoneIndex(contentId)) m_store.SetInt(MilestoneKey(contentId), fallback);
-  return m_store.GetInt(MilestoneKey(contentId));
+  return GetIntIn(MilestoneKey(contentId), 0, 0, std::numeric_limits<int>::max());
 }
 
 void DevicePrefsUtility::SetLastActiveMilestoneIndex(std::string_view contentId, int index) {

@@ -32,7 +32,8 @@ class DevicePrefsUtility {
   [[nodiscard]] bool GetNotificationEnabledState(std::string_view uniqueId) const;
   void SetNotificationEnabledState(std::string_view uniqueId, bool enabled);
 
-  /// The live event's milestone that was last shown as active. Asking for one that is not there stores the fallback.
+  /// The live event's milestone that was last shown as active, never below 0. Asking for one that is not there stores
+  /// the fallback.
   int GetLastActiveMilestoneIndex(std::string_view contentId, int fallback);
   void SetLastActiveMilestoneIndex(std::string_view contentId, int index);
   [[nodiscard]] bool HasLastActiveMilestoneIndex(std::string_view contentId) const;

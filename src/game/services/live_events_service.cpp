@@ -10,6 +10,7 @@
 #include "game/model/active_content.h"
 #include "game/model/game_host.h"
 #include "game/services/cache/cache_manager.h"
+#include "game/services/device_prefs.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "veltrane/resources/players.h"
@@ -149,7 +150,9 @@ bool OrvikPlayerEventsService::IsStarterEvent(std::string_view contentId) const 
   return app().preferences().GetString(kStarterContentId) == contentId;
 }
 
-int OrvikPlayerEventsService::GetStarterEventState() const { return app().preferences().GetInt(kStarterState); }
+int OrvikPlayerEventsService::GetStarterEventState() const {
+  return DevicePrefsUtility(app().preferences()).GetIntIn(kStarterState, 0, 0, 1);
+}
 
 void OrvikPlayerEventsService::FinishStarterEvent() {
   for (const auto key : {kStarterState, kStarterContentId, kStarterDuration, kStarterStartDate}) {

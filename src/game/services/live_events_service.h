@@ -74,6 +74,7 @@ class OrvikPlayerEventsService final : public Injectable, public ILiveEventSched
 
   void StartStarterEvent(const std::string& contentId, float hours);
   [[nodiscard]] bool IsStarterEvent(std::string_view contentId) const;
+  /// 1 while the starter event runs, else 0.
   [[nodiscard]] int GetStarterEventState() const;
   [[nodiscard]] bool HasStarterEventHappening() const { return GetStarterEventState() == 1; }
   void FinishStarterEvent();

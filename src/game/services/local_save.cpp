@@ -4,7 +4,9 @@
 
 #include "base/format.h"
 #include "cranwork/runtime/context.h"
+#include "cranwork/runtime/save_folder.h"
 #include "engine/application.h"
+#include "engine/application_settings.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 
@@ -17,14 +19,20 @@ constexpr std::string_view kLoadingAttemptsKey = "local_persistence_broken";
 
 Path SaveRoot(const Application& app) { return cranwork::Context::SaveRoot(app.device().dataFolder()); }
 
-/// Takes the save root away in one step, to the first free number inside the folder beside it.
+Path KeptSaves(const Application& app) { return SaveRoot(app) += ".failed"; }
+
+void RemoveAll(const Path& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+  if (error) throw FileError("delete", path, error.value());
+}
+
+/// Takes the save root away in one step, to the next number inside the folder beside it.
 void MoveSaveRoot(const Path& root, const Path& folder) {
   std::error_code error;
-  if (!fs::exists(root, error)) return;
-  int number = 1;
-  while (fs::exists(folder / ToText(number), error)) ++number;
-  fs::create_directories(folder, error);
-  fs::rename(root, folder / ToText(number), error);
+  if (!fs::exists(fs::symlink_status(root, error))) return;
+  MakeFoldersBelow(folder.parent_path(), folder);
+  fs::rename(root, cranwork::NextKeptAside(folder), error);
   if (error) throw FileError("move", root, error.value());
 }
 
@@ -32,16 +40,35 @@ void MoveSaveRoot(const Path& root, const Path& folder) {
 
 Path LocalSaveFolder(const Application& app) { return SaveRoot(app) / kSaveFolderName; }
 
+cranwork::SaveFolder OpenLocalSaveFolder(const Application& app) {
+  MakeFoldersBelow(app.device().dataFolder(), LocalSaveFolder(app));
+  return {LocalSaveFolder(app), app.settings().flush};
+}
+
 void ResetUserLocally(const Application& app) {
   // Moved first, so that a kill cannot leave half a save.
   const Path bin = SaveRoot(app) += ".deleted";
   MoveSaveRoot(SaveRoot(app), bin);
-  std::error_code error;
-  fs::remove_all(bin, error);
-  if (error) throw FileError("delete", bin, error.value());
+  RemoveAll(bin);
+  // A save kept aside belongs to the account as much as the save itself.
+  RemoveAll(KeptSaves(app));
 }
 
-void SetLocalSaveAside(const Application& app) { MoveSaveRoot(SaveRoot(app), SaveRoot(app) += ".failed"); }
+void SetLocalSaveAside(const Application& app) {
+  MoveSaveRoot(SaveRoot(app), KeptSaves(app));
+  RunContained([&] { cranwork::PruneKeptAside(KeptSaves(app)); });
+}
+
+void KeepLocalSaveCopy(const Application& app, const cranwork::SaveFolder& folder) {
+  const auto names = folder.Names();
+  if (names.empty()) return;
+  const Path copy = cranwork::NextKeptAside(KeptSaves(app)) / kSaveFolderName;
+  MakeFoldersBelow(app.device().dataFolder(), copy);
+  for (const std::string& name : names) {
+    if (const auto bytes = folder.Read(name)) WriteFileAtomically(copy / name, *bytes, app.settings().flush);
+  }
+  RunContained([&] { cranwork::PruneKeptAside(KeptSaves(app)); });
+}
 
 int GetLoadingAttempts(const Preferences& preferences) { return std::max(preferences.GetInt(kLoadingAttemptsKey), 0); }
 

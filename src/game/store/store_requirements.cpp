@@ -47,7 +47,7 @@ void CurrencyPriceRequirement::Consume(std::function<void(bool paid)> onPaid) {
     return;
   }
   // The price and what `onPaid` grants for it land together, or not at all.
-  cranwork::AllOrNothing(*m_currencyManager, {}, [&] {
+  cranwork::AllOrNothing(*m_currencyManager, GrantedRecords(), [&] {
     const double removed = m_currencyManager->ValidateRemoveCurrencyAmount(m_currencyType, price);
     m_currencyManager->RemoveCurrencyAmount(m_currencyType, removed);
     OnPaid(removed);
@@ -90,6 +90,10 @@ double StoreItemCardRequirement::CurrentPrice() const {
   const auto* rarity = SlotRarity();
   if (!rarity) return 0;
   return m_store->storeSavedData().GetCardBoughtCount(m_cardIndex) * rarity->_incrementalCost + rarity->_baseCost;
+}
+
+std::vector<cranwork::ISavedData*> StoreItemCardRequirement::GrantedRecords() const {
+  return {&m_store->storeSavedData()};
 }
 
 std::string StoreItemCardRequirement::GetRarityResource() const {

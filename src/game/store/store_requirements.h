@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/lifetime.h"
 #include "base/time.h"
@@ -17,6 +18,7 @@ namespace qf::cranwork {
 class Content;
 class CurrencyManager;
 struct CurrencyData;
+class ISavedData;
 class IStaticDataManager;
 class TimerTrunk;
 }  // namespace qf::cranwork
@@ -57,6 +59,8 @@ class CurrencyPriceRequirement : public Injectable, public IStoreItemRequirement
   virtual void OnPaid(double /*removed*/) {}
   /// After the reward was granted: back to the full price.
   virtual void OnSettled() = 0;
+  /// The records besides the currencies that the grant changes, put back with the price when it fails.
+  [[nodiscard]] virtual std::vector<cranwork::ISavedData*> GrantedRecords() const { return {}; }
 
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
@@ -85,6 +89,8 @@ class StoreItemCardRequirement final : public CurrencyPriceRequirement {
  private:
   [[nodiscard]] std::string AnalyticsItemId() const override { return GetRarityResource(); }
   void OnSettled() override { m_isFree = false; }
+  /// The slot's count of cards bought.
+  [[nodiscard]] std::vector<cranwork::ISavedData*> GrantedRecords() const override;
   [[nodiscard]] const cranwork::CurrencyData* SlotCard() const;
   [[nodiscard]] const OrvikRarityData* SlotRarity() const;
 

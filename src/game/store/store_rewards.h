@@ -157,6 +157,8 @@ class StoreItemCardReward final : public Injectable, public IStoreItemReward {
   [[nodiscard]] SpriteRef DisplayableRewardIcon() const override;
   [[nodiscard]] std::string Resource() const override { return {}; }
   [[nodiscard]] std::shared_ptr<cranwork::Reward> Reward() const override { return nullptr; }
+  /// Not for a slot without a card.
+  [[nodiscard]] bool IsWorthGranting() const override { return !CurrencyId().empty(); }
   /// Counts as a purchase from the slot, which raises its next price.
   bool Consume() override;
   [[nodiscard]] int Amount() const override { return 1; }
@@ -193,6 +195,8 @@ class StoreItemGachaReward final : public Injectable, public IStoreItemReward {
   /// The trunk's art, such as "gacha_gold".
   [[nodiscard]] std::string Resource() const override;
   [[nodiscard]] std::shared_ptr<cranwork::Reward> Reward() const override;
+  /// Not for a trunk without its reward record.
+  [[nodiscard]] bool IsWorthGranting() const override { return Reward() != nullptr; }
   /// Rolls, grants and shows the trunk, through the player event that the store's goals count.
   bool Consume() override;
   [[nodiscard]] int Amount() const override { return 0; }

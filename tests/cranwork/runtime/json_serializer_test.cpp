@@ -268,6 +268,41 @@ TEST(SaveFolder, IgnoresAJournalThatPointsOutside) {
   EXPECT_EQ(folder.Read("a.json"), std::nullopt);
 }
 
+// Each file keeps its newest few copies aside, and so does a folder of whole copies; older ones go.
+TEST(SaveFolder, KeepsTheNewestFewCopiesAside) {
+  const TempFolder root;
+  SaveFolder folder(root / "save", Flush::No);
+  WriteFile(root / "save/b.json", "b");
+  folder.KeepAside("b.json");
+  for (int copy = 1; copy <= kKeptAsideCopies + 2; ++copy) {
+    WriteFile(root / "save/a.json", ToText(copy));
+    folder.KeepAside("a.json");
+  }
+  EXPECT_THAT(Listing(root / "save.unreadable"), ElementsAre("1", "3", "4", "5", "6", "7"));
+  EXPECT_THAT(Listing(root / "save.unreadable/1"), ElementsAre("b.json"));
+  EXPECT_EQ(ReadFile(root / "save.unreadable/7/a.json"), "7");
+
+  const Path whole = root / "whole";
+  for (int copy = 1; copy <= kKeptAsideCopies + 1; ++copy) {
+    WriteFileAtomically(NextKeptAside(whole) / "a.json", ToText(copy), Flush::No);
+    PruneKeptAside(whole);
+  }
+  EXPECT_THAT(Listing(whole), ElementsAre("2", "3", "4", "5", "6"));
+}
+
+TEST(SaveFolder, KeepsNothingAsideThroughALinkInPlaceOfItsFolder) {
+  const TempFolder root;
+  const Path theirs = root / "theirs";
+  std::filesystem::create_directories(theirs);
+  std::filesystem::create_symlink(theirs, root / "save.unreadable");
+  SaveFolder folder(root / "save", Flush::No);
+  WriteFile(root / "save/a.json", "a");
+  folder.KeepAside("a.json");
+  EXPECT_EQ(ReadFile(root / "save.unreadable/1/a.json"), "a");
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "save.unreadable.link"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs));
+}
+
 /// Takes a pass that replaces a, replaces the unreadable b, adds c and removes d, and stops it after `operations`
 /// of its steps. Answers false when it has fewer.
 bool InterruptPass(Session& session, const TempFolder& root, Fault fault, int operations) {

@@ -141,6 +141,14 @@ TEST_F(TwoDevices, ARefusalBeforeTheTownIsUpIsAskedThenWithEachCardsOwnTimeAndWa
   EXPECT_THAT(VisibleTexts(phone), testing::Not(testing::Contains(warning)));
 }
 
+// The cloud holds the tablet's save then: none of it may patch up the phone's.
+TEST_F(TwoDevices, ADamagedRecordOfTheOutdatedSaveIsNotRestoredFromTheOtherSave) {
+  OutdateThePhone(/*startThePhone=*/false);
+  WriteFile(phone.dataFolder() / "_gamesave" / kSaveFolderName / "hard_currency.json", "{}");
+  phone.Start();
+  EXPECT_NE(Pearls(phone), 333);
+}
+
 TEST_F(TwoDevices, KeepingTheCloudSaveLetsNothingOfTheOutdatedOneThrough) {
   OutdateThePhone();
   SetPearls(phone, 112);
@@ -325,6 +333,8 @@ class AccountDeletion : public testing::Test {
 TEST_F(AccountDeletion, WipesAllButTheExperimentGroupEvenWhenTheScreenIsClosedMeanwhile) {
   game.Resolve<ABGroupManager>().SetABGroupOnPrefs("b");
   game.app().preferences().SetInt("anything", 1);
+  const Path keptAside = game.dataFolder() / "_gamesave.failed";
+  WriteFileAtomically(keptAside / "1" / kSaveFolderName / "hard_currency.json", R"({"_amount":5})", Flush::No);
   game.server().Inject({.route = "DELETE /api/attributes"});
   Confirm("Delete");
   game.Resolve<ScreenManager>().HideAllScreens();
@@ -333,6 +343,7 @@ TEST_F(AccountDeletion, WipesAllButTheExperimentGroupEvenWhenTheScreenIsClosedMe
   game.Launch();
   EXPECT_FALSE(game.app().preferences().HasKey("anything"));
   EXPECT_FALSE(game.app().preferences().HasKey("dirty_persistence.length"));
+  EXPECT_FALSE(std::filesystem::exists(keptAside)) << "a save kept aside goes with the account";
   EXPECT_EQ(game.app().container().Resolve<ABGroupManager>().GetABGroupDevicePrefs(), "b");
   Tap(game, "continue");
   game.Start();

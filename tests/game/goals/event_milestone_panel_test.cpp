@@ -7,6 +7,7 @@
 #include "cranwork/runtime/event_pools.h"
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/story/story_events.h"
+#include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/canvas.h"
 #include "engine/render/text.h"
@@ -178,6 +179,16 @@ TEST_F(MilestonePanel, MilestonesCompletedBeforeItStartsAreReportedOnce) {
   StepSeconds(8);
   EXPECT_EQ(StoredIndex(), 2);
   EXPECT_EQ(analytics.reported.size(), 2u) << "what it plays is not reported again";
+}
+
+TEST_F(MilestonePanel, ANegativeStoredIndexCountsAsTheFirstMilestone) {
+  Gain("berries", 160);
+  app.preferences().SetInt("event_fair.last_active_milestone", -5);
+  Open();
+  EXPECT_THAT(analytics.reported, ElementsAre("event_fair:0", "event_fair:1"));
+  StepSeconds(8);
+  EXPECT_EQ(StoredIndex(), 2);
+  EXPECT_THAT(Ticks(), ElementsAre(true, true, false));
 }
 
 TEST_F(MilestonePanel, HiddenDuringTheUnlockItsPrizeGoesBackToItsLayer) {

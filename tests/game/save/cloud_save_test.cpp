@@ -143,6 +143,27 @@ TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGone) {
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
+// The stamp beside the records is not the save: with it gone or a link, the unsynced change stays and goes up.
+TEST_F(CloudSync, KeepsTheLocalSaveWhoseStampAloneIsGone) {
+  const Path stamp = game.dataFolder() / "_gamesave" / kSaveFolderName / "latestSave.json";
+  for (const bool link : {false, true}) {
+    StartWithPearls(game, 777);
+    game.server().Inject({.route = kSync});
+    SetPearls(game, 5);
+    WritePass();
+    game.Quit();
+    game.server().ClearFaults();
+    std::filesystem::remove(stamp);
+    if (link) std::filesystem::create_symlink(game.dataFolder() / "nowhere", stamp);
+
+    game.Start();
+    EXPECT_EQ(Pearls(game), 5) << link;
+    Sync(game);
+    EXPECT_EQ(CloudPearls(game), 5) << link;
+    game.Quit();
+  }
+}
+
 TEST_F(CloudSync, ANewPlayerForADeviceWithASaveKeepsItAndGetsItWholeEvenThroughKills) {
   StartWithPearls(game, 777);
   const SavedRecords before = LocalSave(game);
@@ -204,6 +225,9 @@ TEST_F(CloudSync, ReloadsASaveThatSupportHasChangedAndTrustsNoKeyOfIt) {
   EXPECT_EQ(Pearls(game), 900);
   EXPECT_EQ(CloudPearls(game), 900);
   EXPECT_FALSE(LocalSave(game).contains("stale"));
+  // The save that support's replaced is kept aside all the same.
+  const Path kept = LocalSaveFolder(game.app()).parent_path() += ".failed";
+  EXPECT_EQ(ReadFile(kept / "1" / "_gamesave" / "stale.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(LocalSaveFolder(game.app()).parent_path() / "escaped.json"));
   EXPECT_THAT(game.log.errors, testing::Contains(HasSubstr("cannot be a file name")));
 }

@@ -1,5 +1,8 @@
 #include "base/text.h"
+#include "cranwork/economy/currency.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/serializer.h"
 #include "engine/device/preferences.h"
 #include "game/services/local_save.h"
 #include "support/save_checks.h"
@@ -98,6 +101,65 @@ TEST_F(DamagedRecord, ComesBackAsItsChangeThatTheCloudHasNotTaken) {
   EXPECT_EQ(Pearls(game), 5);
   Sync(game);
   EXPECT_EQ(CloudPearls(game), 5);
+}
+
+// A missing record is damaged as much as a truncated one; one deleted on purpose stays deleted, in the cloud too.
+TEST_F(DamagedRecord, ThatIsMissingComesBackFromItsCopyButNotOnceDeletedOnPurpose) {
+  game.Start();
+  game.Run("play stage 2");
+  Sync(game);
+  const Json town = Town(game);
+  game.server().Inject({.route = kSync});
+  SetPearls(game, 5);
+  WritePass();
+  game.Quit();
+  game.server().ClearFaults();
+
+  game.Launch();
+  std::filesystem::remove(LocalSaveFolder(game.app()) / "hard_currency.json");
+  std::filesystem::remove(LocalSaveFolder(game.app()) / "main_game.json");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 5) << "from the pending change, and no first-start gift again";
+  EXPECT_EQ(Town(game), town) << "from the cloud";
+  Sync(game);
+  EXPECT_EQ(CloudPearls(game), 5);
+
+  // A record in the cloud, then deleted while the cloud is out of reach, across a start.
+  auto& serializer = game.Resolve<cranwork::ISerializer>();
+  const auto spare = std::make_shared<cranwork::CurrencySavedData>("spare_pearls",
+                                                                   game.Resolve<cranwork::DependencyContainer>(), true);
+  serializer.MarkDirty("spare_pearls", *spare);
+  WritePass();
+  Sync(game);
+  ASSERT_TRUE(CloudSave(game).contains("spare_pearls"));
+  game.server().Inject({.route = kSync});
+  serializer.Delete("spare_pearls");
+  WritePass();
+  EXPECT_FALSE(serializer.Deserialize("spare_pearls", *spare));
+  game.Quit();
+  game.Start();
+  EXPECT_FALSE(game.Resolve<cranwork::ISerializer>().Deserialize("spare_pearls", *spare));
+  game.server().ClearFaults();
+  Sync(game);
+  EXPECT_FALSE(CloudSave(game).contains("spare_pearls"));
+  EXPECT_FALSE(LocalSave(game).contains("spare_pearls"));
+}
+
+// A link in place of a folder of the data folder is moved aside, and nothing is written where it points.
+TEST_F(DamagedRecord, ALinkInPlaceOfAFolderIsNeverWrittenThrough) {
+  const Path theirs = game.dataFolder().parent_path() / (game.dataFolder().filename().string() + ".theirs");
+  std::filesystem::create_directories(theirs / "save");
+  std::filesystem::create_directories(theirs / "cache");
+  std::filesystem::create_symlink(theirs / "save", game.dataFolder() / "_gamesave");
+  std::filesystem::create_symlink(theirs / "cache", game.dataFolder() / "cache");
+  StartWithPearls(game, 777);
+  game.Restart();
+  EXPECT_EQ(Pearls(game), 777);
+  EXPECT_FALSE(std::filesystem::is_symlink(game.dataFolder() / "_gamesave"));
+  EXPECT_FALSE(std::filesystem::is_symlink(game.dataFolder() / "cache"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs / "save"));
+  EXPECT_TRUE(std::filesystem::is_empty(theirs / "cache"));
+  std::filesystem::remove_all(theirs);
 }
 
 // With no sound copy anywhere, the record starts fresh, but a player who has played is not paid to start again.

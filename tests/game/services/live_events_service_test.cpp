@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/device/preferences.h"
 #include "game/services/server_clock.h"
 #include "support/test_game.h"
 
@@ -56,6 +57,16 @@ TEST(OrvikPlayerEventsService, JoinedEditionsOutlastPollsAndRestarts) {
   EXPECT_FALSE(service.HasStarterEventHappening());
   game.Restart();
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(3));
+}
+
+TEST(OrvikPlayerEventsService, AStarterStateOutOfItsRangeIsBroughtToTheNearestBound) {
+  TestGame game;
+  game.Start();
+  const auto& service = game.Resolve<OrvikPlayerEventsService>();
+  for (const auto& [stored, read] : std::vector<std::pair<int, int>>{{-4, 0}, {0, 0}, {1, 1}, {9, 1}}) {
+    game.app().preferences().SetInt("starter_event_state", stored);
+    EXPECT_EQ(service.GetStarterEventState(), read) << stored;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/store/store_data.h"
 #include "game/store/store_goals.h"
 #include "game/store/store_requirements.h"
+#include "game/store/store_rewards.h"
 #include "game/store/store_signals.h"
 #include "game/store/subscription_product.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -166,6 +167,31 @@ TEST_F(StoreManagerTest, ACardSlotCostsMoreForEachCardBoughtFromItUntilTheNextDr
   Settle(1);
   EXPECT_LT(store().ActiveStore()->RemainingTimeToRefreshCards(), 0);
   EXPECT_GT(store().ActiveStore()->RemainingTimeToRefreshCards(), 0);
+}
+
+// A charge and its grant land together: a trunk that cannot be granted is not charged, and a throw after a card
+// was counted as bought puts the count back with the price.
+TEST_F(StoreManagerTest, NothingIsChargedForWhatIsNotGranted) {
+  currencies().SetCurrencyAmount("hard_currency", 100);
+  auto& container = game.app().scenes().container();
+  StoreItem noTrunk("gacha_nowhere", StoreItemCategory::GACHA,
+                    std::make_unique<StoreItemGachaRequirement>(container, "hard_currency", 40, "no_such_trunk"),
+                    std::make_unique<StoreItemGachaReward>(container, "no_such_trunk", false));
+  bool bought = true;
+  noTrunk.Consume([&](bool result) { bought = result; });
+  EXPECT_FALSE(bought);
+  EXPECT_EQ(Amount("hard_currency"), 100);
+
+  currencies().SetCurrencyAmount("soft_currency", 1000);
+  const auto slot = store().GetProduct("card_0");
+  auto& saved = store().ActiveStore()->storeSavedData();
+  const std::string card = saved.GetCardIdByIndex(0);
+  const double cards = Amount(card);
+  const double count = saved.GetCardBoughtCount(0);
+  EXPECT_THROW(slot->Consume([](bool) { throw Error("The screen failed"); }), Error);
+  EXPECT_EQ(Amount("soft_currency"), 1000);
+  EXPECT_EQ(Amount(card), cards);
+  EXPECT_EQ(saved.GetCardBoughtCount(0), count);
 }
 
 TEST_F(StoreManagerTest, ADrawSellsTheFixedCardsAndShufflesInTheOthersThatThePlayerCanStillUse) {

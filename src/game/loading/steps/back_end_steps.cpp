@@ -84,8 +84,10 @@ class VeltraneLoginLoadingOperation final : public LoadingOperation {
 
     // A player made a moment ago may only mean that the back end has lost this device: the save stays, and the
     // persistence step gives it to the new player whole.
-    const auto latestSave = container().Resolve<PlayerManager>().ReadLatestSave();
-    args.SetBool("exists_local_saves", latestSave.has_value());
+    // The records decide, not the stamp beside them: a save whose stamp alone is gone is still a save.
+    const auto& playerManager = container().Resolve<PlayerManager>();
+    const auto latestSave = playerManager.ReadLatestSave();
+    args.SetBool("exists_local_saves", playerManager.HasLocalSave());
     args.SetBool("exists_server_saves", !player->lastSaveGame.isMin());
     args.SetBool("changed_by_acp", player->isLocalPersistenceOutdated);
     args.SetString("latest_local_saved_date", latestSave.value_or(""));

@@ -1,5 +1,7 @@
 #include "game/services/analytics/module.h"
 
+#include "base/error.h"
+#include "base/files.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
 #include "engine/inject/container.h"
@@ -56,9 +58,15 @@ std::shared_ptr<AnalyticsManager> GetAnalyticsManager(Container& container) {
 
 void InstallAnalytics(Container& container) {
   for (const std::string name : {"firebase", "facebook", "devtodev", "game_analytics"}) {
-    const Path file = container.app().device().dataFolder() / "analytics" / (name + ".jsonl");
+    const Path root = container.app().device().dataFolder();
+    const Path file = root / "analytics" / (name + ".jsonl");
     container.BindFrom<vendors::IAnalyticsService>(
-        [file](Container&) { return std::make_shared<vendors::AnalyticsFile>(file); }, name);
+        [root, file](Container&) {
+          // A link in place of the folder is moved aside rather than written through.
+          RunContained([&] { MakeFoldersBelow(root, file.parent_path()); });
+          return std::make_shared<vendors::AnalyticsFile>(file);
+        },
+        name);
   }
   container.BindFrom<AnalyticsManager>(GetAnalyticsManager);
   container.Bind<AnalyticsExtensions>();

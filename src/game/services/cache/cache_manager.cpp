@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/error.h"
+#include "base/files.h"
 #include "base/format.h"
 #include "engine/application.h"
 #include "engine/assets/zip_archive.h"
@@ -56,7 +58,11 @@ std::optional<Path> CacheManager::PathOf(std::string_view name) const {
   std::vector<std::string> steps = Split(below, '/');
   std::erase(steps, "");
   const std::string relative = Join(steps, "/");
-  return IsSafeRelativePath(relative) ? std::optional(m_root / relative) : std::nullopt;
+  if (!IsSafeRelativePath(relative)) return std::nullopt;
+  Path path = m_root / relative;
+  // A link in place of a folder of the cache is no folder of ours: it goes aside, and what it held is fetched again.
+  if (!RunContained([&] { MoveLinksAside(m_root.parent_path(), path.parent_path()); })) return std::nullopt;
+  return path;
 }
 
 Path CacheManager::MountFilePath(std::string_view name) const {
