@@ -25,7 +25,7 @@ class OrvikPlayerEventsService;
 class SettingsManager;
 struct GameSettings;
 
-/// The rewards of an edition have been collected.
+/// The rewards of an edition have been collected. Nothing sends it before the event reward screen is built.
 struct OnClaimRewardsEventSignal {
   veltrane::Event event;
 };
