@@ -29,8 +29,7 @@ bool BaseSocialManager::ServiceSignedIn() const { return m_service->account().ha
 
 void BaseSocialManager::SignIn(Action onSuccess, Action onFailure, bool /*silent*/) {
   LogInfo("[BaseSocialManager].[SignIn] Starting sign in...");
-  m_onSuccess = std::move(onSuccess);
-  m_onFailure = std::move(onFailure);
+  m_waiting.emplace_back(std::move(onSuccess), std::move(onFailure));
 }
 
 void BaseSocialManager::Authenticate(bool silent) {
@@ -60,10 +59,10 @@ void BaseSocialManager::OnSignInResult(bool success) {
       GiveNickname(name);
     }
   }
-  // Both are forgotten before either runs, since it may sign in again.
-  auto onSuccess = std::exchange(m_onSuccess, nullptr);
-  auto onFailure = std::exchange(m_onFailure, nullptr);
-  if (const Action& action = success ? onSuccess : onFailure) action();
+  // All are taken before any runs, since one may sign in again.
+  for (const auto& [onSuccess, onFailure] : std::exchange(m_waiting, {})) {
+    if (const Action& action = success ? onSuccess : onFailure) action();
+  }
 }
 
 void BaseSocialManager::GiveNickname(const std::string& name) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/lifetime.h"
 #include "engine/inject/injected.h"
@@ -53,8 +55,8 @@ class BaseSocialManager : public Injectable {
   void GiveNickname(const std::string& name);
 
   Injected<veltrane::VeltraneSDK> m_sdk{this};
-  Action m_onSuccess;
-  Action m_onFailure;
+  /// Every caller whose sign-in is still to be answered: one asked for while another runs waits for its answer.
+  std::vector<std::pair<Action, Action>> m_waiting;
   RoutineHandle m_asking;
   Lifetime m_lifetime;
 };

@@ -75,6 +75,17 @@ TEST_F(AccountSignIn, ACancelledOrRefusedSignInSaysSoAndLinksNothing) {
   }
 }
 
+TEST_F(AccountSignIn, ASignInAskedForWhileAnotherRunsIsAnsweredWithIt) {
+  service().SetAnswer(LocalSignIn::Answer::Ask);
+  auto& social = game.Resolve<BaseSocialManager>();
+  std::string answers;
+  social.SignIn([&] { answers += "first+"; }, [&] { answers += "first-"; }, false);
+  social.SignIn([&] { answers += "second+"; }, [&] { answers += "second-"; }, false);
+  Tap("SignInSheet/signIn");
+  Wait();
+  EXPECT_EQ(answers, "first+second+");
+}
+
 TEST_F(AccountSignIn, GameCenterAsksOnceARunTakesNoNameOfUnknownAndNeverSignsOut) {
   WriteFile(game.dataFolder() / LocalSignIn::kFileName, R"({"id":"gc","userName":"  UnKnown ","key":"k"})");
   service().SetAnswer(LocalSignIn::Answer::Cancel);
