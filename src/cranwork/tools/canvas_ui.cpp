@@ -211,13 +211,8 @@ void CanvasMain::Describe(Fields& f) {
   f("_debugUI", _debugUI);
 }
 
-void CanvasMain::Init() {
-  MainComponent::Init();
-  if (_debugUI) _debugUI->Initialize(dependencyContainer());
-}
-
 void CanvasMain::Terminate() {
-  if (_debugUI) _debugUI->Cleanup();
+  if (_debugUI && std::exchange(_debugStarted, false)) _debugUI->Cleanup();
   MainComponent::Terminate();
 }
 
@@ -238,7 +233,11 @@ void CanvasMain::OnStart() {
   MainComponent::OnStart();
 }
 
-void CanvasMain::InitializeUI() { _canvasUI->Initialize(dependencyContainer(), *this, _defaultContentId); }
+// The debug panel starts once, when the first content's records are there to choose from.
+void CanvasMain::InitializeUI() {
+  if (_debugUI && !std::exchange(_debugStarted, true)) _debugUI->Initialize(dependencyContainer());
+  _canvasUI->Initialize(dependencyContainer(), *this, _defaultContentId);
+}
 
 void CanvasMain::CleanupUI() { _canvasUI->Cleanup(); }
 

@@ -6,19 +6,18 @@
 
 #include "base/lifetime.h"
 #include "cranwork/host/main_component.h"
+#include "cranwork/tools/canvas_dialogs.h"
 #include "cranwork/tools/canvas_view.h"
+#include "cranwork/tools/debug_tools.h"
+#include "cranwork/tools/progress_views.h"
 
 // The sample front end: plain widgets that show every entity of the running content and let a developer drive it.
 namespace qf::cranwork {
 
-class CanvasAscendView;
-class CanvasDebugUI;
 class CanvasBoostView;
 class CanvasCollectorView;
 class CanvasCurrencyView;
 class CanvasGeneratorView;
-class CanvasGenericDialog;
-class CanvasGoalView;
 class CanvasUpgradeableCurrencyView;
 class Content;
 class IEventManager;
@@ -104,12 +103,12 @@ class CanvasMain : public MainComponent {
   [[nodiscard]] std::string ContentToLoad() const override { return _defaultContentId; }
   void InitializeUI() override;
   void OnStart() override;
-  void Init() override;
   void Terminate() override;
 
   Handle<CanvasUI> _canvasUI;
   /// May be absent; it is started with the context.
   Handle<CanvasDebugUI> _debugUI;
+  bool _debugStarted = false;
   /// Asset paths of JSON entity databases, one for each content.
   std::vector<std::string> _databases;
 };

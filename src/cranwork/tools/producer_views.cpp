@@ -162,6 +162,7 @@ void CanvasCollectorView::UpdateButtons() {
                   Format("Buy Collector ({0} {1})", NumberFormatter::FormatDouble(collector.costToBuy(), 0, 2, false),
                          collector.baseCollectorBalanceData()._buyCurrencyId));
       HideButton(*_collectButton);
+      if (_progressSlider) _progressSlider->node().SetActive(false);
       break;
     case GeneratorStateType::Produce:
       HideButton(*_buyButton);

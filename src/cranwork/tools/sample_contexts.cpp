@@ -46,12 +46,13 @@ PlotPointContext::~PlotPointContext() = default;
 void PlotPointContext::CreateServices() {
   Context::CreateServices();
   _retiredManager.reset();
-  _plotPointDataProvider = std::make_unique<PlotPointDataProvider>(dependencyContainer().Resolve<IEventManager>());
-  _plotPointManager = std::make_unique<PlotPointManager>(dependencyContainer());
 }
 
+// They are made over the bound event manager, so only once the base has bound it.
 void PlotPointContext::BindServices() {
   Context::BindServices();
+  _plotPointDataProvider = std::make_unique<PlotPointDataProvider>(Resolve<IEventManager>());
+  _plotPointManager = std::make_unique<PlotPointManager>(dependencyContainer());
   dependencyContainer().Bind<PlotPointDataProvider>(*_plotPointDataProvider);
   dependencyContainer().Bind<PlotPointManager>(*_plotPointManager);
 }
