@@ -29,7 +29,14 @@ class IEventManager;
 /// while a dialog is.
 class CanvasGenericDialog : public Component {
  public:
-  enum class DialogId { None = 0, Ascension = 1, GoalClaimed = 2, UnitTargetHit = 3, GachaReceived = 4, EventRewardsClaimed = 5 };
+  enum class DialogId {
+    None = 0,
+    Ascension = 1,
+    GoalClaimed = 2,
+    UnitTargetHit = 3,
+    GachaReceived = 4,
+    EventRewardsClaimed = 5
+  };
 
   struct DialogData {
     DialogId dialogId = DialogId::None;

@@ -39,7 +39,8 @@ namespace {
 
 std::string RewardLines(const std::vector<CurrencyAmount>& rewards) {
   std::vector<std::string> lines;
-  for (const CurrencyAmount& reward : rewards) lines.push_back(Format("{0}: {1}", reward.currencyId, reward.currencyAmount));
+  for (const CurrencyAmount& reward : rewards)
+    lines.push_back(Format("{0}: {1}", reward.currencyId, reward.currencyAmount));
   return Join(lines, "\n");
 }
 
@@ -77,7 +78,8 @@ void CanvasContentView::PopulateCurrencyViews() {
       [](const Currency& currency) { return typeid(currency) != typeid(UpgradeableCurrency); });
   if (currencies.empty()) return;
   _currencyViews = CreateViews<CanvasCurrencyView>(static_cast<int>(currencies.size()));
-  for (std::size_t i = 0; i < _currencyViews.size(); ++i) _currencyViews[i]->Initialize(currencies[i], *_dependencyContainer);
+  for (std::size_t i = 0; i < _currencyViews.size(); ++i)
+    _currencyViews[i]->Initialize(currencies[i], *_dependencyContainer);
 }
 
 void CanvasContentView::PopulateUpgradeableCurrencyViews() {
@@ -174,8 +176,8 @@ void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std:
   _subscriptions += events.Subscribe<ContentInitializedEvent>([this](const ContentInitializedEvent& event) {
     _ascendView->node().SetActive(!dynamic_cast<const EventContent*>(event.content().get()));
   });
-  _subscriptions += events.Subscribe<IncrementGeneratorUnitPlayerEvent>(
-      [this](const IncrementGeneratorUnitPlayerEvent& event) {
+  _subscriptions +=
+      events.Subscribe<IncrementGeneratorUnitPlayerEvent>([this](const IncrementGeneratorUnitPlayerEvent& event) {
         if (event.finalUnitTargetIndex <= event.startingUnitTargetIndex) return;
         _dialog->Show(DialogId::UnitTargetHit, "Unit Target Hit",
                       Format("Hit Target {0} for {1}\n\nRewards:\n{2}", event.finalUnitTargetIndex,
@@ -187,11 +189,12 @@ void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std:
   });
   _subscriptions += events.Subscribe<AscensionCompletePlayerEvent>([this](const AscensionCompletePlayerEvent& event) {
     std::weak_ptr<Content> content = event.content;
-    _dialog->Show(DialogId::Ascension, "Ascension Achieved",
-                  Format("Ascension score: {0} \n Rewards:\n{1}", event.ascensionScore, RewardLines(event.rewardResults)),
-                  "Next Stage", [content] {
-                    if (const auto running = content.lock()) running->AdvanceStage();
-                  });
+    _dialog->Show(
+        DialogId::Ascension, "Ascension Achieved",
+        Format("Ascension score: {0} \n Rewards:\n{1}", event.ascensionScore, RewardLines(event.rewardResults)),
+        "Next Stage", [content] {
+          if (const auto running = content.lock()) running->AdvanceStage();
+        });
   });
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/time.h"
-
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/references.h"
@@ -32,7 +31,8 @@ class CanvasView : public Component {
     T& prototype = *found.front();
     std::vector<T*> views;
     for (int i = 0; i < count; ++i) {
-      T* view = i < std::ssize(found) ? found[i] : Clone(prototype.node(), *prototype.node().parent()).template Get<T>();
+      T* view =
+          i < std::ssize(found) ? found[i] : Clone(prototype.node(), *prototype.node().parent()).template Get<T>();
       view->node().SetActive(true);
       views.push_back(view);
     }

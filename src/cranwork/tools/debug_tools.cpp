@@ -1,6 +1,8 @@
 #include "cranwork/tools/debug_tools.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <random>
 #include <regex>
@@ -27,8 +29,8 @@
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/stage_events.h"
 #include "cranwork/runtime/cranwork_log.h"
-#include "cranwork/runtime/entity_cache.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/entity_cache.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/main.h"
 #include "cranwork/runtime/static_data_manager.h"
@@ -56,8 +58,10 @@ void SetLabel(const Handle<Button>& button, std::string_view text) {
 }  // namespace
 
 std::string WholeWithGroups(double amount) {
-  std::string digits = NumberFormatter::FormatDouble(std::abs(amount), 0, 0);
-  if (digits.find_first_not_of("0123456789") != std::string::npos) digits = Format("{0}", std::round(std::abs(amount)));
+  std::array<char, 400> buffer{};
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::round(std::abs(amount)),
+                                     std::chars_format::fixed, 0);
+  std::string digits(buffer.data(), written.ptr);
   for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
   return (amount <= -0.5 ? "-" : "") + digits;
 }
@@ -307,7 +311,8 @@ void CanvasDebugPlotPointTool::Initialize(DependencyContainer& container, bool a
 
 void CanvasDebugPlotPointTool::ShowSequences() {
   std::vector<std::string> ids;
-  for (const auto& sequence : _dependencyContainer->Resolve<PlotPointDataProvider>().GetAllData<PlotPointSequenceData>()) {
+  for (const auto& sequence :
+       _dependencyContainer->Resolve<PlotPointDataProvider>().GetAllData<PlotPointSequenceData>()) {
     ids.push_back(sequence->id());
   }
   const bool none = ids.empty();
@@ -329,7 +334,8 @@ void CanvasDebugRewardTool::Initialize(DependencyContainer& container, bool acti
   Toggle(active);
   _dependencyContainer = &container;
   std::vector<std::string> ids;
-  for (const auto& record : container.Resolve<IStaticDataManager>().GetAllData<RewardData>()) ids.push_back(record->id());
+  for (const auto& record : container.Resolve<IStaticDataManager>().GetAllData<RewardData>())
+    ids.push_back(record->id());
   ShowOptions(std::move(ids));
 }
 
@@ -343,7 +349,8 @@ void CanvasDebugRewardTool::HandleClick() {
   std::mt19937 random(static_cast<std::uint32_t>(_dependencyContainer->Resolve<ITimerService>().timestamp()));
   const auto amounts = reward->CalculateRewards(static_cast<std::int32_t>(random() >> 1));
   std::vector<std::string> lines;
-  for (const CurrencyAmount& amount : amounts) lines.push_back(Format("{0}: {1}", amount.currencyId, amount.currencyAmount));
+  for (const CurrencyAmount& amount : amounts)
+    lines.push_back(Format("{0}: {1}", amount.currencyId, amount.currencyAmount));
   CranworkLog::Log("Debug: Granting Gacha {0}\n\nRewards:\n{1}\n", id, Join(lines, "\n"));
   auto& currencies = _dependencyContainer->Resolve<CurrencyManager>();
   for (const CurrencyAmount& amount : amounts) currencies.AddCurrencyAmount(amount.currencyId, amount.currencyAmount);
@@ -361,8 +368,7 @@ void CanvasDebugTimeSkipTool::Describe(Fields& f) {
 void CanvasDebugTimeSkipTool::Initialize(DependencyContainer& container, bool active) {
   _dependencyContainer = &container;
   Toggle(active);
-  _subscriptions +=
-      container.Resolve<IEventManager>().Subscribe<StageInitializedEvent>([this] { Toggle(_status); });
+  _subscriptions += container.Resolve<IEventManager>().Subscribe<StageInitializedEvent>([this] { Toggle(_status); });
 }
 
 void CanvasDebugTimeSkipTool::Toggle(bool active) {

@@ -24,8 +24,8 @@ void CanvasCurrencyView::Initialize(std::shared_ptr<Currency> currency, Dependen
   _currency = std::move(currency);
   node().SetActive(true);
   UpdateText();
-  _subscriptions += container.Resolve<IEventManager>().Subscribe<CurrencyChangedEvent>([this] { UpdateText(); },
-                                                                                       _currency);
+  _subscriptions +=
+      container.Resolve<IEventManager>().Subscribe<CurrencyChangedEvent>([this] { UpdateText(); }, _currency);
 }
 
 void CanvasCurrencyView::Cleanup() {
@@ -53,8 +53,8 @@ void CanvasModifierView::Initialize(std::shared_ptr<IModifier> modifier, Depende
   _modifier = std::move(modifier);
   SetText(_titleText, Format("Modifier Details: {0}", _modifier->modifierId()));
   UpdateModifier();
-  _subscriptions += container.Resolve<IEventManager>().Subscribe<ModifierIndexChangedEvent>(
-      [this] { UpdateModifier(); }, _modifier);
+  _subscriptions +=
+      container.Resolve<IEventManager>().Subscribe<ModifierIndexChangedEvent>([this] { UpdateModifier(); }, _modifier);
 }
 
 void CanvasModifierView::Cleanup() {
@@ -72,7 +72,8 @@ void CanvasModifierView::ToggleFor(std::shared_ptr<IModifier> modifier, Dependen
 void CanvasModifierView::UpdateModifier() {
   const auto& datas = _modifier->modifierDatas();
   _dataViews = CreateViews<CanvasModifierDataView>(static_cast<int>(datas.size()));
-  for (std::size_t i = 0; i < _dataViews.size(); ++i) _dataViews[i]->Initialize(datas[i], _modifier->modifierDataIndex());
+  for (std::size_t i = 0; i < _dataViews.size(); ++i)
+    _dataViews[i]->Initialize(datas[i], _modifier->modifierDataIndex());
 }
 
 void CanvasUpgradeableCurrencyView::Describe(Fields& f) {
@@ -104,9 +105,9 @@ void CanvasUpgradeableCurrencyView::OnCreated() {
 int CanvasUpgradeableCurrencyView::CompareTo(const CanvasUpgradeableCurrencyView& other) const {
   const UpgradeableCurrency& mine = *_upgradeableCurrency;
   const UpgradeableCurrency& theirs = *other._upgradeableCurrency;
-  for (const auto& [a, b] : {std::pair(mine.CanUpgrade(), theirs.CanUpgrade()),
-                             std::pair(mine.available(), theirs.available()),
-                             std::pair(mine.obtained(), theirs.obtained())}) {
+  for (const auto& [a, b] :
+       {std::pair(mine.CanUpgrade(), theirs.CanUpgrade()), std::pair(mine.available(), theirs.available()),
+        std::pair(mine.obtained(), theirs.obtained())}) {
     if (a != b) return a ? -1 : 1;
   }
   const int byId = mine.staticDataId().compare(theirs.staticDataId());
@@ -167,8 +168,8 @@ std::vector<std::string> CanvasUpgradeableCurrencyView::GetUpgradeableCurrencyId
 void CanvasUpgradeableCurrencyView::UpdateCurrencyText() {
   const UpgradeableCurrency& card = *_upgradeableCurrency;
   if (!card.obtained()) return SetText(_currencyText, card.staticDataId());
-  SetText(_currencyText, Format("{0}: (Level {1}/{2} - Amount {3})", card.staticDataId(), card.level(),
-                                card.maxLevel(), card.Get()));
+  SetText(_currencyText,
+          Format("{0}: (Level {1}/{2} - Amount {3})", card.staticDataId(), card.level(), card.maxLevel(), card.Get()));
 }
 
 void CanvasUpgradeableCurrencyView::UpdateBackground() {
@@ -259,7 +260,8 @@ void CanvasBoostView::OnFrame() {
   const Millis remaining = _timedBoost->timeRemaining();
   const Millis longest = _timedBoost->timedBoostData()._maxDuration;
   if (_progressSlider) {
-    _progressSlider->SetValueWithoutNotify(longest > 0 ? static_cast<float>(remaining) / static_cast<float>(longest) : 0);
+    _progressSlider->SetValueWithoutNotify(longest > 0 ? static_cast<float>(remaining) / static_cast<float>(longest)
+                                                       : 0);
   }
   SetText(_timeRemainingText, TimeOfDay(remaining, 2));
 }

@@ -209,7 +209,8 @@ void CanvasGeneratorView::Describe(Fields& f) {
 
 void CanvasGeneratorView::OnCreated() {
   CanvasBaseCollectorView::OnCreated();
-  if (_buyUnitButton) lifetime() += _buyUnitButton->onClick().Subscribe([this] { generator().IncrementGeneratorUnit(1); });
+  if (_buyUnitButton)
+    lifetime() += _buyUnitButton->onClick().Subscribe([this] { generator().IncrementGeneratorUnit(1); });
   if (_buyMaxUnitsButton) {
     lifetime() += _buyMaxUnitsButton->onClick().Subscribe([this] { generator().IncrementGeneratorUnit(MaxUnits()); });
   }

@@ -50,7 +50,8 @@ void CanvasAscendView::UpdateProgressSlider() {
   const Stage& stage = *_content->currentStage();
   const auto completed = static_cast<float>(stage.stageSavedData().GetNumberOfCompletedGoals());
   const auto required = static_cast<float>(stage.stageData()._numberOfGoalsRequired);
-  if (_progressSlider) _progressSlider->SetValueWithoutNotify(required > 0 ? std::clamp(completed / required, 0.0f, 1.0f) : 1);
+  if (_progressSlider)
+    _progressSlider->SetValueWithoutNotify(required > 0 ? std::clamp(completed / required, 0.0f, 1.0f) : 1);
   SetText(_progressText, Format("{0}/{1}", std::min(completed, required), required));
   if (_ascendButton) _ascendButton->SetInteractable(stage.CanAscend());
 }
