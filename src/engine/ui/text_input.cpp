@@ -60,7 +60,7 @@ void TextInput::OnPointerClick(const Pointer& pointer) {
   }
 }
 
-void TextInput::OnText(std::string_view utf8) { Replace(m_caretOffset, m_caretOffset, utf8); }
+void TextInput::OnText(std::string_view utf8) { Replace(m_caretOffset, m_caretOffset, utf8, true); }
 
 void TextInput::OnKey(Key key) {
   switch (key) {
@@ -105,14 +105,18 @@ void TextInput::OnLateFrame() {
   label.SetPosition({shift, label.position().y});
 }
 
-void TextInput::Replace(std::size_t from, std::size_t to, std::string_view inserted) {
+void TextInput::Replace(std::size_t from, std::size_t to, std::string_view inserted, bool filtered) {
   std::string text = m_text.substr(0, from);
   const std::string tail = m_text.substr(to);
   auto count = std::ranges::count_if(text + tail, StartsCharacter);
-  for (const char byte : inserted) {
-    if (IsControl(byte)) continue;
-    if (StartsCharacter(byte) && m_characterLimit > 0 && ++count > m_characterLimit) break;
-    text += byte;
+  for (std::size_t start = 0; start < inserted.size();) {
+    const std::size_t end = After(inserted, start);
+    const std::string_view character = inserted.substr(start, end - start);
+    start = end;
+    if (IsControl(character.front())) continue;
+    if (filtered && m_filter && !m_filter(text + tail, text.size(), character)) continue;
+    if (m_characterLimit > 0 && ++count > m_characterLimit) break;
+    text += character;
   }
   const std::size_t caret = text.size();
   text += tail;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/signal.h"
 #include "engine/ui/control.h"
 
@@ -17,6 +19,11 @@ class TextInput : public Control, public IKeyboardHandler {
   void SetText(std::string_view text);
   /// In characters; zero is no limit.
   void SetCharacterLimit(int limit);
+
+  /// Asked before each typed or pasted character goes in, with the text so far and the byte offset where it would;
+  /// a character that it refuses is dropped. `SetText` is not filtered.
+  using CharacterFilter = std::function<bool(std::string_view text, std::size_t offset, std::string_view character)>;
+  void SetCharacterFilter(CharacterFilter filter) { m_filter = std::move(filter); }
 
   [[nodiscard]] bool isFocused() const;
   void Focus();
@@ -38,12 +45,13 @@ class TextInput : public Control, public IKeyboardHandler {
 
  private:
   void OnLateFrame() override;
-  void Replace(std::size_t from, std::size_t to, std::string_view inserted);
+  void Replace(std::size_t from, std::size_t to, std::string_view inserted, bool filtered = false);
   void MoveCaret(std::size_t offset);
   void Show();
 
   std::string m_text;
   int m_characterLimit = 0;
+  CharacterFilter m_filter;
   /// Slides within its parent so that the caret stays in view.
   Handle<Text> m_label;
   Handle<Node> m_placeholder;

@@ -188,5 +188,22 @@ TEST_F(GalleryTest, AListSpringsBackTurnsWithTheWheelAndFreezes) {
   EXPECT_NEAR(MiddleOf("first").y, middle.y, 0.1);
 }
 
+TEST_F(GalleryTest, ATextFieldsFilterSeesEachTypedCharacterWhereItWouldGo) {
+  TextInput& name = The<TextInput>("name");
+  std::vector<std::size_t> offsets;
+  name.SetCharacterFilter([&](std::string_view text, std::size_t offset, std::string_view character) {
+    offsets.push_back(offset);
+    return character != "x" && text.size() < 6;
+  });
+  name.SetText("ax");
+  Tap(name.node());
+  input.TypeText("bxé");
+  app.device().SetClipboard("cxd");
+  input.PressKey(Key::Paste);
+  StepFrames();
+  EXPECT_EQ(name.text(), "axbéc") << "x is refused, and so is what goes beyond six bytes";
+  EXPECT_EQ(offsets, (std::vector<std::size_t>{2, 3, 3, 5, 6, 6}));
+}
+
 }  // namespace
 }  // namespace qf

@@ -1,0 +1,247 @@
+#include "cranwork/tools/canvas_ui.h"
+
+#include <algorithm>
+
+#include "base/format.h"
+#include "base/json.h"
+#include "base/text.h"
+#include "cranwork/economy/boost.h"
+#include "cranwork/economy/collector.h"
+#include "cranwork/economy/currency_events.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/modifier_manager.h"
+#include "cranwork/economy/production_player_events.h"
+#include "cranwork/economy/records.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/content_events.h"
+#include "cranwork/progression/event_content.h"
+#include "cranwork/progression/goal.h"
+#include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/records.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/progression/stage_events.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/user_events.h"
+#include "cranwork/tools/canvas_dialogs.h"
+#include "cranwork/tools/debug_tools.h"
+#include "cranwork/tools/economy_views.h"
+#include "cranwork/tools/producer_views.h"
+#include "cranwork/tools/progress_views.h"
+#include "cranwork/tools/sample_contexts.h"
+#include "engine/application.h"
+#include "engine/assets/assets.h"
+#include "engine/render/text.h"
+
+namespace qf::cranwork {
+namespace {
+
+std::string RewardLines(const std::vector<CurrencyAmount>& rewards) {
+  std::vector<std::string> lines;
+  for (const CurrencyAmount& reward : rewards)
+    lines.push_back(Format("{0}: {1}", reward.currencyId, reward.currencyAmount));
+  return Join(lines, "\n");
+}
+
+}  // namespace
+
+void CanvasContentView::Initialize(DependencyContainer& container) {
+  _dependencyContainer = &container;
+  auto& events = container.Resolve<IEventManager>();
+  _subscriptions += events.Subscribe<ContentInitializedEvent>([this, &events](const ContentInitializedEvent& event) {
+    _content = event.content();
+    PopulateCurrencyViews();
+    PopulateUpgradeableCurrencyViews();
+    PopulateCollectorViews();
+    _contentSubscriptions += events.Subscribe<CurrencyChangedEvent>([this](const CurrencyChangedEvent& changed) {
+      if (std::dynamic_pointer_cast<UpgradeableCurrency>(changed.currency())) ReorderUpgradeableCurrencies();
+    });
+    _contentSubscriptions += events.Subscribe<ToggleAvailablePlayerEvent>([this] { ReorderUpgradeableCurrencies(); });
+  });
+  _subscriptions += events.Subscribe<StageSelectedEvent>([this] { PopulateBoostViews(); });
+  _subscriptions += events.Subscribe<ClearContentPlayerEvent>([this] { _contentSubscriptions.End(); });
+}
+
+void CanvasContentView::Cleanup() {
+  _subscriptions.End();
+  _contentSubscriptions.End();
+  for (CanvasBoostView* view : _boostViews) view->Cleanup();
+  for (CanvasUpgradeableCurrencyView* view : _upgradeableCurrencyViews) view->Cleanup();
+  for (CanvasCurrencyView* view : _currencyViews) view->Cleanup();
+  for (CanvasCollectorView* view : _collectorViews) view->Cleanup();
+  _content = nullptr;
+}
+
+void CanvasContentView::PopulateCurrencyViews() {
+  auto currencies = _dependencyContainer->Resolve<CurrencyManager>().GetAllCurrencies<Currency>(
+      [](const Currency& currency) { return typeid(currency) != typeid(UpgradeableCurrency); });
+  if (currencies.empty()) return;
+  _currencyViews = CreateViews<CanvasCurrencyView>(static_cast<int>(currencies.size()));
+  for (std::size_t i = 0; i < _currencyViews.size(); ++i)
+    _currencyViews[i]->Initialize(currencies[i], *_dependencyContainer);
+}
+
+void CanvasContentView::PopulateUpgradeableCurrencyViews() {
+  const auto cards = _dependencyContainer->Resolve<CurrencyManager>().GetAllCurrencies<UpgradeableCurrency>();
+  if (cards.empty()) return;
+  _upgradeableCurrencyViews = CreateViews<CanvasUpgradeableCurrencyView>(static_cast<int>(cards.size()));
+  for (std::size_t i = 0; i < _upgradeableCurrencyViews.size(); ++i) {
+    _upgradeableCurrencyViews[i]->Initialize(cards[i], *_dependencyContainer);
+  }
+  ReorderUpgradeableCurrencies();
+}
+
+void CanvasContentView::PopulateBoostViews() {
+  const auto boosts = _dependencyContainer->Resolve<ModifierManager>().GetAllModifiersOfType<Boost>();
+  if (boosts.empty()) return;
+  for (CanvasBoostView* view : _boostViews) view->Cleanup();
+  _boostViews = CreateViews<CanvasBoostView>(static_cast<int>(boosts.size()));
+  for (std::size_t i = 0; i < _boostViews.size(); ++i) _boostViews[i]->Initialize(boosts[i], *_dependencyContainer);
+}
+
+void CanvasContentView::PopulateCollectorViews() {
+  const auto& collectors = _content->collectorEntities();
+  _collectorViews = CreateViews<CanvasCollectorView>(static_cast<int>(collectors.size()));
+  for (std::size_t i = 0; i < _collectorViews.size(); ++i) {
+    _collectorViews[i]->Initialize(collectors[i], *_dependencyContainer);
+  }
+}
+
+void CanvasContentView::ReorderUpgradeableCurrencies() {
+  std::vector<CanvasUpgradeableCurrencyView*> sorted = _upgradeableCurrencyViews;
+  std::erase_if(sorted, [](const CanvasUpgradeableCurrencyView* view) { return !view->node().activeSelf(); });
+  std::ranges::stable_sort(sorted, [](const auto* a, const auto* b) { return a->CompareTo(*b) < 0; });
+  for (CanvasUpgradeableCurrencyView* view : sorted) view->node().SetAsLastSibling();
+}
+
+void CanvasStageView::Describe(Fields& f) { f("_stageId", _stageId); }
+
+void CanvasStageView::Initialize(DependencyContainer& container, Main& main, std::string mainContentId) {
+  _dependencyContainer = &container;
+  _main = &main;
+  _mainContentId = std::move(mainContentId);
+  auto& events = container.Resolve<IEventManager>();
+  _subscriptions += events.Subscribe<ContentInitializedEvent>(
+      [this](const ContentInitializedEvent& event) { _content = event.content(); });
+  _subscriptions +=
+      events.Subscribe<StageInitializedEvent>([this](const StageInitializedEvent& event) { SetStage(event.stage()); });
+  _subscriptions += events.Subscribe<AscensionCompletePlayerEvent>([this] { CleanupEntries(); });
+}
+
+void CanvasStageView::Cleanup() {
+  CleanupEntries();
+  _subscriptions.End();
+  _main = nullptr;
+  _content = nullptr;
+  _stage = nullptr;
+}
+
+void CanvasStageView::CleanupEntries() {
+  for (CanvasGoalView* view : _goalViews) view->Cleanup();
+  for (CanvasGeneratorView* view : _generatorViews) view->Cleanup();
+}
+
+void CanvasStageView::SetStage(std::shared_ptr<Stage> stage) {
+  _stage = std::move(stage);
+  SetText(_stageId, "Stage ID: " + _stage->stageData().id());
+  if (const int slots = static_cast<int>(_stage->activeGoals().size()); slots > 0) {
+    _goalViews = CreateViews<CanvasGoalView>(slots);
+    for (int i = 0; i < std::ssize(_goalViews); ++i) _goalViews[i]->Initialize(i, _stage, *_dependencyContainer);
+  }
+  if (const auto& generators = _stage->generatorEntities(); !generators.empty()) {
+    _generatorViews = CreateViews<CanvasGeneratorView>(static_cast<int>(generators.size()));
+    for (std::size_t i = 0; i < _generatorViews.size(); ++i) {
+      _generatorViews[i]->Initialize(generators[i], *_dependencyContainer);
+    }
+  }
+}
+
+void CanvasUI::Describe(Fields& f) {
+  f("_ascendView", _ascendView);
+  f("_contentView", _contentView);
+  f("_stageView", _stageView);
+  f("_dialog", _dialog);
+}
+
+void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std::string& mainContentId) {
+  using DialogId = CanvasGenericDialog::DialogId;
+  _dependencyContainer = &container;
+  _eventManager = &container.Resolve<IEventManager>();
+  _contentView->Initialize(container);
+  _stageView->Initialize(container, main, mainContentId);
+  _ascendView->Initialize(container);
+
+  auto& events = *_eventManager;
+  _subscriptions += events.Subscribe<ContentInitializedEvent>([this](const ContentInitializedEvent& event) {
+    _ascendView->node().SetActive(!dynamic_cast<const EventContent*>(event.content().get()));
+  });
+  _subscriptions +=
+      events.Subscribe<IncrementGeneratorUnitPlayerEvent>([this](const IncrementGeneratorUnitPlayerEvent& event) {
+        if (event.finalUnitTargetIndex <= event.startingUnitTargetIndex) return;
+        _dialog->Show(DialogId::UnitTargetHit, "Unit Target Hit",
+                      Format("Hit Target {0} for {1}\n\nRewards:\n{2}", event.finalUnitTargetIndex,
+                             event.generatorEntity()->generatorEntityData().id(), RewardLines(event.rewardResults)));
+      });
+  _subscriptions += events.Subscribe<ClaimGoalPlayerEvent>([this](const ClaimGoalPlayerEvent& event) {
+    _dialog->Show(DialogId::GoalClaimed, "Goal Claimed",
+                  "Goal: " + event.goal->goalData().id() + "\n\nRewards:\n" + RewardLines(event.rewardResults));
+  });
+  _subscriptions += events.Subscribe<AscensionCompletePlayerEvent>([this](const AscensionCompletePlayerEvent& event) {
+    std::weak_ptr<Content> content = event.content;
+    _dialog->Show(
+        DialogId::Ascension, "Ascension Achieved",
+        Format("Ascension score: {0} \n Rewards:\n{1}", event.ascensionScore, RewardLines(event.rewardResults)),
+        "Next Stage", [content] {
+          if (const auto running = content.lock()) running->AdvanceStage();
+        });
+  });
+}
+
+void CanvasUI::Cleanup() {
+  _subscriptions.End();
+  _ascendView->Cleanup();
+  _contentView->Cleanup();
+  _stageView->Cleanup();
+  _dialog->Clear();
+  _eventManager = nullptr;
+}
+
+void CanvasMain::Describe(Fields& f) {
+  MainComponent::Describe(f);
+  f("_canvasUI", _canvasUI);
+  f("_databases", _databases);
+  f("_debugUI", _debugUI);
+}
+
+void CanvasMain::Terminate() {
+  if (_debugUI && std::exchange(_debugStarted, false)) _debugUI->Cleanup();
+  MainComponent::Terminate();
+}
+
+std::unique_ptr<Context> CanvasMain::CreateContext(ContextEnvironment environment) {
+  return std::make_unique<ExampleContext>(std::move(environment));
+}
+
+void CanvasMain::OnStart() {
+  RecordRegistry types;
+  AddEconomyRecords(types);
+  AddProgressionRecords(types);
+  _entitiesDatabases.clear();
+  for (const std::string& path : _databases) {
+    const auto text = app().assets().Read(path);
+    if (!text) throw Error(Format("There is no database {0}", path));
+    _entitiesDatabases.push_back(FromJson<EntitiesDatabase>(Json::Parse(*text), {.types = &types, .strict = true}));
+  }
+  MainComponent::OnStart();
+}
+
+// The debug panel starts once, when the first content's records are there to choose from.
+void CanvasMain::InitializeUI() {
+  if (_debugUI && !std::exchange(_debugStarted, true)) _debugUI->Initialize(dependencyContainer());
+  _canvasUI->Initialize(dependencyContainer(), *this, _defaultContentId);
+}
+
+void CanvasMain::CleanupUI() { _canvasUI->Cleanup(); }
+
+}  // namespace qf::cranwork

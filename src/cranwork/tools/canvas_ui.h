@@ -1,0 +1,116 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/lifetime.h"
+#include "cranwork/host/main_component.h"
+#include "cranwork/tools/canvas_dialogs.h"
+#include "cranwork/tools/canvas_view.h"
+#include "cranwork/tools/debug_tools.h"
+#include "cranwork/tools/progress_views.h"
+
+// The sample front end: plain widgets that show every entity of the running content and let a developer drive it.
+namespace qf::cranwork {
+
+class CanvasBoostView;
+class CanvasCollectorView;
+class CanvasCurrencyView;
+class CanvasGeneratorView;
+class CanvasUpgradeableCurrencyView;
+class Content;
+class IEventManager;
+class Stage;
+
+/// The content-wide lists: currencies, cards, boosts and collectors.
+class CanvasContentView final : public CanvasView {
+ public:
+  void Initialize(DependencyContainer& container);
+  void Cleanup() override;
+
+ private:
+  void PopulateCurrencyViews();
+  void PopulateUpgradeableCurrencyViews();
+  void PopulateBoostViews();
+  void PopulateCollectorViews();
+  void ReorderUpgradeableCurrencies();
+
+  std::shared_ptr<Content> _content;
+  DependencyContainer* _dependencyContainer = nullptr;
+  std::vector<CanvasCurrencyView*> _currencyViews;
+  std::vector<CanvasUpgradeableCurrencyView*> _upgradeableCurrencyViews;
+  std::vector<CanvasBoostView*> _boostViews;
+  std::vector<CanvasCollectorView*> _collectorViews;
+  Lifetime _subscriptions;
+  Lifetime _contentSubscriptions;
+};
+
+/// The current stage: its id, goal slots and generators.
+class CanvasStageView final : public CanvasView {
+ public:
+  void Describe(Fields& f) override;
+  void Initialize(DependencyContainer& container, Main& main, std::string mainContentId);
+  void Cleanup() override;
+
+ private:
+  void SetStage(std::shared_ptr<Stage> stage);
+  void CleanupEntries();
+
+  DependencyContainer* _dependencyContainer = nullptr;
+  std::shared_ptr<Content> _content;
+  std::shared_ptr<Stage> _stage;
+  Main* _main = nullptr;
+  std::string _mainContentId;
+  std::vector<CanvasGoalView*> _goalViews;
+  std::vector<CanvasGeneratorView*> _generatorViews;
+  Lifetime _subscriptions;
+  Handle<Text> _stageId;
+};
+
+/// The root: the ascension bar, the two lists and the dialog that reports results.
+class CanvasUI : public CanvasView {
+ public:
+  void Describe(Fields& f) override;
+  virtual void Initialize(DependencyContainer& container, Main& main, const std::string& mainContentId);
+  void Cleanup() override;
+
+  [[nodiscard]] CanvasGenericDialog& dialog() const { return *_dialog; }
+
+ protected:
+  [[nodiscard]] IEventManager& eventManager() const { return *_eventManager; }
+
+ private:
+  DependencyContainer* _dependencyContainer = nullptr;
+  IEventManager* _eventManager = nullptr;
+  Lifetime _subscriptions;
+  Handle<CanvasAscendView> _ascendView;
+  Handle<CanvasContentView> _contentView;
+  Handle<CanvasStageView> _stageView;
+  Handle<CanvasGenericDialog> _dialog;
+};
+
+/// The framework's entry, on the sample front end. It reads its contents from the assets that `_databases` names,
+/// starts `_defaultContentId`, and hands `_canvasUI` each content to show.
+class CanvasMain : public MainComponent {
+ public:
+  void Describe(Fields& f) override;
+
+  void CleanupUI() override;
+
+ protected:
+  std::unique_ptr<Context> CreateContext(ContextEnvironment environment) override;
+  [[nodiscard]] std::string ContentToLoad() const override { return _defaultContentId; }
+  void InitializeUI() override;
+  void OnStart() override;
+  void Terminate() override;
+
+  Handle<CanvasUI> _canvasUI;
+  /// May be absent; it is started with the context.
+  Handle<CanvasDebugUI> _debugUI;
+  bool _debugStarted = false;
+  /// Asset paths of JSON entity databases, one for each content.
+  std::vector<std::string> _databases;
+};
+
+}  // namespace qf::cranwork

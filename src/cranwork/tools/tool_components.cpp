@@ -1,0 +1,26 @@
+#include "cranwork/tools/tool_components.h"
+
+#include "cranwork/host/engine_listener.h"
+#include "cranwork/story/basic_actors.h"
+#include "cranwork/story/plot_point_controller.h"
+#include "cranwork/tools/canvas_dialogs.h"
+#include "cranwork/tools/debug_tools.h"
+#include "cranwork/tools/economy_views.h"
+#include "cranwork/tools/plot_point_sample.h"
+#include "cranwork/tools/producer_views.h"
+#include "cranwork/tools/progress_views.h"
+
+namespace qf::cranwork {
+
+void AddToolComponents(ComponentRegistry& types) {
+  types.Add<VessaEventListener, CanvasMain, PlotPointMain, CanvasUI, PlotPointUI, CanvasContentView, CanvasStageView>();
+  types.Add<CanvasCurrencyView, CanvasUpgradeableCurrencyView, CanvasBoostView, CanvasModifierView,
+            CanvasModifierDataView>();
+  types.Add<CanvasCollectorView, CanvasGeneratorView, CanvasUpgradeableCurrencyRequirementView>();
+  types.Add<CanvasAscendView, CanvasGoalView, CanvasGenericDialog, CanvasWelcomeBackDialog>();
+  types.Add<CanvasDebugUI, CanvasDebugAscendStageTool, CanvasDebugBoostTool, CanvasDebugContentTool,
+            CanvasDebugCurrencyTool, CanvasDebugPlotPointTool, CanvasDebugRewardTool, CanvasDebugTimeSkipTool>();
+  types.Add<PlotPointController, PlotPointImageActor, PlotPointTextActor, PlotPointSpeechBubbleActor>();
+}
+
+}  // namespace qf::cranwork

@@ -1,0 +1,191 @@
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/timer_service.h"
+#include "cranwork/story/plot_point_controller.h"
+#include "cranwork/tools/canvas_ui.h"
+#include "cranwork/tools/producer_views.h"
+#include "cranwork/tools/tool_components.h"
+#include "engine/assets/assets.h"
+#include "engine/drive/driver.h"
+#include "engine/render/text.h"
+#include "engine/scene/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_input.h"
+#include "support/log_capture.h"
+#include "support/test_app.h"
+
+namespace qf::cranwork {
+namespace {
+
+using DialogId = CanvasGenericDialog::DialogId;
+using testing::Contains;
+using testing::HasSubstr;
+
+// The sample scene on its own database, played by taps as a developer would.
+class SampleTest : public testing::Test {
+ protected:
+  void Open(const std::string& scene) {
+    AddToolComponents(test.app.componentTypes());
+    test.MountContent();
+    test.lifetime +=
+        test.app.assets().Mount(std::make_shared<FolderSource>(ProgramFolder() / "../share/quillfens-sample"));
+    Template::Named(test.app, "sample/" + scene)->Instantiate(test.scene());
+    ASSERT_TRUE(test.StepUntil([&] {
+      try {
+        return main() && container().TryResolve<Content>();
+      } catch (const Error&) {
+        return false;
+      }
+    }));
+    dialog = test.scene().FindInChildren<CanvasGenericDialog>(Search::All);
+    test.lifetime += dialog->onDialogOpened().Subscribe([this] { opened.push_back(dialog->currentDialogId()); });
+  }
+
+  CanvasMain* main() const { return test.scene().FindInChildren<CanvasMain>(Search::All); }
+  DependencyContainer& container() const { return main()->dependencyContainer(); }
+  Content& content() const { return container().Resolve<Content>(); }
+  double coins() const { return container().Resolve<CurrencyManager>().GetCurrencyAmount("coins"); }
+  Node& Named(std::string_view path) const {
+    Node* node = test.scene().Find(path);
+    if (!node) throw Error(Format("no node {0}", path));
+    return *node;
+  }
+
+  /// Taps when it is there to be tapped.
+  bool TapIfReady(Node* node) {
+    if (!node || !node->isActive()) return false;
+    const Button* button = node->Get<Button>();
+    if (!button || !button->IsInteractable()) return false;
+    test.Tap(*node);
+    return true;
+  }
+
+  /// The story over the front end, and the dialog, go away as a developer taps them away.
+  bool TapAwayWhatCovers() {
+    Node* player = test.scene().FindInChildren<PlotPointController>(Search::All)->node().Find("next");
+    if (TapIfReady(player)) return true;
+    return dialog->isShowing() && TapIfReady(dialog->node().Find("okay"));
+  }
+
+  TestApp test{{.windowWidth = 540, .windowHeight = 1700}};
+  CanvasGenericDialog* dialog = nullptr;
+  std::vector<DialogId> opened;
+};
+
+TEST_F(SampleTest, PlaysToTheNextStageByItsWidgets) {
+  Open("story");
+  for (int step = 0; step < 4000 && content().currentStageId() == "stage_1"; ++step) {
+    if (TapAwayWhatCovers()) continue;
+    if (TapIfReady(Named("ascendButton").isActive() ? &Named("ascendButton") : nullptr)) continue;
+    bool tapped = false;
+    for (CanvasGoalView* goal : test.scene().FindAllInChildren<CanvasGoalView>())
+      tapped |= TapIfReady(goal->node().Find("claim"));
+    for (CanvasGeneratorView* generator : test.scene().FindAllInChildren<CanvasGeneratorView>()) {
+      for (const char* button : {"buy", "collect", "buyUnit"}) tapped |= TapIfReady(generator->node().Find(button));
+    }
+    if (!tapped) test.StepSeconds(0.5);
+  }
+  ASSERT_EQ(content().currentStageId(), "stage_2");
+  test.StepFrames(2);
+  EXPECT_THAT(opened, Contains(DialogId::UnitTargetHit));
+  EXPECT_THAT(opened, Contains(DialogId::GoalClaimed));
+  EXPECT_THAT(opened, Contains(DialogId::Ascension));
+  EXPECT_EQ(Named("stageId").Get<Text>()->text(), "Stage ID: stage_2");
+  EXPECT_EQ(test.scene().FindAllInChildren<CanvasGeneratorView>().size(), 2);
+}
+
+TEST_F(SampleTest, DrivesEveryDebugToolOnce) {
+  Open("story");
+  Driver driver(test.app, test.clock);
+  const auto run = [&](const std::string& line) {
+    const Json answer = driver.Execute(line);
+    EXPECT_TRUE(answer["ok"].AsBool()) << line << ": " << answer.Dump();
+  };
+  while (TapAwayWhatCovers()) continue;
+  LogCapture log;
+  run("tap debugToggle");
+
+  run("tap currencyTool/amount");
+  run("type 1.Q5K!");
+  EXPECT_EQ(Named("currencyTool/amount").Get<TextInput>()->text(), "1.5K");
+  const double before = coins();
+  run("tap currencyRun");
+  EXPECT_EQ(coins(), before + 1500);
+  EXPECT_THAT(log.infos, Contains("Debug: Granting Currency coins x1,500"));
+  // Beyond the double's range, and twice the largest amount it holds: neither reaches the save.
+  for (const char* amount : {"1zz", "0zz", "170dt", "170dt"}) {
+    Named("currencyTool/amount").Get<TextInput>()->SetText(amount);
+    run("tap currencyRun");
+  }
+  EXPECT_TRUE(std::isfinite(coins()));
+  EXPECT_THAT(log.infos, Contains("Debug: 170dt is an invalid value"));
+  EXPECT_THAT(log.infos, Contains("Debug: 1zz is an invalid value"));
+
+  run("tap boostRun");
+  EXPECT_THAT(log.infos, Contains("Debug: Incrementing Timed Boost double_pay"));
+  run("tap rewardRun");
+  EXPECT_THAT(log.infos, Contains(HasSubstr("Debug: Granting Gacha cards")));
+  const Millis now = container().Resolve<ITimerService>().timestamp();
+  const double coinsBeforeSkip = coins();
+  Named("timeSkipTool/seconds").Get<TextInput>()->SetText("3600");
+  run("tap timeSkipRun");
+  EXPECT_THAT(log.infos, Contains(HasSubstr("Debug: Skipping 3600 seconds forwards granting")));
+  EXPECT_LT(container().Resolve<ITimerService>().timestamp() - now, 1000) << "the clock stays";
+  EXPECT_GE(coins(), coinsBeforeSkip);
+
+  run("tap plotPointRun");
+  EXPECT_THAT(log.infos, Contains("Debug: Playing Plot Point Sequence welcome"));
+  while (TapAwayWhatCovers()) continue;
+
+  run("tap ascendRun");
+  EXPECT_TRUE(content().currentStage()->CanAscend());
+  while (TapAwayWhatCovers()) continue;
+  run("tap contentRun");
+  EXPECT_THAT(log.infos, Contains("Debug: Switching to Content sample_game"));
+}
+
+// In the second stage the mill needs a card that is not available, so no upgrade ever raises it: the tool gives up
+// on that card and still completes the goals.
+TEST_F(SampleTest, TheAscendToolStopsWhereNothingProgresses) {
+  Open("story");
+  while (TapAwayWhatCovers()) continue;
+  test.Tap(Named("debugToggle"));
+  test.Tap(Named("ascendRun"));
+  content().BeginAscension();
+  test.StepFrames(2);
+  while (TapAwayWhatCovers()) test.StepFrames(1);
+  ASSERT_EQ(content().currentStageId(), "stage_2");
+  LogCapture log;
+  test.Tap(Named("ascendRun"));
+  EXPECT_THAT(log.warnings, Contains(HasSubstr("miller_card")));
+  EXPECT_FALSE(content().currentStage()->GetGenerator("mill_2")->IsBought());
+  EXPECT_TRUE(content().currentStage()->CanAscend());
+}
+
+TEST_F(SampleTest, TheExampleContextKeepsOnlyTheUserInMemory) {
+  Open("example");
+  const Path saves = Context::SaveRoot(test.app.device().dataFolder()) / "example";
+  test.StepSeconds(1);
+  EXPECT_FALSE(std::filesystem::exists(saves / "user_saved_data.json"));
+  EXPECT_TRUE(std::filesystem::exists(saves / "sample_game.json") || !std::filesystem::is_empty(saves));
+  EXPECT_FALSE(main()->userSavedData().isNew());
+}
+
+TEST(DebugCurrencyTool, AcceptsOnlyAmountsCharacterByCharacter) {
+  const std::tuple<const char*, std::size_t, const char*, bool> table[] = {
+      {"", 0, "1", true},     {"1", 1, ".", true},   {"1.", 2, ".", false}, {"1.5", 3, "K", true},
+      {"1.5K", 4, "x", true}, {"12", 2, "Q", false}, {"", 0, "K", false},   {"1,5", 3, "a", true},
+  };
+  for (const auto& [text, offset, character, accepted] : table) {
+    EXPECT_EQ(CanvasDebugCurrencyTool::ValidateInput(text, offset, character), accepted) << text << character;
+  }
+}
+
+}  // namespace
+}  // namespace qf::cranwork
