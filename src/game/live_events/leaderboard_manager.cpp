@@ -13,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/hud/ui_menu_buttons.h"
+#include "game/model/active_content.h"
 #include "game/save/event_attributes.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/currency_service.h"
@@ -28,7 +29,6 @@
 namespace qf::game {
 namespace {
 
-constexpr std::string_view kMainGame = "main_game";
 constexpr std::string_view kLeaderboardKey = "player_leaderboard";
 constexpr std::string_view kPositionKey = "player_leaderboard_position";
 constexpr std::string_view kClaimedKey = "player_leaderboard_reward_claimed";
@@ -115,7 +115,7 @@ bool LeaderboardManager::EventEditionHasLeaderboard(const veltrane::Event* editi
 }
 
 bool LeaderboardManager::IsToInitializeLeaderboard() const {
-  if (!IsLeaderboardVisible() || m_content->staticDataId() == kMainGame) return false;
+  if (!IsLeaderboardVisible() || m_content->staticDataId() == MAIN_GAME_CONTENT_ID) return false;
   return EventEditionHasLeaderboard(CurrentEdition());
 }
 
