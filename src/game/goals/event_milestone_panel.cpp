@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
+#include "game/hud/event_screens.h"
 #include "game/rewards/trunk_rewards.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/asset_service.h"
@@ -131,8 +132,11 @@ void UIEventMilestonePanel::OnCreated() {
     m_milestoneCheckItems.emplace_back(
         &m_milestoneCheckItemModel->Instantiate<EventMilestoneCheckItem>(*m_milestoneCheckItemsContainer));
   }
-  // The event's information screen comes with the live events; until then the button has nowhere to lead.
-  m_eventInfoButton->node().SetActive(false);
+  if (!m_eventScreens) {
+    m_eventInfoButton->node().SetActive(false);
+    return;
+  }
+  lifetime() += m_eventInfoButton->onClick().Subscribe([this] { m_eventScreens->ShowEventInformation(ContentId()); });
 }
 
 void UIEventMilestonePanel::OnStart() {
