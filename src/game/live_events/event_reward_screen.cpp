@@ -327,16 +327,13 @@ void EventRewardScreenController::GoBackToTheMainGame() {
 }
 
 void EventRewardScreenController::Collect() {
-  // A second tap, or a second screen, waits for the answer of the first.
-  if (!m_collects->Begin(Event().id)) return;
+  // A second tap, or a second showing of the screen, waits for the answers of the first.
+  if (!m_collects->Begin(Event().id, shared_from_this())) return;
+  m_collecting = true;
   if (m_leaderboard->GetPlayerLeaderboardKey().empty()) return CollectWithScores(nullptr);
   m_leaderboard->GetLeaderboardPlayers(
-      &Event(),
-      [this, alive = std::weak_ptr(m_lifetime)](const std::vector<veltrane::Score>* scores) {
-        if (!alive.expired()) CollectWithScores(scores);
-      },
-      [this, alive = std::weak_ptr(m_lifetime)](const veltrane::VeltraneError* error) {
-        if (alive.expired()) return;
+      &Event(), [this](const std::vector<veltrane::Score>* scores) { CollectWithScores(scores); },
+      [this](const veltrane::VeltraneError* error) {
         // A board that could not be read keeps its prizes for the next try; one that has no scores has none.
         if (error) return OnUpdatePlayerError(error);
         m_leaderboard->SetPlayerLeaderboardKey("");
@@ -360,7 +357,7 @@ void EventRewardScreenController::CollectWithScores(const std::vector<veltrane::
   values.lastEventId.reset();
   values.language = app().device().language();
   m_sdk->player()
-      .UpdatePlayer(*m_lifetime, values)
+      .UpdatePlayer(m_collects->lifetime(), values)
       .OnSuccess([this] { PayOut(); })
       .OnFailure([this](const veltrane::VeltraneError& error) { OnUpdatePlayerError(&error); });
 }
@@ -411,8 +408,8 @@ void EventRewardScreenController::PayOut() {
         OnLeaderboardFinishedSignal{finished.content, key, finished.id, m_leaderboard->GetPlayerPosition(), count});
     m_leaderboard->SetPlayerLeaderboardKey("");
   }
-  EndCollect(true);
   app().signalBus().Fire(OnClaimRewardsEventSignal{finished});
+  EndCollect(true);
 }
 
 bool EventRewardScreenController::CanClaimLeaderboardRewards() const {
@@ -423,9 +420,11 @@ bool EventRewardScreenController::CanClaimLeaderboardRewards() const {
 }
 
 void EventRewardScreenController::EndCollect(bool /*paid*/) {
-  m_collects->End(Event().id);
   CollectEnded = true;
+  m_collecting = false;
   m_screens->Hide<EventRewardScreen>();
+  // Last: it may let this controller go.
+  m_collects->End(Event().id);
 }
 
 void EventRewardScreenController::Fly(const std::string& currencyId, double amount) {
@@ -449,7 +448,7 @@ void EventRewardScreenController::OnUpdatePlayerError(const veltrane::VeltraneEr
   m_analytics->SendErrorEvent(message, kErrorWhere, "Error", "Sent from Vessa");
   LogError("[{0}]: Error: {1}", kErrorWhere, message);
   EnteringEvent = false;
-  if (m_collects->IsCollecting(Event().id)) EndCollect(false);
+  if (m_collecting) EndCollect(false);
 }
 
 void EventRewardScreenController::OnCheckNickNameFailure() { ShowEventErrorDialog({}); }
@@ -505,6 +504,7 @@ void EventRewardScreen::OnInit() {
 }
 
 void EventRewardScreen::OnBeforeShow() {
+  m_genericKeyShown.clear();
   m_lastState = controller().GetEventState();
   m_lastRemaining = -1;
 }
@@ -545,7 +545,10 @@ void EventRewardScreen::OnFrame() {
   // The generic button waits for the board.
   const bool ready = !controller().LoadingLeaderboards;
   m_genericButton->node().SetActive(ready && controller().GenericCallback != nullptr);
-  if (ready) m_genericButtonText->SetText(m_i18n->Get(controller().GenericButtonTextKey));
+  if (ready && !controller().GenericButtonTextKey.empty() && controller().GenericButtonTextKey != m_genericKeyShown) {
+    m_genericKeyShown = controller().GenericButtonTextKey;
+    m_genericButtonText->SetText(m_i18n->Get(m_genericKeyShown));
+  }
 }
 
 void EventRewardScreen::DisableWhileLoading() {

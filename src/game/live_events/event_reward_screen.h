@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,19 +44,25 @@ class ServerClock;
 class SettingsManager;
 class UIExplosionService;
 
-/// The editions whose prizes are being collected, so that a second collect waits for the first to end. One for each
-/// "Game" scene.
+/// The editions whose prizes are being collected, so that a second collect waits for the first to end, even from
+/// another showing of the screen. It keeps the collecting controller until its answers have come; they are dropped
+/// with the scene. One for each "Game" scene.
 class EventCollects final : public Injectable {
  public:
   using Injectable::Injectable;
 
   /// False while that edition is being collected.
-  [[nodiscard]] bool Begin(int edition) { return m_running.insert(edition).second; }
+  [[nodiscard]] bool Begin(int edition, std::shared_ptr<const void> collector) {
+    return m_running.emplace(edition, std::move(collector)).second;
+  }
   void End(int edition) { m_running.erase(edition); }
   [[nodiscard]] bool IsCollecting(int edition) const { return m_running.contains(edition); }
+  /// For the requests of a collect.
+  [[nodiscard]] const Lifetime& lifetime() const { return m_lifetime; }
 
  private:
-  std::set<int> m_running;
+  std::map<int, std::shared_ptr<const void>> m_running;
+  Lifetime m_lifetime;
 };
 
 struct EventRewardScreenData {
@@ -69,7 +75,8 @@ struct EventRewardScreenData {
 
 /// What the event screen shows for each state of an edition, and its flows: join and enter, go back, and collect the
 /// prizes once in the main game.
-class EventRewardScreenController final : public ScreenController<EventRewardScreenData> {
+class EventRewardScreenController final : public ScreenController<EventRewardScreenData>,
+                                          public std::enable_shared_from_this<EventRewardScreenController> {
  public:
   static constexpr std::string_view kSoftCurrencyBonusKey = "soft_currency";
 
@@ -140,6 +147,7 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   void Fly(const std::string& currencyId, double amount);
 
   std::shared_ptr<cranwork::EventSettings> m_settings;
+  bool m_collecting = false;
   Injected<ActiveContent> m_activeContent{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
@@ -215,6 +223,7 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   Handle<Text> m_genericButtonText;
   Handle<LoadingButton> m_confirmButton;
   std::string m_confirmSound;
+  std::string m_genericKeyShown;
 
   Injected<AudioManager> m_audioManager{this};
   Injected<cranwork::CurrencyManager> m_currencies{this};
