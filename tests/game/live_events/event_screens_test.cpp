@@ -135,13 +135,18 @@ class EventScreens : public testing::Test {
     game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
     game.Resolve<LeaderboardManager>().SetPlayerLeaderboardKey("7-main-1");
     game.Resolve<PrefsManager>().Set("event_fixturesoft_currency", static_cast<int>(eventAcorns));
-    auto& settings = Settings();
-    const Millis now = game.Resolve<ServerClock>().CurrentServerTime();
-    settings.StartEvent(now);
-    settings.SetMilestoneCompletionTime("fixture_m1", now + kMinute);
-    settings.SetMilestoneCompletionTime("fixture_m2", now + 2 * kMinute);
     game.Run("away 28800");
-    settings.EndEvent(game.Resolve<ServerClock>().CurrentServerTime());
+    EndWithTwoMilestones();
+  }
+
+  /// As the event leaves its settings when the family comes back from it.
+  void EndWithTwoMilestones() {
+    auto& settings = Settings();
+    const Millis end = Edition().EndDate().millis();
+    settings.StartEvent(end - 8 * kHour);
+    settings.SetMilestoneCompletionTime("fixture_m1", end - 2 * kHour);
+    settings.SetMilestoneCompletionTime("fixture_m2", end - kHour);
+    settings.EndEvent(end);
   }
 
   void OpenEvent() {
@@ -153,6 +158,8 @@ class EventScreens : public testing::Test {
 };
 
 TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
+  // The starter event lives on the device alone; an edition of the back end is joined there all the same.
+  game.Resolve<OrvikPlayerEventsService>().StartStarterEvent("event_starter", 8);
   Lifetime lifetime;
   sdk().player().UpdateNickname(lifetime, "Tobin");
   game.Run("wait 1");
@@ -171,6 +178,8 @@ TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
   game.Run("wait 3");
   game.Run("until scene Game");
   EXPECT_EQ(joins, 1);
+  EXPECT_EQ(std::ranges::count(game.server().TakeRequestLog(), Format("PUT /api/eventplayers/{0}/players", kEdition)),
+            1);
   EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey(), "7-main-0");
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(kEdition));
 }
@@ -191,10 +200,28 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   int claims = 0;
   Lifetime lifetime;
   lifetime += game.app().signalBus().Subscribe<OnClaimRewardsEventSignal>([&](const auto&) { ++claims; });
-  // A second collect while the first waits for the back end is not sent.
+  // A second collect, from another showing of the screen, while the first waits for the back end, is not sent.
+  game.server().Inject({.route = "PUT /api/players/updateplayer", .kind = Fault::Kind::Stall});
+  (void)game.server().TakeRequestLog();
   screen.GotItButton().Click();
+  game.Run("wait 1");
   game.Resolve<game::EventScreens>().ShowEvent(Edition());
+  game.Run("wait 2");
   screen.GotItButton().Click();
+  game.Run("wait 1");
+  EXPECT_EQ(std::ranges::count(game.server().TakeRequestLog(), "PUT /api/players/updateplayer"), 1);
+
+  // Killed meanwhile, it has paid nothing, and collects once when it is back.
+  game.Kill();
+  game.server().ClearFaults();
+  game.Start();
+  Poll();
+  EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns);
+  EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(kEdition));
+  lifetime += game.app().signalBus().Subscribe<OnClaimRewardsEventSignal>([&](const auto&) { ++claims; });
+  EndWithTwoMilestones();
+  OpenEvent();
+  game.Run("tap EventRewardScreen/gotIt");
   game.Run("wait 2");
   EXPECT_EQ(claims, 1);
   EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns + 40 + 250);
