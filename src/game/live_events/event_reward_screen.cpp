@@ -734,6 +734,12 @@ void EventRewardScreen::BuyNextMilestone() {
   c.CurrentMilestone = bought + 1;
 }
 
-void EventRewardScreen::ShowLeaderboard() { m_screens->Open<UILeaderboardScreen>(); }
+void EventRewardScreen::ShowLeaderboard() {
+  // The board stands behind the dialogs: this screen steps aside for it, and comes back when it closes.
+  const EventRewardScreenData again = controller().data();
+  Hide();
+  m_screens->Open<UILeaderboardScreen>(
+      {.onAfterHide = [screens = m_screens.get(), again] { screens->Open<EventRewardScreen>(again); }});
+}
 
 }  // namespace qf::game
