@@ -19,7 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
-#include "game/hud/event_screens.h"
+#include "game/hud/event_information.h"
 #include "game/rewards/trunk_rewards.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/asset_service.h"

@@ -37,7 +37,7 @@ class CardView;
 class DevicePrefsUtility;
 class FeedbackManager;
 class I18N;
-class IEventScreens;
+class IEventInformation;
 class IGameSceneAnalyticsListener;
 class IStoryActivity;
 class ITutorialManager;
@@ -144,7 +144,7 @@ class UIEventMilestonePanel final : public Component {
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<ServerClock> m_serverClock{this};
   Injected<IGameSceneAnalyticsListener> m_gameSceneAnalyticsListener{this};
-  Injected<IEventScreens> m_eventScreens{this};
+  Injected<IEventInformation> m_eventScreens{this};
 
   bool m_isEvent = false;
   cranwork::EventContent* m_eventContent = nullptr;

@@ -460,10 +460,12 @@ void EventRewardScreen::Describe(Fields& f) {
   f("m_title", m_title);
   f("m_subtitle", m_subtitle);
   f("m_rewardsContent", m_rewardsContent);
+  f("m_rewardsList", m_rewardsList);
   f("m_noRewards", m_noRewards);
   f("m_leaderboardRewardsContainer", m_leaderboardRewardsContainer);
   f("m_leaderboardInfoContainer", m_leaderboardInfoContainer);
   f("m_leaderboardRewardsContent", m_leaderboardRewardsContent);
+  f("m_leaderboardRewardsList", m_leaderboardRewardsList);
   f("m_leaderboardResultsButton", m_leaderboardResultsButton);
   f("m_leaderboardInfo", m_leaderboardInfo);
   f("m_descriptionContainer", m_descriptionContainer);
@@ -556,6 +558,7 @@ void EventRewardScreen::DisableWhileLoading() {
   m_cancelButton->node().SetActive(false);
   m_leaderboardResultsButton->node().SetActive(false);
   m_leaderboardRewardsContent->SetActive(false);
+  if (m_leaderboardRewardsList) m_leaderboardRewardsList->SetActive(false);
   m_leaderboardInfoContainer->SetActive(true);
   m_leaderboardRewardsContainer->SetActive(true);
   m_leaderboardInfo->SetText(m_i18n->Get("screen.leaderboard.loading"));
@@ -615,6 +618,7 @@ void EventRewardScreen::ShowMilestoneRewards() {
     m_rewardsContent->SetActive(false);
     m_noRewards->SetActive(true);
   }
+  if (m_rewardsList) m_rewardsList->SetActive(m_rewardsContent->activeSelf());
 
   m_description->SetText(c.Description);
   m_descriptionContainer->SetActive(!c.Description.empty());
@@ -645,6 +649,7 @@ void EventRewardScreen::ShowLeaderboardRewards() {
   }
   m_leaderboardResultsButton->node().SetActive(c.ShouldShowLeaderboardResults() && c.HasLeaderboard());
   m_leaderboardRewardsContent->SetActive(!prizes.empty() && !c.ShowLeaderboardRewardsInfo);
+  if (m_leaderboardRewardsList) m_leaderboardRewardsList->SetActive(m_leaderboardRewardsContent->activeSelf());
   m_leaderboardInfoContainer->SetActive(c.ShowLeaderboardRewardsInfo);
   m_leaderboardRewardsContainer->SetActive(!prizes.empty() || c.ShowLeaderboardRewardsInfo);
   m_confirmButton->node().SetActive(c.ConfirmCallback != nullptr);

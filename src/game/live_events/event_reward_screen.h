@@ -203,10 +203,14 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   Handle<Text> m_title;
   Handle<Text> m_subtitle;
   Handle<Node> m_rewardsContent;
+  /// The strip that scrolls the milestones' cards; it shows and hides with them.
+  Handle<Node> m_rewardsList;
   Handle<Node> m_noRewards;
   Handle<Node> m_leaderboardRewardsContainer;
   Handle<Node> m_leaderboardInfoContainer;
   Handle<Node> m_leaderboardRewardsContent;
+  /// The strip that scrolls the leaderboard's cards; it shows and hides with them.
+  Handle<Node> m_leaderboardRewardsList;
   Handle<Button> m_leaderboardResultsButton;
   Handle<Text> m_leaderboardInfo;
   Handle<Node> m_descriptionContainer;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/inject/injected.h"
-#include "game/hud/event_screens.h"
+#include "game/hud/event_information.h"
 #include "veltrane/http/veltrane_error.h"
 #include "veltrane/resources/events.h"
 
@@ -19,7 +19,7 @@ class ScreenManager;
 
 /// Opens the event screen: for an edition in the state it is in, from the HUD for what it offers, and by itself in
 /// its over state when the running event's time runs out (`OnEndEventSignal`). Made with "Game".
-class EventScreens final : public Injectable, public IEventScreens {
+class EventScreens final : public Injectable, public IEventInformation {
  public:
   explicit EventScreens(Container& container);
 

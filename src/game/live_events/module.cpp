@@ -24,7 +24,7 @@ void InstallLiveEvents(Container& container) {
   container.Bind<LeaderboardManager>().As<ILeaderboardAccess>().NonLazy();
   container.Bind<EventCollects>();
   // Made with the scene, since it opens the over screen when the running event's time runs out.
-  container.Bind<EventScreens>().As<IEventScreens>().NonLazy();
+  container.Bind<EventScreens>().As<IEventInformation>().NonLazy();
   BindTabScreen<UILeaderboardScreen>(container, MenuTab::LEADERBOARD);
 }
 

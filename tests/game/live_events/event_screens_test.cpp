@@ -19,6 +19,7 @@
 #include "game/live_events/leaderboard_manager.h"
 #include "game/live_events/ui_leaderboard_screen.h"
 #include "game/model/active_content.h"
+#include "game/model/game_signals.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
@@ -40,9 +41,25 @@ using testing::HasSubstr;
 
 constexpr int kEdition = 7;
 
-/// A small live event, "event_fixture": three milestones that pay acorns, a character's cards and pearls in the main
-/// game, and a board whose first place wins 100 pearls, places 2 and 3 win 50 and places 4 to 10 win 20.
+/// A small live event, "event_fixture", of one stall with its own glow, which borrows the main game's art: three
+/// milestones that pay acorns, a character's cards and pearls in the main game, and a board whose first place wins
+/// 100 pearls, places 2 and 3 win 50 and places 4 to 10 win 20.
 constexpr const char* kFixtureRecords = R"({
+  "IContentData": [
+    {"$type": "EventContentData", "_id": "event_fixture", "_stageIds": ["event_fixture_stage"],
+     "_milestoneDataIds": ["fixture_m1", "fixture_m2", "fixture_m3"],
+     "_startingCurrencyAmounts": [{"currencyId": "event_fixture_idle_currency", "currencyAmount": 5}]}],
+  "IContentResourcesData": [
+    {"$type": "ContentResourcesData", "_id": "event_fixture", "_soundtrackResource": "music_ingame",
+     "_loadingScreenBackground": "loading_background", "_worldCameraColor": "#2b3596",
+     "_bottomMapResource": "bmap_default", "_topMapResource": "tmap_default"}],
+  "ICurrencyData": [
+    {"$type": "OrvikCurrencyData", "_id": "event_fixture_idle_currency", "_resource": "glow",
+     "_tagIds": ["tag_idle_currency"], "_isContentSpecific": true, "_defaultAvailable": true}],
+  "IStageData": [
+    {"$type": "OrvikStageData", "_id": "event_fixture_stage", "_storeId": "store_001",
+     "_startCurrencyId": "event_fixture_idle_currency", "_startCurrencyAmount": 5,
+     "_generatorEntityIds": ["event_fixture_generator_01"], "_numberOfGoalsRequired": 0, "_goalDataSequences": []}],
   "IRewardData": [
     {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_acorns", "_currencyId": "soft_currency", "_min": 40, "_max": 40},
     {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_cards", "_currencyId": "character_card_e1", "_min": 3, "_max": 3},
@@ -66,6 +83,18 @@ constexpr const char* kFixtureRecords = R"({
     {"$type": "LeaderboardRewardsData", "_id": "fixture_board_3", "contentId": "event_fixture", "resource": "PlayersListBronze", "position": 10, "rewardIds": ["fixture_board_bronze"]}]
 })";
 
+constexpr const char* kFixtureStage = R"({
+  "IGeneratorBalanceData": [
+    {"$type": "GeneratorBalanceData", "_id": "event_fixture_balance_01", "_costToBuy": 5,
+     "_buyCurrencyId": "event_fixture_idle_currency", "_baseGeneratorUnitCost": 4, "_rampingCoefficient": 1.15,
+     "_generatorUnitCurrencyId": "event_fixture_idle_currency", "_basePayout": 1, "_baseDurationInSeconds": 2,
+     "_payoutCurrencyId": "event_fixture_idle_currency", "_costToAutomate": 30,
+     "_automateCurrencyId": "event_fixture_idle_currency"}],
+  "IGeneratorEntityData": [
+    {"$type": "GeneratorEntityData", "_id": "event_fixture_generator_01", "_generatorDataId": "generator_01",
+     "_generatorUnitTargetSequenceId": "unit_targets", "_generatorBalanceId": "event_fixture_balance_01"}]
+})";
+
 class FixedAttribute final : public ISyncedPlayerAttribute {
  public:
   std::optional<veltrane::AttributeItem> GetAttributeItem() override { return item; }
@@ -77,7 +106,9 @@ class EventScreens : public testing::Test {
   EventScreens() {
     game.server().Publish("remote_settings.json", R"({"min_stage_to_show_event": 1, "time_to_check_for_new_events": 30,
                                                       "event_leaderboard_reward_enabled": true})");
-    game.server().Publish("dev/1.0/game_data/event_fixture.zip", WriteZip({{"event_fixture.json", kFixtureRecords}}));
+    game.server().Publish(
+        "dev/1.0/game_data/event_fixture.zip",
+        WriteZip({{"event_fixture.json", kFixtureRecords}, {"event_fixture_stage.json", kFixtureStage}}));
     Json::Object edition{{"Id", kEdition},
                          {"Content", "event_fixture"},
                          {"StartDate", ToIso8601(game.clock().UtcNow() - kHour)},
@@ -174,13 +205,13 @@ TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
   joined += game.app().signalBus().Subscribe<OnLeaderboardJoinedSignal>([&](const auto&) { ++joins; });
   game.Run("tap EventRewardScreen/confirm");
   game.Run("tap EventRewardScreen/confirm");
-  // This event has no town to enter here: its load fails and the main game comes back.
   game.Run("wait 3");
   game.Run("until scene Game");
+  EXPECT_EQ(game.State()["content"].Dump(), "\"event_fixture\"");
   EXPECT_EQ(joins, 1);
   EXPECT_EQ(std::ranges::count(game.server().TakeRequestLog(), Format("PUT /api/eventplayers/{0}/players", kEdition)),
             1);
-  EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey(), "7-main-0");
+  EXPECT_FALSE(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey().empty());
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(kEdition));
 }
 
@@ -293,6 +324,46 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   game.Run("tap UILeaderboardScreen/friendsTab");
   EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friends")->activeSelf());
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
+}
+
+TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
+  Lifetime named;
+  sdk().player().UpdateNickname(named, "Tobin");
+  game.Run("wait 1");
+  OpenEvent();
+  game.Run("tap EventRewardScreen/confirm");
+  game.Run("wait 3");
+  game.Run("until scene Game");
+  ASSERT_EQ(game.State()["content"].Dump(), "\"event_fixture\"");
+  game.Run("shot /tmp/evs_event_hud.png");
+
+  game.Run("tap milestonePanel/info");
+  game.Run("wait 1");
+  auto& screen = screens().GetScreen<EventRewardScreen>();
+  ASSERT_TRUE(screen.IsShown());
+  EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().size(), 3u);
+  EXPECT_TRUE(screen.AllowHideUsingEscape());
+  game.Run("shot /tmp/evs_event_info.png");
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("wait 1");
+  EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
+
+  // Its time runs out: the over screen has nothing to collect here, and leads back to the main game.
+  game.Run("away 28800");
+  int leaving = 0;
+  Lifetime lifetime;
+  lifetime += game.app().signalBus().Subscribe<OnLeavingEventSignal>([&](const auto&) { ++leaving; });
+  game.app().signalBus().Fire(OnEndEventSignal{});
+  game.Run("wait 2");
+  ASSERT_TRUE(screen.IsShown());
+  EXPECT_FALSE(screen.AllowHideUsingEscape());
+  EXPECT_EQ(TextAt("EventRewardScreen/gotIt/label"), "Got it");
+  game.Run("shot /tmp/evs_event_over.png");
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("wait 3");
+  game.Run("until scene Game");
+  EXPECT_EQ(leaving, 1);
+  EXPECT_EQ(game.State()["content"].Dump(), "\"main_game\"");
 }
 
 }  // namespace

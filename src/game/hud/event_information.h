@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-// How the HUD's pieces open the live event's screens, which stand higher up.
+// How the event HUD opens the live event's screen, which stands higher up.
 namespace qf::game {
 
 /// Bound by the live events in "Game". Without it, the buttons that lead there are hidden.
-class IEventScreens {
+class IEventInformation {
  public:
-  virtual ~IEventScreens() = default;
+  virtual ~IEventInformation() = default;
 
   /// What the running event offers, from its HUD: its prizes and its time, with nothing to do.
   virtual void ShowEventInformation(std::string_view contentId) = 0;
