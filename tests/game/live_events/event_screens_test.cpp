@@ -302,7 +302,7 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
     if (block->activeSelf()) ranks.push_back(Handle<Text>(block->Find("rank")->Get<Text>())->text());
   }
   // Outside the event the board is one list; its tiers, read with the event's data, pay the places.
-  EXPECT_THAT(ranks, ElementsAre("Places 1+"));
+  EXPECT_THAT(ranks, ElementsAre("Rank 1+"));
   std::vector<int> tiers;
   const veltrane::Event edition = Edition();
   for (const auto& tier : game.Resolve<LeaderboardManager>().GetLeaderboardRewards(&edition))
@@ -347,6 +347,19 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
   game.Run("tap EventRewardScreen/gotIt");
   game.Run("wait 1");
   EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
+
+  // Its board is split into its prize tiers.
+  game.Run("tap leaderboardTab");
+  game.Run("wait 2");
+  ASSERT_TRUE(screens().IsShown<UILeaderboardScreen>());
+  std::vector<std::string> ranks;
+  for (Node* block : game.app().scenes().root().Find("UILeaderboardScreen/blocks")->children()) {
+    if (block->activeSelf()) ranks.push_back(Handle<Text>(block->Find("rank")->Get<Text>())->text());
+  }
+  EXPECT_THAT(ranks, testing::Contains("Rank 1"));
+  game.Run("shot /tmp/evs_event_board.png");
+  game.Run("tap homeTab");
+  game.Run("wait 1");
 
   // Its time runs out: the over screen has nothing to collect here, and leads back to the main game.
   game.Run("away 28800");
