@@ -14,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "game/account/set_nickname_screen.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_reward_screen.h"
 #include "game/live_events/leaderboard_manager.h"
@@ -191,10 +192,14 @@ class EventScreens : public testing::Test {
 TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
   // The starter event lives on the device alone; an edition of the back end is joined there all the same.
   game.Resolve<OrvikPlayerEventsService>().StartStarterEvent("event_starter", 8);
+  // A board names the family: without a nickname it is asked for one first.
+  OpenEvent();
+  game.Run("tap EventRewardScreen/confirm");
+  EXPECT_TRUE(screens().IsShown<SetNicknameScreen>());
+  screens().Hide<SetNicknameScreen>();
   Lifetime lifetime;
   sdk().player().UpdateNickname(lifetime, "Tobin");
   game.Run("wait 1");
-  OpenEvent();
   auto& screen = screens().GetScreen<EventRewardScreen>();
   ASSERT_TRUE(screen.IsShown());
   EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().size(), 3u);
@@ -227,6 +232,7 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   EXPECT_FALSE(screen.AllowHideUsingEscape()) << "the back key does not close it before the prizes are collected";
   EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().size(), 2u);
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
+  EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
 
   int claims = 0;
   Lifetime lifetime;
@@ -321,6 +327,16 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_EQ(name.text(), "<b>{0}</b>");
   EXPECT_FALSE(name.format().rich);
 
+  // A name that may not be shown gets one of the list's: the same for a player, the next one when it is taken.
+  const auto& board = screens().GetScreen<UILeaderboardScreen>();
+  std::vector<int> used;
+  const std::string first = board.GetRandomPlayerName("player-1234567", used);
+  std::vector<int> fresh;
+  EXPECT_EQ(board.GetRandomPlayerName("x12345y", fresh), first) << "the first five digits seed the draw";
+  const std::string taken = board.GetRandomPlayerName("x12345y", used);
+  EXPECT_NE(taken, first);
+  EXPECT_FALSE(taken.empty());
+  EXPECT_EQ(board.GetRandomPlayerName("no-digits", used), "no-digits");
   game.Run("tap UILeaderboardScreen/friendsTab");
   EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friends")->activeSelf());
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
