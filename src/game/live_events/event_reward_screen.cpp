@@ -576,9 +576,9 @@ void EventRewardScreen::ClearCards() {
   m_cards.clear();
 }
 
-void EventRewardScreen::AddCard(Node& parent, const CardViewData& data) {
+void EventRewardScreen::AddCard(Node& parent, const CardViewData& data, CardViewType type) {
   if (!data.currency) return;
-  m_cards.emplace_back(&CardView::Create(parent, CardViewType::Medium, data));
+  m_cards.emplace_back(&CardView::Create(parent, type, data));
 }
 
 void EventRewardScreen::ShowMilestoneRewards() {
@@ -600,7 +600,7 @@ void EventRewardScreen::ShowMilestoneRewards() {
       if (!prize) continue;
       const bool reached = i < c.CurrentMilestone;
       if (reached || c.ShowAllRewards) {
-        AddCard(*m_rewardsContent, c.GetCardViewData(*reward, reached));
+        AddCard(*m_rewardsContent, c.GetCardViewData(*reward, reached), CardViewType::Medium);
         if (reached && c.MilestoneCompletionTime(i) == 0) blocked = true;
       } else if (!offered && m_nextMilestoneCost > 0 && !blocked) {
         if (prize->currencyId == kHardCurrency) {
@@ -645,7 +645,7 @@ void EventRewardScreen::ShowLeaderboardRewards() {
     card.currency = m_currencies->GetCurrency(amounts.front().currencyId);
     card.amountWon = "x" + ToDisplayableString(amounts.front().currencyAmount);
     card.color = CardViewColor::FORCE_COLOR;
-    AddCard(*m_leaderboardRewardsContent, card);
+    AddCard(*m_leaderboardRewardsContent, card, CardViewType::Small);
   }
   m_leaderboardResultsButton->node().SetActive(c.ShouldShowLeaderboardResults() && c.HasLeaderboard());
   m_leaderboardRewardsContent->SetActive(!prizes.empty() && !c.ShowLeaderboardRewardsInfo);
@@ -733,7 +733,8 @@ void EventRewardScreen::BuyNextMilestone() {
   if (reward) m_nextMilestoneCard->SetData(c.GetCardViewData(*reward, true));
   c.AddNextMilestoneReward();
   m_currencies->RemoveCurrencyAmount(kHardCurrency, m_nextMilestoneCost);
-  if (reward && c.PrizeOf(reward.get())) AddCard(*m_rewardsContent, c.GetCardViewData(*reward, true));
+  if (reward && c.PrizeOf(reward.get()))
+    AddCard(*m_rewardsContent, c.GetCardViewData(*reward, true), CardViewType::Medium);
   app().signalBus().Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrency), static_cast<float>(m_nextMilestoneCost),
                                                 AnalyticsItemType::EventReward, m_nextMilestone->currencyId}});
   c.CurrentMilestone = bought + 1;

@@ -29,6 +29,7 @@ namespace qf::game {
 
 struct ActiveContent;
 struct CardViewData;
+enum class CardViewType;
 class AnalyticsExtensions;
 class AudioManager;
 class CardView;
@@ -192,7 +193,7 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   void DisableWhileLoading();
   Routine FinishWhenLoaded();
   void ClearCards();
-  void AddCard(Node& parent, const CardViewData& data);
+  void AddCard(Node& parent, const CardViewData& data, CardViewType type);
   void OnConfirm();
   void CheckNickname();
   void EnterEvent();

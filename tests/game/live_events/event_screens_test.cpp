@@ -172,12 +172,12 @@ class EventScreens : public testing::Test {
   }
 
   /// As the event leaves its settings when the family comes back from it.
-  void EndWithTwoMilestones() {
+  void EndWithTwoMilestones(int reached = 2) {
     auto& settings = Settings();
     const Millis end = Edition().EndDate().millis();
     settings.StartEvent(end - 8 * kHour);
     settings.SetMilestoneCompletionTime("fixture_m1", end - 2 * kHour);
-    settings.SetMilestoneCompletionTime("fixture_m2", end - kHour);
+    if (reached > 1) settings.SetMilestoneCompletionTime("fixture_m2", end - kHour);
     settings.EndEvent(end);
   }
 
@@ -393,6 +393,47 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
   game.Run("until scene Game");
   EXPECT_EQ(leaving, 1);
   EXPECT_EQ(game.State()["content"].Dump(), "\"main_game\"");
+}
+
+TEST_F(EventScreens, TheNextMilestoneIsBoughtForPearlsOnceAndCollectedWithTheOthers) {
+  game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
+  game.Run("away 28800");
+  EndWithTwoMilestones(1);
+  auto& currencies = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::CurrencyManager>();
+  currencies.SetCurrencyAmount("hard_currency", 30);
+  OpenEvent();
+  const auto cards = [this] { return game.app().scenes().root().Find("milestoneCards")->children().size(); };
+  EXPECT_EQ(cards(), 1u);
+  ASSERT_TRUE(game.app().scenes().root().Find("nextMilestone")->activeSelf());
+  EXPECT_EQ(TextAt("EventRewardScreen/buy/label"), "50");
+
+  // Without pearls enough it leads to the store's pearls, and changes nothing.
+  game.Run("tap EventRewardScreen/buy");
+  game.Run("until node GenericRewardScreen/confirm");
+  game.Run("tap GenericRewardScreen/confirm");
+  game.Run("wait 1");
+  EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
+  EXPECT_DOUBLE_EQ(Amount("hard_currency"), 30);
+  game.Run("tap homeTab");
+
+  currencies.SetCurrencyAmount("hard_currency", 80);
+  OpenEvent();
+  game.Run("tap EventRewardScreen/buy");
+  game.Run("until node GenericRewardScreen/confirm");
+  game.Run("tap GenericRewardScreen/confirm");
+  game.Run("wait 1");
+  EXPECT_DOUBLE_EQ(Amount("hard_currency"), 30);
+  EXPECT_EQ(cards(), 2u);
+  EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf());
+  // Once one is bought no other is offered, the next showing included.
+  screens().GetScreen<EventRewardScreen>().Refresh();
+  game.Run("wait 1");
+  EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf());
+
+  const double before = Amount("character_card_e1");
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("wait 2");
+  EXPECT_DOUBLE_EQ(Amount("character_card_e1"), before + 3);
 }
 
 }  // namespace
