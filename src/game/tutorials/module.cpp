@@ -2,6 +2,7 @@
 
 #include "base/type_registry.h"
 #include "game/tutorials/activation_conditions.h"
+#include "game/tutorials/card_tutorials.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
@@ -33,6 +34,8 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
                ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial>();
     kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
+    kinds->Add<ClickOnGeneratorUpgradeTutorial, ClickOnCharacterUpgradeAutomationTutorial,
+               ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
     kinds->Add<RateTheAppTutorial>();
     return kinds;
   });
