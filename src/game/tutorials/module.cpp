@@ -6,6 +6,7 @@
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
+#include "game/tutorials/store_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
@@ -36,6 +37,7 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
     kinds->Add<ClickOnGeneratorUpgradeTutorial, ClickOnCharacterUpgradeAutomationTutorial,
                ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
+    kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
     return kinds;
   });
