@@ -5,6 +5,7 @@
 #include "game/tutorials/card_tutorials.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
+#include "game/tutorials/new_costume_tutorial.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
 #include "game/tutorials/store_tutorials.h"
 #include "game/tutorials/tutorial.h"
@@ -42,6 +43,7 @@ void InstallTutorials(Container& container) {
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
+  container.Bind<NewCostumeTutorials>().As<INewCostumeTutorial>();
 }
 
 }  // namespace qf::game
