@@ -10,6 +10,7 @@
 #include "game/store/store_item.h"
 #include "game/store/store_items.h"
 #include "game/store/store_rewards.h"
+#include "game/store/store_trunk_items.h"
 #include "game/store/ui_store_screen.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/screens/screen_manager.h"
@@ -20,6 +21,12 @@ namespace {
 template <class Reward>
 bool IsA(const IStoreItemReward& reward) {
   return dynamic_cast<const Reward*>(&reward) != nullptr;
+}
+
+/// What buys the item, or claims it.
+Button& BuyButtonOf(UIStoreItem& item) {
+  if (auto* timed = dynamic_cast<UIStoreTimedGachaItem*>(&item)) return timed->CollectButton();
+  return item.BuyButton();
 }
 
 /// The n-th of those that are asked for.
@@ -59,7 +66,7 @@ void StoreTutorialSteps::PointAtStoreItem(int frames, StoreItemCategory category
   if (isFree) picked->SetFree();
   const Node* target = scrollToParent && picked->node().parent() ? picked->node().parent() : &picked->node();
   TutorialSteps::ScrollToCenter(store->ScrollRect(), *target);
-  steps().PointAt(&picked->BuyButton(), std::move(next), finish, &picked->node(), &store->ScrollRect());
+  steps().PointAt(&BuyButtonOf(*picked), std::move(next), finish, &picked->node(), &store->ScrollRect());
 }
 
 void StoreTutorialSteps::PointAtConfirmation(UIScreen* confirmation, const TutorialSteps::FinishCallback& finish) {
