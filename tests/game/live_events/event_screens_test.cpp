@@ -22,6 +22,7 @@
 #include "game/model/active_content.h"
 #include "game/model/game_signals.h"
 #include "game/save/save_game_listener.h"
+#include "game/services/device_prefs.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
@@ -326,6 +327,16 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   const auto& name = *Handle<Text>(row.node().Find("name")->Get<Text>());
   EXPECT_EQ(name.text(), "<b>{0}</b>");
   EXPECT_FALSE(name.format().rich);
+
+  // The rivals that fill the board are no players of the back end's: a report of one fails, and may be tried again.
+  Node& rival = *list.children()[1];
+  const std::string rivalName = Handle<Text>(rival.Find("name")->Get<Text>())->text();
+  game.Run("tap " + rival.Find("report")->Path());
+  game.Run("until node GenericScreen/confirm");
+  game.Run("tap GenericScreen/confirm");
+  game.Run("wait 1");
+  EXPECT_TRUE(rival.Find("report")->activeSelf());
+  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
 
   // A name that may not be shown gets one of the list's: the same for a player, the next one when it is taken.
   const auto& board = screens().GetScreen<UILeaderboardScreen>();
