@@ -308,7 +308,7 @@ void EventRewardScreenController::JoinAndEnter() {
       })
       .OnFailure([this](const veltrane::VeltraneError& error) {
         if (SaysAlreadyJoined(error.message)) return EnterWithKey("");
-        OnUpdatePlayerError(&error);
+        OnUpdatePlayerError(error);
       });
 }
 
@@ -335,7 +335,7 @@ void EventRewardScreenController::Collect() {
       &Event(), [this](const std::vector<veltrane::Score>* scores) { CollectWithScores(scores); },
       [this](const veltrane::VeltraneError* error) {
         // A board that could not be read keeps its prizes for the next try; one that has no scores has none.
-        if (error) return OnUpdatePlayerError(error);
+        if (error) return OnUpdatePlayerError(*error);
         m_leaderboard->SetPlayerLeaderboardKey("");
         PlayerLeaderboardRewards.clear();
         CollectWithScores(nullptr);
@@ -351,7 +351,7 @@ void EventRewardScreenController::CollectWithScores(const std::vector<veltrane::
   if (!player) {
     veltrane::VeltraneError error;
     error.message = "no player";
-    return OnUpdatePlayerError(&error);
+    return OnUpdatePlayerError(error);
   }
   veltrane::Player values = *player;
   values.lastEventId.reset();
@@ -359,7 +359,7 @@ void EventRewardScreenController::CollectWithScores(const std::vector<veltrane::
   m_sdk->player()
       .UpdatePlayer(m_collects->lifetime(), values)
       .OnSuccess([this] { PayOut(); })
-      .OnFailure([this](const veltrane::VeltraneError& error) { OnUpdatePlayerError(&error); });
+      .OnFailure([this](const veltrane::VeltraneError& error) { OnUpdatePlayerError(error); });
 }
 
 void EventRewardScreenController::PayOut() {
@@ -438,15 +438,12 @@ void EventRewardScreenController::ShowEventErrorDialog(Action onConfirm) {
                                   .onConfirm = std::move(onConfirm)});
 }
 
-void EventRewardScreenController::OnUpdatePlayerError(const veltrane::VeltraneError* error) {
-  const std::string message = error ? error->message : "";
-  std::optional<veltrane::VeltraneError> kept;
-  if (error) kept = *error;
-  ShowEventErrorDialog([onError = data().onError, kept] {
-    if (onError) onError(kept ? &*kept : nullptr);
+void EventRewardScreenController::OnUpdatePlayerError(const veltrane::VeltraneError& error) {
+  ShowEventErrorDialog([onError = data().onError, error] {
+    if (onError) onError(error);
   });
-  m_analytics->SendErrorEvent(message, kErrorWhere, "Error", "Sent from Vessa");
-  LogError("[{0}]: Error: {1}", kErrorWhere, message);
+  m_analytics->SendErrorEvent(error.message, kErrorWhere, "Error", "Sent from Vessa");
+  LogError("[{0}]: Error: {1}", kErrorWhere, error.message);
   EnteringEvent = false;
   if (m_collecting) EndCollect(false);
 }

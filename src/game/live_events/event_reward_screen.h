@@ -70,8 +70,8 @@ struct EventRewardScreenData {
   veltrane::Event event;
   /// Opened from the event's HUD: what the event offers, with nothing to do.
   bool information = false;
-  /// Called when the player confirms the dialog about a failed join or collect; its error may be none.
-  std::function<void(const veltrane::VeltraneError*)> onError;
+  /// Called with the error when the player confirms the dialog about a failed join or collect.
+  std::function<void(const veltrane::VeltraneError&)> onError;
 };
 
 /// What the event screen shows for each state of an edition, and its flows: join and enter, go back, and collect the
@@ -143,7 +143,7 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   /// The board's prizes of an edition that is over, not yet paid, in the content that pays them.
   [[nodiscard]] bool CanClaimLeaderboardRewards() const;
   void EndCollect(bool paid);
-  void OnUpdatePlayerError(const veltrane::VeltraneError* error);
+  void OnUpdatePlayerError(const veltrane::VeltraneError& error);
   void ShowEventErrorDialog(Action onConfirm);
   void Fly(const std::string& currencyId, double amount);
 

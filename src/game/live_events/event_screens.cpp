@@ -19,8 +19,7 @@ EventScreens::EventScreens(Container& container) : Injectable(container) {
   });
 }
 
-void EventScreens::ShowEvent(const veltrane::Event& edition,
-                             std::function<void(const veltrane::VeltraneError*)> onError) {
+void EventScreens::ShowEvent(const veltrane::Event& edition, ErrorHandler onError) {
   m_screens->Open<EventRewardScreen>({.event = edition, .onError = std::move(onError)});
 }
 

@@ -23,8 +23,11 @@ class EventScreens final : public Injectable, public IEventInformation {
  public:
   explicit EventScreens(Container& container);
 
-  /// Joins, enters, leaves or collects, as the edition's state asks. `onError` hears a failed join or collect.
-  void ShowEvent(const veltrane::Event& edition, std::function<void(const veltrane::VeltraneError*)> onError = {});
+  using ErrorHandler = std::function<void(const veltrane::VeltraneError&)>;
+
+  /// Joins, enters, leaves or collects, as the edition's state asks. `onError` hears a failed join or collect, once
+  /// the player has read the dialog about it.
+  void ShowEvent(const veltrane::Event& edition, ErrorHandler onError = {});
   void ShowEventInformation(std::string_view contentId) override;
 
  private:
