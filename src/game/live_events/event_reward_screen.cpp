@@ -742,7 +742,7 @@ void EventRewardScreen::ShowLeaderboard() {
   const EventRewardScreenData again = controller().data();
   Hide();
   m_screens->Open<UILeaderboardScreen>(
-      {.onAfterHide = [screens = m_screens.get(), again] { screens->Open<EventRewardScreen>(again); }});
+      {.onAfterHide = lifetime().Guard([this, again] { m_screens->Open<EventRewardScreen>(again); })});
 }
 
 }  // namespace qf::game

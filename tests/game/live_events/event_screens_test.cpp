@@ -235,6 +235,15 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
   EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
 
+  // Its ranking steps it aside, and it comes back when the ranking closes.
+  game.Run("tap EventRewardScreen/results");
+  game.Run("wait 1");
+  EXPECT_TRUE(screens().IsShown<UILeaderboardScreen>());
+  EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
+  screens().Hide<UILeaderboardScreen>();
+  game.Run("wait 2");
+  ASSERT_TRUE(screen.IsShown());
+
   int claims = 0;
   Lifetime lifetime;
   lifetime += game.app().signalBus().Subscribe<OnClaimRewardsEventSignal>([&](const auto&) { ++claims; });
