@@ -362,7 +362,7 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
 }
 
-TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
+TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCollect) {
   Lifetime named;
   sdk().player().UpdateNickname(named, "Tobin");
   game.Run("wait 1");
@@ -397,6 +397,11 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
   game.Run("tap homeTab");
   game.Run("wait 1");
 
+  // The family reaches the first milestone.
+  game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(
+      "event_fixture_idle_currency", 150);
+  game.Run("wait 1");
+
   // Its time runs out: the over screen has nothing to collect here, and leads back to the main game.
   game.Run("away 28800");
   int leaving = 0;
@@ -413,6 +418,16 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBack) {
   game.Run("until scene Game");
   EXPECT_EQ(leaving, 1);
   EXPECT_EQ(game.State()["content"].Dump(), "\"main_game\"");
+
+  // Back in the main game its prize is collected, once.
+  Poll();
+  const double acorns = Amount("soft_currency");
+  OpenEvent();
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("wait 2");
+  EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns + 40);
+  EXPECT_TRUE(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions().empty());
+  EXPECT_FALSE(Settings().CanClaimRewards("main_game"));
 }
 
 TEST_F(EventScreens, TheNextMilestoneIsBoughtForPearlsOnceAndCollectedWithTheOthers) {
