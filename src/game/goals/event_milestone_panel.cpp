@@ -141,6 +141,10 @@ void UIEventMilestonePanel::OnCreated() {
 
 void UIEventMilestonePanel::OnStart() {
   if (!m_eventContent) return;
+  // The main object holds the story back on entering for the catch-up to let go; with none to play, it goes on now.
+  if (!m_isPlayingMilestoneAnimation && !std::exchange(m_storyReleased, true)) {
+    m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
+  }
   m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
   // Milestones completed while the panel was away are reported now.
   if (!m_gameSceneAnalyticsListener) return;
@@ -304,6 +308,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
 
     app().input().SetEnabled(true);
     co_await Until([this] { return !(m_screenManager && m_screenManager->AnyScreenShown()); });
+    m_storyReleased = true;
     m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
     co_await Seconds(delaySeconds);
 

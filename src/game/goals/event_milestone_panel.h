@@ -153,6 +153,9 @@ class UIEventMilestonePanel final : public Component {
   std::shared_ptr<cranwork::Currency> m_currentMilestoneCurrency;
   int m_lastMilestoneIndex = 0;
   bool m_isPlayingMilestoneAnimation = false;
+  /// The story, which the main object holds back on entering an event that the panel has shown before, has been
+  /// let go.
+  bool m_storyReleased = false;
   /// Whether the feedback queue waits for us: only a run that the queue started may tell it that it is over.
   bool m_holdsFeedback = false;
   /// Its own layer, while the prize is lifted.
