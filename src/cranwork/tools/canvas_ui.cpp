@@ -302,7 +302,7 @@ void CanvasMain::Terminate() {
 // Once a content has started, its trunk has a saved record to count from.
 void CanvasMain::StartHostedPanels() {
   if (!_timerTrunkView || _timerTrunkId.empty()) return;
-  if (!context().Resolve<IStaticDataManager>().GetData<TimerTrunkData>(_timerTrunkId)) {
+  if (!context().Resolve<IStaticDataManager>().HasData<TimerTrunkData>(_timerTrunkId)) {
     return _timerTrunkView->node().SetActive(false);
   }
   const auto trunk = loaderService().LoadEntity<TimerTrunk, TimerTrunkData>(_timerTrunkId);
