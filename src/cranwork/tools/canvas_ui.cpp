@@ -9,28 +9,28 @@
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
-#include "cranwork/economy/trade.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/modifier_manager.h"
 #include "cranwork/economy/production_player_events.h"
 #include "cranwork/economy/records.h"
+#include "cranwork/economy/trade.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/event_content.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
-#include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/records.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/stage_events.h"
 #include "cranwork/progression/timer_trunk.h"
-#include "cranwork/runtime/loader_service.h"
-#include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/runtime_events.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/runtime/user_events.h"
 #include "cranwork/tools/canvas_dialogs.h"
@@ -42,6 +42,7 @@
 #include "engine/application.h"
 #include "engine/assets/assets.h"
 #include "engine/render/text.h"
+#include "engine/ui/child_order.h"
 
 namespace qf::cranwork {
 namespace {
@@ -117,11 +118,20 @@ void CanvasContentView::PopulateCollectorViews() {
   }
 }
 
+// The shown entries in their own order, ahead of any hidden one and of whatever else the list holds.
 void CanvasContentView::ReorderUpgradeableCurrencies() {
-  std::vector<CanvasUpgradeableCurrencyView*> sorted = _upgradeableCurrencyViews;
-  std::erase_if(sorted, [](const CanvasUpgradeableCurrencyView* view) { return !view->node().activeSelf(); });
-  std::ranges::stable_sort(sorted, [](const auto* a, const auto* b) { return a->CompareTo(*b) < 0; });
-  for (CanvasUpgradeableCurrencyView* view : sorted) view->node().SetAsLastSibling();
+  if (_upgradeableCurrencyViews.empty() || !_upgradeableCurrencyViews.front()->node().parent()) return;
+  const auto shown = [](const Node& node) -> const CanvasUpgradeableCurrencyView* {
+    const auto* view = node.Get<CanvasUpgradeableCurrencyView>();
+    return view && node.activeSelf() ? view : nullptr;
+  };
+  Node& list = *_upgradeableCurrencyViews.front()->node().parent();
+  list.GetOrAdd<ChildOrder>().Sort([&](const Node& a, const Node& b) {
+    const auto* first = shown(a);
+    const auto* second = shown(b);
+    if (!first || !second) return first && !second;
+    return first->CompareTo(*second) < 0;
+  });
 }
 
 void CanvasStageView::Describe(Fields& f) {
@@ -210,7 +220,8 @@ void CanvasStageView::PopulateMilestoneViews() {
   _milestonesPanel->SetActive(true);
   const auto& milestones = eventContent->milestones();
   _milestoneViews = CreateViews<CanvasMilestoneView>(static_cast<int>(milestones.size()));
-  for (std::size_t i = 0; i < _milestoneViews.size(); ++i) _milestoneViews[i]->Initialize(milestones[i], *_eventManager);
+  for (std::size_t i = 0; i < _milestoneViews.size(); ++i)
+    _milestoneViews[i]->Initialize(milestones[i], *_eventManager);
 }
 
 void CanvasUI::Describe(Fields& f) {

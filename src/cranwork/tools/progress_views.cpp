@@ -7,26 +7,26 @@
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/trade.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/content_events.h"
 #include "cranwork/progression/event_content.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
+#include "cranwork/progression/goal.h"
+#include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/milestone.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/progression/stage_events.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/progression/timer_trunk_events.h"
 #include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/main.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/tools/number_formatter.h"
-#include "cranwork/progression/content.h"
-#include "cranwork/progression/content_events.h"
-#include "cranwork/progression/goal.h"
-#include "cranwork/progression/goal_events.h"
-#include "cranwork/progression/stage.h"
-#include "cranwork/progression/stage_events.h"
-#include "cranwork/runtime/dependency_container.h"
-#include "cranwork/runtime/event_manager.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -200,12 +200,12 @@ void CanvasEventView::Initialize(std::shared_ptr<EventSettings> settings, Main& 
   SetText(_eventTitleText, "Event Content ID: " + _eventContentId);
   _timerSubscription.reset();
   if (_eventSettings->eventSettingsSavedData().timeStartedInMilliseconds() > 0 && !isComplete()) ArmTimer();
-  _subscriptions += eventManager.Subscribe<ClaimEventRewardsPlayerEvent>([this](
-                                                                             const ClaimEventRewardsPlayerEvent& event) {
-    if (!event.eventSettings || event.eventSettings->eventSettingsData()._eventContentId != _eventContentId) return;
-    UpdateProgressSlider();
-    UpdateButtonStates();
-  });
+  _subscriptions +=
+      eventManager.Subscribe<ClaimEventRewardsPlayerEvent>([this](const ClaimEventRewardsPlayerEvent& event) {
+        if (!event.eventSettings || event.eventSettings->eventSettingsData()._eventContentId != _eventContentId) return;
+        UpdateProgressSlider();
+        UpdateButtonStates();
+      });
   _subscriptions += eventManager.Subscribe<EventStartedEvent>([this](const EventStartedEvent& event) {
     if (event.eventContentId != _eventContentId) return;
     ArmTimer();
@@ -238,7 +238,8 @@ void CanvasEventView::ArmTimer() {
 void CanvasEventView::UpdateButtonStates() {
   const EventSettingsSavedData& saved = _eventSettings->eventSettingsSavedData();
   const bool claimable = _eventContentService->CanClaimRewards(_eventContentId);
-  if (_startEventButton) _startEventButton->node().SetActive(!saved.isComplete() && saved.timeStartedInMilliseconds() == 0);
+  if (_startEventButton)
+    _startEventButton->node().SetActive(!saved.isComplete() && saved.timeStartedInMilliseconds() == 0);
   if (_endEventButton) _endEventButton->node().SetActive(_eventSettings->isActive());
   if (_enterEventButton) _enterEventButton->node().SetActive(_eventSettings->isActive());
   if (_claimRewardsButton) _claimRewardsButton->node().SetActive(claimable);

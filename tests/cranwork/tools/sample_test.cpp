@@ -174,7 +174,8 @@ TEST_F(SampleTest, TheTrunkAndTradePanelsAct) {
   container().Resolve<CurrencyManager>().AddCurrencyAmount("gems", 1);
   EXPECT_EQ(Named("tradeView/offer").Get<Text>()->text(), "No Trades Available");
   ASSERT_TRUE(test.StepUntil([&] { return Named("tradeView/accept").Get<Button>()->IsInteractable(); }, 15));
-  EXPECT_THAT(Named("tradeView/offer").Get<Text>()->text(), HasSubstr("Last Timer Found Trade: 20 of coins for 2 of gems"));
+  EXPECT_THAT(Named("tradeView/offer").Get<Text>()->text(),
+              HasSubstr("Last Timer Found Trade: 20 of coins for 2 of gems"));
   const double coinsBefore = coins();
   test.Tap(Named("tradeView/accept"));
   EXPECT_EQ(coins(), coinsBefore - 20);
