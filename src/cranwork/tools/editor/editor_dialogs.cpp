@@ -107,10 +107,15 @@ void DeleteSequenceDialog::HandleConfirmClick() {
   if (chosen < 0 || chosen >= static_cast<int>(_sequenceAssets.size())) return;
   const std::string id = _sequenceAssets[static_cast<std::size_t>(chosen)]->id();
   if (!_confirmationPopup) return Delete(id);
-  // Keeping it returns to this dialog; cancelling leaves it too.
+  // The question takes the dialog's place: keeping the sequence brings the dialog back, cancelling leaves it.
+  if (_dialog) _dialog->SetActive(false);
   _confirmationPopup->Initialize(
       "Delete " + id + "?", "Its file and its place in its collection go from the story. This cannot be undone.",
-      [this, id] { Delete(id); }, {}, [this] { CloseDialog(); });
+      [this, id] { Delete(id); },
+      [this] {
+        if (_dialog) _dialog->SetActive(true);
+      },
+      [this] { CloseDialog(); });
 }
 
 void DeleteSequenceDialog::Delete(const std::string& id) {
