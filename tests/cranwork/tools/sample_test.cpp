@@ -113,6 +113,7 @@ TEST_F(SampleTest, PlaysALiveEventAndClaimsItsRewards) {
   EXPECT_TRUE(Named("returnBar").isActive());
   ASSERT_TRUE(Named("milestonesPanel").isActive());
   EXPECT_EQ(test.scene().FindAllInChildren<CanvasMilestoneView>().size(), 2);
+  EXPECT_FALSE(Named("boostRun").Get<Button>()->IsInteractable()) << "the event has no boost to choose";
 
   ASSERT_TRUE(TapIfReady(&Named("generator/buy")));
   for (int step = 0; step < 400 && Named("milestone/amount").Get<Text>()->text() != "30 / 30"; ++step) {
