@@ -150,7 +150,7 @@ TEST_F(SampleTest, WelcomesBackWithWhatAutomationEarned) {
   test.StepFrames(2);
   ASSERT_TRUE(Named("welcomeBack/panel").isActive());
   const std::string body = Named("welcomeBack/body").Get<Text>()->text();
-  EXPECT_THAT(body, HasSubstr("Welcome back!\n Away Time: 02:00:00"));
+  EXPECT_THAT(body, HasSubstr("The automated generators kept working.\n Away Time: 02:00:00"));
   EXPECT_THAT(body, HasSubstr("\ncoins: "));
   test.Tap(Named("welcomeBack/collect"));
   EXPECT_FALSE(Named("welcomeBack/panel").isActive());
