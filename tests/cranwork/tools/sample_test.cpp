@@ -170,6 +170,10 @@ TEST_F(SampleTest, TheTrunkAndTradePanelsAct) {
   EXPECT_GE(coins(), before + 40);
   EXPECT_TRUE(Named("trunkView/finish").Get<Button>()->IsInteractable());
 
+  // Without a second currency obtained there is nothing to trade, cooldown after cooldown.
+  test.StepSeconds(25);
+  EXPECT_EQ(Named("tradeView/offer").Get<Text>()->text(), "No Trades Available");
+  EXPECT_FALSE(Named("tradeView/accept").Get<Button>()->IsInteractable());
   // Only what has been obtained is traded, and gems need 20 to be given.
   container().Resolve<CurrencyManager>().AddCurrencyAmount("coins", 100);
   container().Resolve<CurrencyManager>().AddCurrencyAmount("gems", 1);
@@ -177,6 +181,13 @@ TEST_F(SampleTest, TheTrunkAndTradePanelsAct) {
   ASSERT_TRUE(test.StepUntil([&] { return Named("tradeView/accept").Get<Button>()->IsInteractable(); }, 15));
   EXPECT_THAT(Named("tradeView/offer").Get<Text>()->text(),
               HasSubstr("Last Timer Found Trade: 20 of coins for 2 of gems"));
+  // The offer follows what the player holds of what it asks for.
+  auto& currencies = container().Resolve<CurrencyManager>();
+  const double held = coins();
+  currencies.RemoveCurrencyAmount("coins", held - 10);
+  EXPECT_FALSE(Named("tradeView/accept").Get<Button>()->IsInteractable());
+  currencies.AddCurrencyAmount("coins", held - 10);
+  EXPECT_TRUE(Named("tradeView/accept").Get<Button>()->IsInteractable());
   const double coinsBefore = coins();
   test.Tap(Named("tradeView/accept"));
   EXPECT_EQ(coins(), coinsBefore - 20);
