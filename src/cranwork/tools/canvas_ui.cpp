@@ -118,12 +118,13 @@ void CanvasContentView::PopulateCollectorViews() {
   }
 }
 
-// The shown entries in their own order, ahead of any hidden one and of whatever else the list holds.
+// The shown entries in their own order, ahead of any hidden one and of whatever else the list holds. In a content
+// without cards the entries of the last one stay, cleaned up, and are left where they are.
 void CanvasContentView::ReorderUpgradeableCurrencies() {
   if (_upgradeableCurrencyViews.empty() || !_upgradeableCurrencyViews.front()->node().parent()) return;
   const auto shown = [](const Node& node) -> const CanvasUpgradeableCurrencyView* {
     const auto* view = node.Get<CanvasUpgradeableCurrencyView>();
-    return view && node.activeSelf() ? view : nullptr;
+    return view && view->holdsCard() && node.activeSelf() ? view : nullptr;
   };
   Node& list = *_upgradeableCurrencyViews.front()->node().parent();
   list.GetOrAdd<ChildOrder>().Sort([&](const Node& a, const Node& b) {

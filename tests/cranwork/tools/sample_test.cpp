@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/plot_point_controller.h"
 #include "cranwork/tools/canvas_ui.h"
@@ -114,6 +116,9 @@ TEST_F(SampleTest, PlaysALiveEventAndClaimsItsRewards) {
   ASSERT_TRUE(Named("milestonesPanel").isActive());
   EXPECT_EQ(test.scene().FindAllInChildren<CanvasMilestoneView>().size(), 2);
   EXPECT_FALSE(Named("boostRun").Get<Button>()->IsInteractable()) << "the event has no boost to choose";
+  // The cards of the main content stay listed, cleaned up, and a change of availability leaves them be.
+  const auto wicks = container().Resolve<CurrencyManager>().GetCurrency("wicks");
+  container().Resolve<IEventManager>().SendFor<ToggleAvailablePlayerEvent>(wicks, wicks, true);
 
   ASSERT_TRUE(TapIfReady(&Named("generator/buy")));
   for (int step = 0; step < 400 && Named("milestone/amount").Get<Text>()->text() != "30 / 30"; ++step) {
