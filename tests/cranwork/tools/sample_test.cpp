@@ -113,6 +113,7 @@ TEST_F(SampleTest, PlaysALiveEventAndClaimsItsRewards) {
   EXPECT_FALSE(Named("ascend").isActive());
   EXPECT_FALSE(Named("event").isActive());
   EXPECT_TRUE(Named("returnBar").isActive());
+  EXPECT_FALSE(Named("trunkView").isActive()) << "the event has no trunk";
   ASSERT_TRUE(Named("milestonesPanel").isActive());
   EXPECT_EQ(test.scene().FindAllInChildren<CanvasMilestoneView>().size(), 2);
   EXPECT_FALSE(Named("boostRun").Get<Button>()->IsInteractable()) << "the event has no boost to choose";
@@ -129,6 +130,8 @@ TEST_F(SampleTest, PlaysALiveEventAndClaimsItsRewards) {
   ASSERT_TRUE(TapIfReady(&Named("returnBar/back")));
   ASSERT_EQ(content().contentData().id(), "sample_game");
   while (TapAwayWhatCovers()) continue;
+  EXPECT_EQ(Named("trunkView/name").Get<Text>()->text(), "bread_basket");
+  EXPECT_TRUE(TapIfReady(&Named("trunkView/finish")));
 
   const double gems = container().Resolve<CurrencyManager>().GetCurrencyAmount("gems");
   ASSERT_TRUE(TapIfReady(&Named("event/claim")));
