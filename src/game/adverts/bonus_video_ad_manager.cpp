@@ -41,11 +41,12 @@ void BonusVideoAdManager::Describe(Fields& f) {
 }
 
 int BonusVideoAdManager::GetTimeIntervalInSeconds() const {
-  const std::string key =
-      IsMainGame(m_content.get()) ? m_content->contentData().id() + "_" + kCooldownKey : std::string("event_") + kCooldownKey;
+  const std::string key = IsMainGame(m_content.get()) ? m_content->contentData().id() + "_" + kCooldownKey
+                                                      : std::string("event_") + kCooldownKey;
   const int seconds = m_settingsReader->Get(key, -1);
   if (seconds != -1) return seconds;
-  LogWarning("GetTimeIntervalInSeconds Could not found time interval for the content {0}", m_content->contentData().id());
+  LogWarning("GetTimeIntervalInSeconds Could not found time interval for the content {0}",
+             m_content->contentData().id());
   return 60;
 }
 
@@ -58,7 +59,9 @@ Millis BonusVideoAdManager::TimeToCountFrom() const {
   }
 }
 
-void BonusVideoAdManager::SetTimeToCountFrom(Millis time) { m_prefsManager->Set(m_timeToCountFromKey, time); }
+void BonusVideoAdManager::SetTimeToCountFrom(Millis time, bool withPay) {
+  m_prefsManager->Set(m_timeToCountFromKey, time, withPay);
+}
 
 void BonusVideoAdManager::OnCreated() {
   const auto* resources = m_contentResources->GetContentResources(m_content->contentData().id());
@@ -69,7 +72,7 @@ void BonusVideoAdManager::OnCreated() {
 void BonusVideoAdManager::OnStart() {
   m_currentDuration = SaturatingMultiply(Millis{GetTimeIntervalInSeconds()}, 1000);
   m_timeToCountFromKey = IsMainGame(m_content.get()) ? std::string(kCurrentTimeKey)
-                                                      : m_content->contentData().id() + "_" + kCurrentTimeKey;
+                                                     : m_content->contentData().id() + "_" + kCurrentTimeKey;
   if (!m_prefsManager->Has(m_timeToCountFromKey)) {
     SetTimeToCountFrom(m_timerService->timestamp());
     m_cooldown = true;
@@ -149,7 +152,8 @@ void BonusVideoAdManager::OnWatchAd() {
   m_advertiseManager->ShowAd(
       *m_content, IAdvertiseManager::kBonusPlacement, lifetime().Guard([this](int amount) { OnAdSuccess(amount); }),
       lifetime().Guard([this](int errorCode) {
-        OnAdFailure(errorCode, m_advertiseManager->GetAmountByPlacement(*m_content, IAdvertiseManager::kBonusPlacement));
+        OnAdFailure(errorCode,
+                    m_advertiseManager->GetAmountByPlacement(*m_content, IAdvertiseManager::kBonusPlacement));
       }));
 }
 
@@ -159,15 +163,16 @@ void BonusVideoAdManager::OnSubscriptionSkipAds() {
 }
 
 void BonusVideoAdManager::OnAdSuccess(int amount) {
-  // The grant and the next cooldown are written together.
   GiveReward(amount);
-  GoToNextAd();
+  // Written at once with the grant: a kill keeps both, and the offer is not made again.
+  GoToNextAd(true);
 }
 
 void BonusVideoAdManager::OnAdFailure(int errorCode, int amount) {
   if (errorCode == IAdvertiseManager::kNoInternetError) {
     // The offer stays.
-    m_screens->Open<GenericScreen>({.title = m_noInternetConnectionTitleKey, .description = m_noInternetConnectionDescKey});
+    m_screens->Open<GenericScreen>(
+        {.title = m_noInternetConnectionTitleKey, .description = m_noInternetConnectionDescKey});
     return;
   }
   // Once: the dialog hides itself after its answer.
@@ -177,9 +182,9 @@ void BonusVideoAdManager::OnAdFailure(int errorCode, int amount) {
                                   .onCancel = lifetime().Guard([this] { GoToNextAd(); })});
 }
 
-void BonusVideoAdManager::GoToNextAd() {
+void BonusVideoAdManager::GoToNextAd(bool withPay) {
   HideBonusVideoAdButton(m_sceneHierarchy);
-  SetTimeToCountFrom(m_timerService->timestamp());
+  SetTimeToCountFrom(m_timerService->timestamp(), withPay);
   m_cooldown = true;
 }
 
@@ -196,8 +201,8 @@ void BonusVideoAdManager::GiveReward(int amount) {
 }
 
 void BonusVideoAdManager::OnTimeSkipSpent(const OnOrvikTimeSkipRemoveSignal& spent) {
-  const Millis skipped =
-      SaturatingMultiply(SaturatingMultiply(Millis{spent.currency.timeSkipData()._timeToSkip}, 1000), Millis{spent.amount});
+  const Millis skipped = SaturatingMultiply(SaturatingMultiply(Millis{spent.currency.timeSkipData()._timeToSkip}, 1000),
+                                            Millis{spent.amount});
   SetTimeToCountFrom(TimeToCountFrom() - skipped);
 }
 

@@ -32,8 +32,8 @@ class UIGenericButton;
 class WorldGenerator;
 
 /// The bonus advert of the town: after a cooldown a character in the town (or, for a content that names none, a
-/// balloon of the interface) offers acorns for an advert. The cooldown's start is in the save, so that the advert's
-/// grant and the next cooldown land in one write.
+/// balloon of the interface) offers acorns for an advert. The cooldown's start is in the save, and an advert's grant
+/// is written at once with the next cooldown, so that a kill neither loses it nor offers it again.
 class BonusVideoAdManager final : public Component {
  public:
   enum class SceneHierarchy { None, World, Canvas };
@@ -65,13 +65,13 @@ class BonusVideoAdManager final : public Component {
   void OnDisabled() override { m_whileEnabled.End(); }
   void OnFrame() override;
 
-  void SetTimeToCountFrom(Millis time);
+  void SetTimeToCountFrom(Millis time, bool withPay = false);
   void EvaluateState();
   void OnWatchAd();
   void OnSubscriptionSkipAds();
   void OnAdSuccess(int amount);
   void OnAdFailure(int errorCode, int amount);
-  void GoToNextAd();
+  void GoToNextAd(bool withPay = false);
   void OnTimeSkipSpent(const OnOrvikTimeSkipRemoveSignal& spent);
 
   TemplateRef m_balloonUIButtonTemplate;

@@ -119,9 +119,10 @@ void FloatingRewardPointer::Show(Vec2 from, Vec2 to) {
   KillTweens();
   node().SetRotation(0);
   node().SetPosition(m_from);
-  m_tweens.push_back(TweenPositionX(node(), m_to.x, m_duration).SetEase(Ease::Linear).OnComplete(lifetime().Guard([this] {
-    OnShowComplete();
-  })));
+  m_tweens.push_back(
+      TweenPositionX(node(), m_to.x, m_duration).SetEase(Ease::Linear).OnComplete(lifetime().Guard([this] {
+        OnShowComplete();
+      })));
   m_tweens.push_back(TweenPositionY(node(), m_from.y + m_amplitude, m_interval)
                          .SetEase(Ease::InOutSine)
                          .SetLoops(Tween::kForever, LoopType::Yoyo));
@@ -159,6 +160,8 @@ void FloatingRewardPointer::OnHideComplete() {
   node().SetRotation(0);
   if (m_onComplete) m_onComplete();
 }
+
+bool FloatingRewardPointer::IsTappable() const { return m_isPlaying && !m_isPaused && m_button->interactable(); }
 
 void FloatingRewardPointer::Pause() {
   if (!m_isPlaying || m_isPaused) return;
@@ -225,11 +228,11 @@ void FloatingRewardController::OnCreated() {
 }
 
 std::shared_ptr<cranwork::Reward> FloatingRewardController::RowReward(const std::string& rewardIdKey) const {
-  const std::string mainId = m_settingsReader->Get(rewardIdKey, "");
-  std::string id = mainId;
+  std::string id = m_settingsReader->Get(rewardIdKey, "");
+  // A row that names nothing is not offered.
+  if (id.empty()) return nullptr;
   if (!IsMainGame(m_content.get())) {
-    const std::string eventId =
-        m_content->contentData().id() + "_" + m_settingsReader->Get("event_" + rewardIdKey, "");
+    const std::string eventId = m_content->contentData().id() + "_" + m_settingsReader->Get("event_" + rewardIdKey, "");
     if (m_staticData->HasData<cranwork::RewardData>(eventId)) {
       id = eventId;
     } else {
@@ -291,10 +294,12 @@ void FloatingRewardController::OnFrame() {
   if (m_collectNextTime - m_serverClock->CurrentServerTime() <= 0) ShowFloatingReward();
 }
 
-void FloatingRewardController::SetCollectNextTime() {
-  const float seconds = m_collectMinTime + static_cast<float>(app().random().NextDouble()) * (m_collectMaxTime - m_collectMinTime);
+void FloatingRewardController::SetCollectNextTime(bool withPay) {
+  const float seconds =
+      m_collectMinTime + static_cast<float>(app().random().NextDouble()) * (m_collectMaxTime - m_collectMinTime);
   m_collectNextTime = m_serverClock->CurrentServerTime() + static_cast<Millis>(seconds * 1000);
-  m_prefsManager->Set(kCollectNextTimeKey, m_collectNextTime);
+  // A pay is written at once, with its next wait: a kill keeps both.
+  m_prefsManager->Set(kCollectNextTimeKey, m_collectNextTime, withPay);
 }
 
 void FloatingRewardController::OnFlightEnded() {
@@ -366,7 +371,7 @@ void FloatingRewardController::OnClickFloatingReward() {
                                            .multiplier = row->multiplier,
                                            .onCollectRewards = lifetime().Guard([this] {
                                              // In the write that pays.
-                                             SetCollectNextTime();
+                                             SetCollectNextTime(true);
                                              m_nextTimeDrawn = true;
                                              Hide();
                                            }),
@@ -376,9 +381,10 @@ void FloatingRewardController::OnClickFloatingReward() {
   const auto currency = m_currencyService->GetCurrentContentCurrency(won->currencyId);
   if (!currency) return Hide();
   currency->Add(won->currencyAmount);
-  SetCollectNextTime();
+  SetCollectNextTime(true);
   m_nextTimeDrawn = true;
-  m_floatingTexts->Create({.currencyId = currency->currencyData().id(), .amount = won->currencyAmount, .isToExplode = true});
+  m_floatingTexts->Create(
+      {.currencyId = currency->currencyData().id(), .amount = won->currencyAmount, .isToExplode = true});
   m_signalBus->Fire(OnAnalyticsSourceSignal{{currency->currencyData().id(), static_cast<float>(won->currencyAmount),
                                              AnalyticsItemType::HoverboardReward, ""}});
   Hide();

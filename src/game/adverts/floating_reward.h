@@ -14,7 +14,7 @@
 namespace qf {
 class Button;
 class SignalBus;
-}
+}  // namespace qf
 
 namespace qf::cranwork {
 class Content;
@@ -65,6 +65,8 @@ class FloatingRewardPointer final : public Component {
 
   [[nodiscard]] bool IsPlaying() const { return m_isPlaying; }
   [[nodiscard]] bool IsPaused() const { return m_isPaused; }
+  /// Flying, and not yet caught.
+  [[nodiscard]] bool IsTappable() const;
 
  private:
   void OnCreated() override;
@@ -115,7 +117,7 @@ class FloatingRewardController final : public Component {
   [[nodiscard]] std::vector<FloatingRewardData> ReadTable(bool paid) const;
   [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
   [[nodiscard]] bool MayDisturbTheWorld() const;
-  void SetCollectNextTime();
+  void SetCollectNextTime(bool withPay = false);
   void ShowFloatingReward();
   void OnClickFloatingReward();
   void OnFlightEnded();

@@ -77,7 +77,7 @@ void MultiplyRewardScreen::OnBeforeShow() {
   } else {
     m_collectButton->node().SetActive(true);
     m_multipliedImage->node().SetActive(true);
-    m_multipliedImage->SetSprite(m_assetService->GetRewardIcon(kHardCurrencyId));
+    m_multipliedImage->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->HardCurrency()->currencyData()));
     m_priceText->node().SetActive(true);
     m_priceText->SetText(ToDisplayableString(shown.ExtraRewardCost()));
   }
@@ -156,14 +156,15 @@ void MultiplyRewardScreen::PaidCollect() {
     Collect();
     m_currencyManager->RemoveCurrencyAmount(kHardCurrencyId, price);
   });
-  m_signalBus->Fire(OnAnalyticsSinkSignal{{kHardCurrencyId, static_cast<float>(price),
-                                           AnalyticsItemType::HoverboardReward, controller().CurrencyId()}});
+  m_signalBus->Fire(OnAnalyticsSinkSignal{
+      {kHardCurrencyId, static_cast<float>(price), AnalyticsItemType::HoverboardReward, controller().CurrencyId()}});
 }
 
 void MultiplyRewardScreen::OnAdvertFailed(int errorCode) {
   if (IsShown() && !isHiding()) Hide();
   if (errorCode == IAdvertiseManager::kNoInternetError) {
-    m_screens->Open<GenericScreen>({.title = kNoInternetConnectionTitleKey, .description = kNoInternetConnectionDescKey});
+    m_screens->Open<GenericScreen>(
+        {.title = kNoInternetConnectionTitleKey, .description = kNoInternetConnectionDescKey});
     return;
   }
   m_amountToReceive = MultipliedAmount();
