@@ -62,12 +62,14 @@ void LocalOfferwall::Connect(const std::string& /*sdkKey*/) {
 }
 
 void LocalOfferwall::GetCurrencyBalance() {
+  // Read as the request arrives; the answer may cross a spend on its way back.
   const bool fails = Fails(Call::Balance);
-  Answer([this, fails] {
+  const int balance = m_balance;
+  Answer([this, fails, balance] {
     if (fails) {
       if (m_events.balanceFailure) m_events.balanceFailure("The balance could not be read");
     } else if (m_events.balance) {
-      m_events.balance(kCurrencyName, m_balance);
+      m_events.balance(kCurrencyName, balance);
     }
   });
 }

@@ -37,8 +37,8 @@ void OfferwallButton::OnStart() {
   if (!m_offerwallManager) return node().SetActive(false);
   lifetime() += m_button->onClick().Subscribe([this] { OnClick(); });
   lifetime() += app().signalBus().Subscribe<OfferwallDismissedSignal>([this](const auto& /*signal*/) {
-    m_screens->Open<GenericScreen>({.title = "screen.generic.closed_offerwall_title",
-                                    .description = "screen.generic.closed_offerwall_message"});
+    m_screens->Open<GenericScreen>(
+        {.title = "screen.generic.closed_offerwall_title", .description = "screen.generic.closed_offerwall_message"});
   });
   m_offerwallStage = m_settingsReader->Get(m_offerwallStageSettings, 1);
   const bool reached = m_content->currentStageIndex() + 1 >= m_offerwallStage || !IsMainGame(m_content.get());
@@ -81,7 +81,8 @@ void OfferwallCurrencyReward::OnCreated() {
     LogError("[OfferwallCurrencyReward] There is no button to claim with.");
   }
   m_title->SetText(m_i18n->Get("button.reward"));
-  m_checkCurrencyDelay = std::max(m_settingsReader->Get(m_offerwallRequestTime, m_checkRewardsDefaultDelaySeconds), 1.0f);
+  m_checkCurrencyDelay =
+      std::max(m_settingsReader->Get(m_offerwallRequestTime, m_checkRewardsDefaultDelaySeconds), 1.0f);
   ShowAmount(m_offerwallManager->GetPendingCurrency());
   lifetime() += app().signalBus().Subscribe<OfferwallRewardSignal>(
       [this](const OfferwallRewardSignal& signal) { ShowAmount(signal.amount); });

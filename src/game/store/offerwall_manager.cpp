@@ -49,8 +49,8 @@ std::vector<OfferWallSale> ParseOfferwallSales(std::string_view json) {
   std::vector<OfferWallSale> sales;
   if (list.isNull()) return sales;
   for (const Json& entry : list.AsArray()) {
-    sales.push_back({ParseSaleTime(entry["OfferwallStartTime"].AsString()),
-                     ParseSaleTime(entry["OfferwallEndTime"].AsString())});
+    sales.push_back(
+        {ParseSaleTime(entry["OfferwallStartTime"].AsString()), ParseSaleTime(entry["OfferwallEndTime"].AsString())});
   }
   return sales;
 }
@@ -79,7 +79,8 @@ void OfferwallManager::Init() {
         LoadOfferwall();
         m_signalBus->Fire(OfferwallDismissedSignal{});
       }),
-      .videoStart = m_lifetime.Guard([this](const std::string& /*placement*/) { m_audioManager->MuteApplicationSound(); }),
+      .videoStart =
+          m_lifetime.Guard([this](const std::string& /*placement*/) { m_audioManager->MuteApplicationSound(); }),
       .videoComplete =
           m_lifetime.Guard([this](const std::string& /*placement*/) { m_audioManager->UnmuteApplicationSound(); }),
       .videoError = m_lifetime.Guard([this](const std::string& /*placement*/, const std::string& /*message*/) {
@@ -89,6 +90,7 @@ void OfferwallManager::Init() {
   m_initialized = true;
   ConnectTapJoy();
   SetOfferwallSale();
+  if (std::exchange(m_checkWanted, false)) CheckEarnedCurrency();
   LogInfo("[OfferwallManager][Init] Offerwall initialized.");
 }
 
@@ -123,8 +125,13 @@ bool OfferwallManager::TryShowOfferwall() {
   return false;
 }
 
+// The claim widget asks as the scene starts, which may be before loading has started the wall: that ask waits for it.
 void OfferwallManager::CheckEarnedCurrency() {
-  if (m_initialized) m_offerwall->GetCurrencyBalance();
+  if (m_initialized) {
+    m_offerwall->GetCurrencyBalance();
+  } else {
+    m_checkWanted = static_cast<bool>(m_offerwall);
+  }
 }
 
 // The wall's balance is all that it has paid and we have not spent there, so only what exceeds the amount still to
@@ -161,9 +168,10 @@ void OfferwallManager::OnSpent() {
 
 void OfferwallManager::OnSpendFailure(const std::string& message) {
   m_spending = 0;
-  LogWarning("[OfferwallManager][TapjoyOnSpendCurrencyResponseFailure] Failure resetting player currency, {0}, "
-             "retrying...",
-             message);
+  LogWarning(
+      "[OfferwallManager][TapjoyOnSpendCurrencyResponseFailure] Failure resetting player currency, {0}, "
+      "retrying...",
+      message);
   Retry(&OfferwallManager::Spend);
 }
 
@@ -193,9 +201,10 @@ void OfferwallManager::SetOfferwallSale() {
   try {
     sales = ParseOfferwallSales(m_settingsReader->Get(SALES_JSON_KEY, ""));
   } catch (const std::exception& error) {
-    LogError("[PushNotificationsManager.DeserializeOfferWallSalesJson]: Error while deserializing Offerwall Sales "
-             "json, please check it in the remote config {0}",
-             error.what());
+    LogError(
+        "[PushNotificationsManager.DeserializeOfferWallSalesJson]: Error while deserializing Offerwall Sales "
+        "json, please check it in the remote config {0}",
+        error.what());
     sales = ParseOfferwallSales(SALE_JSON_DEFAULT);
   }
   const Millis now = m_serverClock->CurrentServerTime();

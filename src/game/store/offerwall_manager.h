@@ -102,6 +102,7 @@ class OfferwallManager final : public Injectable, public IOfferwallManager, publ
   /// The amount of the spend under way; 0 while none is.
   int m_spending = 0;
   bool m_initialized = false;
+  bool m_checkWanted = false;
   bool m_hasSale = false;
   float m_saleBonusMultiplier = 2;
   Millis SaleStartTime = 0;
