@@ -1,5 +1,8 @@
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "game/store/message_gift_hud.h"
+#include "game/store/message_gift_manager.h"
+#include "game/store/message_gift_screen.h"
 #include "game/store/module.h"
 #include "game/store/offerwall_hud.h"
 #include "game/store/offerwall_manager.h"
@@ -8,7 +11,7 @@
 namespace qf::game {
 
 void AddOfferwallComponents(ComponentRegistry& types) {
-  types.Add<OfferwallButton, OfferwallCurrencyReward, vendors::OfferwallOffer>();
+  types.Add<OfferwallButton, OfferwallCurrencyReward, vendors::OfferwallOffer, MessageGiftHUD, MessageGiftScreen>();
 }
 
 void InstallOfferwallApplication(Container& application) {
@@ -18,6 +21,9 @@ void InstallOfferwallApplication(Container& application) {
       .As<vendors::IOfferwallService>();
 }
 
-void InstallOfferwall(Container& container) { container.Bind<OfferwallManager>().As<IOfferwallManager>(); }
+void InstallOfferwall(Container& container) {
+  container.Bind<OfferwallManager>().As<IOfferwallManager>();
+  container.Bind<MessageGiftManager>().As<IMessageGiftManager, IMessageInbox>();
+}
 
 }  // namespace qf::game
