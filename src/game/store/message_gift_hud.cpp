@@ -24,7 +24,6 @@ void MessageGiftHUD::OnCreated() {
   node().SetActive(false);
   if (!m_manager) return;
   lifetime() += app().signalBus().Subscribe<OnMessageReceivedResponseSignal>([this] { Update(); });
-  m_requestResponses += app().signalBus().Subscribe<OnMessageRequestResponseSignal>([this] { Update(); });
   lifetime() += m_button->onClick().Subscribe([this] {
     if (!m_soundEvents.empty()) m_audioManager->PostEvent(m_soundEvents.front());
     m_screens->Open<MessageGiftScreen>({.starterIndex = 0});
@@ -35,12 +34,16 @@ void MessageGiftHUD::OnCreated() {
 
 void MessageGiftHUD::Update() {
   if (m_manager->HasMessageToCollect()) {
+    if (!std::exchange(m_listening, true)) {
+      m_requestResponses += app().signalBus().Subscribe<OnMessageRequestResponseSignal>([this] { Update(); });
+    }
     node().SetActive(true);
     m_icon->SetSprite(
         m_assetService->GetHUDSprite(m_manager->HasMessageWithGift() ? m_giftSpriteName : m_messageSpriteName));
   } else {
     node().SetActive(false);
     m_requestResponses.End();
+    m_listening = false;
   }
 }
 

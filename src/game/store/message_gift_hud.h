@@ -33,7 +33,9 @@ class MessageGiftHUD final : public Component {
   std::vector<std::string> m_soundEvents;
   std::string m_messageSpriteName;
   std::string m_giftSpriteName;
+  /// Only while something is left to collect.
   Lifetime m_requestResponses;
+  bool m_listening = false;
   Injected<IMessageGiftManager> m_manager{this};
   Injected<ScreenManager> m_screens{this};
   Injected<AudioManager> m_audioManager{this};

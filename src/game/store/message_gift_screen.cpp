@@ -16,6 +16,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
+#include "game/services/routiner.h"
 #include "game/store/message_gift_manager.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/cards/gacha_view.h"
@@ -26,6 +27,21 @@
 #include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
+namespace {
+
+/// Once the celebrations that the gifts started have been shown, when the index is still in the list.
+void ReopenInbox(Container& container, int index) {
+  auto& screens = container.Resolve<ScreenManager>();
+  auto& inbox = container.Resolve<IMessageGiftManager>();
+  container.Resolve<Routiner>().WaitUntil(
+      [&screens] { return !screens.AnyScreenShown(); },
+      [&screens, &inbox, index] {
+        if (index >= 0 && index < static_cast<int>(inbox.AllMessagesFormatted().size()))
+          screens.Open<MessageGiftScreen>({.starterIndex = index});
+      });
+}
+
+}  // namespace
 
 std::vector<MessageGiftFrame>& MessageGiftScreenController::AllMessagesGiftFrames() const {
   return m_manager->AllMessagesFormatted();
@@ -83,10 +99,7 @@ void MessageGiftScreenController::RemoveMessageFromCache(int index) const {
   if (index >= 0 && index < static_cast<int>(messages.size())) messages.erase(messages.begin() + index);
 }
 
-void MessageGiftScreenController::TryReapearScreen(int index) const {
-  if (index >= 0 && index < static_cast<int>(AllMessagesGiftFrames().size()))
-    m_screens->Open<MessageGiftScreen>({.starterIndex = index});
-}
+void MessageGiftScreenController::TryReapearScreen(int index) const { ReopenInbox(container(), index); }
 
 void MessageGiftScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
@@ -238,13 +251,8 @@ void MessageGiftScreen::ClaimGifts() {
   --m_currentIndex;
   const int reopenAt =
       std::clamp(m_currentIndex + m_lastTransition, 0, static_cast<int>(controller().AllMessagesGiftFrames().size()));
-  auto& screens = container().Resolve<ScreenManager>();
-  const auto reopen = [&screens, reopenAt] {
-    if (reopenAt < static_cast<int>(screens.container().Resolve<IMessageGiftManager>().AllMessagesFormatted().size()))
-      screens.Open<MessageGiftScreen>({.starterIndex = reopenAt});
-  };
-  auto afterFlights = [this, grant, reopenAt, reopen] {
-    if (grant->trunks.empty()) return reopen();
+  auto afterFlights = [this, grant, reopenAt] {
+    if (grant->trunks.empty()) return controller().TryReapearScreen(reopenAt);
     ShowTrunks(grant, 0, reopenAt);
   };
   if (grant->currencies.empty()) {
@@ -263,16 +271,11 @@ void MessageGiftScreen::ClaimGifts() {
 void MessageGiftScreen::ShowTrunks(std::shared_ptr<const MessageGiftGrant> grant, std::size_t next, int reopenAt) {
   app().input().SetEnabled(true);
   auto& gachaService = *m_gachaService;
-  auto& screens = container().Resolve<ScreenManager>();
-  auto& inbox = container().Resolve<IMessageGiftManager>();
+  Container& scene = container();
   // The screen may be hidden by now, so each step holds only what outlives it.
   auto step = std::make_shared<std::function<void(std::size_t)>>();
-  *step = [&gachaService, &screens, &inbox, grant, reopenAt, weak = std::weak_ptr(step)](std::size_t index) {
-    if (index >= grant->trunks.size()) {
-      if (reopenAt < static_cast<int>(inbox.AllMessagesFormatted().size()))
-        screens.Open<MessageGiftScreen>({.starterIndex = reopenAt});
-      return;
-    }
+  *step = [&gachaService, &scene, grant, reopenAt, weak = std::weak_ptr(step)](std::size_t index) {
+    if (index >= grant->trunks.size()) return ReopenInbox(scene, reopenAt);
     const auto& trunk = grant->trunks[index];
     gachaService.ShowTrunk({.gachaResource = trunk.resource,
                             .currenciesGiven = trunk.roll,

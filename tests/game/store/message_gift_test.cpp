@@ -83,6 +83,9 @@ TEST(MessageGiftTest, ALetterShowsAsWrittenAndItsGiftsAreGrantedOnceAsShown) {
   EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
   EXPECT_EQ(Amount(game, "soft_currency"), acorns + rolledAcorns);
   EXPECT_FALSE(Inbox(game).HasMessageToCollect());
+  // Nothing left: the HUD's icon has gone.
+  game.Run("wait 1");
+  EXPECT_THROW(game.Run("tap inboxButton"), Error);
 
   // Collected once per player: the next start has nothing for it.
   game.Quit();
