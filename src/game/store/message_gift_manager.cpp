@@ -124,20 +124,27 @@ bool MessageGiftManager::BelongsToContent(const cranwork::IStaticData& data) con
 void MessageGiftManager::OpenInboxAt(int index) { m_screens->Open<MessageGiftScreen>({.starterIndex = index}); }
 
 void MessageGiftManager::ConfirmMessageCollected(int index) {
-  if (index < 0 || index >= static_cast<int>(m_frames.size()) || m_collecting) return;
+  // One collect at a time: another asked for meanwhile is answered as not done, and can be asked for again.
+  if (index < 0 || index >= static_cast<int>(m_frames.size()) || m_collecting) {
+    m_signalBus->Fire(OnMessageRequestResponseSignal{false});
+    return;
+  }
   const veltrane::Message message = m_frames[index].CurrentMessage;
   // Written down first: a kill from here on sends it again at the next start.
   m_prefs->Set(kCollectingKey, ToJson(message).Dump(), /*forceSerialize=*/true);
   m_collecting = true;
   m_sdk->messages()
       .CollectPlayerMessages(m_lifetime, {message})
-      .OnSuccess([this, id = message.id] {
+      .OnSuccess([this, message] {
         m_collecting = false;
         const auto frame = std::ranges::find_if(
-            m_frames, [&](const MessageGiftFrame& entry) { return entry.CurrentMessage.id == id; });
-        if (frame == m_frames.end()) return;
-        frame->Granted = Grant(*frame);
-        frame->Collected = true;
+            m_frames, [&](const MessageGiftFrame& entry) { return entry.CurrentMessage.id == message.id; });
+        if (frame != m_frames.end()) {
+          frame->Granted = Grant(*frame);
+          frame->Collected = true;
+        } else if (const auto built = TryBuildMessageFrame(message)) {
+          (void)Grant(*built);
+        }
         m_signalBus->Fire(OnMessageRequestResponseSignal{true});
       })
       .OnFailure([this](const veltrane::VeltraneError& error) {

@@ -48,7 +48,6 @@ class MessageGiftScreenController final : public ScreenController<MessageGiftScr
   Injected<IMessageGiftManager> m_manager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::RewardManager> m_rewardManager{this};
-  Injected<ScreenManager> m_screens{this};
 };
 
 /// The inbox: one message at a time, with its picture, its link and its gifts. Paging past a message, or collecting

@@ -212,18 +212,18 @@ void OfferwallManager::SetOfferwallSale() {
       sales, [now](const OfferWallSale& sale) { return sale.OfferwallStartTime < now && sale.OfferwallEndTime > now; });
   m_hasSale = running != sales.end();
   if (m_hasSale) {
-    SaleStartTime = running->OfferwallStartTime;
-    SaleEndTime = running->OfferwallEndTime;
+    m_saleStartTime = running->OfferwallStartTime;
+    m_saleEndTime = running->OfferwallEndTime;
   }
 }
 
 bool OfferwallManager::IsOnSale() const {
-  return m_hasSale && m_serverClock->CurrentServerTime() > SaleStartTime && SaleRemainingTime() > 0;
+  return m_hasSale && m_serverClock->CurrentServerTime() > m_saleStartTime && SaleRemainingTime() > 0;
 }
 
 double OfferwallManager::SaleRemainingTime() const {
   if (!m_hasSale) return -1;
-  return static_cast<double>(SaleEndTime - m_serverClock->CurrentServerTime());
+  return static_cast<double>(m_saleEndTime - m_serverClock->CurrentServerTime());
 }
 
 }  // namespace qf::game

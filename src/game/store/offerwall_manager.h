@@ -105,8 +105,8 @@ class OfferwallManager final : public Injectable, public IOfferwallManager, publ
   bool m_checkWanted = false;
   bool m_hasSale = false;
   float m_saleBonusMultiplier = 2;
-  Millis SaleStartTime = 0;
-  Millis SaleEndTime = 0;
+  Millis m_saleStartTime = 0;
+  Millis m_saleEndTime = 0;
   Lifetime m_lifetime;
 };
 
