@@ -12,6 +12,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input.h"
 
 namespace qf::vendors {
 
@@ -130,7 +131,12 @@ void LocalOfferwall::ShowContent(const std::string& placement) {
       if (OfferwallOffer* shown = FindOffer(id)) Start(*shown);
     });
   }
-  m_app.routines().Start(m_showing, After(Until([this] { return !m_page; }), [this] { Close(); }));
+  // The back key closes it, as on the platform; only a change of scene takes it away without closing it.
+  m_app.routines().Start(
+      m_showing, After(NextFrame(), [this] {
+        m_app.routines().Start(
+            m_showing, After(Until([this] { return !m_page || m_app.input().backPressed(); }), [this] { Close(); }));
+      }));
 }
 
 OfferwallOffer* LocalOfferwall::FindOffer(const std::string& offerId) const {
