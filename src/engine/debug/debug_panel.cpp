@@ -125,7 +125,7 @@ void DebugPanel::SetState(State state) {
   const bool wasOpen = isOpen();
   m_state = state;
   m_editing.clear();
-  if (state == State::Closed) m_hasFrame = false;
+  m_hasFrame = false;
   if (wasOpen != isOpen()) m_visibilityChanged.Emit(isOpen());
 }
 
@@ -166,13 +166,16 @@ void DebugPanel::BuildFrame(Vec2 screenSize, float seconds) {
   io.DisplaySize = {screenSize.x, screenSize.y};
   io.DeltaTime = seconds > 0 ? seconds : 1.0f / 60;
   io.FontGlobalScale = std::max(0.5f, screenSize.x / kReferenceWidth);
-  ImGui::NewFrame();
-  if (m_state == State::AskingCode) {
-    BuildCodePrompt(screenSize);
-  } else {
-    BuildRows(screenSize);
+  // A window that fits its content is laid out in its first frame and shown from the second.
+  for (int pass = m_hasFrame ? 1 : 2; pass > 0 && isShowing(); --pass) {
+    ImGui::NewFrame();
+    if (m_state == State::AskingCode) {
+      BuildCodePrompt(screenSize);
+    } else {
+      BuildRows(screenSize);
+    }
+    ImGui::Render();
   }
-  ImGui::Render();
   m_hasFrame = isShowing();
   // What was typed has been read.
   io.MouseWheel = 0;

@@ -97,6 +97,8 @@ void Driver::AddDebugCommands() {
       if (!panel.Open(rest)) throw Error("the debug panel stays closed");
     } else if (verb == "close") {
       panel.Hide();
+    } else if (verb == "expand" || verb == "collapse") {
+      panel.SetCollapsed(rest, verb == "collapse");
     } else if (verb == "press") {
       if (!DebugTable::Press(row(rest))) throw Error(Format("'{0}' did not run", rest));
     } else if (verb == "set") {
@@ -223,6 +225,7 @@ void Driver::Tap(std::string_view pathEnd) {
 }
 
 void Driver::Drag(Vec2 from, Vec2 to) {
+  if (m_app.debugPanel().isShowing()) throw Error("the debug panel takes the input while it shows");
   m_app.input().PointerDown(Pointer::kMouse, from);
   WaitFrames(1);
   for (int frame = 1; frame <= kDragFrames; ++frame) {
