@@ -206,6 +206,8 @@ void DebugPanel::BuildRows(Vec2 screenSize) {
   bool keepOpen = true;
   ImGui::Begin("Debug Options", &keepOpen,
                ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+  // Room for the names beside the fields.
+  ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.5f);
   std::string group;
   bool collapsed = false;
   const auto& rows = m_table.rows();
@@ -230,6 +232,7 @@ void DebugPanel::BuildRows(Vec2 screenSize) {
     if (disabled) ImGui::EndDisabled();
     ImGui::PopID();
   }
+  ImGui::PopItemWidth();
   ImGui::End();
   if (!keepOpen) Hide();
 }
@@ -339,11 +342,13 @@ void DebugPanel::Draw(SDL_Renderer* device, float left) {
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(device, &clip);
       const auto first = static_cast<int>(command.VtxOffset);
-      SDL_RenderGeometryRaw(device, static_cast<SDL_Texture*>(command.GetTexID()), positions.data() + first * 2,
-                            sizeof(float) * 2, reinterpret_cast<const SDL_Color*>(&vertices[first].col),
-                            sizeof(ImDrawVert), &vertices[first].uv.x, sizeof(ImDrawVert),
-                            commands->VtxBuffer.Size - first, commands->IdxBuffer.Data + command.IdxOffset,
-                            static_cast<int>(command.ElemCount), sizeof(ImDrawIdx));
+      // The font is the only texture. A frame built before it was made, or before the device lost it, names none
+      // or an old one.
+      SDL_RenderGeometryRaw(device, m_fontTexture, positions.data() + first * 2, sizeof(float) * 2,
+                            reinterpret_cast<const SDL_Color*>(&vertices[first].col), sizeof(ImDrawVert),
+                            &vertices[first].uv.x, sizeof(ImDrawVert), commands->VtxBuffer.Size - first,
+                            commands->IdxBuffer.Data + command.IdxOffset, static_cast<int>(command.ElemCount),
+                            sizeof(ImDrawIdx));
     }
   }
   SDL_RenderSetClipRect(device, previousClip.w > 0 ? &previousClip : nullptr);
