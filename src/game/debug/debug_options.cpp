@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
+#include "base/fields.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/text.h"
@@ -36,13 +38,26 @@
 #include "game/services/currency_service.h"
 #include "game/services/debug_access.h"
 #include "game/services/device_prefs.h"
+#include "game/services/named_settings.h"
 #include "game/services/server_clock.h"
+#include "game/services/settings_manager.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/special_offer.h"
+#include "game/store/store_data.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_offers.h"
 #include "game/story/memento_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
 #include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/dialogs/rate_the_app_screen.h"
 #include "game/ui/loading/loading_screen.h"
+#include "veltrane/http/store_endpoint.h"
+#include "veltrane/http/veltrane_http.h"
+#include "veltrane/resources/persistence.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/resources/social_medias.h"
+#include "veltrane/sdk.h"
 
 namespace qf::game {
 namespace {
@@ -70,6 +85,51 @@ const std::vector<std::string> kEnemies = {"Velvina",       "Dorrance",      "Gr
 const std::vector<std::string> kPlayers = {"Tobin", "Corwin", "Mirela"};
 /// The API's own order: staging is 2 here, though it is 1 among the snapshots' environments.
 const std::vector<std::string> kAPIEnvironments = {"dev", "live", "staging"};
+
+/// The snapshots' own order: staging is 1 here.
+const std::vector<std::string> kSnapshotEnvironments = {"dev", "staging", "live"};
+const std::vector<std::string> kTimeSkips = {"time_skip_1", "time_skip_2", "time_skip_3"};
+constexpr std::string_view kEventDataFolder = "data/event_data";
+constexpr std::string_view kDebugEventKeys[] = {"debug_event_enabled", "debug_event_content_id",
+                                                "debug_event_start_date", "debug_event_duration"};
+
+std::vector<std::string> EventPrefixes() {
+  std::vector<std::string> names{"event_local"};
+  for (int i = 1; i <= 10; ++i) names.push_back(Format("event_{0:000}", i));
+  for (int i = 1; i <= 6; ++i) names.push_back(Format("event_c{0:00}", i));
+  for (int i = 1; i <= 6; ++i) names.push_back(Format("event_mi{0:00}", i));
+  return names;
+}
+
+/// Every card the tools know of, in their order; a content has some of them.
+std::vector<std::string> CardIds() {
+  std::vector<std::string> ids;
+  for (int i = 1; i <= 11; ++i) ids.push_back(Format("generator_card_{0:00}", i));
+  for (const auto& [family, copies] : {std::pair{"e1", 7}, {"e2", 5}, {"e3", 3}, {"e4", 0}}) {
+    ids.push_back(Format("character_card_{0}", family));
+    for (int i = 1; i <= copies; ++i) ids.push_back(Format("character_card_{0}_{1:00}", family, i));
+  }
+  ids.emplace_back("character_card_for_automation");
+  for (int number = 1; number <= 11; ++number) {
+    for (char letter = 'a'; letter <= 'g'; ++letter) {
+      const std::string id = Format("character_card_{0:00}{1}", number, std::string(1, letter));
+      ids.push_back(id);
+      if ((number == 1 && letter == 'b') || (number == 4 && letter == 'a')) {
+        for (int i = 1; i <= 3; ++i) ids.push_back(Format("{0}_{1:00}", id, i));
+      }
+    }
+  }
+  ids.emplace_back("collector_card_c1");
+  ids.emplace_back("collector_card_c2");
+  return ids;
+}
+
+/// What may go into an address, a cache path or a save's name: letters, digits, '_' and '-'.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && std::ranges::all_of(name, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
 
 std::string FromBool(bool on) { return on ? "true" : "false"; }
 bool ToBool(std::string_view text) { return text == "true" || text == "1" || text == "on"; }
@@ -433,6 +493,8 @@ void DebugOptions::Describe() {
        .get = [&prefs] { return FromBool(prefs.GetInt(kForceAdsFailKey) == 1); },
        .set = [&prefs](std::string_view on) { prefs.SetInt(kForceAdsFailKey, ToBool(on) ? 1 : 0); }});
 
+  DescribeMore();
+
   // Without a group.
   Add({.group = "", .name = "IsPlotPointDebugMode", .kind = DebugKind::ReadOnly, .get = [this] {
          return FromBool(m_access->IsPlotPointDebugMode());
@@ -669,6 +731,416 @@ void DebugOptions::CopyConsoleToClipboard() {
   if (text.size() > kClipboardLimit) return LogInfo("The log is too large to be copied, you may need to trim it down");
   app().debugPanel().CopyToClipboard(text);
   LogInfo("The log was copied to your clipboard.");
+}
+
+}  // namespace qf::game
+
+namespace qf::game {
+namespace {
+
+/// The panel's order: groups and their members as the makers know them.
+constexpr std::string_view kOrder[] = {"Game Data/Reset",
+                                       "Game Data/Reload",
+                                       "Game Data/ClearCache",
+                                       "Game Data/SkipTutorial",
+                                       "Game Data/ClearServer",
+                                       "Game Data/ClearSocialIDs",
+                                       "Game Data/SavePersistence",
+                                       "Snapshot/SnapshotId",
+                                       "Snapshot/SnapshotAPI",
+                                       "Snapshot/CreateSnapshot",
+                                       "Snapshot/LoadSnapshot",
+                                       "Custom Snapshot/SaveToClipboard",
+                                       "Events/EventPreffix",
+                                       "Events/OverrideStarterEventDuration",
+                                       "Events/DebugEvent",
+                                       "Events/EventName",
+                                       "Events/Duration",
+                                       "Events/CreateEvent",
+                                       "Stage & Goals/StageIndex",
+                                       "Stage & Goals/SetStage",
+                                       "Stage & Goals/CompleteFirstGoal",
+                                       "Stage & Goals/CompleteSecondGoal",
+                                       "Stage & Goals/CompleteThirdGoal",
+                                       "Stage & Goals/CompleteAllGoals",
+                                       "Currency/Amount",
+                                       "Currency/AddIdle",
+                                       "Currency/RemoveIdle",
+                                       "Currency/AddTapes",
+                                       "Currency/RemoveTapes",
+                                       "Currency/AddDiamonds",
+                                       "Currency/RemoveDiamonds",
+                                       "Currency/TimeSkipIdSelector",
+                                       "Currency/TimeSkipAmount",
+                                       "Currency/AddTimeSkipCurrency",
+                                       "Store/RefreshStoreCards",
+                                       "Store/SpecialOfferId",
+                                       "Store/StartSpecialOffer",
+                                       "Plot Point/PlotPointId",
+                                       "Plot Point/ApprovedArt",
+                                       "Plot Point/Skip",
+                                       "Plot Point/Play",
+                                       "Mementos/MementoId",
+                                       "Mementos/Watch",
+                                       "Upgradable Currency/CardIdSelector",
+                                       "Upgradable Currency/CardAmount",
+                                       "Upgradable Currency/CardIdField",
+                                       "Upgradable Currency/SkipNewCardFeedback",
+                                       "Upgradable Currency/AddCards",
+                                       "Upgradable Currency/RemoveCards",
+                                       "Upgradable Currency/AddAllCards",
+                                       "Upgradable Currency/RemoveAllCards",
+                                       "Content Bucket/ContentBucket",
+                                       "Content Bucket/Override",
+                                       "Content Bucket/Apply",
+                                       "Content AB Group/ContentABGroup",
+                                       "Content AB Group/OverrideABGroup",
+                                       "Content AB Group/ApplyABGroup",
+                                       "API Info/APIVersion",
+                                       "API Info/APIVersionOverride",
+                                       "API Info/APIEnvironment",
+                                       "API Info/APIEnvironmentOverride",
+                                       "API Info/SkipMaintenanceStep",
+                                       "API Info/OverrideApply",
+                                       "API Info/SaveRequestHistory",
+                                       "Time Travel/Seconds",
+                                       "Time Travel/Travel",
+                                       "Boss Fight/EnemyId",
+                                       "Boss Fight/PlayerId",
+                                       "Boss Fight/OverrideBossFightDuration",
+                                       "Boss Fight/BossFightDuration",
+                                       "Boss Fight/EndlessBossFight",
+                                       "Boss Fight/ForceFinishFight",
+                                       "Push Notifications/SecondsUntilPush",
+                                       "Push Notifications/SendPush",
+                                       "Push Notifications/TestAppPause",
+                                       "Friends/FriendsAmount",
+                                       "Friends/TotalFriends",
+                                       "Friends/AddFriends",
+                                       "Feedback Speed/Speed",
+                                       "Feedback Speed/OverrideSpeed",
+                                       "Leaderboards/DebugNames",
+                                       "Leaderboards/FakePlayersAmount",
+                                       "Leaderboards/AddFakePlayers",
+                                       "Logging/Logs",
+                                       "Logging/Warnings",
+                                       "Logging/Errors",
+                                       "Logging/CopyConsoleToClipboard",
+                                       "Logging/ForceException",
+                                       "Logging/CopyErrorLogs",
+                                       "Advertise/IsForceAdsFail",
+                                       "InAppReview/AskinAppReview",
+                                       "InAppReview/AskStoreReview",
+                                       "/IsPlotPointDebugMode"};
+
+std::size_t OrderOf(const DebugRow& row) {
+  const std::string path = row.group + "/" + row.name;
+  return static_cast<std::size_t>(std::ranges::find(kOrder, path) - std::begin(kOrder));
+}
+
+}  // namespace
+
+void DebugOptions::DescribeMore() {
+  Preferences& prefs = app().preferences();
+  const auto game = [this] { return HasGame(); };
+  const auto button = [&](std::string group, std::string name, std::function<void()> invoke) {
+    Add({.group = std::move(group), .name = std::move(name), .invoke = std::move(invoke), .enabled = game});
+  };
+  const auto text = [&](std::string group, std::string name, DebugKind kind, std::string* value, bool normalise,
+                        std::function<void()> after = {}) {
+    Add({.group = std::move(group),
+         .name = std::move(name),
+         .kind = kind,
+         .get = [value] { return *value; },
+         .set =
+             [value, normalise, after](std::string_view typed) {
+               *value = normalise ? Normalised(typed) : std::string(typed);
+               if (after) after();
+             }});
+  };
+  const auto choice = [&](std::string group, std::string name, std::vector<std::string> choices, std::string* value,
+                          std::function<void()> after = {}) {
+    Add({.group = std::move(group),
+         .name = std::move(name),
+         .kind = DebugKind::Choice,
+         .choices = choices,
+         .get = [value] { return *value; },
+         .set =
+             [value, choices, after](std::string_view typed) {
+               if (std::ranges::find(choices, typed) == choices.end())
+                 throw std::invalid_argument("not one of its names");
+               *value = typed;
+               if (after) after();
+             }});
+  };
+
+  button("Game Data", "ClearSocialIDs", [this] { ClearSocialIDs(); });
+
+  Add({.group = "Snapshot",
+       .name = "SnapshotId",
+       .kind = DebugKind::Integer,
+       .get = [this] { return m_snapshotId; },
+       .set =
+           [this](std::string_view typed) {
+             if (!ParseNumber<int>(Trim(typed))) throw std::invalid_argument("not a snapshot key");
+             m_snapshotId = Trim(typed);
+           }});
+  choice("Snapshot", "SnapshotAPI", kSnapshotEnvironments, &m_snapshotAPI);
+  button("Snapshot", "CreateSnapshot", [this] { CreateSnapshot(); });
+  button("Snapshot", "LoadSnapshot", [this] { LoadSnapshot(); });
+
+  choice("Events", "EventPreffix", EventPrefixes(), &m_eventPrefix);
+  Add({.group = "Events",
+       .name = "DebugEvent",
+       .kind = DebugKind::Toggle,
+       .get = [&prefs] { return FromBool(prefs.HasKey(kDebugEventKeys[0])); },
+       .set =
+           [&prefs](std::string_view on) {
+             ToBool(on) ? prefs.SetInt(kDebugEventKeys[0], 0) : prefs.DeleteKey(kDebugEventKeys[0]);
+           }});
+  text("Events", "EventName", DebugKind::Text, &m_eventName, true);
+  button("Events", "CreateEvent", [this] { CreateEvent(); });
+
+  choice("Currency", "TimeSkipIdSelector", kTimeSkips, &m_timeSkipId);
+  text("Currency", "TimeSkipAmount", DebugKind::Text, &m_timeSkipAmount, false);
+  button("Currency", "AddTimeSkipCurrency", [this] { AddCurrency(CheckCurrencyId(m_timeSkipId), m_timeSkipAmount); });
+
+  button("Store", "RefreshStoreCards", [this] {
+    Container& game = scene();
+    const std::string stage = game.Resolve<cranwork::Content>().currentStageId();
+    if (stage != "stage_001" && stage != "stage_002") {
+      if (const auto& store = game.Resolve<IStoreManager>().ActiveStore()) store->IsToForceResetRemainingTime(true);
+    }
+    app().debugPanel().Hide();
+  });
+  text("Store", "SpecialOfferId", DebugKind::Text, &m_specialOfferId, true);
+  button("Store", "StartSpecialOffer", [this] { StartSpecialOffer(); });
+
+  choice("Upgradable Currency", "CardIdSelector", CardIds(), &m_cardId, [this] { m_useCardField = false; });
+  text("Upgradable Currency", "CardAmount", DebugKind::Text, &m_cardAmount, false);
+  text("Upgradable Currency", "CardIdField", DebugKind::Text, &m_cardIdField, true, [this] { m_useCardField = true; });
+  button("Upgradable Currency", "AddCards", [this] {
+    if (const std::string id = ChosenCard(); !id.empty()) AddCurrency(CheckCurrencyId(id), m_cardAmount);
+  });
+  button("Upgradable Currency", "RemoveCards", [this] {
+    if (const std::string id = ChosenCard(); !id.empty()) RemoveCurrency(CheckCurrencyId(id), m_cardAmount);
+  });
+  button("Upgradable Currency", "AddAllCards", [this] { AddAllCards(true); });
+  button("Upgradable Currency", "RemoveAllCards", [this] { AddAllCards(false); });
+
+  Add({.group = "API Info", .name = "SaveRequestHistory", .kind = DebugKind::Button, .invoke = [this] {
+         auto& sdk = app().container().Resolve<veltrane::VeltraneSDK>();
+         // The history keeps headers by name and bodies by size, so no receipt or key leaves the device.
+         const std::string history = ToJson(sdk.http().GetRequestHistory()).Dump();
+         DebugPanel& panel = app().debugPanel();
+         sdk.debugUpload()
+             .Send(m_lifetime, {.app = "Quillfens_VT",
+                                .deviceId = DevicePrefsUtility(app().preferences()).GetPlayerUniqueIdentifier(),
+                                .data = history})
+             .OnSuccess([&panel](const veltrane::StoreEndpoint::Response& response) {
+               LogInfo("{0}", response.url);
+               panel.CopyToClipboard(response.url);
+             })
+             .OnFailure([](const veltrane::VeltraneError& error) { LogError("{0}", error.message); });
+       }});
+
+  button("Push Notifications", "TestAppPause", [this] {
+    // As a real pause would: the notices that wait for one are scheduled.
+    app().SetPaused(true);
+    app().SetPaused(false);
+  });
+
+  Add({.group = "Leaderboards",
+       .name = "DebugNames",
+       .kind = DebugKind::Toggle,
+       .get = [&prefs] { return FromBool(prefs.GetInt("leaderboard_debug_enabled") == 1); },
+       .set = [&prefs](std::string_view on) { prefs.SetInt("leaderboard_debug_enabled", ToBool(on) ? 1 : 0); }});
+  Add({.group = "Leaderboards",
+       .name = "FakePlayersAmount",
+       .kind = DebugKind::Integer,
+       .get = [&prefs] { return Format("{0}", prefs.GetInt("leaderboard_fake_players_amount")); },
+       .set =
+           [&prefs](std::string_view typed) {
+             const auto amount = ParseNumber<int>(Trim(typed));
+             if (!amount || *amount < 0) throw std::invalid_argument("not a number of players");
+             prefs.SetInt("leaderboard_fake_players_amount", *amount);
+           }});
+  Add({.group = "Leaderboards",
+       .name = "AddFakePlayers",
+       .kind = DebugKind::Toggle,
+       .get = [&prefs] { return FromBool(prefs.GetInt("leaderboard_debug_fake_players") == 1); },
+       .set = [&prefs](std::string_view on) { prefs.SetInt("leaderboard_debug_fake_players", ToBool(on) ? 1 : 0); }});
+
+  Add({.group = "Logging", .name = "CopyErrorLogs", .invoke = [this] { CopyErrorLogs(); }});
+
+  button("InAppReview", "AskinAppReview", [this] { AskInAppReview(); });
+  button("InAppReview", "AskStoreReview", [this] { scene().Resolve<IAppReview>().AskReviewOnStorePage(); });
+}
+
+void DebugOptions::SortRows() {
+  DebugTable& table = app().debugPanel().table();
+  std::vector<DebugRow> rows = table.rows();
+  std::ranges::stable_sort(rows, {}, OrderOf);
+  table.Clear();
+  for (DebugRow& row : rows) table.Add(std::move(row));
+}
+
+void DebugOptions::ClearSocialIDs() {
+  auto& medias = app().container().Resolve<veltrane::VeltraneSDK>().socialMedias();
+  medias.GetPlayerMedias(m_lifetime)
+      .OnSuccess([this, &medias](const veltrane::api::GetPlayerSocialMedias::Response& response) {
+        for (const auto& media : response.medias) {
+          medias.Disconnect(m_lifetime, media.id, media.platform).OnFailure([](const veltrane::VeltraneError& error) {
+            LogError("[{0}].[{1}] Error disconnecting player media:{2}", "DebugOptions", "OnDisconnectError",
+                     error.message);
+          });
+        }
+      })
+      .OnFailure([](const veltrane::VeltraneError& error) {
+        LogError("[{0}].[{1}] Error getting player medias:{2}", "DebugOptions", "OnGetPlayerMediasError",
+                 error.message);
+      });
+}
+
+void DebugOptions::CreateSnapshot() {
+  scene().Resolve<SaveGameListener>().ForceSyncSaveProgress([this] {
+    app()
+        .container()
+        .Resolve<veltrane::VeltraneSDK>()
+        .snapshots()
+        .CreateSnapshot(m_lifetime, "")
+        .OnSuccess([this](const veltrane::api::CreateSnapshot::Response& response) {
+          if (const auto key = ParseNumber<int>(response.snapshotKey)) {
+            m_snapshotId = Format("{0}", *key);
+          } else {
+            LogError("[Request]: Error: the snapshot key {0} is no number", response.snapshotKey);
+          }
+        })
+        .OnFailure([](const veltrane::VeltraneError& error) { LogError("[Request]: Error: {0}", error.message); });
+  });
+}
+
+void DebugOptions::LoadSnapshot() {
+  const auto key = ParseNumber<int>(m_snapshotId);
+  if (!key) return LogError("[LoadSnapshot]: fail");
+  app()
+      .container()
+      .Resolve<veltrane::VeltraneSDK>()
+      .snapshots()
+      .LoadSnapshot(m_lifetime, *key, m_snapshotAPI)
+      .OnSuccess([this](const veltrane::api::LoadSnapshot::Response& response) {
+        if (!response.isLoaded) return LogError("[LoadSnapshot]: fail");
+        if (!HasGame()) return;
+        scene().Resolve<SaveGameListener>().ClearChanges();
+        scene().Resolve<ActiveContent>().contentToLoad = std::string(kMainGame);
+        Reload();
+      })
+      .OnFailure([](const veltrane::VeltraneError& error) { LogError("[Request]: Error: {0}", error.message); });
+}
+
+void DebugOptions::CreateEvent() {
+  Container& game = scene();
+  // The name goes into the content's id, and so into addresses, cache paths and save names.
+  if (!m_eventName.empty() && !IsPlainName(m_eventName))
+    return LogError("[DebugOptions.CreateEvent] The event name may hold letters, digits, '_' and '-' only");
+  Preferences& prefs = app().preferences();
+  prefs.SetString(kDebugEventKeys[1], m_eventName.empty() ? m_eventPrefix : m_eventPrefix + "." + m_eventName);
+  prefs.SetString(kDebugEventKeys[2], ToIso8601(game.Resolve<ServerClock>().CurrentServerTime()));
+  prefs.SetFloat(kDebugEventKeys[3], DevicePrefsUtility(prefs).GetOverridedEventDuration());
+  const int least = GetMinStageToShowEvent(game.TryResolve<SettingsManager>()) + 1;
+  auto& content = game.Resolve<cranwork::Content>();
+  if (content.currentStageIndex() + 1 <= least) {
+    content.contentSavedData().SetCurrentStageId(StageId(least));
+    game.Resolve<cranwork::ISerializer>().SerializeDirty();
+  }
+  game.Resolve<CacheManager>().TryClearDirectory(kEventDataFolder);
+  Reload();
+}
+
+std::string DebugOptions::CheckCurrencyId(const std::string& id) const {
+  const std::string& content = scene().Resolve<ActiveContent>().currentContentId;
+  return content.empty() || content == kMainGame ? id : content + "_" + id;
+}
+
+std::string DebugOptions::ChosenCard() const { return m_useCardField ? m_cardIdField : m_cardId; }
+
+void DebugOptions::AddAllCards(bool add) {
+  double amount = 0;
+  if (!TryParseAmount(m_cardAmount, amount))
+    return LogError(add ? "[DebugOptions.AddAllCards]: Invalid currency amount"
+                        : "[DebugOptions.RemoveAllCards]: Invalid currency amount");
+  std::set<std::string, std::less<>> held;
+  for (const auto& currency : scene().Resolve<cranwork::CurrencyManager>().GetAllCurrencies()) {
+    held.insert(currency->instanceId());
+  }
+  for (const std::string& card : CardIds()) {
+    const std::string id = CheckCurrencyId(card);
+    // Only the cards of this content: the others are no currencies here, and there is nothing to take from them.
+    if (!held.contains(id)) continue;
+    add ? AddCurrency(id, m_cardAmount) : RemoveCurrency(id, m_cardAmount);
+  }
+}
+
+void DebugOptions::StartSpecialOffer() {
+  Container& game = scene();
+  // A copy: pressing twice inside an event must not put the event's id in front once more.
+  std::string id = m_specialOfferId;
+  if (const std::string& content = game.Resolve<ActiveContent>().currentContentId;
+      !content.empty() && content != kMainGame)
+    id = content + "_" + id;
+  auto* offer = dynamic_cast<SpecialOffer*>(game.Resolve<IStoreManager>().Offers().WithID(id).get());
+  if (!offer)
+    return LogError("[DebugOptions.StartSpecialOffer] Special offer with id {0} not found in this content.", id);
+  offer->specialOfferSavedData().Reset();
+  offer->StartSpecialOffer(app().clock().UtcNow(), /*isLocalTriggered=*/true);
+}
+
+void DebugOptions::AskInAppReview() {
+  auto& review = scene().Resolve<IAppReview>();
+  if (!review.ShouldAskForReview()) LogWarning("Should not ask for review, showing anyway!");
+  review.AskReviewInApp([](bool success) {
+    success ? LogWarning("In App review asked successfully.") : LogError("Failed asking In App review.");
+  });
+}
+
+void DebugOptions::CopyErrorLogs() {
+  struct Record {
+    std::string logType;
+    std::string message;
+    std::vector<std::string> stackTrace;
+  };
+  std::vector<Record> records;
+  for (const ConsoleEntry& entry : app().debugPanel().console()) {
+    const bool selected = entry.type == ConsoleEntry::Type::Warning ? m_warnings
+                          : entry.type == ConsoleEntry::Type::Log   ? m_logs
+                                                                    : m_errors;
+    if (selected) records.push_back({TypeName(entry.type), entry.message, Split(entry.stackTrace, '\n')});
+  }
+  if (records.empty()) return LogInfo("Nothing to save on S3!");
+  Json::Array data;
+  std::string readable;
+  for (const Record& record : records) {
+    Json::Array trace;
+    for (const std::string& line : record.stackTrace) trace.emplace_back(line);
+    data.emplace_back(
+        Json::Object{{"logType", record.logType}, {"message", record.message}, {"stackTrace", std::move(trace)}});
+    std::string lines;
+    for (const std::string& line : record.stackTrace) lines += line + "\n";
+    readable += Format("{0}\n{1}\n{2}", record.logType, record.message, lines);
+  }
+  auto& sdk = app().container().Resolve<veltrane::VeltraneSDK>();
+  const auto& player = sdk.player().player();
+  DebugPanel& panel = app().debugPanel();
+  sdk.debugUpload()
+      .Send(m_lifetime, {.app = "Quillfens", .deviceId = player ? player->playerId : "", .data = Json(data).Dump()})
+      .OnSuccess([&panel](const veltrane::StoreEndpoint::Response& response) {
+        LogInfo("{0}", response.url);
+        panel.CopyToClipboard(response.url);
+      })
+      .OnFailure([&panel, readable](const veltrane::VeltraneError& error) {
+        panel.CopyToClipboard(readable);
+        LogError("{0}", error.message);
+      });
 }
 
 }  // namespace qf::game

@@ -64,6 +64,24 @@ class DebugOptions final : public Injectable, public IInitializable {
   // Logging
   [[nodiscard]] std::string CompileEntries() const;
   void CopyConsoleToClipboard();
+  void CopyErrorLogs();
+  // Snapshot, social ids
+  void CreateSnapshot();
+  void LoadSnapshot();
+  void ClearSocialIDs();
+  // Events
+  void CreateEvent();
+  // Cards and time skips: inside a live event, its own copy of the card.
+  [[nodiscard]] std::string CheckCurrencyId(const std::string& id) const;
+  [[nodiscard]] std::string ChosenCard() const;
+  void AddAllCards(bool add);
+  // Store
+  void StartSpecialOffer();
+  void AskInAppReview();
+
+  void DescribeMore();
+  /// Into the panel's order, whatever the order of description.
+  void SortRows();
 
   Injected<DebugAccess> m_access{this};
   Lifetime m_lifetime;
@@ -77,6 +95,17 @@ class DebugOptions final : public Injectable, public IInitializable {
   std::string m_playerId = "Tobin";
   std::string m_secondsUntilPush = "10";
   std::string m_friendsAmount = "1e6";
+  std::string m_snapshotId = "0";
+  std::string m_snapshotAPI = "dev";
+  std::string m_eventPrefix = "event_local";
+  std::string m_eventName;
+  std::string m_timeSkipId = "time_skip_1";
+  std::string m_timeSkipAmount = "10";
+  std::string m_cardId = "generator_card_01";
+  std::string m_cardAmount = "10";
+  std::string m_cardIdField;
+  bool m_useCardField = false;
+  std::string m_specialOfferId = "promo_offer_season_04";
   bool m_logs = false;
   bool m_warnings = false;
   bool m_errors = true;

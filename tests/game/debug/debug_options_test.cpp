@@ -72,7 +72,10 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
       case DebugKind::Toggle:
         EXPECT_TRUE(DebugTable::Set(row, DebugTable::Value(row) == "true" ? "false" : "true"));
         break;
-      case DebugKind::Choice: EXPECT_TRUE(DebugTable::Set(row, row.choices.back())); break;
+      case DebugKind::Choice:
+        // The local event is one that the content has.
+        EXPECT_TRUE(DebugTable::Set(row, name == "EventPreffix" ? "event_local" : row.choices.back()));
+        break;
       case DebugKind::ReadOnly: EXPECT_FALSE(DebugTable::Value(row).empty()); break;
       default: {
         // Stay on a stage past the third for what follows; the rest keep what they hold.
