@@ -24,6 +24,7 @@
 #include "engine/application_settings.h"
 #include "engine/debug/debug_panel.h"
 #include "engine/device/device.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scenes.h"
 #include "game/boss_fight/boss_fight_screen.h"
@@ -38,6 +39,7 @@
 #include "game/services/currency_service.h"
 #include "game/services/debug_access.h"
 #include "game/services/device_prefs.h"
+#include "game/services/game_settings.h"
 #include "game/services/named_settings.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
@@ -886,6 +888,8 @@ void DebugOptions::DescribeMore() {
              m_snapshotId = Trim(typed);
            }});
   choice("Snapshot", "SnapshotAPI", kSnapshotEnvironments, &m_snapshotAPI);
+  text("Custom Snapshot", "SheetSnapshot", DebugKind::Text, &m_sheetSnapshot, true);
+  button("Custom Snapshot", "LoadSheetSnapshot", [this] { LoadSheetSnapshot(); });
   button("Snapshot", "CreateSnapshot", [this] { CreateSnapshot(); });
   button("Snapshot", "LoadSnapshot", [this] { LoadSnapshot(); });
 
@@ -1036,6 +1040,75 @@ void DebugOptions::LoadSnapshot() {
         Reload();
       })
       .OnFailure([](const veltrane::VeltraneError& error) { LogError("[Request]: Error: {0}", error.message); });
+}
+
+void DebugOptions::LoadSheetSnapshot() {
+  if (!HasGame()) return;
+  // The sheet's name goes into the address: a plain name, or nothing is asked.
+  if (!IsPlainName(m_sheetSnapshot))
+    return LogError("[DebugOptions.LoadSheetSnapshot] The sheet name may hold letters, digits, '_' and '-' only");
+  const auto& settings = app().container().Resolve<GameSettings>();
+  std::string url = settings.serverUrl;
+  while (url.ends_with('/')) url.pop_back();
+  url += Format("/spreadsheets/d/{0}/gviz/tq?tqx=out:csv&sheet={1}", settings.debugSnapshotSheetId, m_sheetSnapshot);
+  app().http().Send({.url = url}, m_lifetime, [this](const HttpCall& call) {
+    if (call.result() != HttpResult::Answered || call.status() >= 400)
+      return LogError("[DebugOptions.LoadSheetSnapshot] The sheet did not come: {0}", call.status());
+    LogError("{0}", call.body());
+    if (!HasGame() || !ApplySheetSnapshot(call.body())) return;
+    Container& game = scene();
+    game.Resolve<cranwork::ISerializer>().SerializeDirty();
+    game.Resolve<ActiveContent>().contentToLoad = std::string(kMainGame);
+    game.Resolve<LoadingScreen>().ShowScreenAndLoadScene(LoadingScreenStates::Initial, "CranworkInit");
+    app().debugPanel().Hide();
+  });
+}
+
+bool DebugOptions::ApplySheetSnapshot(std::string_view csv) {
+  std::vector<std::vector<std::string>> lines;
+  for (std::string line : Split(csv, '\n')) {
+    std::erase(line, '"');
+    lines.push_back(Split(line, ','));
+  }
+  // The header, then the stage, then the currencies.
+  if (lines.size() < 2 || lines[1].size() < 2) {
+    LogError("[DebugOptions.LoadSheetSnapshot] The sheet has no stage line");
+    return false;
+  }
+  Container& game = scene();
+  const auto number = ParseNumber<int>(Trim(lines[1][1]));
+  const std::string stageId = StageId(number.value_or(0));
+  if (!number || *number < 1 || !game.Resolve<cranwork::IStaticDataManager>().HasData<cranwork::StageData>(stageId)) {
+    LogError("[DebugOptions.LoadSheetSnapshot] Stage {0} doesn't exist; nothing was imported", lines[1][1]);
+    return false;
+  }
+  game.Resolve<cranwork::Content>().contentSavedData().SetCurrentStageId(stageId);
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    const auto& columns = lines[i];
+    if (columns.size() < 3) continue;
+    // Amounts as the clipboard's text writes them, exponents included.
+    const auto level = ParseNumber<int>(Trim(columns[1])).value_or(0);
+    double amount = 0;
+    if (!TryParseAmount(columns[2], amount)) amount = 0;
+    SetCurrencyFromSheet(std::string(Trim(columns[0])), level, amount);
+  }
+  return true;
+}
+
+void DebugOptions::SetCurrencyFromSheet(const std::string& id, int level, double amount) {
+  auto& currencies = scene().Resolve<cranwork::CurrencyManager>();
+  const auto currency = currencies.GetCurrency(id);
+  if (auto* card = dynamic_cast<cranwork::UpgradeableCurrency*>(currency.get())) {
+    auto& record = card->upgradeableSavedData();
+    record.Reset();
+    if (level > 0 || amount > 0) {
+      card->Set(amount);
+      for (int i = 1; i < level; ++i) record.Upgrade();
+    }
+    record.Save();
+    return;
+  }
+  if (amount > 0) currencies.SetCurrencyAmount(id, amount);
 }
 
 void DebugOptions::CreateEvent() {

@@ -45,6 +45,10 @@ class DebugOptions final : public Injectable, public IInitializable {
   void Reload();
   // Custom Snapshot
   [[nodiscard]] std::string SnapshotText() const;
+  void LoadSheetSnapshot();
+  /// Reads the sheet's lines; false, with nothing changed, when its stage is one the data lacks.
+  bool ApplySheetSnapshot(std::string_view csv);
+  void SetCurrencyFromSheet(const std::string& id, int level, double amount);
   // Stage & Goals
   void SetStage();
   [[nodiscard]] int FindGoalPosition(int nth) const;
@@ -96,6 +100,7 @@ class DebugOptions final : public Injectable, public IInitializable {
   std::string m_secondsUntilPush = "10";
   std::string m_friendsAmount = "1e6";
   std::string m_snapshotId = "0";
+  std::string m_sheetSnapshot = "s006";
   std::string m_snapshotAPI = "dev";
   std::string m_eventPrefix = "event_local";
   std::string m_eventName;

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/stage.h"
 #include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
+#include "game/model/active_content.h"
 #include "game/services/debug_access.h"
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
@@ -183,6 +185,73 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   game.Run("start");
   EXPECT_EQ(Stage(), "stage_002");
   std::erase_if(game.log.errors, [](const auto& line) { return line.find("DebugOptions") != line.npos; });
+}
+
+// A hand-made save from the makers' sheet: amounts in exponent form are read, a stage that the data lacks changes
+// nothing, and a sheet name that is no plain name is never asked for.
+TEST_F(DebugOptionsTest, TheSheetImportReadsLargeAmountsAndRefusesUnknownStages) {
+  OpenPanel();
+  game.server().Publish("sheets/bad.csv", "id,level,amount\nstage,0,0\nhard_currency,0,777\n");
+  game.server().Publish("sheets/s006.csv",
+                        "\"id\",\"level\",\"amount\"\n\"stage\",\"2\",\"0\"\nhard_currency,0,1.5e+11\n"
+                        "generator_card_01,3,12\nshort,1\n");
+  const double pearls = Amount("hard_currency");
+  Set("SheetSnapshot", "bad");
+  Press("LoadSheetSnapshot");
+  game.Run("wait 1");
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+  EXPECT_EQ(Stage(), "stage_001");
+
+  Set("SheetSnapshot", "../s006");
+  Press("LoadSheetSnapshot");
+  game.Run("wait 1");
+  EXPECT_EQ(Stage(), "stage_001");
+
+  Set("SheetSnapshot", "S006");
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("SheetSnapshot")), "s006");
+  Press("LoadSheetSnapshot");
+  game.Run("until scene Game");
+  game.Run("start");
+  EXPECT_EQ(Stage(), "stage_002");
+  EXPECT_EQ(Amount("hard_currency"), 1.5e11);
+  const auto card = game.Resolve<cranwork::CurrencyManager>().GetUpgradeableCurrency("generator_card_01");
+  EXPECT_EQ(card->Get(), 12);
+  EXPECT_EQ(card->level(), 2);
+  std::erase_if(game.log.errors, [](const auto& line) {
+    return line.find("DebugOptions") != line.npos || line.find("id,level") != line.npos ||
+           line.find("\"id\"") != line.npos;
+  });
+}
+
+// Inside an event the offer's id gets the event's in front, once however often the button is pressed.
+TEST_F(DebugOptionsTest, TheSpecialOfferFieldKeepsItsText) {
+  OpenPanel();
+  game.Resolve<ActiveContent>().currentContentId = "event_local";
+  Press("StartSpecialOffer");
+  Press("StartSpecialOffer");
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("SpecialOfferId")), "promo_offer_season_04");
+  EXPECT_THAT(game.log.errors, testing::Each(testing::HasSubstr("event_local_promo_offer_season_04 not found")));
+  game.log.errors.clear();
+  game.Resolve<ActiveContent>().currentContentId = "main_game";
+}
+
+// A reset deletes the player, and what the scene would write as it ends does not bring the old town back.
+TEST_F(DebugOptionsTest, AResetStartsANewPlayer) {
+  OpenPanel();
+  Set("StageIndex", "3");
+  Press("SetStage");
+  game.Run("until scene Game");
+  game.Run("start");
+  ASSERT_EQ(Stage(), "stage_003");
+  OpenPanel();
+  Set("Amount", "1000");
+  Press("AddDiamonds");
+  Press("Reset");
+  game.Run("wait 5");
+  ASSERT_TRUE(game.app().isQuitRequested());
+  game.Restart();
+  EXPECT_EQ(Stage(), "stage_001");
+  EXPECT_LT(Amount("hard_currency"), 1000);
 }
 
 // A scene played from the panel skips its fight and keeps the stage, and the mode ends with the scene.
