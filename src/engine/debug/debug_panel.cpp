@@ -344,11 +344,11 @@ void DebugPanel::Draw(SDL_Renderer* device, float left) {
       const auto first = static_cast<int>(command.VtxOffset);
       // The font is the only texture. A frame built before it was made, or before the device lost it, names none
       // or an old one.
-      SDL_RenderGeometryRaw(device, m_fontTexture, positions.data() + first * 2, sizeof(float) * 2,
-                            reinterpret_cast<const SDL_Color*>(&vertices[first].col), sizeof(ImDrawVert),
-                            &vertices[first].uv.x, sizeof(ImDrawVert), commands->VtxBuffer.Size - first,
-                            commands->IdxBuffer.Data + command.IdxOffset, static_cast<int>(command.ElemCount),
-                            sizeof(ImDrawIdx));
+      SDL_RenderGeometryRaw(device, m_fontTexture, positions.data() + static_cast<std::ptrdiff_t>(first) * 2,
+                            sizeof(float) * 2, reinterpret_cast<const SDL_Color*>(&vertices[first].col),
+                            sizeof(ImDrawVert), &vertices[first].uv.x, sizeof(ImDrawVert),
+                            commands->VtxBuffer.Size - first, commands->IdxBuffer.Data + command.IdxOffset,
+                            static_cast<int>(command.ElemCount), sizeof(ImDrawIdx));
     }
   }
   SDL_RenderSetClipRect(device, previousClip.w > 0 ? &previousClip : nullptr);

@@ -10,14 +10,18 @@
 #include "base/random.h"
 #include "base/text.h"
 #include "base/time.h"
+#include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/event_content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/milestone.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/serializer.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
@@ -304,6 +308,12 @@ void DebugOptions::Describe() {
   button("Stage & Goals", "CompleteSecondGoal", [this] { CompleteNthGoal(1, "Second goal not found"); });
   button("Stage & Goals", "CompleteThirdGoal", [this] { CompleteNthGoal(2, "Third goal not found"); });
   button("Stage & Goals", "CompleteAllGoals", [this] { CompleteAllGoals(); });
+  button("Stage & Goals", "CompleteMilestone", [this] { CompleteMilestone(); });
+  button("Stage & Goals", "CompleteAllMilestones", [this] {
+    // Each round must move the track on, or the loop would never end.
+    while (CompleteMilestone()) {
+    }
+  });
 
   // Currency
   text("Currency", "Amount", DebugKind::Text, &m_amount, false);
@@ -318,6 +328,7 @@ void DebugOptions::Describe() {
          [this, currency] { RemoveCurrency(currency(CurrencyService::kSoftCurrencyId), m_amount); });
   button("Currency", "AddDiamonds",
          [this, currency] { AddCurrency(currency(CurrencyService::kHardCurrencyId), m_amount); });
+  button("Currency", "AddTimedBoost", [this] { AddTimedBoost(); });
   button("Currency", "RemoveDiamonds",
          [this, currency] { RemoveCurrency(currency(CurrencyService::kHardCurrencyId), m_amount); });
 
@@ -623,6 +634,33 @@ void DebugOptions::CompleteAllGoals() {
   }
   if (auto* pointer = app().scenes().Find<TutorialPointer>()) pointer->node().SetActive(false);
   app().debugPanel().Hide();
+}
+
+bool DebugOptions::CompleteMilestone() {
+  Container& game = scene();
+  auto* event = dynamic_cast<cranwork::EventContent*>(&game.Resolve<cranwork::Content>());
+  if (!event) return false;
+  const int index = event->eventContentSavedData().milestoneIndex();
+  const auto& milestones = event->milestones();
+  if (index < 0 || index >= static_cast<int>(milestones.size())) return false;
+  const auto& milestone = *milestones[static_cast<std::size_t>(index)];
+  const double missing = milestone.targetProgression() - milestone.milestoneSavedData().progress();
+  if (missing > 0) {
+    game.Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(milestone.milestoneData()._currencyId, missing);
+  }
+  if (event->eventContentSavedData().milestoneIndex() > index) return true;
+  LogError("[DebugOptions.CompleteMilestone] Milestone {0} did not complete; stopping", index);
+  return false;
+}
+
+void DebugOptions::AddTimedBoost() {
+  Container& game = scene();
+  const auto boosts = game.Resolve<cranwork::IStaticDataManager>().GetAllData<cranwork::TimedBoostData>();
+  if (boosts.empty()) return LogError("Timed boost couldn't be found");
+  if (const auto boost =
+          game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::TimedBoost, cranwork::TimedBoostData>(
+              boosts.front()->id()))
+    boost->Activate();
 }
 
 void DebugOptions::AddCurrency(const std::string& id, std::string_view amount) {

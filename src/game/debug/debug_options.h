@@ -55,6 +55,9 @@ class DebugOptions final : public Injectable, public IInitializable {
   void CompleteGoal(int position, bool close);
   void CompleteNthGoal(int nth, std::string_view missing);
   void CompleteAllGoals();
+  /// Inside a live event: the currency that completes the active milestone. False when none is left or it moved none.
+  bool CompleteMilestone();
+  void AddTimedBoost();
   // Currency
   void AddCurrency(const std::string& id, std::string_view amount);
   void RemoveCurrency(const std::string& id, std::string_view amount);

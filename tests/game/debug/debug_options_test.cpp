@@ -138,6 +138,22 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   Press("AddDiamonds");
   EXPECT_EQ(Amount("hard_currency"), pearls + 5);
 
+  // Cards and time skips: the field, once typed, wins over the selector, until the selector is set again.
+  const double skips = Amount("time_skip_1");
+  Press("AddTimeSkipCurrency");
+  EXPECT_EQ(Amount("time_skip_1"), skips + 10);
+  const double first = Amount("generator_card_01");
+  const double second = Amount("generator_card_02");
+  Press("AddCards");
+  EXPECT_EQ(Amount("generator_card_01"), first + 10);
+  Set("CardIdField", " Generator_Card_02 ");
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("CardIdField")), "generator_card_02");
+  Press("AddCards");
+  EXPECT_EQ(Amount("generator_card_02"), second + 10);
+  Set("CardIdSelector", "generator_card_01");
+  Press("RemoveCards");
+  EXPECT_EQ(Amount("generator_card_01"), first);
+
   // Friends take whole numbers only.
   auto& friends = game.Resolve<IFriendsCount>();
   const auto before = friends.TotalFriends();
