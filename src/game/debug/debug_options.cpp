@@ -20,10 +20,12 @@
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/milestone.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/serializer.h"
 #include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/debug/debug_panel.h"
@@ -48,6 +50,7 @@
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/piggy_bank.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
@@ -816,6 +819,12 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Store/RefreshStoreCards",
                                        "Store/SpecialOfferId",
                                        "Store/StartSpecialOffer",
+                                       "Piggy Bank/PiggyBankLevel",
+                                       "Piggy Bank/SetPiggyBankLevel",
+                                       "Piggy Bank/PiggyBankAmount",
+                                       "Piggy Bank/AddDiamondsInPiggyBank",
+                                       "Piggy Bank/RemoveDiamondsInPiggyBank",
+                                       "Piggy Bank/ResetPiggyBank",
                                        "Plot Point/PlotPointId",
                                        "Plot Point/ApprovedArt",
                                        "Plot Point/Skip",
@@ -947,6 +956,7 @@ void DebugOptions::DescribeMore() {
   text("Currency", "TimeSkipAmount", DebugKind::Text, &m_timeSkipAmount, false);
   button("Currency", "AddTimeSkipCurrency", [this] { AddCurrency(CheckCurrencyId(m_timeSkipId), m_timeSkipAmount); });
 
+  button("Store", "RestartTimedTrunk", [this] { RestartTimedTrunk(); });
   button("Store", "RefreshStoreCards", [this] {
     Container& game = scene();
     const std::string stage = game.Resolve<cranwork::Content>().currentStageId();
@@ -957,6 +967,17 @@ void DebugOptions::DescribeMore() {
   });
   text("Store", "SpecialOfferId", DebugKind::Text, &m_specialOfferId, true);
   button("Store", "StartSpecialOffer", [this] { StartSpecialOffer(); });
+
+  text("Piggy Bank", "PiggyBankLevel", DebugKind::Integer, &m_piggyBankLevel, false);
+  button("Piggy Bank", "SetPiggyBankLevel", [this] {
+    const auto level = ParseNumber<int>(Trim(m_piggyBankLevel));
+    if (!level || *level < 1) return LogError("[DebugOptions.SetPiggyBankLevel]: Invalid level");
+    SetPiggyBankLevel(*level);
+  });
+  text("Piggy Bank", "PiggyBankAmount", DebugKind::Text, &m_piggyBankAmount, false);
+  button("Piggy Bank", "AddDiamondsInPiggyBank", [this] { MovePiggyBankAmount(true); });
+  button("Piggy Bank", "RemoveDiamondsInPiggyBank", [this] { MovePiggyBankAmount(false); });
+  button("Piggy Bank", "ResetPiggyBank", [this] { SetPiggyBankLevel(1); });
 
   choice("Upgradable Currency", "CardIdSelector", CardIds(), &m_cardId, [this] { m_useCardField = false; });
   text("Upgradable Currency", "CardAmount", DebugKind::Text, &m_cardAmount, false);
@@ -1204,6 +1225,42 @@ void DebugOptions::StartSpecialOffer() {
     return LogError("[DebugOptions.StartSpecialOffer] Special offer with id {0} not found in this content.", id);
   offer->specialOfferSavedData().Reset();
   offer->StartSpecialOffer(app().clock().UtcNow(), /*isLocalTriggered=*/true);
+}
+
+void DebugOptions::RestartTimedTrunk() {
+  Container& game = scene();
+  const auto trunk = game.Resolve<IStoreManager>().TimedReward();
+  if (!trunk) return LogError("[DebugOptions.RestartTimedTrunk] The store has no timed trunk");
+  Application& application = app();
+  game.Resolve<PlayerAttributeService>().DeleteTimerTrunkAttribute(
+      trunk->timedRewardData().id(),
+      [this, &application, weak = std::weak_ptr(trunk)] {
+        const auto held = weak.lock();
+        if (!held || !HasGame() || held->CanClaim()) return;
+        scene().Resolve<cranwork::ITimerService>().CompleteSubscription(*held);
+        application.debugPanel().Hide();
+      },
+      [](const veltrane::VeltraneError&) {});
+}
+
+void DebugOptions::SetPiggyBankLevel(int level) {
+  auto* manager = dynamic_cast<PiggyBankManager*>(scene().Resolve<IStoreManager>().PiggyBankManager().get());
+  if (!manager) return LogError("Piggy Bank is not Active");
+  manager->piggyBank().piggyBankSavedData().SetLevel(level);
+  manager->RefreshCurrentLevel();
+}
+
+void DebugOptions::MovePiggyBankAmount(bool add) {
+  double amount = 0;
+  if (!TryParseAmount(m_piggyBankAmount, amount))
+    return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
+  auto* manager = dynamic_cast<PiggyBankManager*>(scene().Resolve<IStoreManager>().PiggyBankManager().get());
+  if (!manager || !manager->IsAvailable()) return LogError("Piggy Bank is not Active");
+  if (!add) amount = -amount;
+  // The bank stays between empty and its level's size.
+  const double held = manager->CurrentAmount();
+  const double limit = amount < 0 ? -held : manager->CurrentLevel()->_amount - held;
+  manager->AddCurrencyAmount(std::abs(amount) < std::abs(limit) ? amount : limit, {0, 0});
 }
 
 void DebugOptions::AskInAppReview() {

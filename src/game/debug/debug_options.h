@@ -84,6 +84,9 @@ class DebugOptions final : public Injectable, public IInitializable {
   void AddAllCards(bool add);
   // Store
   void StartSpecialOffer();
+  void RestartTimedTrunk();
+  void SetPiggyBankLevel(int level);
+  void MovePiggyBankAmount(bool add);
   void AskInAppReview();
 
   void DescribeMore();
@@ -114,6 +117,8 @@ class DebugOptions final : public Injectable, public IInitializable {
   std::string m_cardIdField;
   bool m_useCardField = false;
   std::string m_specialOfferId = "promo_offer_season_04";
+  std::string m_piggyBankLevel = "1";
+  std::string m_piggyBankAmount = "10";
   bool m_logs = false;
   bool m_warnings = false;
   bool m_errors = true;

@@ -11,6 +11,8 @@
 #include "game/services/debug_access.h"
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/store_manager.h"
+#include "game/store/store_offers.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -237,6 +239,31 @@ TEST_F(DebugOptionsTest, TheSheetImportReadsLargeAmountsAndRefusesUnknownStages)
     return line.find("DebugOptions") != line.npos || line.find("id,level") != line.npos ||
            line.find("\"id\"") != line.npos;
   });
+}
+
+// The piggy bank stays between empty and its level's size, whatever is added or taken.
+TEST_F(DebugOptionsTest, ThePiggyBankStaysWithinItsLevel) {
+  OpenPanel();
+  Set("StageIndex", "4");
+  Press("SetStage");
+  game.Run("until scene Game");
+  game.Run("start");
+  OpenPanel();
+  Press("ResetPiggyBank");
+  const auto& manager = game.Resolve<IStoreManager>().PiggyBankManager();
+  ASSERT_TRUE(manager && manager->IsAvailable());
+  Set("PiggyBankAmount", "1e9");
+  Press("AddDiamondsInPiggyBank");
+  EXPECT_EQ(manager->CurrentAmount(), manager->CurrentLevel()->_amount);
+  Set("PiggyBankAmount", "3");
+  Press("RemoveDiamondsInPiggyBank");
+  EXPECT_EQ(manager->CurrentAmount(), manager->CurrentLevel()->_amount - 3);
+  Set("PiggyBankAmount", "1e9");
+  Press("RemoveDiamondsInPiggyBank");
+  EXPECT_EQ(manager->CurrentAmount(), 0);
+  Set("PiggyBankLevel", "2");
+  Press("SetPiggyBankLevel");
+  EXPECT_EQ(manager->CurrentLevel()->_level, 2);
 }
 
 // Inside an event the offer's id gets the event's in front, once however often the button is pressed.
