@@ -5,6 +5,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/log.h"
 #include "engine/device/preferences.h"
@@ -177,8 +178,13 @@ void DebugPanel::BuildFrame(Vec2 screenSize, float seconds) {
     ImGui::Render();
   }
   m_hasFrame = isShowing();
+  m_wantsText = m_hasFrame && io.WantTextInput;
   // What was typed has been read.
   io.MouseWheel = 0;
+  for (std::size_t button = 0; button < m_pressedSinceFrame.size(); ++button) {
+    if (std::exchange(m_releaseAfterFrame[button], false)) io.MouseDown[button] = false;
+    m_pressedSinceFrame[button] = false;
+  }
 }
 
 void DebugPanel::BuildCodePrompt(Vec2 screenSize) {
@@ -280,12 +286,11 @@ bool DebugPanel::HandleEvent(const SDL_Event& event, Vec2 pointInScreen) {
   const InContext in(m_context);
   ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
-    case SDL_MOUSEMOTION: io.MousePos = {pointInScreen.x, pointInScreen.y}; return true;
+    case SDL_MOUSEMOTION: PointerMove(pointInScreen); return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      io.MousePos = {pointInScreen.x, pointInScreen.y};
-      if (event.button.button >= 1 && event.button.button <= 3)
-        io.MouseDown[event.button.button - 1] = event.type == SDL_MOUSEBUTTONDOWN;
+      PointerMove(pointInScreen);
+      PointerButton(event.button.button - 1, event.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_MOUSEWHEEL: io.MouseWheel += event.wheel.preciseY; return true;
     case SDL_TEXTINPUT: io.AddInputCharactersUTF8(event.text.text); return true;
@@ -300,6 +305,27 @@ bool DebugPanel::HandleEvent(const SDL_Event& event, Vec2 pointInScreen) {
       return true;
     }
     default: return false;
+  }
+}
+
+void DebugPanel::PointerMove(Vec2 pointInScreen) {
+  const InContext in(m_context);
+  ImGui::GetIO().MousePos = {pointInScreen.x, pointInScreen.y};
+}
+
+void DebugPanel::PointerButton(int button, bool down) {
+  if (button < 0 || button >= static_cast<int>(m_pressedSinceFrame.size())) return;
+  const auto index = static_cast<std::size_t>(button);
+  const InContext in(m_context);
+  ImGuiIO& io = ImGui::GetIO();
+  if (down) {
+    io.MouseDown[index] = true;
+    m_pressedSinceFrame[index] = true;
+    m_releaseAfterFrame[index] = false;
+  } else if (m_pressedSinceFrame[index]) {
+    m_releaseAfterFrame[index] = true;
+  } else {
+    io.MouseDown[index] = false;
   }
 }
 

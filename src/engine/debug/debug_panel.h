@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -74,6 +75,11 @@ class DebugPanel {
   void Draw(SDL_Renderer* device, float left);
   /// While showing, takes the window's input, in pixels from the screen's top left. True when it took the event.
   bool HandleEvent(const SDL_Event& event, Vec2 pointInScreen);
+  /// The pointer, in pixels from the screen's top left; buttons 0 to 2 are left, right and middle.
+  void PointerMove(Vec2 pointInScreen);
+  void PointerButton(int button, bool down);
+  /// A field of the last frame is being typed in.
+  [[nodiscard]] bool wantsText() const { return m_wantsText; }
   void DropTextures();
 
  private:
@@ -95,6 +101,10 @@ class DebugPanel {
   std::string m_entryCode;
   std::string m_typedCode;
   bool m_hasFrame = false;
+  bool m_wantsText = false;
+  /// A press and its release within one frame: the release waits for the next, or ImGui would see no click.
+  std::array<bool, 3> m_pressedSinceFrame{};
+  std::array<bool, 3> m_releaseAfterFrame{};
   /// What a field holds while it is being typed in.
   std::map<std::size_t, std::string> m_editing;
   mutable std::mutex m_consoleMutex;

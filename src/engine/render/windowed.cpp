@@ -170,7 +170,7 @@ class WindowLoop {
 
   /// Text input is what brings up an on-screen keyboard, so it is on only while something takes text.
   void FollowFocus() const {
-    const bool wanted = m_input.focus() != nullptr;
+    const bool wanted = m_app.debugPanel().isShowing() ? m_app.debugPanel().wantsText() : m_input.focus() != nullptr;
     if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 

@@ -59,6 +59,21 @@ TEST_F(DebugPanelTest, OpensOnlyWithTheTriggerAndTheCode) {
   EXPECT_FALSE(std::filesystem::exists("imgui.ini"));
 }
 
+// A click on a group's header, pressed and released between two frames, opens the group.
+TEST_F(DebugPanelTest, AClickOnAHeaderOpensItsGroup) {
+  panel.SetTrigger(true, "");
+  panel.Trigger();
+  ASSERT_TRUE(panel.isOpen());
+  panel.BuildFrame(kScreen, 1.0f / 60);
+  panel.PointerMove({100, 60});
+  panel.BuildFrame(kScreen, 1.0f / 60);
+  panel.PointerButton(0, true);
+  panel.PointerButton(0, false);
+  for (int frame = 0; frame < 3; ++frame) panel.BuildFrame(kScreen, 1.0f / 60);
+  EXPECT_FALSE(panel.IsCollapsed("Game Data"));
+  EXPECT_TRUE(panel.IsCollapsed("Currency"));
+}
+
 // A fresh device shows every group collapsed; a click on a header is kept on the device at once.
 TEST_F(DebugPanelTest, KeepsTheGroupsCollapsedUntilOpenedAndRemembers) {
   EXPECT_TRUE(panel.IsCollapsed("Game Data"));
