@@ -26,6 +26,7 @@
 #include "cranwork/runtime/serializer.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
+#include "cranwork/tools/number_formatter.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/debug/debug_panel.h"
@@ -196,9 +197,11 @@ std::string DebugOptions::Normalised(std::string_view text) {
 }
 
 bool DebugOptions::TryParseAmount(std::string_view text, double& amount) {
-  const auto parsed = ParseNumber<double>(Trim(text));
-  if (!parsed || !std::isfinite(*parsed)) return false;
-  amount = *parsed;
+  // The tools' own reading, which also takes "1.5K" and "2aa": a suffix beyond the doubles gives an infinity, and
+  // "0zz" not-a-number.
+  double parsed = 0;
+  if (!cranwork::NumberFormatter::TryParse(Trim(text), parsed) || !std::isfinite(parsed)) return false;
+  amount = parsed;
   return true;
 }
 

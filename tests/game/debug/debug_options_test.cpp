@@ -131,7 +131,7 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
 
   // A typed infinity or NaN never reaches the save.
   const double pearls = Amount("hard_currency");
-  for (const char* typed : {"inf", "nan", "1e400", "-inf", "1zz", "x"}) {
+  for (const char* typed : {"inf", "nan", "1e400", "-inf", "1zz", "0zz", "x"}) {
     Set("Amount", typed);
     Press("AddDiamonds");
     EXPECT_EQ(Amount("hard_currency"), pearls) << typed;
@@ -139,6 +139,9 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   Set("Amount", "5");
   Press("AddDiamonds");
   EXPECT_EQ(Amount("hard_currency"), pearls + 5);
+  Set("Amount", "1.5K");
+  Press("AddDiamonds");
+  EXPECT_EQ(Amount("hard_currency"), pearls + 1505);
 
   // Cards and time skips: the field, once typed, wins over the selector, until the selector is set again.
   const double skips = Amount("time_skip_1");
