@@ -8,6 +8,7 @@
 #include "game/store/store_items.h"
 #include "game/store/store_trunk_items.h"
 #include "game/store/subscription_screen.h"
+#include "game/store/trade_manager.h"
 #include "game/store/ui_gacha_probabilities_screen.h"
 #include "game/store/ui_store_screen.h"
 
@@ -22,7 +23,7 @@ void AddStoreScreenComponents(ComponentRegistry& types) {
   types.Add<UIStoreBestBuyItem, UIStoreSubscriptionDealItem, UIStoreSubscriptionItem>();
   types.Add<ConfirmSoftCurrencyPurchaseScreen, ConfirmTimeSkipPurchaseScreen, ConfirmGachaPurchaseScreen>();
   types.Add<UIGachaProbabilitiesScreen, ProbabilityItem>();
-  types.Add<SubscriptionScreen>();
+  types.Add<SubscriptionScreen, TradeManager>();
 }
 
 void InstallStoreScreens(Container& container) { BindTabScreen<UIStoreScreen>(container, MenuTab::STORE); }
