@@ -92,8 +92,8 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
   EXPECT_FALSE(notices.piggyBankState()->isFull);
   EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
-  // The subscription is known by the shop's id, and found by the game's too.
-  ASSERT_EQ(store().subscriptionProducts().size(), 1u);
+  // The subscriptions, the club and its gold, are known by the shop's ids, and found by the game's too.
+  ASSERT_EQ(store().subscriptionProducts().size(), 2u);
   EXPECT_EQ(store().GetProduct("lantern_club"), store().subscriptionProducts()[0]);
   EXPECT_EQ(store().GetProduct("hc_subscription_1999"), store().subscriptionProducts()[0]);
   EXPECT_FALSE(store().HasProduct("lantern_club"));
