@@ -3,6 +3,7 @@
 #include "engine/inject/container.h"
 #include "game/hud/tabs.h"
 #include "game/store/confirm_purchase_screens.h"
+#include "game/store/special_offer_screens.h"
 #include "game/store/store_banners.h"
 #include "game/store/store_card_items.h"
 #include "game/store/store_items.h"
@@ -24,6 +25,8 @@ void AddStoreScreenComponents(ComponentRegistry& types) {
   types.Add<ConfirmSoftCurrencyPurchaseScreen, ConfirmTimeSkipPurchaseScreen, ConfirmGachaPurchaseScreen>();
   types.Add<UIGachaProbabilitiesScreen, ProbabilityItem>();
   types.Add<SubscriptionScreen, TradeManager>();
+  types.Add<SpecialOfferPanel, SpecialOfferContainerScreen, SpecialOfferRewardScreen, UISpecialOfferButton,
+            SpecialOfferInstantiator>();
 }
 
 void InstallStoreScreens(Container& container) { BindTabScreen<UIStoreScreen>(container, MenuTab::STORE); }
