@@ -2,9 +2,11 @@
 
 #include "base/format.h"
 #include "base/json.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/services/prefs_manager.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -177,6 +179,41 @@ TEST(KilledDuringPurchaseTest, AnUpgradedSubscriptionIsChargedOnceAndHeldAfterwa
     EXPECT_EQ(held.HeldProductId(), charged > 0 ? kGold : kClub);
     // The first-time reward was the first club's.
     EXPECT_EQ(Pearls(game), start);
+    EXPECT_TRUE(Store(game).openTransactions().empty());
+    if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
+  }
+}
+
+TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGrantedOnce) {
+  constexpr const char* kOffer = "promo_offer_season_04";
+  constexpr double kOfferPearls = 1000;
+  for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
+                          Step::GrantedNotConfirmed, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.Start();
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(kOffer));
+    ASSERT_TRUE(offer);
+    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), /*isLocalTriggered=*/true);
+    game.Run("wait 0.5");
+    const double start = Pearls(game);
+    KillDuringPurchase(game, step, [&] {
+      game.Run("until node offer_promo_offer_season_04");
+      game.Run("tap offer_promo_offer_season_04");
+      game.Run("until node SpecialOfferContainerScreen/buy");
+      game.Run("tap SpecialOfferContainerScreen/buy");
+    });
+    game.server().ClearFaults();
+    game.Start();
+    game.Run("wait 2");
+
+    const auto charged = static_cast<double>(Store(game).history().size());
+    EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
+    EXPECT_EQ(Pearls(game), start + kOfferPearls * charged);
+    const auto restored =
+        std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(kOffer));
+    EXPECT_EQ(restored->specialOfferSavedData().isClaimed(), charged > 0);
+    EXPECT_EQ(restored->isActive(), charged == 0);
     EXPECT_TRUE(Store(game).openTransactions().empty());
     if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
   }
