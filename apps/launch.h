@@ -66,6 +66,8 @@ class Launch {
   }
 
   [[nodiscard]] Application& app() { return m_app; }
+  /// None when the game plays against another server.
+  [[nodiscard]] server::Server* server() { return m_server ? &*m_server : nullptr; }
 
  private:
   Application m_app;
