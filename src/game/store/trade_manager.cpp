@@ -1,5 +1,6 @@
 #include "game/store/trade_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/fields.h"
@@ -362,7 +363,9 @@ void TradeManager::ConfirmPremiumTrade() {
 void TradeManager::OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent) {
   if (!m_tradeManagerSavedData) return;
   const Millis skipped = static_cast<Millis>(spent.currency.timeSkipData()._timeToSkip) * 1000 * spent.amount;
-  m_tradeManagerSavedData->SetNextAvailableTimestamp(m_tradeManagerSavedData->nextAvailableTimestamp() - skipped);
+  // Never below nothing: a time already reached, and 0, both make the next trade due.
+  m_tradeManagerSavedData->SetNextAvailableTimestamp(
+      std::max<Millis>(0, m_tradeManagerSavedData->nextAvailableTimestamp() - skipped));
 }
 
 Node* TradeManager::TradeButton() {

@@ -71,6 +71,21 @@ TEST_F(TradeManagerTest, ATradeIsOfferedByItsBalloonAndMadeOnceAndTheNextWaitsFo
   EXPECT_NE(trades().CurrentActiveTrade(), nullptr);
 }
 
+TEST_F(TradeManagerTest, ATimeSkipBeforeAnyTradeKeepsTheRecordSoundAndTheTradeDue) {
+  game.Start();
+  // Nothing has been waited for yet: the skip cannot take the next trade's time below nothing.
+  currencies().AddCurrencyAmount("time_skip_1", 1);
+  currencies().RemoveCurrencyAmount("time_skip_1", 1);
+  Wait(1);
+  currencies().AddCurrencyAmount(kGiven, 6);
+  currencies().AddCurrencyAmount("generator_card_02", 1);
+  game.driver().WaitUntil("a trade", [&] { return trades().CurrentActiveTrade() != nullptr; });
+  game.Quit();
+  game.Start();
+  Wait();
+  EXPECT_NE(trades().CurrentActiveTrade(), nullptr);
+}
+
 TEST_F(TradeManagerTest, ARejectedTradeChangesNothingAndARestartKeepsItOpenUntilItIsRolledAgain) {
   OpenTrade();
   Tap("tradeBalloon");
