@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
@@ -157,6 +159,11 @@ class PhoneScreens : public TestTown {
 
   /// The town at both ends of its street, and each tab with a screen that it leads to.
   void LookAround(std::string_view stage) {
+    // The player may have stopped on a screen of its own.
+    for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+      game.Run("back");
+      Wait();
+    }
     Look(Format("{0}, the town", stage));
     for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
     Look(Format("{0}, the town's top", stage));
@@ -181,7 +188,12 @@ class PhoneScreens : public TestTown {
     Look(Format("{0}, the characters' end", stage));
     Tap("generatorsTab");
     Look(Format("{0}, the buildings", stage));
-    Tap("generator_card_01/details");
+    {
+      // Its upgrade, when the player has gathered the copies, opens the same screen.
+      const Sight shown(game.app());
+      const Sight::Item* details = shown.Find("generator_card_01/details");
+      Tap(details && shown.ReachablePoint(*details) ? "generator_card_01/details" : "generator_card_01/upgrade");
+    }
     Look(Format("{0}, a building", stage));
     Tap("UpgradeGeneratorScreen/characters");
     Look(Format("{0}, a building's helpers", stage));
@@ -203,7 +215,8 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
   game.Start();
   for (const int stage : {3, 5, 7}) {
     game.Run(Format("play stage {0}", stage));
-    game.Run("play 120");
+    // Not as far as the fight, which the player would walk into.
+    for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
   std::string all;
