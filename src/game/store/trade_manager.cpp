@@ -211,12 +211,37 @@ bool TradeManager::IsInPlay(const OrvikTradeData& data) const {
   return first.find("event") == std::string::npos;
 }
 
+std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Inputs(const OrvikTradeData& data) const {
+  auto inputs = Tagged(*m_tagService, data._inputTagConsumerData);
+  std::erase_if(inputs, [&](const auto& currency) {
+    return !currency->obtained() || !m_currencyManager->HasCurrencyAmount(currency->instanceId(), data._inputAmount);
+  });
+  return inputs;
+}
+
+std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Outputs(const OrvikTradeData& data) const {
+  auto outputs = Tagged(*m_tagService, data._outputTagConsumerData);
+  std::erase_if(outputs, [&](const auto& currency) {
+    return !currency->obtained() || !m_currenciesForThisStage.contains(currency->instanceId());
+  });
+  return outputs;
+}
+
 void TradeManager::RollNewTrade() {
   if (!m_tradeManagerSavedData) return;
   std::vector<std::shared_ptr<const OrvikTradeData>> inPlay;
   for (auto& data : m_staticDataManager->GetAllData<OrvikTradeData>()) {
     if (IsInPlay(*data)) inPlay.push_back(std::move(data));
   }
+  // Nothing is drawn while no template can give a trade, so that the checks every 10 seconds leave chance alone.
+  const bool anyFits = std::ranges::any_of(inPlay, [&](const auto& data) {
+    const auto inputs = Inputs(*data);
+    const auto outputs = Outputs(*data);
+    return !inputs.empty() && std::ranges::any_of(outputs, [&](const auto& output) {
+      return inputs.size() > 1 || output != inputs.front();
+    });
+  });
+  if (!anyFits) return;
   Random& random = app().random();
   while (!inPlay.empty()) {
     std::vector<int> weights;
@@ -230,15 +255,10 @@ void TradeManager::RollNewTrade() {
     const auto data = inPlay[picked];
     const auto rate = m_loader->LoadEntity<cranwork::ExchangeRate, cranwork::ExchangeRateData>(data->_exchangeRateId);
 
-    auto inputs = Tagged(*m_tagService, data->_inputTagConsumerData);
-    std::erase_if(inputs, [&](const auto& currency) {
-      return !currency->obtained() || !m_currencyManager->HasCurrencyAmount(currency->instanceId(), data->_inputAmount);
-    });
+    const auto inputs = Inputs(*data);
     const auto input = inputs.empty() ? nullptr : inputs[random.Range(0, static_cast<int>(inputs.size()))];
-    auto outputs = Tagged(*m_tagService, data->_outputTagConsumerData);
-    std::erase_if(outputs, [&](const auto& currency) {
-      return !currency->obtained() || !m_currenciesForThisStage.contains(currency->instanceId()) || currency == input;
-    });
+    auto outputs = Outputs(*data);
+    std::erase(outputs, input);
     const auto output = outputs.empty() ? nullptr : outputs[random.Range(0, static_cast<int>(outputs.size()))];
 
     const double amount = input && output && rate ? std::ceil(data->_inputAmount * rate->GetRate(*input, *output)) : 0;

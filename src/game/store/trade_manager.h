@@ -22,6 +22,7 @@ class SignalBus;
 
 namespace qf::cranwork {
 class Content;
+class Currency;
 class CurrencyManager;
 class IEventManager;
 class ILoaderService;
@@ -159,6 +160,9 @@ class TradeManager final : public Installer {
   Routine CheckForTrades();
   [[nodiscard]] bool IsInPlay(const OrvikTradeData& data) const;
   void RollNewTrade();
+  /// Of the template: those that may be given now, and those that may be received.
+  [[nodiscard]] std::vector<std::shared_ptr<cranwork::Currency>> Inputs(const OrvikTradeData& data) const;
+  [[nodiscard]] std::vector<std::shared_ptr<cranwork::Currency>> Outputs(const OrvikTradeData& data) const;
   /// The open trade becomes the last, and the next waits for its delay.
   void FinishTrade(Millis delaySeconds);
   void ConfirmPremiumTrade();
