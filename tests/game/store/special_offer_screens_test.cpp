@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/runtime/timer_service.h"
+#include "game/model/active_content.h"
+#include "game/model/scene_names.h"
+#include "game/services/live_events_service.h"
+#include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
 #include "support/test_town.h"
@@ -86,6 +90,42 @@ TEST_F(SpecialOfferScreensTest, ACountdownThatRunsOutClosesTheOffersScreen) {
   Wait(4);
   EXPECT_FALSE(screens().IsShown<SpecialOfferContainerScreen>());
   EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
+/// Enters the carnival, whose edition started long ago, as a player who has bought something or not.
+void EnterTheCarnival(TestGame& game, bool spender) {
+  game.server().Publish("backend/events.json", R"([
+    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+     "Leaderboards": []}])");
+  game.Start();
+  game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender);
+  // Joined, as the event's balloon does.
+  auto& events = game.Resolve<OrvikPlayerEventsService>();
+  game.driver().WaitUntil("the edition", [&] { return events.GetEventByEdition(1) != nullptr; });
+  events.StartEvent(*events.GetEventByEdition(1));
+  game.Resolve<ActiveContent>().contentToLoad = "event_001";
+  game.app().scenes().Load(kInitScene);
+  game.Start();
+  game.Run("wait 1");
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventSchedulesItsOfferTwoHoursAfterTheEditionStartsForThoseWhoBoughtNothing) {
+  EnterTheCarnival(game, /*spender=*/false);
+  const auto offer = Offer("event_001_offer_carnival");
+  ASSERT_TRUE(offer);
+  constexpr Millis kEditionStart = 946'684'800'000;
+  EXPECT_EQ(offer->timeStartedInMilliseconds(), kEditionStart + 2 * kHour);
+  // Its day from then has long passed: it started and ended at the first frame, and shows no button.
+  EXPECT_TRUE(offer->specialOfferSavedData().isEnded());
+  EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventsOfferForThoseWhoBoughtNothingWaitsForItsMilestoneForASpender) {
+  EnterTheCarnival(game, /*spender=*/true);
+  const auto offer = Offer("event_001_offer_carnival");
+  ASSERT_TRUE(offer);
+  EXPECT_FALSE(offer->isActive());
+  EXPECT_EQ(offer->timeStartedInMilliseconds(), 0);
 }
 
 }  // namespace
