@@ -22,7 +22,8 @@ class OfferLessons : public TestTown {
  protected:
   /// With the one kind that is taught.
   template <class Kind>
-  void Start(int stage) {
+  void Start(int stage, std::string settings = "") {
+    if (!settings.empty()) PublishSettings(std::move(settings));
     open = [this] {
       game.Launch();
       game.app().container().Resolve<TutorialKinds>().Add<Kind>();
@@ -159,6 +160,16 @@ TEST_F(OfferLessons, TheSeasonsOfferIsMetAsItStartsAndPointedAtOnceAllIsQuiet) {
   Wait();
   EXPECT_TRUE(Running("tutorial_lantern_offer"));
   TapThrough("tutorial_lantern_offer");
+}
+
+TEST_F(OfferLessons, WithoutTheForcedTapTheSeasonsOfferIsToldAndAnimatedOnly) {
+  Start<ClickOnSpecialOfferTutorial>(2, R"({"force_click_special_offer_tutorial": false})");
+  ASSERT_NE(LanternButton(), nullptr);
+  for (int i = 0; i < 40 && Running("tutorial_lantern_offer"); ++i) Wait(0.25);
+  EXPECT_FALSE(Running("tutorial_lantern_offer"));
+  EXPECT_EQ(Runs("tutorial_lantern_offer"), 1);
+  EXPECT_EQ(pointer().target(), nullptr);
+  ExpectNothingHeld();
 }
 
 }  // namespace
