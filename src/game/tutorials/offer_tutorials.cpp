@@ -52,6 +52,8 @@ bool ClickOnSpecialOfferTutorial::CanPlayMilestoneAnimation() const {
 }
 
 void ClickOnSpecialOfferTutorial::TutorialAction(FinishCallback finishCallback) {
+  // A run that the rebuilt town started over no longer closes the screens.
+  m_sequenceStarted.Reset();
   FirstStep(kFirstStepDelay, std::move(finishCallback));
 }
 
