@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "veltrane/resources/events.h"
 
 namespace qf::cranwork {
@@ -22,19 +26,35 @@ class AnalyticsExtensions;
 class IGameHost;
 class LoadingArguments;
 class OrvikPlayerEventsService;
+class ServerClock;
 class SettingsManager;
 struct GameSettings;
 
-/// The rewards of an edition have been collected. Nothing sends it before the event reward screen is built.
+class EventBalloonData;
+
+/// The rewards of an edition have been collected.
+/// Sent by the event screen.
 struct OnClaimRewardsEventSignal {
   veltrane::Event event;
 };
 
+/// The time of the event being played has run out.
+/// Sent by `ContentEventListener`.
+struct OnEndEventSignal {};
+
 /// Brings live events into the main game, from the stage that unlocks them: it asks the back end for the current
-/// editions every "time_to_check_for_new_events" seconds, keeps each event's data downloaded and loaded, and starts
-/// the starter event when that stage is first reached. Inside an event it does nothing.
+/// editions every "time_to_check_for_new_events" seconds, keeps each event's data downloaded and loaded, shows a
+/// balloon for each playable event (up to "total_events_available") and starts the starter event when that stage is
+/// first reached. Inside an event it shows the one balloon that leads back.
 class ContentEventManager final : public Component {
  public:
+  void Describe(Fields& f) override;
+
+  /// Hidden while a fight ends or a generator has its moment.
+  void SetBalloonContainerActive(bool active);
+  /// The first shown balloon of that edition; none for -1.
+  [[nodiscard]] EventBalloonData* TryGetBalloonByEventId(std::optional<int> edition) const;
+  [[nodiscard]] const std::vector<EventBalloonData*>& balloons() const { return m_balloons; }
   [[nodiscard]] bool isFeatureUnlocked() const { return m_isFeatureUnlocked; }
   /// A poll, with its downloads, is under way.
   [[nodiscard]] bool isCheckingServer() const { return m_isCheckingServer; }
@@ -53,6 +73,16 @@ class ContentEventManager final : public Component {
   /// Each event's content joins the static data, and its settings take the edition's duration.
   void LoadEventsData(const std::vector<veltrane::Event>& events);
   void StartStarterEventOnItsStage();
+  void RebuildBalloons();
+  EventBalloonData& TakeBalloon();
+  void FreeBalloon(EventBalloonData& balloon);
+  void OnRewardsClaimed(const veltrane::Event& event);
+
+  TemplateRef m_balloonTemplate;
+  Handle<Node> m_balloonContainer;
+  std::vector<EventBalloonData*> m_balloons;
+  std::vector<EventBalloonData*> m_freeBalloons;
+  int m_maxEventsSupported = 1;
 
   bool m_isFeatureUnlocked = false;
   float m_serverVerificationTime = 240;
@@ -71,6 +101,7 @@ class ContentEventManager final : public Component {
   Injected<GameSettings> m_gameSettings{this};
   Injected<IGameHost> m_host{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};
+  Injected<ServerClock> m_serverClock{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};
 };

@@ -1,18 +1,24 @@
 #include "game/live_events/module.h"
 
 #include "engine/inject/container.h"
+#include "game/live_events/content_event_listener.h"
 #include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_balloon.h"
+#include "game/live_events/event_entrance.h"
 #include "game/live_events/image_url_downloader.h"
 #include "game/live_events/leaderboard_manager.h"
 
 namespace qf::game {
 
-void AddLiveEventComponents(ComponentRegistry& types) { types.Add<ContentEventManager>(); }
+void AddLiveEventComponents(ComponentRegistry& types) {
+  types.Add<ContentEventManager, ContentEventListener, EventBalloonData>();
+}
 
 void AddLiveEventsRecords(RecordRegistry& types) { types.Add<LeaderboardRewardsData>(); }
 
 void InstallLiveEvents(Container& container) {
   container.Bind<ImageURLDownloader>().As<IImageDownloader>();
+  container.Bind<EventEntrance>();
   // Made with the scene, since it counts the edition's score from the first gain.
   container.Bind<LeaderboardManager>().As<ILeaderboardAccess>().NonLazy();
 }

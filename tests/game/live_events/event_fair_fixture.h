@@ -1,0 +1,57 @@
+#pragma once
+
+// A live event of one stand with its own glow, "fair", small enough to enter in a test. It borrows the main
+// game's art, cards and store.
+namespace qf::game::fixture {
+
+inline constexpr const char* kFairContent = R"(
+{
+  "IContentData": [
+    {"$type": "EventContentData", "_id": "event_fair", "_stageIds": ["event_fair_stage"],
+     "_milestoneDataIds": ["event_fair_milestone_1"],
+     "_startingCurrencyAmounts": [{"currencyId": "event_fair_idle_currency", "currencyAmount": 5}]}
+  ],
+  "IContentResourcesData": [
+    {"$type": "ContentResourcesData", "_id": "event_fair", "_soundtrackResource": "music_ingame",
+     "_loadingScreenBackground": "loading_background", "_worldCameraColor": "#2b3596",
+     "_bottomMapResource": "bmap_default", "_topMapResource": "tmap_default"}
+  ],
+  "ICurrencyData": [
+    {"$type": "OrvikCurrencyData", "_id": "event_fair_idle_currency", "_resource": "glow",
+     "_tagIds": ["tag_idle_currency"], "_isContentSpecific": true, "_defaultAvailable": true}
+  ],
+  "IMilestoneData": [
+    {"$type": "MilestoneData", "_id": "event_fair_milestone_1", "_currencyId": "event_fair_idle_currency",
+     "_targetAmount": 1000000, "_rewardId": "reward_acorns_few"}
+  ],
+  "IEventSettingsData": [
+    {"$type": "OrvikEventSettingsData", "_id": "event_fair_settings", "_eventContentId": "event_fair",
+     "_claimInContentId": "main_game",
+     "_milestoneRewards": [{"_milestoneId": "event_fair_milestone_1", "_rewardId": "reward_acorns_few"}],
+     "_eventDurationInSeconds": 28800}
+  ],
+  "IStageData": [
+    {"$type": "OrvikStageData", "_id": "event_fair_stage", "_storeId": "store_001",
+     "_startCurrencyId": "event_fair_idle_currency", "_startCurrencyAmount": 5,
+     "_generatorEntityIds": ["event_fair_stage_generator_01"], "_numberOfGoalsRequired": 0, "_goalDataSequences": []}
+  ]
+}
+)";
+
+inline constexpr const char* kFairStage = R"(
+{
+  "IGeneratorBalanceData": [
+    {"$type": "GeneratorBalanceData", "_id": "event_fair_stage_balance_01", "_costToBuy": 5,
+     "_buyCurrencyId": "event_fair_idle_currency", "_baseGeneratorUnitCost": 4, "_rampingCoefficient": 1.15,
+     "_generatorUnitCurrencyId": "event_fair_idle_currency", "_basePayout": 1, "_baseDurationInSeconds": 2,
+     "_payoutCurrencyId": "event_fair_idle_currency", "_costToAutomate": 30,
+     "_automateCurrencyId": "event_fair_idle_currency"}
+  ],
+  "IGeneratorEntityData": [
+    {"$type": "GeneratorEntityData", "_id": "event_fair_stage_generator_01", "_generatorDataId": "generator_01",
+     "_generatorUnitTargetSequenceId": "unit_targets", "_generatorBalanceId": "event_fair_stage_balance_01"}
+  ]
+}
+)";
+
+}  // namespace qf::game::fixture
