@@ -1,0 +1,118 @@
+#include "game/live_events/event_entrance.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/assets/zip_archive.h"
+#include "engine/device/preferences.h"
+#include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_balloon.h"
+#include "game/live_events/leaderboard_manager.h"
+#include "game/model/active_content.h"
+#include "game/services/live_events_service.h"
+#include "game/services/prefs_manager.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/loading/loading_screen.h"
+#include "event_fair_fixture.h"
+#include "server/server.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+using server::Fault;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* kJoin = "PUT /api/eventplayers/1/players";
+using Purse = std::map<std::string, double>;
+
+/// The main game from the stage that shows events, with edition 1 of the fair running for a day.
+class EventRoad : public TestTown {
+ protected:
+  EventRoad() {
+    PublishSettings(R"({"min_stage_to_show_event": 1, "time_to_check_for_new_events": 30})");
+    game.server().Publish("dev/1.0/game_data/event_fair.zip",
+                          WriteZip({{"event_fair.json", fixture::kFairContent},
+                                    {"event_fair_stage.json", fixture::kFairStage}}));
+    Schedule(R"([{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]}])");
+  }
+
+  // The fixture brings no texts of its own.
+  void TearDown() override {
+    std::erase(game.log.errors, "[I18N.Get]: No text for the key 'stage.event_fair_stage.name'");
+    TestTown::TearDown();
+  }
+
+  void Schedule(std::string_view leaderboards) {
+    game.server().Publish("backend/events.json",
+                          Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 24,
+                                      "Leaderboards": {1}}])",
+                                 ToIso8601(game.clock().UtcNow() - kHour), leaderboards));
+  }
+
+  /// Up to the town with the fair's balloon.
+  void StartInTown() {
+    game.Start();
+    ContentEventManager& manager = *game.Find<ContentEventManager>();
+    if (manager.balloons().empty()) {
+      manager.CheckServerNow();
+      while (manager.isCheckingServer()) Wait();
+    }
+    ASSERT_EQ(manager.balloons().size(), 1u);
+  }
+
+  [[nodiscard]] std::string Content() { return game.State()["content"].AsString(); }
+  [[nodiscard]] OrvikPlayerEventsService& events() { return game.Resolve<OrvikPlayerEventsService>(); }
+  [[nodiscard]] std::vector<int> Joined() { return events().PlayerEventEditions(); }
+  [[nodiscard]] bool IsLoading() { return game.app().scenes().currentName() != kGameScene; }
+
+  /// Through the loading screen, into the town of whatever content comes.
+  void AwaitTown() {
+    game.Run("until scene Game");
+    game.Start();
+  }
+
+  void EnterByTheBalloon() {
+    Tap("eventBalloon");
+    AwaitTown();
+  }
+
+  void LeaveByTheBalloon() {
+    Tap("eventBalloon");
+    Tap("GenericScreen/confirm");
+    AwaitTown();
+  }
+
+  [[nodiscard]] long Joins() { return std::ranges::count(game.server().TakeRequestLog(), std::string(kJoin)); }
+
+  Purse MainPurse() {
+    Purse held;
+    for (const auto& currency : currencies().GetAllCurrencies()) {
+      if (currency->instanceId().starts_with("event_")) continue;
+      if (currency->Get() != 0) held[currency->instanceId()] = currency->Get();
+    }
+    return held;
+  }
+};
+
+TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
+  StartInTown();
+  (void)game.server().TakeRequestLog();
+  EnterByTheBalloon();
+  EXPECT_EQ(Content(), "event_fair");
+  EXPECT_THAT(Joined(), ElementsAre(1));
+  EXPECT_EQ(Joins(), 1);
+  EXPECT_THAT(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey(), testing::Not(IsEmpty()));
+  ASSERT_EQ(game.Find<ContentEventManager>()->balloons().size(), 1u);
+  EXPECT_EQ(TextAt("eventBalloon/title"), "Back to town");
+  EXPECT_FALSE(Shows("eventBalloon/time"));
+
+  LeaveByTheBalloon();
+  EXPECT_EQ(Content(), "main_game");
+  EnterByTheBalloon();
+  EXPECT_EQ(Content(), "event_fair");
+  EXPECT_EQ(Joins(), 0);
+}
+
+}  // namespace
+}  // namespace qf::game
