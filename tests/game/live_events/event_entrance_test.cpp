@@ -26,6 +26,16 @@ using testing::IsEmpty;
 constexpr const char* kJoin = "PUT /api/eventplayers/1/players";
 using Purse = std::map<std::string, double>;
 
+constexpr const char* kOneBoard = R"([{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]}])";
+
+/// Edition 1 of the fair, from an hour ago for a day, with these boards.
+void Schedule(TestGame& game, std::string_view leaderboards = kOneBoard) {
+  game.server().Publish("backend/events.json",
+                        Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 24,
+                                    "Leaderboards": {1}}])",
+                               ToIso8601(game.clock().UtcNow() - kHour), leaderboards));
+}
+
 /// The main game from the stage that shows events, with edition 1 of the fair running for a day.
 class EventRoad : public TestTown {
  protected:
@@ -34,7 +44,7 @@ class EventRoad : public TestTown {
     game.server().Publish("dev/1.0/game_data/event_fair.zip",
                           WriteZip({{"event_fair.json", fixture::kFairContent},
                                     {"event_fair_stage.json", fixture::kFairStage}}));
-    Schedule(R"([{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]}])");
+    Schedule(game);
   }
 
   // The fixture brings no texts of its own.
@@ -43,12 +53,6 @@ class EventRoad : public TestTown {
     TestTown::TearDown();
   }
 
-  void Schedule(std::string_view leaderboards) {
-    game.server().Publish("backend/events.json",
-                          Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 24,
-                                      "Leaderboards": {1}}])",
-                                 ToIso8601(game.clock().UtcNow() - kHour), leaderboards));
-  }
 
   /// Up to the town with the fair's balloon.
   void StartInTown() {
@@ -113,6 +117,81 @@ TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_EQ(Joins(), 0);
 }
+
+struct JoinCase {
+  const char* name;
+  /// What the back end does with the join, before it is asked.
+  std::function<void(TestGame&)> setUp;
+  int edition = 1;
+  long joins = 1;
+  bool enters = true;
+  /// Whether the board's key is kept. One that the join did not bring comes with the first read of the board.
+  std::optional<bool> hasKey = true;
+};
+
+void PrintTo(const JoinCase& each, std::ostream* out) { *out << each.name; }
+
+const JoinCase kJoinCases[] = {
+    {"Plain", [](TestGame&) {}},
+    // The starter event is the device's own; an edition of the back end still joins beside it.
+    {"BesideTheStarterEvent", [](TestGame& game) { game.app().preferences().SetInt("starter_event_state", 1); }},
+    {"TheStarterEdition", [](TestGame& game) { game.app().preferences().SetInt("starter_event_state", 1); },
+     OrvikPlayerEventsService::kStarterEdition, 0, true, false},
+    {"JoinedOnAnotherDevice",
+     [](TestGame& game) {
+       game.server().Inject(
+           {.route = kJoin, .kind = Fault::Kind::Refuse, .message = "  Player has already joined the event. "});
+     },
+     1, 1, true, std::nullopt},
+    {"Refused",
+     [](TestGame& game) {
+       game.server().Inject({.route = kJoin, .kind = Fault::Kind::Refuse, .message = "EVENT_NOT_RUNNING"});
+     },
+     1, 1, false, false},
+    // One key is expected; of two, the first is used.
+    {"TwoBoards",
+     [](TestGame& game) {
+       Schedule(game, R"([{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]},
+                          {"Name": "fair_friends", "Capacity": 0, "AttributeNames": ["currency_amount"]}])");
+     }},
+};
+
+class Joining : public EventRoad, public testing::WithParamInterface<JoinCase> {};
+
+TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
+  const JoinCase& each = GetParam();
+  StartInTown();
+  each.setUp(game);
+  (void)game.server().TakeRequestLog();
+  veltrane::Event edition = events().PlayableEvents().front();
+  edition.id = each.edition;
+  game.Resolve<EventEntrance>().JoinAndEnter(edition);
+  game.Run("wait 1");
+  std::erase_if(game.log.errors, [](const std::string& line) { return line.starts_with("WebRequest returned"); });
+
+  EXPECT_EQ(Joins(), each.joins);
+  if (!each.enters) {
+    EXPECT_FALSE(IsLoading());
+    EXPECT_FALSE(game.Resolve<EventEntrance>().isEnteringEvent());
+    EXPECT_EQ(screens().GetScreen<GenericScreen>().title(), "screen.generic.event_button_title");
+    EXPECT_THAT(Joined(), IsEmpty());
+    EXPECT_EQ(std::erase(game.log.errors, "[EventRewardScreenController.OnUpdatePlayerError]: Error: EVENT_NOT_RUNNING"),
+              1u);
+    return;
+  }
+  AwaitTown();
+  EXPECT_EQ(Content(), "event_fair");
+  EXPECT_THAT(Joined(), ElementsAre(each.edition));
+  if (each.hasKey) EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey().empty(), !*each.hasKey);
+  if (std::string_view(each.name) == "TwoBoards") {
+    EXPECT_EQ(std::erase(game.log.errors,
+                         "[EventRewardScreenController].[OnJoinEventAndLeaderboardsSuccess] Did not expect 2 "
+                         "leaderboard keys!"),
+              1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, Joining, testing::ValuesIn(kJoinCases), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qf::game
