@@ -5,7 +5,9 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "cranwork/runtime/saved_data_manager.h"
 #include "engine/application.h"
+#include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
@@ -75,8 +77,10 @@ void EventEntrance::Enter(const veltrane::Event& event, const std::string& leade
   m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
 }
 
+// What was played last is written at once: the fade before the change of scene is time enough for a kill.
 void EventEntrance::Leave() {
   if (!m_activeContent->IsEvent()) return;
+  container().Resolve<cranwork::ISavedDataManager>().SerializeSavedData();
   app().signalBus().Fire(OnLeavingEventSignal{});
   m_activeContent->contentToLoad = MAIN_GAME_CONTENT_ID;
   m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);

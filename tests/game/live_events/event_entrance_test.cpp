@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cranwork/economy/currency_manager.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "game/live_events/content_event_manager.h"
@@ -34,6 +35,43 @@ void Schedule(TestGame& game, std::string_view leaderboards = kOneBoard) {
                         Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 24,
                                     "Leaderboards": {1}}])",
                                ToIso8601(game.clock().UtcNow() - kHour), leaderboards));
+}
+
+void FramesUntil(TestGame& game, const std::function<bool()>& isReached) {
+  for (int frame = 0; !isReached(); ++frame) {
+    if (frame > 60 * 60) throw Error("The step is never reached");
+    game.driver().WaitFrames(1);
+  }
+}
+
+bool IsFading(TestGame& game) {
+  const auto* screen = game.Find<LoadingScreen>(Search::All);
+  return screen && screen->IsShown() && game.app().scenes().currentName() == kGameScene;
+}
+
+bool IsLoadingAnother(TestGame& game) { return game.app().scenes().currentName() != kGameScene; }
+
+void TapBalloon(TestGame& game) {
+  game.Run("until node eventBalloon");
+  game.Run("tap eventBalloon");
+}
+
+/// Once the loading screen is up: through it, into the town of whatever content comes.
+void AwaitTown(TestGame& game) {
+  FramesUntil(game, [&] { return IsLoadingAnother(game); });
+  game.Run("until scene Game");
+  game.Start();
+}
+
+void EnterByTheBalloon(TestGame& game) {
+  TapBalloon(game);
+  AwaitTown(game);
+}
+
+void TapLeave(TestGame& game) {
+  TapBalloon(game);
+  game.Run("until node GenericScreen/confirm");
+  game.Run("tap GenericScreen/confirm");
 }
 
 /// The main game from the stage that shows events, with edition 1 of the fair running for a day.
@@ -70,29 +108,19 @@ class EventRoad : public TestTown {
   [[nodiscard]] std::vector<int> Joined() { return events().PlayerEventEditions(); }
   [[nodiscard]] bool IsLoading() { return game.app().scenes().currentName() != kGameScene; }
 
-  /// Through the loading screen, into the town of whatever content comes.
-  void AwaitTown() {
-    game.Run("until scene Game");
-    game.Start();
-  }
-
-  void EnterByTheBalloon() {
-    Tap("eventBalloon");
-    AwaitTown();
-  }
-
+  void EnterByTheBalloon() { game::EnterByTheBalloon(game); }
   void LeaveByTheBalloon() {
-    Tap("eventBalloon");
-    Tap("GenericScreen/confirm");
-    AwaitTown();
+    TapLeave(game);
+    AwaitTown(game);
   }
 
   [[nodiscard]] long Joins() { return std::ranges::count(game.server().TakeRequestLog(), std::string(kJoin)); }
 
+  /// All of the main game's that outlasts a visit, the glow aside, which the town makes while it waits.
   Purse MainPurse() {
     Purse held;
     for (const auto& currency : currencies().GetAllCurrencies()) {
-      if (currency->instanceId().starts_with("event_")) continue;
+      if (currency->instanceId().starts_with("event_") || currency->instanceId() == "idle_currency") continue;
       if (currency->Get() != 0) held[currency->instanceId()] = currency->Get();
     }
     return held;
@@ -166,7 +194,11 @@ TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
   veltrane::Event edition = events().PlayableEvents().front();
   edition.id = each.edition;
   game.Resolve<EventEntrance>().JoinAndEnter(edition);
-  game.Run("wait 1");
+  if (each.enters) {
+    AwaitTown(game);
+  } else {
+    game.Run("wait 1");
+  }
   std::erase_if(game.log.errors, [](const std::string& line) { return line.starts_with("WebRequest returned"); });
 
   EXPECT_EQ(Joins(), each.joins);
@@ -179,7 +211,6 @@ TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
               1u);
     return;
   }
-  AwaitTown();
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_THAT(Joined(), ElementsAre(each.edition));
   if (each.hasKey) EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey().empty(), !*each.hasKey);
@@ -192,6 +223,97 @@ TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Case, Joining, testing::ValuesIn(kJoinCases), testing::PrintToStringParamName());
+
+/// A moment on the way into the fair or out of it, and how the game is brought there.
+struct Step {
+  const char* name;
+  std::function<void(TestGame&)> reach;
+  /// Whether the step ends inside the fair, rather than on the way in.
+  bool wasInside = false;
+  /// How often the way in asks the back end to join after the kill.
+  long joinsAfter = 0;
+};
+
+void PrintTo(const Step& step, std::ostream* out) { *out << step.name; }
+
+const Step kSteps[] = {
+    {"JoinUnanswered",
+     [](TestGame& game) {
+       game.server().Inject({.route = kJoin, .kind = Fault::Kind::Stall});
+       TapBalloon(game);
+       game.Run("wait 1");
+     },
+     false, 1},
+    // The client asks again, and hears that the player has joined.
+    {"JoinAnswerLost",
+     [](TestGame& game) {
+       game.server().Inject({.route = kJoin, .kind = Fault::Kind::LoseAnswer, .times = 1});
+       TapBalloon(game);
+       FramesUntil(game, [&] { return IsFading(game); });
+     }},
+    {"JoinAnswered",
+     [](TestGame& game) {
+       TapBalloon(game);
+       FramesUntil(game, [&] { return IsFading(game); });
+     }},
+    {"Entering",
+     [](TestGame& game) {
+       TapBalloon(game);
+       FramesUntil(game, [&] { return IsLoadingAnother(game); });
+     }},
+    {"Inside",
+     [](TestGame& game) {
+       EnterByTheBalloon(game);
+       game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("event_fair_idle_currency", 1234);
+       game.Run("wait 1");
+     },
+     true},
+    {"LeaveConfirmed",
+     [](TestGame& game) {
+       EnterByTheBalloon(game);
+       game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("event_fair_idle_currency", 1234);
+       TapLeave(game);
+       FramesUntil(game, [&] { return IsFading(game); });
+     },
+     true},
+    {"Leaving",
+     [](TestGame& game) {
+       EnterByTheBalloon(game);
+       game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("event_fair_idle_currency", 1234);
+       TapLeave(game);
+       FramesUntil(game, [&] { return IsLoadingAnother(game); });
+     },
+     true},
+};
+
+class KilledOnTheWay : public EventRoad, public testing::WithParamInterface<Step> {};
+
+// Wherever the kill falls, the game comes back in the main game with what it held, the edition is joined once on
+// the back end and on the device, and the fair opens again with what was played in it.
+TEST_P(KilledOnTheWay, ComesBackInOneContentWithNothingLostOrPaidTwice) {
+  const Step& step = GetParam();
+  StartInTown();
+  game.Run("wait 1");
+  const Purse before = MainPurse();
+  step.reach(game);
+  game.Kill();
+  game.server().ClearFaults();
+  (void)game.server().TakeRequestLog();
+  std::erase_if(game.log.errors, [](const std::string& line) { return line.starts_with("WebRequest returned"); });
+
+  StartInTown();
+  EXPECT_EQ(Content(), "main_game");
+  EXPECT_EQ(MainPurse(), before);
+  EnterByTheBalloon();
+  ASSERT_EQ(Content(), "event_fair");
+  EXPECT_THAT(Joined(), ElementsAre(1));
+  EXPECT_EQ(Joins(), step.joinsAfter);
+  EXPECT_EQ(currencies().GetCurrencyAmount("event_fair_idle_currency"), step.wasInside ? 1234 : 5);
+  LeaveByTheBalloon();
+  EXPECT_EQ(MainPurse(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(At, KilledOnTheWay, testing::ValuesIn(kSteps), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qf::game
