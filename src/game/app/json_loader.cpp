@@ -17,6 +17,7 @@
 #include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/activation_condition.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/model/ascension.h"
 #include "game/model/content_resources.h"
 #include "game/model/piggy_bank_data.h"
@@ -83,7 +84,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"ISpecialOfferData", Is<SpecialOfferData>},
     {"ICoolKidsListData", Is<CoolKidsListData>},
     {"IContentResourcesData", Is<ContentResourcesData>},
-    {"ILeaderboardRewardsData"},
+    {"ILeaderboardRewardsData", Is<LeaderboardRewardsData>},
     {"IPiggyBankData", Is<IPiggyBankData>},
     {"IPlotPointSequenceCollectionData", Is<cranwork::PlotPointSequenceCollectionData>, Kind::Story},
     {"IPlotPointActivationConditionData", Is<cranwork::IPlotPointActivationConditionData>, Kind::Story},

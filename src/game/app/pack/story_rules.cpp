@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "base/text.h"
+#include "cranwork/progression/event_content.h"
 #include "cranwork/progression/stage.h"
 #include "game/story/story_actions.h"
 #include "game/story/story_data.h"
@@ -84,6 +85,12 @@ Faults CheckStory(const AuthoredStory& story, std::span<const std::shared_ptr<Re
                  EndsStage(sceneId, scene->second)) {
         stagesThatEnd.push_back(collection->_associatedStageId);
       }
+    }
+  }
+  // A live event has no boss: it ends on its clock.
+  for (const auto& record : gameData) {
+    if (const auto* event = dynamic_cast<const cranwork::EventContentData*>(record.get())) {
+      stagesThatEnd.insert(stagesThatEnd.end(), event->_stageIds.begin(), event->_stageIds.end());
     }
   }
   for (const auto& record : gameData) {
