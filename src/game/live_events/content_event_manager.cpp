@@ -45,6 +45,7 @@ void ContentEventManager::OnCreated() {
   if (!m_isFeatureUnlocked) return;
   m_serverVerificationTime = m_settingsReader->Get("time_to_check_for_new_events", 240.0f);
   m_maxEventsSupported = std::max(m_settingsReader->Get("total_events_available", 1), 0);
+  m_canCollect = container().TryResolve<IEventScreens>() != nullptr;
   if (!m_activeContent->IsEvent()) {
     LoadEventsData(m_eventsService->PlayableEvents());
     RebuildBalloons();
@@ -80,6 +81,11 @@ void ContentEventManager::CheckServerNow() {
 void ContentEventManager::OnFrame() {
   if (!m_isFeatureUnlocked) return;
   for (EventBalloonData* balloon : m_balloons) balloon->RefreshData();
+  if (!m_activeContent->IsEvent() && !m_canCollect) {
+    for (EventBalloonData* balloon : std::vector(m_balloons)) {
+      if (balloon->eventState() == EventState::IsOver) FreeBalloon(*balloon);
+    }
+  }
   if (m_activeContent->IsEvent() || m_isCheckingServer) return;
   const double now = app().clock().RealSeconds();
   if (now - m_startupTime < 1) return;
@@ -188,15 +194,13 @@ EventBalloonData* ContentEventManager::TryGetBalloonByEventId(std::optional<int>
   return found == m_balloons.end() ? nullptr : *found;
 }
 
-// An over event is only collected through the event screen: without it, it gets no balloon.
 void ContentEventManager::RebuildBalloons() {
   while (!m_balloons.empty()) FreeBalloon(*m_balloons.back());
-  const bool canCollect = container().TryResolve<IEventScreens>() != nullptr;
   const Millis now = m_serverClock->CurrentServerTime();
   for (const veltrane::Event& event : m_eventsService->PlayableEvents()) {
     if (std::ssize(m_balloons) >= m_maxEventsSupported) break;
     if (TryGetBalloonByEventId(event.id)) continue;
-    if (!canCollect && EventCollection::GetState(event, now) == EventState::IsOver) continue;
+    if (!m_canCollect && EventCollection::GetState(event, now) == EventState::IsOver) continue;
     TakeBalloon().SetupData(event);
   }
 }

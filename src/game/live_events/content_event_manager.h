@@ -83,6 +83,8 @@ class ContentEventManager final : public Component {
   std::vector<EventBalloonData*> m_balloons;
   std::vector<EventBalloonData*> m_freeBalloons;
   int m_maxEventsSupported = 1;
+  /// An over event is collected through the event screen alone: without one, it gets no balloon.
+  bool m_canCollect = false;
 
   bool m_isFeatureUnlocked = false;
   float m_serverVerificationTime = 240;

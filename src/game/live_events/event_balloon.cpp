@@ -70,6 +70,8 @@ void EventBalloonData::SetupBackToMainGame(const veltrane::Event& event) {
 void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titleKey, SpriteRef icon,
                                   std::function<void()> onClick, std::optional<Millis> countdownTo) {
   m_event = event;
+  // A play taps the balloon of the event it means: "eventBalloon_event_local".
+  node().SetName("eventBalloon_" + event.content);
   m_titleKey = std::move(titleKey);
   m_onClick = std::move(onClick);
   m_hasIcon = icon != nullptr;

@@ -5,6 +5,7 @@
 #include "cranwork/economy/currency_manager.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_balloon.h"
 #include "game/live_events/leaderboard_manager.h"
@@ -30,11 +31,11 @@ using Purse = std::map<std::string, double>;
 constexpr const char* kOneBoard = R"([{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]}])";
 
 /// Edition 1 of the fair, from an hour ago for a day, with these boards.
-void Schedule(TestGame& game, std::string_view leaderboards = kOneBoard) {
+void Schedule(TestGame& game, std::string_view leaderboards = kOneBoard, Millis start = -kHour, double hours = 24) {
   game.server().Publish("backend/events.json",
-                        Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 24,
-                                    "Leaderboards": {1}}])",
-                               ToIso8601(game.clock().UtcNow() - kHour), leaderboards));
+                        Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": {1},
+                                    "Leaderboards": {2}}])",
+                               ToIso8601(game.clock().UtcNow() + start), hours, leaderboards));
 }
 
 void FramesUntil(TestGame& game, const std::function<bool()>& isReached) {
@@ -52,8 +53,8 @@ bool IsFading(TestGame& game) {
 bool IsLoadingAnother(TestGame& game) { return game.app().scenes().currentName() != kGameScene; }
 
 void TapBalloon(TestGame& game) {
-  game.Run("until node eventBalloon");
-  game.Run("tap eventBalloon");
+  game.Run("until node eventBalloon_event_fair");
+  game.Run("tap eventBalloon_event_fair");
 }
 
 /// Once the loading screen is up: through it, into the town of whatever content comes.
@@ -136,14 +137,58 @@ TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
   EXPECT_EQ(Joins(), 1);
   EXPECT_THAT(game.Resolve<LeaderboardManager>().GetPlayerLeaderboardKey(), testing::Not(IsEmpty()));
   ASSERT_EQ(game.Find<ContentEventManager>()->balloons().size(), 1u);
-  EXPECT_EQ(TextAt("eventBalloon/title"), "Back to town");
-  EXPECT_FALSE(Shows("eventBalloon/time"));
+  EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Back to town");
+  EXPECT_FALSE(Shows("eventBalloon_event_fair/time"));
 
   LeaveByTheBalloon();
   EXPECT_EQ(Content(), "main_game");
   EnterByTheBalloon();
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_EQ(Joins(), 0);
+}
+
+// A balloon follows its event through the day: a countdown to the start, the time left, and none once it is over
+// while there is no screen to collect on.
+TEST_F(EventRoad, TheBalloonFollowsTheEventsStates) {
+  Schedule(game, kOneBoard, 2 * kMinute, 0.05);
+  StartInTown();
+  EXPECT_THAT(TextAt("eventBalloon_event_fair/title"), testing::MatchesRegex("Soon.1m [0-9]+s"));
+  EXPECT_FALSE(Shows("eventBalloon_event_fair/time"));
+  EXPECT_EQ(game.Find<ContentEventManager>()->balloons().front()->eventState(), EventState::IsWaiting);
+
+  game.Run("wait 121");
+  EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Event");
+  EXPECT_THAT(TextAt("eventBalloon_event_fair/time"), testing::MatchesRegex("2m [0-9]+s"));
+  EXPECT_TRUE(Shows("eventBalloon_event_fair/prize"));
+
+  game.Run("wait 180");
+  EXPECT_THAT(game.Find<ContentEventManager>()->balloons(), IsEmpty());
+}
+
+// Inside, the end of the time is told once; the note that the player left a finished event waits in the main game
+// for a screen that collects.
+TEST_F(EventRoad, TheEndOfTheEventIsToldOnceInsideIt) {
+  Schedule(game, kOneBoard, -kHour, 1 + 2.0 / 60);
+  StartInTown();
+  EnterByTheBalloon();
+  int ends = 0;
+  const Subscription counting = game.app().signalBus().Subscribe<OnEndEventSignal>([&] { ++ends; });
+  currencies().SetCurrencyAmount("soft_currency", 1234.9);
+  EXPECT_EQ(game.Resolve<PrefsManager>().Get("event_fairsoft_currency", 0), 1234);
+  currencies().SetCurrencyAmount("event_fair_idle_currency", 77);
+  EXPECT_EQ(game.Resolve<PrefsManager>().Get("event_fairsoft_currency", 0), 1234);
+
+  game.Run("wait 100");
+  EXPECT_EQ(ends, 0);
+  game.Run("wait 30");
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(game.app().preferences().GetString("PlayerLeftEvent"), "event_fair");
+  game.Run("wait 5");
+  EXPECT_EQ(ends, 1);
+
+  LeaveByTheBalloon();
+  EXPECT_EQ(Content(), "main_game");
+  EXPECT_EQ(game.app().preferences().GetString("PlayerLeftEvent"), "event_fair");
 }
 
 struct JoinCase {
