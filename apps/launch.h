@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/files.h"
 #include "base/text.h"
 #include "command_line.h"
 #include "engine/application.h"
@@ -57,9 +58,8 @@ class Launch {
   // The application comes first: it takes the data folder, so a second game never opens the server's state.
   Launch(const LaunchFlags& flags, const Clock& clock) : m_app(flags.settings, clock) {
     if (flags.serverUrl.empty()) {
-      m_server.emplace(
-          server::ServerSettings{.dataFolder = m_app.device().dataFolder() / "server", .flush = flags.settings.flush},
-          clock);
+      m_server.emplace(server::ServerSettings{.dataFolder = EmbeddedServerFolder(), .flush = flags.settings.flush},
+                       clock);
     }
     game::StartGame(m_app,
                     {.serverUrl = m_server ? m_server->url() : flags.serverUrl, .developmentBuild = kDevelopment});
@@ -68,6 +68,14 @@ class Launch {
   [[nodiscard]] Application& app() { return m_app; }
 
  private:
+  /// The stand-in's state lies in the data folder, and a link in place of one of its folders is moved aside, so that
+  /// it never writes elsewhere.
+  [[nodiscard]] Path EmbeddedServerFolder() const {
+    const Path& data = m_app.device().dataFolder();
+    MakeFoldersBelow(data, data / "server" / "cdn");
+    return data / "server";
+  }
+
   Application m_app;
   std::optional<server::Server> m_server;
 };

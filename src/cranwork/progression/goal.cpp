@@ -57,10 +57,12 @@ void GoalSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("_progression", _progression);
   f("_targetProgression", _targetProgression);
+  f("_rewardSeed", _rewardSeed);
 }
 
 void GoalSavedData::Reset() {
   _progression = _targetProgression = 0;
+  _rewardSeed = 0;
   Save();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +43,14 @@ class GoalSavedData : public BaseSavedData {
   [[nodiscard]] double targetProgression() const { return _targetProgression; }
   [[nodiscard]] bool canClaim() const { return _progression >= _targetProgression; }
   [[nodiscard]] float normalizedProgress() const;
+  /// The seed of the reward's one roll, which its claim grants; drawn with the target.
+  [[nodiscard]] std::int32_t rewardSeed() const { return _rewardSeed; }
 
   void Progress(double value) { SetProgression(_progression + value); }
   /// These two warn of a value that is not above 0, and store it.
   void SetProgression(double value);
   void SetTargetProgression(double value);
+  void SetRewardSeed(std::int32_t seed) { SetAndSave(_rewardSeed, seed); }
   void Claim() { Reset(); }
   void Ascend() { Reset(); }
 
@@ -56,6 +60,8 @@ class GoalSavedData : public BaseSavedData {
  private:
   double _progression = 0;
   double _targetProgression = 0;
+  /// Absent from records written before it, which then roll with 0.
+  std::int32_t _rewardSeed = 0;
 };
 
 /// One task of a stage. While it is the active goal of its slot, it counts progress from the events it listens to.

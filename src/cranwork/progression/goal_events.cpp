@@ -1,11 +1,17 @@
 #include "cranwork/progression/goal_events.h"
 
 #include "cranwork/economy/all_or_nothing.h"
+#include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/exceptions.h"
 
 namespace qf::cranwork {
+
+void CreateGoalPlayerEvent::Apply() {
+  goal->goalSavedData().SetTargetProgression(goal->targetProgression());
+  goal->goalSavedData().SetRewardSeed(_rewardManager.NextSeed());
+}
 
 void ClaimGoalPlayerEvent::Initialize(std::shared_ptr<Stage> owner, std::shared_ptr<Goal> claimed) {
   stage = std::move(owner);
@@ -20,7 +26,8 @@ void ClaimGoalPlayerEvent::OnReturnToPool() {
 void ClaimGoalPlayerEvent::Apply() {
   // Granted and marked claimed together, so that a goal never pays twice or for nothing.
   AllOrNothing(_currencyManager, {&goal->goalSavedData(), &stage->stageSavedData()}, [&] {
-    GrantWithFreshSeed(goal->goalData()._rewardId);
+    // The roll that the goal has shown.
+    GrantRewards(std::span(&goal->goalData()._rewardId, 1), goal->goalSavedData().rewardSeed());
     goal->goalSavedData().Claim();
     if (const auto slot = GetSlotIndexForGoal()) stage->stageSavedData().ClaimGoal(*slot);
   });

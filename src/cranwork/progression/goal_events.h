@@ -11,9 +11,11 @@ namespace qf::cranwork {
 
 class Stage;
 
-/// Stores the goal's target, at its first activation.
+/// Stores the goal's target, and the seed of its reward's one roll, at its first activation.
 class CreateGoalPlayerEvent final : public IPlayerStateEvent {
  public:
+  explicit CreateGoalPlayerEvent(RewardManager& rewardManager) : _rewardManager(rewardManager) {}
+
   std::shared_ptr<Goal> goal;
 
   void Initialize(std::shared_ptr<Goal> subject) { goal = std::move(subject); }
@@ -21,7 +23,9 @@ class CreateGoalPlayerEvent final : public IPlayerStateEvent {
   void OnReturnToPool() override { goal = nullptr; }
 
  private:
-  void Apply() override { goal->goalSavedData().SetTargetProgression(goal->targetProgression()); }
+  void Apply() override;
+
+  RewardManager& _rewardManager;
 };
 
 /// Adds to the goal's progress.

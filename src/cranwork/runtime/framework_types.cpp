@@ -32,11 +32,12 @@ void AddPlayerEvents(EventPools& pools, const DependencyContainer& container) {
   auto& timers = container.Resolve<ITimerService>();
   auto& user = container.Resolve<UserSavedData>();
 
-  pools.AddEventsToPool<AdvanceStagePlayerEvent, CreateGoalPlayerEvent, LogLastActiveTimePlayerEvent,
-                        MilestoneCompletedPlayerEvent, ProgressGoalPlayerEvent, SetGoalProgressPlayerEvent,
-                        ToggleAvailablePlayerEvent, ToggleBoostPlayerEvent>();
+  pools.AddEventsToPool<AdvanceStagePlayerEvent, LogLastActiveTimePlayerEvent, MilestoneCompletedPlayerEvent,
+                        ProgressGoalPlayerEvent, SetGoalProgressPlayerEvent, ToggleAvailablePlayerEvent,
+                        ToggleBoostPlayerEvent>();
   pools.AddEventsToPool<ClearContentPlayerEvent, NewUserPlayerEvent, SetContentPlayerEvent>(user);
   pools.AddEventsToPool<TimerTrunkInitializePlayerEvent, ToggleTimedBoostPlayerEvent>(timers);
+  pools.AddEventsToPool<CreateGoalPlayerEvent>(rewards);
   pools.AddEventsToPool<AutomateGeneratorPlayerEvent, MakeExchangePlayerEvent, NewContentPlayerEvent,
                         NewStagePlayerEvent, UpgradeCurrencyPlayerEvent>(currencies);
   pools.AddEventsToPool<BuyCollectorPlayerEvent, BuyGeneratorPlayerEvent, CollectFromCollectorPlayerEvent,

@@ -2,6 +2,7 @@
 
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/reward_manager.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -56,7 +57,10 @@ void GoalInfoScreen::ShowReward() {
   if (trunk) {
     m_rewardName->SetText(m_i18n->GetTrunkName(trunk->_resource));
     if (const SpriteRef picture = m_assetService->GetGachaIcon(trunk->_resource)) m_rewardImage->SetSprite(picture);
-  } else if (const auto amounts = data().reward->CalculateRewards(0); !amounts.empty()) {
+  } else if (const auto amounts = m_rewardManager->CalculateRewards(std::span(&data().goal->goalData()._rewardId, 1),
+                                                                    data().goal->goalSavedData().rewardSeed());
+             !amounts.empty()) {
+    // The goal's own roll, which its claim grants.
     m_cardView->SetData({.currency = m_currencyManager->GetCurrency(amounts.front().currencyId),
                          .amountWon = "x" + ToDisplayableString(amounts.front().currencyAmount),
                          .color = CardViewColor::FORCE_COLOR});

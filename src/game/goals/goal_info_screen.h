@@ -7,6 +7,7 @@ class CurrencyManager;
 class Goal;
 class IEventManager;
 class Reward;
+class RewardManager;
 }  // namespace qf::cranwork
 
 namespace qf::game {
@@ -47,6 +48,7 @@ class GoalInfoScreen final : public UIScreenWith<GoalInfoScreenData> {
 
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<GoalItemInfo> m_goalItemInfo{this};
   Injected<AssetService> m_assetService{this};
   Injected<I18N> m_i18n{this};

@@ -1,6 +1,7 @@
 #include "cranwork/economy/faulty_currency.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/progression_fixture.h"
+#include "cranwork/progression/reward_manager.h"
 
 namespace qf::cranwork {
 namespace {
@@ -60,7 +61,8 @@ TEST_F(GoalTest, ProgressSurvivesARestartAndStopsOnceTheTargetIsPassed) {
   Gain("gold", 100);
   EXPECT_TRUE(goal->canClaim());
   EXPECT_EQ(goal->normalizedProgress(), 1);
-  EXPECT_EQ(OwnFields(goal->goalSavedData()), R"({"_progression":12.0,"_targetProgression":10.0})");
+  EXPECT_THAT(OwnFields(goal->goalSavedData()),
+              testing::StartsWith(R"({"_progression":12.0,"_targetProgression":10.0,"_rewardSeed":)"));
 }
 
 TEST_F(GoalTest, ADynamicTargetIsFixedOnceFromTheAutomatedGeneratorsOrElseTheMeanOfTheBought) {
@@ -130,6 +132,26 @@ TEST_F(GoalTest, AClaimThatThrowsNeitherPaysNorUsesTheGoalUp) {
 
   stage().ClaimGoal(*goal);
   EXPECT_EQ(Amount("tokens"), 1);
+}
+
+TEST_F(GoalTest, AClaimGrantsTheOneRollThatTheGoalShows) {
+  // Wide, so that two rolls all but never agree.
+  Add(A::CurrencyRewardData().WithId("handful").WithCurrencyId("gems").WithMinMax(1, 1e9));
+  StartWith(A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(1).WithRewardId("handful"),
+            A::CollectCurrencyTypeGoalData().WithCurrencyId("gold").WithAmount(2).WithRewardId("handful"));
+  Gain("gold", 2);
+  auto& rewards = context.Resolve<RewardManager>();
+  const std::string id = "handful";
+  double paid = 0;
+  for (const int slot : {0, 1}) {
+    const auto goal = stage().GetActiveGoal(slot);
+    const auto shown = rewards.CalculateRewards(std::span(&id, 1), goal->goalSavedData().rewardSeed());
+    ASSERT_EQ(shown.size(), 1U);
+    BeginStage();  // the roll is kept with the goal's record
+    stage().ClaimGoal(*stage().GetActiveGoal(slot));
+    paid += shown.front().currencyAmount;
+    EXPECT_EQ(Amount("gems"), paid) << "slot " << slot;
+  }
 }
 
 TEST_F(GoalTest, GeneratorGoalsStartFromTheWorldAndCountOn) {

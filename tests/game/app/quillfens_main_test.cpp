@@ -3,14 +3,20 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/event_content.h"
+#include "cranwork/progression/event_settings.h"
+#include "cranwork/progression/milestone.h"
+#include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/audio/audio.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "game/app/installers.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
@@ -200,6 +206,48 @@ TEST_F(GameStart, ABrokenEventFallsBackToTheMainGame) {
   EXPECT_EQ(game.State()["content"], "main_game");
   EXPECT_EQ(Pearls(), 777);
   EXPECT_FALSE(IsASaveSetAside());
+}
+
+// Each event that ships is played from the data that the stand-in serves, and all that it names is there.
+TEST_F(GameStart, EveryShippedEventStartsWhole) {
+  // Editions that run whatever the server's clock says.
+  game.server().Publish("backend/events.json", R"([
+    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+     "Leaderboards": []},
+    {"Id": 2, "Content": "event_mi01", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+     "Leaderboards": []}])");
+  StartWithProgress();
+  for (const std::string id : {"event_local", "event_001", "event_mi01"}) {
+    SCOPED_TRACE(id);
+    SwitchTo(id);
+    ASSERT_EQ(game.State()["content"], id);
+    const auto& staticData = game.Resolve<cranwork::IStaticDataManager>();
+    const auto& event = dynamic_cast<const cranwork::EventContent&>(game.Resolve<cranwork::Content>());
+    const auto& settings = event.eventSettings().eventSettingsData();
+    EXPECT_EQ(settings._claimInContentId, "main_game");
+    ASSERT_EQ(settings._milestoneRewards.size(), event.milestones().size());
+    auto& rewards = game.Resolve<cranwork::RewardManager>();
+    for (const auto& milestone : event.milestones()) {
+      EXPECT_EQ(milestone->milestoneData()._currencyId, id + "_idle_currency");
+      const auto reward = rewards.GetReward(settings.GetMappedRewardId(milestone->staticDataId()));
+      ASSERT_TRUE(reward) << milestone->staticDataId();
+      EXPECT_FALSE(reward->CalculateRewards(0).empty());
+    }
+    const auto& stage = *event.currentStage();
+    EXPECT_GE(stage.generatorEntities().size(), 3u);
+    EXPECT_LE(stage.generatorEntities().size(), 5u);
+    EXPECT_EQ(event.collectorEntities().size(), 1u);
+    for (const char* currency : {"_idle_currency", "_soft_currency"}) {
+      EXPECT_TRUE(staticData.HasData<cranwork::CurrencyData>(id + currency));
+    }
+    int tiers = 0;
+    for (const auto& tier : staticData.GetAllData<LeaderboardRewardsData>()) {
+      if (tier->contentId != id) continue;
+      ++tiers;
+      for (const std::string& reward : tier->rewardIds) EXPECT_TRUE(rewards.GetReward(reward)) << reward;
+    }
+    EXPECT_EQ(tiers, 3);
+  }
 }
 
 TEST_F(GameStart, AForcedGroupHoldsOnlyWhileItIsSwitchedOn) {

@@ -44,9 +44,7 @@ TEST_P(KilledAtRandom, LosesNoMoreThanTheLastHalfSecond) {
   for (int kill = 0; kill < 6; ++kill) {
     SCOPED_TRACE(kill);
     Player player(game.driver());
-    player.PlayFor(random.Range(2, 30));
-
-    // Each frame from here on could be the last.
+    // Each frame could be the last; the kill may come less than half a second after the first part of the play.
     std::deque<Snapshot> recent;
     const auto note = [&] {
       recent.push_back({game.clock().RealSeconds(), Lasting(game.State())});
@@ -54,6 +52,7 @@ TEST_P(KilledAtRandom, LosesNoMoreThanTheLastHalfSecond) {
     };
     note();
     const Subscription noting = game.driver().advancing().Subscribe([&](double) { note(); });
+    player.PlayFor(random.Range(2, 30));
     player.PlayFor(player.seconds() + random.Range(1, 200) / 60.0);
     note();
     const Json last = recent.back().state;

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
@@ -203,7 +205,8 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
   game.Start();
   for (const int stage : {3, 5, 7}) {
     game.Run(Format("play stage {0}", stage));
-    game.Run("play 120");
+    // Not as far as the fight, which the player would walk into.
+    for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
   std::string all;
