@@ -1,7 +1,7 @@
 #pragma once
 
-// A live event of one stand with its own glow, "fair", small enough to enter in a test. It borrows the main
-// game's art, cards and store.
+// A live event of one stand with its own glow and cards, "fair", small enough to enter in a test. Its stand and
+// cards live in the stage's file. It borrows the main game's art and store.
 namespace qf::game::fixture {
 
 inline constexpr const char* kFairContent = R"(
@@ -47,8 +47,29 @@ inline constexpr const char* kFairStage = R"(
      "_payoutCurrencyId": "event_fair_idle_currency", "_costToAutomate": 30,
      "_automateCurrencyId": "event_fair_idle_currency"}
   ],
+  "IGeneratorData": [
+    {"$type": "OrvikGeneratorData", "_id": "event_fair_generator_01", "_resource": "dumpling_stall",
+     "_associatedCurrencyIds": ["event_fair_generator_card_01"], "_associatedCharacterIds": ["event_fair_character_01a"]}
+  ],
+  "ICharacterData": [
+    {"$type": "OrvikCharacterData", "_id": "event_fair_character_01a", "_contentId": "event_fair",
+     "_associatedCurrencyIds": ["event_fair_character_card_01a"]}
+  ],
+  "IUpgradeableCurrencyData": [
+    {"$type": "OrvikUpgradeableCurrencyData", "_id": "event_fair_generator_card_01", "_resource": "dumpling_stall",
+     "_rarityId": "rarity_generator", "_tagIds": ["tag_generator_card", "tag_upgradeable_currency"],
+     "_contentId": "event_fair",
+     "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "event_fair_generator_card_01",
+                                                       "_requiredAmount": 2}]}]},
+    {"$type": "OrvikUpgradeableCurrencyData", "_id": "event_fair_character_card_01a", "_resource": "character_card_puddock.standard",
+     "_rarityId": "rarity_common", "_tagIds": ["tag_character_card", "tag_upgradeable_currency"],
+     "_contentId": "event_fair",
+     "_upgradeLevelDatas": [{"_upgradeRequirements": [{"_requirementId": "event_fair_character_card_01a",
+                                                       "_requiredAmount": 2}]}]}
+  ],
   "IGeneratorEntityData": [
-    {"$type": "GeneratorEntityData", "_id": "event_fair_stage_generator_01", "_generatorDataId": "generator_01",
+    {"$type": "GeneratorEntityData", "_id": "event_fair_stage_generator_01",
+     "_generatorDataId": "event_fair_generator_01",
      "_generatorUnitTargetSequenceId": "unit_targets", "_generatorBalanceId": "event_fair_stage_balance_01"}
   ]
 }
