@@ -32,8 +32,8 @@ void ContentEventListener::OnStart() {
   const auto* event = m_eventsService->GetCurrentEventEdition(m_activeContent->contentToLoad);
   if (!event) return SetEnabled(false);
   m_currentEvent = *event;
-  whileEnabled() += m_eventManager->Subscribe<cranwork::CurrencyChangedEvent>(
-      [this](const cranwork::CurrencyChangedEvent& changed) {
+  whileEnabled() +=
+      m_eventManager->Subscribe<cranwork::CurrencyChangedEvent>([this](const cranwork::CurrencyChangedEvent& changed) {
         const auto currency = changed.currency();
         if (!currency || currency->instanceId().find("soft_currency") == std::string::npos) return;
         m_prefs->Set(SoftCurrencyKey(m_activeContent->contentToLoad),

@@ -50,19 +50,22 @@ void EventBalloonData::SetupData(const veltrane::Event& event) {
   m_eventState = EventCollection::GetState(event, m_serverClock->CurrentServerTime());
   switch (m_eventState) {
     case EventState::IsWaiting:
-      return InnerSetup(event, m_eventWaitKey, nullptr, [this] { ChangeScene(); }, event.startDate.millis());
+      return InnerSetup(
+          event, m_eventWaitKey, nullptr, [this] { ChangeScene(); }, event.startDate.millis());
     case EventState::IsOver:
-      return InnerSetup(event, m_eventCollectKey, nullptr, [this] { Collect(); }, std::nullopt);
+      return InnerSetup(
+          event, m_eventCollectKey, nullptr, [this] { Collect(); }, std::nullopt);
     case EventState::IsHappening:
     case EventState::None:
-      return InnerSetup(event, m_enterEventKey, GrandPrizeIcon(event), [this] { ChangeScene(); },
-                        event.EndDate().millis());
+      return InnerSetup(
+          event, m_enterEventKey, GrandPrizeIcon(event), [this] { ChangeScene(); }, event.EndDate().millis());
   }
 }
 
 void EventBalloonData::SetupBackToMainGame(const veltrane::Event& event) {
   m_eventState = EventCollection::GetState(event, m_serverClock->CurrentServerTime());
-  InnerSetup(event, "button.back_main_to_game", nullptr, [this] { ChangeScene(); }, std::nullopt);
+  InnerSetup(
+      event, "button.back_main_to_game", nullptr, [this] { ChangeScene(); }, std::nullopt);
   // It stands for the way back, whatever the time: no new look as the event ends.
   m_eventState = EventState::None;
 }
@@ -108,8 +111,8 @@ SpriteRef EventBalloonData::GrandPrizeIcon(const veltrane::Event& event) const {
   const auto settings = settingsService.GetEventSettings(event.content);
   if (settings && !settings->eventSettingsData()._milestoneRewards.empty()) {
     const auto& staticData = container().Resolve<cranwork::IStaticDataManager>();
-    const auto reward = staticData.GetData<EventCurrencyRewardData>(
-        settings->eventSettingsData()._milestoneRewards.back()._rewardId);
+    const auto reward =
+        staticData.GetData<EventCurrencyRewardData>(settings->eventSettingsData()._milestoneRewards.back()._rewardId);
     if (const auto currency = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr) {
       return m_assetService->GetCurrencySprite(currency->currencyData());
     }

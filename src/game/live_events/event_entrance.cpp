@@ -72,7 +72,8 @@ void EventEntrance::OnJoined(const veltrane::Event& event, const std::vector<std
 // not ask the back end again.
 void EventEntrance::Enter(const veltrane::Event& event, const std::string& leaderboardKey) {
   m_eventsService->StartEvent(event);
-  if (leaderboardKey != m_leaderboards->GetPlayerLeaderboardKey()) m_leaderboards->SetPlayerLeaderboardKey(leaderboardKey);
+  if (leaderboardKey != m_leaderboards->GetPlayerLeaderboardKey())
+    m_leaderboards->SetPlayerLeaderboardKey(leaderboardKey);
   m_activeContent->contentToLoad = event.content;
   m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "event_fair_fixture.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_balloon.h"
 #include "game/live_events/leaderboard_manager.h"
@@ -14,7 +15,6 @@
 #include "game/services/prefs_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/loading/loading_screen.h"
-#include "event_fair_fixture.h"
 #include "server/server.h"
 #include "support/test_town.h"
 
@@ -80,9 +80,9 @@ class EventRoad : public TestTown {
  protected:
   EventRoad() {
     PublishSettings(R"({"min_stage_to_show_event": 1, "time_to_check_for_new_events": 30})");
-    game.server().Publish("dev/1.0/game_data/event_fair.zip",
-                          WriteZip({{"event_fair.json", fixture::kFairContent},
-                                    {"event_fair_stage.json", fixture::kFairStage}}));
+    game.server().Publish(
+        "dev/1.0/game_data/event_fair.zip",
+        WriteZip({{"event_fair.json", fixture::kFairContent}, {"event_fair_stage.json", fixture::kFairStage}}));
     Schedule(game);
   }
 
@@ -91,7 +91,6 @@ class EventRoad : public TestTown {
     std::erase(game.log.errors, "[I18N.Get]: No text for the key 'stage.event_fair_stage.name'");
     TestTown::TearDown();
   }
-
 
   /// Up to the town with the fair's balloon.
   void StartInTown() {
@@ -252,8 +251,8 @@ TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
     EXPECT_FALSE(game.Resolve<EventEntrance>().isEnteringEvent());
     EXPECT_EQ(screens().GetScreen<GenericScreen>().title(), "screen.generic.event_button_title");
     EXPECT_THAT(Joined(), IsEmpty());
-    EXPECT_EQ(std::erase(game.log.errors, "[EventRewardScreenController.OnUpdatePlayerError]: Error: EVENT_NOT_RUNNING"),
-              1u);
+    EXPECT_EQ(
+        std::erase(game.log.errors, "[EventRewardScreenController.OnUpdatePlayerError]: Error: EVENT_NOT_RUNNING"), 1u);
     return;
   }
   EXPECT_EQ(Content(), "event_fair");
