@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/event_settings.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/user_events.h"
@@ -15,6 +16,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/event_balloon.h"
 #include "game/live_events/event_entrance.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
@@ -184,6 +186,13 @@ void ContentEventManager::StartStarterEventOnItsStage() {
   m_eventsService->StartStarterEvent(contentId, hours);
   LoadEventsData(m_eventsService->PlayableEvents());
   RebuildBalloons();
+}
+
+bool ContentEventManager::CanClaimLeaderboardRewards(const veltrane::Event& event,
+                                                     const cranwork::EventSettings& settings) const {
+  return settings.eventSettingsSavedData().isComplete() && m_leaderboards->EventEditionHasLeaderboard(&event) &&
+         m_content->instanceId() == settings.eventSettingsData()._claimInContentId &&
+         !m_leaderboards->AreLeaderboardRewardsClaimed();
 }
 
 void ContentEventManager::SetBalloonContainerActive(bool active) { m_balloonContainer->SetActive(active); }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/event_settings.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
@@ -188,6 +190,24 @@ TEST_F(EventRoad, TheEndOfTheEventIsToldOnceInsideIt) {
   LeaveByTheBalloon();
   EXPECT_EQ(Content(), "main_game");
   EXPECT_EQ(game.app().preferences().GetString("PlayerLeftEvent"), "event_fair");
+}
+
+// The board's prizes are claimed once, in the content that the event names, after its end.
+TEST_F(EventRoad, TheBoardsPrizesAreClaimedOnceInTheMainGameAfterTheEnd) {
+  StartInTown();
+  const veltrane::Event edition = events().PlayableEvents().front();
+  const auto canClaim = [&] {
+    const auto settings = game.Resolve<cranwork::EventContentService>().GetEventSettings("event_fair");
+    return game.Find<ContentEventManager>()->CanClaimLeaderboardRewards(edition, *settings);
+  };
+  EXPECT_FALSE(canClaim());
+  EnterByTheBalloon();
+  game.Resolve<cranwork::EventContentService>().GetEventSettings("event_fair")->EndEvent(game.clock().UtcNow());
+  EXPECT_FALSE(canClaim());
+  LeaveByTheBalloon();
+  EXPECT_TRUE(canClaim());
+  game.Resolve<LeaderboardManager>().SetLeaderboardRewardsClaimed();
+  EXPECT_FALSE(canClaim());
 }
 
 struct JoinCase {
