@@ -47,11 +47,15 @@ void ContentEventManager::OnCreated() {
   if (!m_isFeatureUnlocked) return;
   m_serverVerificationTime = m_settingsReader->Get("time_to_check_for_new_events", 240.0f);
   m_maxEventsSupported = std::max(m_settingsReader->Get("total_events_available", 1), 0);
+  if (!m_activeContent->IsEvent()) LoadEventsData(m_eventsService->PlayableEvents());
+}
+
+// The balloons wait for the scene's bindings, among them the event screen's.
+void ContentEventManager::OnStart() {
+  if (!m_isFeatureUnlocked) return;
   m_canCollect = container().TryResolve<IEventScreens>() != nullptr;
-  if (!m_activeContent->IsEvent()) {
-    LoadEventsData(m_eventsService->PlayableEvents());
-    RebuildBalloons();
-  } else if (const auto* event = m_eventsService->GetCurrentEventEdition(m_activeContent->contentToLoad)) {
+  if (!m_activeContent->IsEvent()) return RebuildBalloons();
+  if (const auto* event = m_eventsService->GetCurrentEventEdition(m_activeContent->contentToLoad)) {
     TakeBalloon().SetupBackToMainGame(*event);
   }
 }

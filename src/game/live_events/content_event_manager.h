@@ -70,6 +70,7 @@ class ContentEventManager final : public Component {
 
  private:
   void OnCreated() override;
+  void OnStart() override;
   void OnEnabled() override;
   void OnFrame() override;
 

@@ -210,6 +210,47 @@ TEST_F(EventRoad, TheBoardsPrizesAreClaimedOnceInTheMainGameAfterTheEnd) {
   EXPECT_FALSE(canClaim());
 }
 
+/// Stands for the event screen: it notes which editions it was asked to show.
+struct FakeEventScreens final : IEventScreens {
+  void ShowEventScreen(const veltrane::Event& event, EventEntrance::ErrorHandler) override {
+    shown.push_back(event.id);
+  }
+  std::vector<int> shown;
+};
+
+// With a screen to collect on, the end of the event opens it inside, and once more back in the main game, which
+// then forgets the note; the balloon of the over event stays, and opens it too.
+TEST_F(EventRoad, TheEndOpensTheEventScreenInsideAndAgainInTheMainGame) {
+  Schedule(game, kOneBoard, -kHour, 1 + 2.0 / 60);
+  FakeEventScreens screens;
+  game.Launch();
+  const Subscription binding = game.app().scenes().loaded().Subscribe([&](const std::string& name) {
+    if (name == kGameScene) game.app().scenes().container().BindInstance(screens).As<IEventScreens>();
+  });
+  StartInTown();
+  TapBalloon(game);
+  EXPECT_THAT(screens.shown, ElementsAre(1));
+  game.Resolve<EventEntrance>().JoinAndEnter(events().PlayableEvents().front());
+  AwaitTown(game);
+  ASSERT_EQ(Content(), "event_fair");
+
+  game.Run("wait 130");
+  EXPECT_THAT(screens.shown, ElementsAre(1, 1));
+  int leaving = 0;
+  const Subscription counting = game.app().signalBus().Subscribe<OnLeavingEventSignal>([&] { ++leaving; });
+  game.Resolve<EventEntrance>().Leave();
+  game.Resolve<EventEntrance>().Leave();
+  EXPECT_EQ(leaving, 1);
+  AwaitTown(game);
+  EXPECT_EQ(Content(), "main_game");
+  EXPECT_THAT(screens.shown, ElementsAre(1, 1, 1));
+  EXPECT_FALSE(game.app().preferences().HasKey("PlayerLeftEvent"));
+  ASSERT_EQ(game.Find<ContentEventManager>()->balloons().size(), 1u);
+  EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Prizes!");
+  TapBalloon(game);
+  EXPECT_THAT(screens.shown, ElementsAre(1, 1, 1, 1));
+}
+
 struct JoinCase {
   const char* name;
   /// What the back end does with the join, before it is asked.
