@@ -20,6 +20,7 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/server_clock.h"
+#include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -33,6 +34,7 @@ void EventBalloonData::Describe(Fields& f) {
   f("m_timeLabel", m_timeLabel);
   f("m_icon", m_icon);
   f("m_iconBackground", m_iconBackground);
+  f("m_cardContainer", m_cardContainer);
   f("eventWaitKey", m_eventWaitKey);
   f("enterEventKey", m_enterEventKey);
   f("eventCollectKey", m_eventCollectKey);
@@ -48,42 +50,59 @@ void EventBalloonData::OnCreated() {
 
 void EventBalloonData::SetupData(const veltrane::Event& event) {
   m_eventState = EventCollection::GetState(event, m_serverClock->CurrentServerTime());
+  const auto changeScene = [this] { ChangeScene(); };
   switch (m_eventState) {
     case EventState::IsWaiting:
-      return InnerSetup(
-          event, m_eventWaitKey, nullptr, [this] { ChangeScene(); }, event.startDate.millis());
+      return InnerSetup(event, m_eventWaitKey, nullptr, nullptr, changeScene, event.startDate.millis());
     case EventState::IsOver:
       return InnerSetup(
-          event, m_eventCollectKey, nullptr, [this] { Collect(); }, std::nullopt);
+          event, m_eventCollectKey, nullptr, nullptr, [this] { Collect(); }, std::nullopt);
     case EventState::IsHappening:
-    case EventState::None:
-      return InnerSetup(
-          event, m_enterEventKey, GrandPrizeIcon(event), [this] { ChangeScene(); }, event.EndDate().millis());
+    case EventState::None: {
+      const auto prize = GrandPrize(event);
+      return InnerSetup(event, m_enterEventKey, prize.get(), prize ? nullptr : GlowIcon(event), changeScene,
+                        event.EndDate().millis());
+    }
   }
 }
 
 void EventBalloonData::SetupBackToMainGame(const veltrane::Event& event) {
   m_eventState = EventCollection::GetState(event, m_serverClock->CurrentServerTime());
   InnerSetup(
-      event, "button.back_main_to_game", nullptr, [this] { ChangeScene(); }, std::nullopt);
+      event, "button.back_main_to_game", nullptr, nullptr, [this] { ChangeScene(); }, std::nullopt);
   // It stands for the way back, whatever the time: no new look as the event ends.
   m_eventState = EventState::None;
 }
 
-void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titleKey, SpriteRef icon,
-                                  std::function<void()> onClick, std::optional<Millis> countdownTo) {
+void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titleKey,
+                                  const EventCurrencyRewardData* reward, SpriteRef icon, std::function<void()> onClick,
+                                  std::optional<Millis> countdownTo) {
   m_event = event;
   // A play taps the balloon of the event it means: "eventBalloon_event_local".
   node().SetName("eventBalloon_" + event.content);
   m_titleKey = std::move(titleKey);
   m_onClick = std::move(onClick);
-  m_hasIcon = icon != nullptr;
+  m_hasIcon = reward || icon;
   m_countdownTo = countdownTo;
-  m_icon->SetSprite(icon);
-  m_iconBackground->SetActive(m_hasIcon);
+  ShowCard(reward);
+  m_icon->SetSprite(reward ? nullptr : icon);
+  m_iconBackground->SetActive(!reward && icon);
   m_timeLabel->node().SetActive(m_hasIcon);
   m_title->SetText(m_i18n->Get(m_titleKey));
   RefreshData();
+}
+
+void EventBalloonData::ShowCard(const EventCurrencyRewardData* reward) {
+  const auto currency = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr;
+  m_cardContainer->SetActive(currency != nullptr);
+  if (!currency) return;
+  CardViewData data{.currency = currency,
+                    .amountWon = "x" + ToDisplayableString(reward->amount()),
+                    .color = CardViewColor::FORCE_COLOR};
+  if (m_card) return m_card->SetData(std::move(data));
+  m_card = &CardView::Create(*m_cardContainer, CardViewType::Small, std::move(data));
+  // A small card, at the size of the balloon's slot.
+  m_card->node().SetScale(0.5f);
 }
 
 void EventBalloonData::RefreshData() {
@@ -105,19 +124,16 @@ void EventBalloonData::RefreshData() {
 
 std::string EventBalloonData::Title(const std::string& timeText) const { return m_i18n->Get(m_titleKey, timeText); }
 
-// The last milestone's prize, when it is an amount of a currency; else the event's own glow.
-SpriteRef EventBalloonData::GrandPrizeIcon(const veltrane::Event& event) const {
-  auto& settingsService = container().Resolve<cranwork::EventContentService>();
-  const auto settings = settingsService.GetEventSettings(event.content);
-  if (settings && !settings->eventSettingsData()._milestoneRewards.empty()) {
-    const auto& staticData = container().Resolve<cranwork::IStaticDataManager>();
-    const auto reward =
-        staticData.GetData<EventCurrencyRewardData>(settings->eventSettingsData()._milestoneRewards.back()._rewardId);
-    if (const auto currency = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr) {
-      return m_assetService->GetCurrencySprite(currency->currencyData());
-    }
-  }
-  const auto glow = m_currencyService->GetEventCurrency(event.content, CurrencyService::kIdleCurrencyId);
+std::shared_ptr<const EventCurrencyRewardData> EventBalloonData::GrandPrize(const veltrane::Event& event) const {
+  const auto settings = container().Resolve<cranwork::EventContentService>().GetEventSettings(event.content);
+  if (!settings || settings->eventSettingsData()._milestoneRewards.empty()) return nullptr;
+  return container().Resolve<cranwork::IStaticDataManager>().GetData<EventCurrencyRewardData>(
+      settings->eventSettingsData()._milestoneRewards.back()._rewardId);
+}
+
+SpriteRef EventBalloonData::GlowIcon(const veltrane::Event& event) const {
+  auto glow = m_currencyService->GetEventCurrency(event.content, CurrencyService::kIdleCurrencyId);
+  if (!glow) glow = m_currencyService->IdleCurrency();
   return glow ? m_assetService->GetCurrencySprite(glow->currencyData()) : nullptr;
 }
 

@@ -18,6 +18,8 @@ struct ActiveContent;
 class AssetBundleManager;
 class AssetManager;
 class AssetService;
+class CardView;
+struct EventCurrencyRewardData;
 class CurrencyService;
 class EventEntrance;
 class I18N;
@@ -35,9 +37,9 @@ class EventBalloonData final : public Component {
 
   /// Shows the event as its state is now.
   void SetupData(const veltrane::Event& event);
-  /// Without a prize sprite, icon or countdown the title stands alone, in the middle.
-  void InnerSetup(const veltrane::Event& event, std::string titleKey, SpriteRef icon, std::function<void()> onClick,
-                  std::optional<Millis> countdownTo);
+  /// The prize as a card, or else the icon; without either the title stands alone, in the middle.
+  void InnerSetup(const veltrane::Event& event, std::string titleKey, const EventCurrencyRewardData* reward,
+                  SpriteRef icon, std::function<void()> onClick, std::optional<Millis> countdownTo);
   void RefreshData();
 
   [[nodiscard]] const std::optional<veltrane::Event>& event() const { return m_event; }
@@ -56,7 +58,11 @@ class EventBalloonData final : public Component {
   void AskToLeave();
   void ShowEventScreen();
   void OnRequestError(const std::string& message);
-  [[nodiscard]] SpriteRef GrandPrizeIcon(const veltrane::Event& event) const;
+  /// The last milestone's prize when it is an amount of a currency.
+  [[nodiscard]] std::shared_ptr<const EventCurrencyRewardData> GrandPrize(const veltrane::Event& event) const;
+  /// The event's own glow, or the main game's.
+  [[nodiscard]] SpriteRef GlowIcon(const veltrane::Event& event) const;
+  void ShowCard(const EventCurrencyRewardData* reward);
   [[nodiscard]] std::string Title(const std::string& timeText) const;
 
   Handle<Button> m_button;
@@ -64,6 +70,8 @@ class EventBalloonData final : public Component {
   Handle<Text> m_timeLabel;
   Handle<Image> m_icon;
   Handle<Node> m_iconBackground;
+  Handle<Node> m_cardContainer;
+  CardView* m_card = nullptr;
   std::string m_eventWaitKey = "button.await_event";
   std::string m_enterEventKey = "word.event";
   std::string m_eventCollectKey = "event_hud.collect_rewards";
