@@ -20,6 +20,7 @@
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
+#include "game/model/content_resources.h"
 #include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
 #include "game/model/game_host.h"
@@ -162,6 +163,8 @@ void ContentEventManager::LoadEventsData(const std::vector<veltrane::Event>& eve
     }
   }
   if (events.empty()) return;
+  // The loading screen shows the look of the event that is entered.
+  m_contentResources->Refresh(*m_staticData);
   m_eventManager->Send<cranwork::SetContentPlayerEvent>(m_activeContent->contentToLoad);
   for (const veltrane::Event& event : events) {
     const auto settings = m_eventContentService->GetEventSettings(event.content);

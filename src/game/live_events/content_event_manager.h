@@ -24,6 +24,7 @@ namespace qf::game {
 struct ActiveContent;
 struct DownloadedContent;
 class AnalyticsExtensions;
+class ContentResourcesManager;
 class IGameHost;
 class LeaderboardManager;
 class LoadingArguments;
@@ -102,6 +103,7 @@ class ContentEventManager final : public Component {
   Injected<ActiveContent> m_activeContent{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
+  Injected<ContentResourcesManager> m_contentResources{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<DownloadedContent> m_downloaded{this};

@@ -13,6 +13,7 @@
 #include "game/live_events/event_balloon.h"
 #include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
+#include "game/model/content_resources.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -132,6 +133,8 @@ class EventRoad : public TestTown {
 TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
   StartInTown();
   (void)game.server().TakeRequestLog();
+  // The loading screen takes the look of the fair, whose data came after the main game's.
+  EXPECT_EQ(game.Resolve<ContentResourcesManager>().GetContentResources("event_fair")->contentId(), "event_fair");
   EnterByTheBalloon();
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_THAT(Joined(), ElementsAre(1));
