@@ -11,18 +11,14 @@
 #include "engine/ui/button.h"
 #include "game/live_events/event_entrance.h"
 #include "game/model/active_content.h"
-#include "game/model/scene_names.h"
 #include "game/rewards/trunk_rewards.h"
 #include "game/services/asset_service.h"
-#include "game/services/assets/asset_manager.h"
 #include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/currency_service.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/server_clock.h"
-#include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
-#include "game/ui/loading/loading_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "veltrane/http/veltrane_error.h"
 
@@ -34,7 +30,6 @@ void EventBalloonData::Describe(Fields& f) {
   f("m_timeLabel", m_timeLabel);
   f("m_icon", m_icon);
   f("m_iconBackground", m_iconBackground);
-  f("m_cardContainer", m_cardContainer);
   f("eventWaitKey", m_eventWaitKey);
   f("enterEventKey", m_enterEventKey);
   f("eventCollectKey", m_eventCollectKey);
@@ -82,27 +77,16 @@ void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titl
   node().SetName("eventBalloon_" + event.content);
   m_titleKey = std::move(titleKey);
   m_onClick = std::move(onClick);
-  m_hasIcon = reward || icon;
+  // In the dock a card would be too small to read: the prize shows as its currency's picture.
+  const auto prize = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr;
+  if (prize) icon = m_assetService->GetCurrencySprite(prize->currencyData());
+  m_hasIcon = icon != nullptr;
   m_countdownTo = countdownTo;
-  ShowCard(reward);
-  m_icon->SetSprite(reward ? nullptr : icon);
-  m_iconBackground->SetActive(!reward && icon);
+  m_icon->SetSprite(icon);
+  m_iconBackground->SetActive(m_hasIcon);
   m_timeLabel->node().SetActive(m_hasIcon);
   m_title->SetText(m_i18n->Get(m_titleKey));
   RefreshData();
-}
-
-void EventBalloonData::ShowCard(const EventCurrencyRewardData* reward) {
-  const auto currency = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr;
-  m_cardContainer->SetActive(currency != nullptr);
-  if (!currency) return;
-  CardViewData data{.currency = currency,
-                    .amountWon = "x" + ToDisplayableString(reward->amount()),
-                    .color = CardViewColor::FORCE_COLOR};
-  if (m_card) return m_card->SetData(std::move(data));
-  m_card = &CardView::Create(*m_cardContainer, CardViewType::Small, std::move(data));
-  // A small card, at the size of the balloon's slot.
-  m_card->node().SetScale(0.5f);
 }
 
 void EventBalloonData::RefreshData() {
@@ -137,16 +121,15 @@ SpriteRef EventBalloonData::GlowIcon(const veltrane::Event& event) const {
   return glow ? m_assetService->GetCurrencySprite(glow->currencyData()) : nullptr;
 }
 
+// With bundles missing, the way in joins at once and runs the whole loading, which fetches them: entering unjoined
+// would leave the event without its way back.
 void EventBalloonData::ChangeScene() {
   if (!m_event) return;
-  if (m_bundles->IsInitialized() && !m_bundles->GetMissingAssetBundleNames().empty()) {
-    // The full loading fetches what the event needs, and then starts it.
-    m_activeContent->contentToLoad = m_event->content;
-    m_bundles->Reset();
-    m_assets->Reset();
-    return m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Initial, kLoadingScene);
+  const bool bundlesMissing = m_bundles->IsInitialized() && !m_bundles->GetMissingAssetBundleNames().empty();
+  if (!m_activeContent->IsEvent()) {
+    if (bundlesMissing) return m_entrance->JoinAndEnter(*m_event, RequestErrorHandler());
+    return ShowEventScreen();
   }
-  if (!m_activeContent->IsEvent()) return ShowEventScreen();
   m_screens->Open<GenericScreen>({.title = "screen.generic_event.load_main_game.title",
                                   .description = "screen.generic_event.load_main_game.description",
                                   .onConfirm = lifetime().Guard([this] { m_entrance->Leave(); }),
@@ -156,9 +139,13 @@ void EventBalloonData::ChangeScene() {
 void EventBalloonData::Collect() { ShowEventScreen(); }
 
 void EventBalloonData::ShowEventScreen() {
-  auto onError = lifetime().Guard([this](const veltrane::VeltraneError& error) { OnRequestError(error.message); });
+  auto onError = RequestErrorHandler();
   if (auto* screens = container().TryResolve<IEventScreens>()) return screens->ShowEventScreen(*m_event, onError);
   if (m_eventState == EventState::IsHappening) m_entrance->JoinAndEnter(*m_event, onError);
+}
+
+EventEntrance::ErrorHandler EventBalloonData::RequestErrorHandler() {
+  return lifetime().Guard([this](const veltrane::VeltraneError& error) { OnRequestError(error.message); });
 }
 
 void EventBalloonData::OnRequestError(const std::string& message) {

@@ -4,6 +4,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
+#include "game/live_events/event_entrance.h"
 #include "game/services/live_events_service.h"
 
 namespace qf {
@@ -16,15 +17,11 @@ namespace qf::game {
 
 struct ActiveContent;
 class AssetBundleManager;
-class AssetManager;
 class AssetService;
-class CardView;
 struct EventCurrencyRewardData;
 class CurrencyService;
-class EventEntrance;
 class I18N;
 class IEventScreens;
-class LoadingScreen;
 class ScreenManager;
 class ServerClock;
 
@@ -37,7 +34,7 @@ class EventBalloonData final : public Component {
 
   /// Shows the event as its state is now.
   void SetupData(const veltrane::Event& event);
-  /// The prize as a card, or else the icon; without either the title stands alone, in the middle.
+  /// The prize's picture, or else the icon; without either the title stands alone, in the middle.
   void InnerSetup(const veltrane::Event& event, std::string titleKey, const EventCurrencyRewardData* reward,
                   SpriteRef icon, std::function<void()> onClick, std::optional<Millis> countdownTo);
   void RefreshData();
@@ -57,12 +54,12 @@ class EventBalloonData final : public Component {
   void Collect();
   void AskToLeave();
   void ShowEventScreen();
+  [[nodiscard]] EventEntrance::ErrorHandler RequestErrorHandler();
   void OnRequestError(const std::string& message);
   /// The last milestone's prize when it is an amount of a currency.
   [[nodiscard]] std::shared_ptr<const EventCurrencyRewardData> GrandPrize(const veltrane::Event& event) const;
   /// The event's own glow, or the main game's.
   [[nodiscard]] SpriteRef GlowIcon(const veltrane::Event& event) const;
-  void ShowCard(const EventCurrencyRewardData* reward);
   [[nodiscard]] std::string Title(const std::string& timeText) const;
 
   Handle<Button> m_button;
@@ -70,8 +67,6 @@ class EventBalloonData final : public Component {
   Handle<Text> m_timeLabel;
   Handle<Image> m_icon;
   Handle<Node> m_iconBackground;
-  Handle<Node> m_cardContainer;
-  CardView* m_card = nullptr;
   std::string m_eventWaitKey = "button.await_event";
   std::string m_enterEventKey = "word.event";
   std::string m_eventCollectKey = "event_hud.collect_rewards";
@@ -85,12 +80,10 @@ class EventBalloonData final : public Component {
 
   Injected<ActiveContent> m_activeContent{this};
   Injected<AssetBundleManager> m_bundles{this};
-  Injected<AssetManager> m_assets{this};
   Injected<AssetService> m_assetService{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<EventEntrance> m_entrance{this};
   Injected<I18N> m_i18n{this};
-  Injected<LoadingScreen> m_loadingScreen{this};
   Injected<ScreenManager> m_screens{this};
   Injected<ServerClock> m_serverClock{this};
 };

@@ -13,6 +13,8 @@
 #include "game/model/active_content.h"
 #include "game/model/scene_names.h"
 #include "game/services/analytics/analytics_extensions.h"
+#include "game/services/assets/asset_manager.h"
+#include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/live_events_service.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/loading/loading_screen.h"
@@ -74,8 +76,7 @@ void EventEntrance::Enter(const veltrane::Event& event, const std::string& leade
   m_eventsService->StartEvent(event);
   if (leaderboardKey != m_leaderboards->GetPlayerLeaderboardKey())
     m_leaderboards->SetPlayerLeaderboardKey(leaderboardKey);
-  m_activeContent->contentToLoad = event.content;
-  m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
+  LoadContent(event.content);
 }
 
 // What was played last is written at once: the fade before the change of scene is time enough for a kill.
@@ -83,7 +84,17 @@ void EventEntrance::Leave() {
   if (!m_activeContent->IsEvent()) return;
   container().Resolve<cranwork::ISavedDataManager>().SerializeSavedData();
   app().signalBus().Fire(OnLeavingEventSignal{});
-  m_activeContent->contentToLoad = MAIN_GAME_CONTENT_ID;
+  LoadContent(std::string(MAIN_GAME_CONTENT_ID));
+}
+
+// While bundles are missing the whole loading runs, which fetches them and then starts the content.
+void EventEntrance::LoadContent(std::string contentId) {
+  m_activeContent->contentToLoad = std::move(contentId);
+  if (m_bundles->IsInitialized() && !m_bundles->GetMissingAssetBundleNames().empty()) {
+    m_bundles->Reset();
+    m_assets->Reset();
+    return m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Initial, kLoadingScene);
+  }
   m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
 }
 

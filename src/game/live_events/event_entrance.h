@@ -14,6 +14,8 @@ namespace qf::game {
 
 struct ActiveContent;
 class AnalyticsExtensions;
+class AssetBundleManager;
+class AssetManager;
 class LeaderboardManager;
 class LoadingScreen;
 class OrvikPlayerEventsService;
@@ -24,8 +26,8 @@ class ScreenManager;
 struct OnLeavingEventSignal {};
 
 /// Joins the player to an edition and takes them into its content, or back to the main game. Each way goes through
-/// "CranworkInit" behind the loading screen in its event look. Made with each "Game" scene, so a join under way ends
-/// with the scene.
+/// "CranworkInit" behind the loading screen in its event look, or through the whole loading while bundles are missing.
+/// Made with each "Game" scene, so a join under way ends with the scene.
 class EventEntrance final : public Injectable {
  public:
   /// Called with the error once the player has read the dialog about it.
@@ -49,9 +51,12 @@ class EventEntrance final : public Injectable {
   void OnJoined(const veltrane::Event& event, const std::vector<std::string>& keys);
   void Enter(const veltrane::Event& event, const std::string& leaderboardKey);
   void FailJoin(const veltrane::VeltraneError& error, const ErrorHandler& onError);
+  void LoadContent(std::string contentId);
 
   Injected<ActiveContent> m_activeContent{this};
   Injected<AnalyticsExtensions> m_analytics{this};
+  Injected<AssetBundleManager> m_bundles{this};
+  Injected<AssetManager> m_assets{this};
   Injected<LeaderboardManager> m_leaderboards{this};
   Injected<LoadingScreen> m_loadingScreen{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};

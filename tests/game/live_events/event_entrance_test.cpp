@@ -254,6 +254,23 @@ TEST_F(EventRoad, TheEndOpensTheEventScreenInsideAndAgainInTheMainGame) {
   EXPECT_THAT(screens.shown, ElementsAre(1, 1, 1, 1));
 }
 
+// With a bundle missing the balloon joins at once and runs the whole loading, which fetches it: the event is then
+// joined, with its way back.
+TEST_F(EventRoad, WithABundleMissingTheWayInJoinsAndFetchesItFirst) {
+  StartInTown();
+  std::filesystem::remove_all(game.dataFolder() / "cache/asset_bundles/main/story.hd");
+  (void)game.server().TakeRequestLog();
+  TapBalloon(game);
+  game.Run("until scene Loading");
+  game.Run("start");
+  EXPECT_EQ(Content(), "event_fair");
+  EXPECT_THAT(Joined(), ElementsAre(1));
+  EXPECT_EQ(Joins(), 1);
+  EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Back to town");
+  LeaveByTheBalloon();
+  EXPECT_EQ(Content(), "main_game");
+}
+
 struct JoinCase {
   const char* name;
   /// What the back end does with the join, before it is asked.
