@@ -12,6 +12,7 @@
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
+#include "game/tutorials/lookups.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/state_buttons.h"
 #include "game/ui/widgets/use_max_upgrade_button.h"
@@ -22,20 +23,6 @@
 #include "game/world/panel/ui_generator_panel.h"
 
 namespace qf::game {
-namespace {
-
-/// The first of the current stage's generators that is made from the record, if there is a stage.
-std::shared_ptr<cranwork::GeneratorEntity> StageGenerator(const cranwork::Content& content, std::string_view id) {
-  const auto& stage = content.currentStage();
-  return stage ? FindEntityByGeneratorId(*stage, id) : nullptr;
-}
-
-UIGeneratorPanel* ControlsOf(const GeneratorPanelManager& panels, const std::string& generatorId) {
-  const auto* found = panels.UIGeneratorPanels.Find(generatorId);
-  return found ? found->get() : nullptr;
-}
-
-}  // namespace
 
 void ClickToBuyGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
   m_generatorId = data()._generatorId;
@@ -97,9 +84,7 @@ void ClickOnAutomateButtonTutorial::TutorialAction(FinishCallback finishCallback
   if (!m_generatorEntity || !m_generatorEntity->CanAutomate()) return finishCallback();
   Later(EndOfFrame(), [this, finishCallback] {
     Later(Until([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); }), [this, finishCallback] {
-      const auto* panel = m_generatorPanelManager->GeneratorPanels.Find(data()._generatorId);
-      GeneratorAutomate* automate =
-          panel && *panel ? (*panel)->node().FindInChildren<GeneratorAutomate>(Search::All) : nullptr;
+      GeneratorAutomate* automate = WorldAutomateButton(*m_generatorPanelManager, data()._generatorId);
       if (!automate) return finishCallback();
       MoveCameraTo(automate->node());
       PointAt(
@@ -116,11 +101,8 @@ void ClickOnAutomateButtonTutorial::PointAtAutomateScreen(const FinishCallback& 
     if (!screen) return finishCallback();
     if (data()._isFree) {
       screen->SetFree();
-    } else if (!m_generatorEntity->CanAutomate()) {
-      // Pays for what the player lacks, so that the lesson can be taken.
-      const auto idle = m_currencyService->IdleCurrency();
-      const double missing = m_generatorEntity->costToAutomate() - idle->Get();
-      if (missing > 0) idle->Add(missing);
+    } else {
+      GiveMissingCurrencyForAutomate(*m_generatorEntity, *m_currencyService);
     }
     screen->Refresh();
     PointAt(&screen->AutomateButton(), finishCallback, finishCallback, &screen->node());

@@ -2,9 +2,12 @@
 
 #include "base/type_registry.h"
 #include "game/tutorials/activation_conditions.h"
+#include "game/tutorials/card_tutorials.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
+#include "game/tutorials/new_costume_tutorial.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
+#include "game/tutorials/store_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
@@ -33,10 +36,14 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
                ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial>();
     kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
+    kinds->Add<ClickOnGeneratorUpgradeTutorial, ClickOnCharacterUpgradeAutomationTutorial,
+               ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
+    kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
+  container.Bind<NewCostumeTutorials>().As<INewCostumeTutorial>();
 }
 
 }  // namespace qf::game

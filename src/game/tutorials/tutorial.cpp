@@ -1,5 +1,7 @@
 #include "game/tutorials/tutorial.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "base/type_name.h"
 #include "cranwork/progression/content.h"
@@ -8,9 +10,16 @@
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/activation_condition.h"
+#include "engine/application.h"
+#include "engine/motion/ease.h"
+#include "engine/motion/tween.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/services/routiner.h"
+#include "game/story/pp_manager.h"
+#include "game/story/scene_files.h"
 #include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/screens/screen_manager.h"
 #include "game/world/camera/pardel_camera.h"
 
 namespace qf::game {
@@ -26,15 +35,49 @@ Service& FromFramework(Container& scene) {
 
 void TutorialSteps::StartRun(FinishCallback onFinished) {
   AbandonRun();
-  TutorialAction(m_run.Guard([this, onFinished = std::move(onFinished)] {
+  auto pending = std::make_shared<FinishCallback>(std::move(onFinished));
+  m_countRun = [pending] {
+    if (*pending) std::exchange(*pending, nullptr)();
+  };
+  TutorialAction(m_run.Guard([this, pending, countRun = m_countRun] {
     AbandonRun();
-    onFinished();
+    if (*pending) return countRun();
+    // Counted earlier: nobody else frees the back key that the steps since have held.
+    if (!m_tutorialManager->HasActiveTutorial()) m_screens->SetAllowHideUsingEscape(true);
   }));
 }
 
-void TutorialSteps::PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container) {
+void TutorialSteps::CountRunNow() {
+  if (m_countRun) m_countRun();
+}
+
+void TutorialSteps::PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container,
+                            ScrollView* scrollRect) {
   if (!button) return finish();
-  m_tutorialPointer->SetObjButton(*button, m_run.Guard(std::move(next)), container, true, nullptr, finish);
+  m_tutorialPointer->SetObjButton(*button, m_run.Guard(std::move(next)), container, true, scrollRect, finish);
+}
+
+void TutorialSteps::ScrollToCenter(ScrollView& list, const Node& target) {
+  constexpr float kSeconds = 0.33f;
+  const float position = std::clamp(list.PositionCentering(target).y, 0.0f, 1.0f);
+  list.app()
+      .tweens()
+      .Between(list.lifetime(), 1.0f, position, kSeconds,
+               [list = Handle<ScrollView>(&list)](float at) {
+                 if (list) list->SetVerticalNormalizedPosition(at);
+               })
+      .SetEase(Ease::InOutSine);
+}
+
+void TutorialSteps::PlayPlotPoint(const std::string& plotPointId) {
+  if (!m_plotPointDataProvider || !m_plotPointDataProvider->Has(plotPointId)) return;
+  m_plotPointManager->QueueSequence(m_plotPointDataProvider->GetData<cranwork::PlotPointSequenceData>(plotPointId));
+}
+
+void TutorialSteps::PlayPlotPointStep(std::string_view prefix, int step) {
+  std::string id(prefix);
+  if (step < 10) id += '0';
+  PlayPlotPoint(id + std::to_string(step));
 }
 
 void TutorialSteps::MoveCameraTo(const Node& node) { m_pardelCamera->MoveToObject(node, 0, 1); }

@@ -15,6 +15,7 @@
 namespace qf {
 class Button;
 class Node;
+class ScrollView;
 struct Wait;
 }  // namespace qf
 
@@ -24,8 +25,11 @@ class PlotPointActivationCondition;
 
 namespace qf::game {
 
+class OrvikPlotPointDataProvider;
+class PPManager;
 class PardelCamera;
 class Routiner;
+class ScreenManager;
 class TutorialPointer;
 
 /// The steps of one lesson, with the services of the scene "Game" at hand.
@@ -41,10 +45,20 @@ class TutorialSteps : public Injectable {
 
   void StartRun(FinishCallback onFinished);
   void AbandonRun() { m_run.End(); }
+  /// Counts the run as done now, while its steps go on; the finish callback at their end then only stops them, and
+  /// frees the back key unless another lesson holds it.
+  void CountRunNow();
 
   /// Points at the button and goes on with `next` once it has been tapped. A missing button, or one that cannot be
-  /// tapped, ends the run with `finish`.
-  void PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container = nullptr);
+  /// tapped, ends the run with `finish`. The list, if given, keeps still until then.
+  void PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container = nullptr,
+               ScrollView* scrollRect = nullptr);
+  /// Moves the list from its top to where the node is centred, in a third of a second.
+  static void ScrollToCenter(ScrollView& list, const Node& target);
+  /// Queues the story scene of that id for the pointer to wait behind; a scene that does not exist is skipped.
+  void PlayPlotPoint(const std::string& plotPointId);
+  /// The scene that goes with a numbered step: the prefix, then the number in two digits.
+  void PlayPlotPointStep(std::string_view prefix, int step);
   /// Brings the node into view in the town.
   void MoveCameraTo(const Node& node);
   /// Calls the action later in this run; one that has ended meanwhile calls nothing.
@@ -54,9 +68,16 @@ class TutorialSteps : public Injectable {
   Injected<TutorialPointer> m_tutorialPointer{this};
   Injected<PardelCamera> m_pardelCamera{this};
   Injected<Routiner> m_routiner{this};
+  Injected<OrvikPlotPointDataProvider> m_plotPointDataProvider{this};
+  Injected<PPManager> m_plotPointManager{this};
 
  private:
+  friend class StoreTutorialSteps;
+
+  Injected<ScreenManager> m_screens{this};
   Lifetime m_run;
+  /// Counts the latest run, the first time it is called.
+  std::function<void()> m_countRun;
 };
 
 /// A tutorial that queues itself whenever its record's condition is met, until it has run as often as it may.

@@ -39,6 +39,24 @@ struct LessonStarted {
 
 struct LessonData final : TutorialData {};
 
+struct LongLessonData final : TutorialData {};
+
+/// Counts itself done halfway, as the lesson of automation by a card does once the trunk is bought; its later steps
+/// go on and end with the same callback.
+class LongLesson final : public Tutorial<LongLessonData> {
+ public:
+  using Tutorial::Tutorial;
+
+ private:
+  void TutorialAction(FinishCallback finishCallback) override {
+    app().signalBus().Fire(
+        LessonStarted{data().id(), [this, finishCallback] {
+                        app().signalBus().Fire(LessonStarted{data().id() + " later", finishCallback});
+                        CountRunNow();
+                      }});
+  }
+};
+
 class Lesson final : public Tutorial<LessonData> {
  public:
   using Tutorial::Tutorial;
@@ -53,7 +71,7 @@ class Tutorials : public TestTown {
  protected:
   void Start() {
     game.Launch();
-    game.app().container().Resolve<TutorialKinds>().Add<Lesson>();
+    game.app().container().Resolve<TutorialKinds>().Add<Lesson, LongLesson>();
     SignalBus& signals = game.app().signalBus();
     bool isTownBuilt = false;
     const Subscription built = signals.Subscribe<OnCreateWorldCompletedSignal>([&] { isTownBuilt = true; });
@@ -77,7 +95,9 @@ class Tutorials : public TestTown {
   void AddLessons() {
     std::vector<std::shared_ptr<cranwork::IStaticData>> lessons;
     for (const auto& [id, amount] : runsAllowed) {
-      const auto lesson = std::make_shared<LessonData>();
+      const std::shared_ptr<TutorialData> lesson =
+          id.starts_with("long") ? std::shared_ptr<TutorialData>(std::make_shared<LongLessonData>())
+                                 : std::make_shared<LessonData>();
       lesson->_id = lesson->_activationConditionId = id;
       lesson->_amount = amount;
       lessons.push_back(lesson);
@@ -157,6 +177,30 @@ TEST_F(Tutorials, OneQueuedByTheEndOfAnotherStartsOnce) {
   Meet("once");
   Finish();
   EXPECT_THAT(Heard(), ElementsAre("start once", "end once", "start twice"));
+}
+
+TEST_F(Tutorials, ALessonCountedHalfwayGoesOnAndCountsOnce) {
+  runsAllowed["long"] = 2;
+  Start();
+  std::function<void()> endOfLong;
+  lifetime += game.app().signalBus().Subscribe<LessonStarted>([&](const LessonStarted& lesson) {
+    if (lesson.id == "long later") endOfLong = lesson.finish;
+  });
+  Meet("long");
+  Meet("once");
+  Finish();
+  // Counted: the next lesson has its turn while the later steps of the first are shown.
+  EXPECT_THAT(Heard(), ElementsAre("start long", "start long later", "end long", "start once"));
+  EXPECT_EQ(manager().GetTutorial("long")->amount(), 1);
+  Finish();
+  EXPECT_THAT(Heard(), ElementsAre("end once"));
+
+  screens().SetAllowHideUsingEscape(false);
+  endOfLong();
+  endOfLong();
+  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_EQ(manager().GetTutorial("long")->amount(), 1);
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
 }
 
 TEST_F(Tutorials, TheQueueEndsWithItsContent) {
