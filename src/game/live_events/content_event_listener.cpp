@@ -12,6 +12,7 @@
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_entrance.h"
 #include "game/model/active_content.h"
+#include "game/model/game_signals.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
@@ -44,15 +45,15 @@ void ContentEventListener::OnStart() {
 void ContentEventListener::OnFrame() {
   if (!m_currentEvent) return;
   if (m_currentEvent->TimeToEnd(m_serverClock->CurrentServerTime()) >= 0) return;
-  app().signalBus().Fire(OnEndEventSignal{});
+  // The event screens open on the signal.
   app().preferences().SetString(kPlayerLeftEvent, m_activeContent->contentToLoad);
-  ShowEventScreen(*m_currentEvent);
+  app().signalBus().Fire(OnEndEventSignal{});
   m_currentEvent.reset();
   SetEnabled(false);
 }
 
 void ContentEventListener::ShowEventScreen(const veltrane::Event& event) {
-  if (auto* screens = container().TryResolve<IEventScreens>()) screens->ShowEventScreen(event, {});
+  container().Resolve<IEventScreens>().ShowEventScreen(event, {});
 }
 
 }  // namespace qf::game

@@ -41,10 +41,6 @@ struct OnClaimRewardsEventSignal {
   veltrane::Event event;
 };
 
-/// The time of the event being played has run out.
-/// Sent by `ContentEventListener`.
-struct OnEndEventSignal {};
-
 /// Brings live events into the main game, from the stage that unlocks them: it asks the back end for the current
 /// editions every "time_to_check_for_new_events" seconds, keeps each event's data downloaded and loaded, shows a
 /// balloon for each playable event (up to "total_events_available") and starts the starter event when that stage is

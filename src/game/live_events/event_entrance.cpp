@@ -11,6 +11,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
+#include "game/model/game_signals.h"
 #include "game/model/scene_names.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/assets/asset_manager.h"

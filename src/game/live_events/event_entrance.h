@@ -21,10 +21,6 @@ class LoadingScreen;
 class OrvikPlayerEventsService;
 class ScreenManager;
 
-/// The player is leaving an event for the main game.
-/// Sent by `EventEntrance`.
-struct OnLeavingEventSignal {};
-
 /// Joins the player to an edition and takes them into its content, or back to the main game. Each way goes through
 /// "CranworkInit" behind the loading screen in its event look, or through the whole loading while bundles are missing.
 /// Made with each "Game" scene, so a join under way ends with the scene.

@@ -22,12 +22,16 @@ inline constexpr const char* kFairContent = R"(
   ],
   "IMilestoneData": [
     {"$type": "MilestoneData", "_id": "event_fair_milestone_1", "_currencyId": "event_fair_idle_currency",
-     "_targetAmount": 1000000, "_rewardId": "reward_acorns_few"}
+     "_targetAmount": 1000000, "_rewardId": "event_fair_reward_acorns"}
+  ],
+  "IRewardData": [
+    {"$type": "EventCurrencyRewardData", "_id": "event_fair_reward_acorns", "_currencyId": "soft_currency",
+     "_min": 5, "_max": 5}
   ],
   "IEventSettingsData": [
     {"$type": "OrvikEventSettingsData", "_id": "event_fair_settings", "_eventContentId": "event_fair",
      "_claimInContentId": "main_game",
-     "_milestoneRewards": [{"_milestoneId": "event_fair_milestone_1", "_rewardId": "reward_acorns_few"}],
+     "_milestoneRewards": [{"_milestoneId": "event_fair_milestone_1", "_rewardId": "event_fair_reward_acorns"}],
      "_eventDurationInSeconds": 28800}
   ],
   "IStageData": [
