@@ -87,6 +87,8 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
   }
   std::vector<Seen> shown;
   for (auto item = first; item != sight.items().end(); ++item) {
+    // What was won flies over the dock for a moment and takes no taps.
+    if (item->node->Path().find("/floatingTexts/") != std::string::npos) continue;
     const Text* text = item->node->Get<Text>();
     Seen seen{.item = &*item, .rect = item->rect};
     if (text && !text->PlainText().empty()) {
