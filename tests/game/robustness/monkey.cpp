@@ -8,10 +8,10 @@ namespace qf::game {
 namespace {
 
 constexpr std::size_t kHistoryLength = 40;
-/// What opens the screens that a tap anywhere seldom finds: the offer wall, the inbox, the bonus advert and the
-/// floating reward.
-constexpr std::string_view kWaysIn[] = {"offerwallButton", "inboxButton", "bonusVideoAdBalloon", "watchAdvert",
-                                        "floatingReward/catch"};
+/// What opens the screens that a tap anywhere seldom finds: the offer wall, the inbox, the bonus advert, the
+/// floating reward and the starter event's balloon, with the event's screens behind it.
+constexpr std::string_view kWaysIn[] = {"offerwallButton", "inboxButton",          "bonusVideoAdBalloon",
+                                        "watchAdvert",     "floatingReward/catch", "eventBalloon_event_local"};
 
 }  // namespace
 
