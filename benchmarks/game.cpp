@@ -76,7 +76,8 @@ void WarmStart() {
   PrintFigure("The idle town's frames without their drawing, for a minute", 100 * minute / 60, "% of a core", 5);
 }
 
-/// The bytes and the calls of `write` that the game's data folder receives in a minute of play, past the start.
+/// The bytes and the calls of `write` that the game's data folder receives in a minute of play, past the start. The
+/// targets halve the 696 KB in 860 calls that it took while every pass reached the disk.
 void MinuteOfPlay() {
   TestGame game;
   game.lessons = true;
@@ -87,8 +88,8 @@ void MinuteOfPlay() {
   game.Run("play 60");
   const double kilobytes = static_cast<double>(written.bytes - before.bytes) / 1024.0;
   const auto calls = static_cast<double>(written.calls - before.calls);
-  PrintFigure("The bytes written in a minute of play", kilobytes, "KB", 400);
-  PrintFigure("The writes in a minute of play", calls, "calls", 550);
+  PrintFigure("The bytes written in a minute of play", kilobytes, "KB", 350);
+  PrintFigure("The writes in a minute of play", calls, "calls", 430);
 }
 
 void LastStage() {
