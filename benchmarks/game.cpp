@@ -126,6 +126,8 @@ void LastStage() {
 
 }  // namespace
 
+// The linker's names for the wrapped call and the real one.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t count);
 
 /// Counts what goes to the files below `countedFolder`.
@@ -139,6 +141,7 @@ extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t c
   }
   return done;
 }
+// NOLINTEND(readability-identifier-naming)
 
 int main() {
   try {
