@@ -10,6 +10,7 @@
 #include "game/app/start_recovery.h"
 #include "game/boss_fight/module.h"
 #include "game/cards/module.h"
+#include "game/debug/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/live_events/module.h"
@@ -69,8 +70,10 @@ void InstallApplication(Container& container) {
   InstallStoreApplication(container);
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
+  InstallOfferwallApplication(container);
   InstallNotificationService(container);
   InstallSocialNetwork(container);
+  InstallDebugOptions(container);
 }
 
 void InstallLoadingScene(Container& container) {
@@ -98,6 +101,7 @@ void InstallGameScene(Container& container) {
   InstallPurchases(container);
   InstallStore(container);
   InstallOffers(container);
+  InstallOfferwall(container);
   InstallAdverts(container);
   InstallLiveEvents(container);
   InstallNotifications(container);
