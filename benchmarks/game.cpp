@@ -77,7 +77,7 @@ void WarmStart() {
 }
 
 /// The bytes and the calls of `write` that the game's data folder receives in a minute of play, past the start. The
-/// targets halve the 696 KB in 860 calls that it took while every pass reached the disk.
+/// targets halve the 696 KB in 860 calls that it took when this was first measured.
 void MinuteOfPlay() {
   TestGame game;
   game.lessons = true;
