@@ -77,7 +77,7 @@ void WarmStart() {
 }
 
 /// The bytes and the calls of `write` that the game's data folder receives in a minute of play, past the start. The
-/// targets halve the 696 KB in 860 calls that it took when this was first measured.
+/// targets halve the 696 KB in 860 calls that it took while every pass reached the disk.
 void MinuteOfPlay() {
   TestGame game;
   game.lessons = true;
@@ -126,8 +126,6 @@ void LastStage() {
 
 }  // namespace
 
-// The linker's names for the wrapped call and the real one.
-// NOLINTBEGIN(readability-identifier-naming)
 extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t count);
 
 /// Counts what goes to the files below `countedFolder`.
@@ -141,7 +139,6 @@ extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t c
   }
   return done;
 }
-// NOLINTEND(readability-identifier-naming)
 
 int main() {
   try {
