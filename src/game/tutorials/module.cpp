@@ -7,6 +7,7 @@
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
+#include "game/tutorials/soft_tutorial_manager.h"
 #include "game/tutorials/store_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
@@ -28,7 +29,7 @@ void AddTutorialRecords(RecordRegistry& types) {
             OrvikGeneratorReadyToCollectActivationConditionData>();
 }
 
-void AddTutorialComponents(ComponentRegistry& types) { types.Add<TutorialPointer>(); }
+void AddTutorialComponents(ComponentRegistry& types) { types.Add<TutorialPointer, SoftTutorialManager>(); }
 
 void InstallTutorials(Container& container) {
   container.BindFrom<TutorialKinds>([](Container&) {
