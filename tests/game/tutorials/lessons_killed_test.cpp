@@ -31,6 +31,15 @@ constexpr double kPlayBetweenAbsences = 20;
 constexpr double kLongestAbsence = 8 * 3600;
 constexpr double kMostForALesson = 120;
 
+const std::set<std::string> kStartInTown = {"ClickOnGeneratorUpgradeTutorial",
+                                            "ClickToUpdateCharacterTutorial",
+                                            "ClickOnCharacterUpgradeAutomationTutorial",
+                                            "ClickOnTrunkTutorial",
+                                            "ClickOnTapePackTutorial",
+                                            "ClickOnTimeSkipTutorial",
+                                            "ClickOnTimerTrunkTutorial",
+                                            "UpgradeCharacterTutorial"};
+
 /// The lesson that the hand points for, by its kind; the first costume's lesson is not queued.
 std::string LessonShown(TestGame& game) {
   const auto* pointer = game.app().scenes().container().TryResolve<TutorialPointer>();
@@ -119,6 +128,8 @@ TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
       continue;
     }
     SCOPED_TRACE(kind);
+    // A lesson that leads from the town waits for the screens of the claim that met it, such as its trunk.
+    if (kStartInTown.contains(kind)) EXPECT_FALSE(game.Resolve<ScreenManager>().AnyScreenShown());
     const ITutorial* current = game.Resolve<ITutorialManager>().GetCurrentTutorial();
     const std::string id = current ? current->tutorialId() : "";
     // Once the step has stood long enough to be saved: what the last half second did may be lost to a kill.
