@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/child_order.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/filtered_text_input.h"
 #include "engine/ui/layout_groups.h"
@@ -26,7 +27,7 @@ void AddEngineComponents(ComponentRegistry& types) {
   types.AddAs<SpriteRenderer>("Sprite");
   types.Add<Button, Column, Dropdown, Grid, LayoutItem, Row, ScrollView, Slider, TextInput, TextLinks, Toggle>();
   types.Add<Animator, Collider, SkeletonVisual>();
-  types.Add<FilteredTextInput>();
+  types.Add<ChildOrder, FilteredTextInput>();
 }
 
 }  // namespace qf

@@ -272,7 +272,9 @@ TEST_F(ClientWithServerTest, DeletionLeavesNothingButSpentReceipts) {
 TEST_F(ClientWithServerTest, AMessageIsActiveFromItsDateUntilThisPlayerCollectsIt) {
   server.Publish("backend/messages.json", R"([
     {"Id": "hello", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 50}]},
-    {"Id": "later", "AvailableDate": "2030-01-01T00:00:00Z"}])");
+    {"Id": "later", "AvailableDate": "2030-01-01T00:00:00Z", "Expiration": "2.00:00:00"},
+    {"Id": "over", "AvailableDate": "2020-01-01T00:00:00Z", "Expiration": "1.00:00:00"},
+    {"Id": "unreadable", "AvailableDate": "soon"}])");
   const auto inbox = [](Phone& of) { return of.Succeed(of.sdk.messages().GetActivePlayerMessages(of.owner)).messages; };
   const auto messages = inbox(phone);
   ASSERT_EQ(messages.size(), 1);
@@ -284,6 +286,9 @@ TEST_F(ClientWithServerTest, AMessageIsActiveFromItsDateUntilThisPlayerCollectsI
   EXPECT_THAT(inbox(phone), ElementsAre(Field(&Message::id, "later")));
   Phone tablet(server, clock);
   EXPECT_EQ(inbox(tablet).size(), 2);
+  // Its lifetime runs from when it is available.
+  clock.SetUtcNow(FromCivil({.year = 2030, .day = 3}));
+  EXPECT_THAT(inbox(tablet), ElementsAre(Field(&Message::id, "hello")));
 }
 
 TEST_F(ClientWithServerTest, TheServicesBesideTheBackEndAnswer) {

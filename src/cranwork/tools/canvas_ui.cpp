@@ -13,16 +13,25 @@
 #include "cranwork/economy/modifier_manager.h"
 #include "cranwork/economy/production_player_events.h"
 #include "cranwork/economy/records.h"
+#include "cranwork/economy/trade.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/event_content.h"
+#include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/event_settings.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/goal_events.h"
+#include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/records.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/stage_events.h"
+#include "cranwork/progression/timer_trunk.h"
 #include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/runtime_events.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/runtime/timer_service.h"
 #include "cranwork/runtime/user_events.h"
 #include "cranwork/tools/canvas_dialogs.h"
 #include "cranwork/tools/debug_tools.h"
@@ -33,6 +42,7 @@
 #include "engine/application.h"
 #include "engine/assets/assets.h"
 #include "engine/render/text.h"
+#include "engine/ui/child_order.h"
 
 namespace qf::cranwork {
 namespace {
@@ -108,20 +118,36 @@ void CanvasContentView::PopulateCollectorViews() {
   }
 }
 
+// The shown entries in their own order, ahead of any hidden one and of whatever else the list holds. In a content
+// without cards the entries of the last one stay, cleaned up, and are left where they are.
 void CanvasContentView::ReorderUpgradeableCurrencies() {
-  std::vector<CanvasUpgradeableCurrencyView*> sorted = _upgradeableCurrencyViews;
-  std::erase_if(sorted, [](const CanvasUpgradeableCurrencyView* view) { return !view->node().activeSelf(); });
-  std::ranges::stable_sort(sorted, [](const auto* a, const auto* b) { return a->CompareTo(*b) < 0; });
-  for (CanvasUpgradeableCurrencyView* view : sorted) view->node().SetAsLastSibling();
+  if (_upgradeableCurrencyViews.empty() || !_upgradeableCurrencyViews.front()->node().parent()) return;
+  const auto shown = [](const Node& node) -> const CanvasUpgradeableCurrencyView* {
+    const auto* view = node.Get<CanvasUpgradeableCurrencyView>();
+    return view && view->holdsCard() && node.activeSelf() ? view : nullptr;
+  };
+  Node& list = *_upgradeableCurrencyViews.front()->node().parent();
+  list.GetOrAdd<ChildOrder>().Sort([&](const Node& a, const Node& b) {
+    const auto* first = shown(a);
+    const auto* second = shown(b);
+    if (!first || !second) return first && !second;
+    return first->CompareTo(*second) < 0;
+  });
 }
 
-void CanvasStageView::Describe(Fields& f) { f("_stageId", _stageId); }
+void CanvasStageView::Describe(Fields& f) {
+  f("_stageId", _stageId);
+  f("_milestonesPanel", _milestonesPanel);
+}
 
 void CanvasStageView::Initialize(DependencyContainer& container, Main& main, std::string mainContentId) {
   _dependencyContainer = &container;
   _main = &main;
   _mainContentId = std::move(mainContentId);
   auto& events = container.Resolve<IEventManager>();
+  _eventManager = &events;
+  _eventContentService = &container.Resolve<EventContentService>();
+  _timerService = &container.Resolve<ITimerService>();
   _subscriptions += events.Subscribe<ContentInitializedEvent>(
       [this](const ContentInitializedEvent& event) { _content = event.content(); });
   _subscriptions +=
@@ -131,6 +157,7 @@ void CanvasStageView::Initialize(DependencyContainer& container, Main& main, std
 
 void CanvasStageView::Cleanup() {
   CleanupEntries();
+  if (_returnToMainContentView) _returnToMainContentView->Cleanup();
   _subscriptions.End();
   _main = nullptr;
   _content = nullptr;
@@ -140,6 +167,8 @@ void CanvasStageView::Cleanup() {
 void CanvasStageView::CleanupEntries() {
   for (CanvasGoalView* view : _goalViews) view->Cleanup();
   for (CanvasGeneratorView* view : _generatorViews) view->Cleanup();
+  for (CanvasEventView* view : _eventViews) view->Cleanup();
+  for (CanvasMilestoneView* view : _milestoneViews) view->Cleanup();
 }
 
 void CanvasStageView::SetStage(std::shared_ptr<Stage> stage) {
@@ -155,12 +184,52 @@ void CanvasStageView::SetStage(std::shared_ptr<Stage> stage) {
       _generatorViews[i]->Initialize(generators[i], *_dependencyContainer);
     }
   }
+  PopulateEventViews();
+  PopulateBackToMainContentView();
+  PopulateMilestoneViews();
+}
+
+void CanvasStageView::PopulateEventViews() {
+  const auto settings = _eventContentService->GetAllEventSettings();
+  _eventViews = CreateViews<CanvasEventView>(static_cast<int>(settings.size()));
+  const bool inEvent = dynamic_cast<const EventContent*>(_content.get()) != nullptr;
+  for (std::size_t i = 0; i < _eventViews.size(); ++i) {
+    _eventViews[i]->node().SetActive(!inEvent);
+    if (!inEvent) {
+      _eventViews[i]->Initialize(settings[i], *_main, *_eventManager, *_eventContentService, *_timerService);
+    }
+  }
+}
+
+void CanvasStageView::PopulateBackToMainContentView() {
+  _returnToMainContentView = node().FindInChildren<CanvasReturnToMainContentView>(Search::All);
+  if (!_returnToMainContentView) return;
+  const auto* eventContent = dynamic_cast<const EventContent*>(_content.get());
+  if (!eventContent) return _returnToMainContentView->node().SetActive(false);
+  const auto settings = _eventContentService->GetEventSettings(eventContent->staticDataId());
+  _returnToMainContentView->node().SetActive(true);
+  _returnToMainContentView->Initialize(*_main, _mainContentId, settings, *_timerService);
+}
+
+void CanvasStageView::PopulateMilestoneViews() {
+  if (!_milestonesPanel) return;
+  const auto* eventContent = dynamic_cast<const EventContent*>(_content.get());
+  if (!eventContent) {
+    _milestoneViews.clear();
+    return _milestonesPanel->SetActive(false);
+  }
+  _milestonesPanel->SetActive(true);
+  const auto& milestones = eventContent->milestones();
+  _milestoneViews = CreateViews<CanvasMilestoneView>(static_cast<int>(milestones.size()));
+  for (std::size_t i = 0; i < _milestoneViews.size(); ++i)
+    _milestoneViews[i]->Initialize(milestones[i], *_eventManager);
 }
 
 void CanvasUI::Describe(Fields& f) {
   f("_ascendView", _ascendView);
   f("_contentView", _contentView);
   f("_stageView", _stageView);
+  f("_eventsPanel", _eventsPanel);
   f("_dialog", _dialog);
 }
 
@@ -168,6 +237,7 @@ void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std:
   using DialogId = CanvasGenericDialog::DialogId;
   _dependencyContainer = &container;
   _eventManager = &container.Resolve<IEventManager>();
+  _eventContentService = &container.Resolve<EventContentService>();
   _contentView->Initialize(container);
   _stageView->Initialize(container, main, mainContentId);
   _ascendView->Initialize(container);
@@ -175,6 +245,7 @@ void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std:
   auto& events = *_eventManager;
   _subscriptions += events.Subscribe<ContentInitializedEvent>([this](const ContentInitializedEvent& event) {
     _ascendView->node().SetActive(!dynamic_cast<const EventContent*>(event.content().get()));
+    if (_eventsPanel) _eventsPanel->SetActive(!_eventContentService->GetAllEventSettings().empty());
   });
   _subscriptions +=
       events.Subscribe<IncrementGeneratorUnitPlayerEvent>([this](const IncrementGeneratorUnitPlayerEvent& event) {
@@ -196,6 +267,12 @@ void CanvasUI::Initialize(DependencyContainer& container, Main& main, const std:
           if (const auto running = content.lock()) running->AdvanceStage();
         });
   });
+  _subscriptions += events.Subscribe<ClaimEventRewardsPlayerEvent>([this](const ClaimEventRewardsPlayerEvent& event) {
+    if (!event.eventSettings) return;
+    _dialog->Show(DialogId::EventRewardsClaimed, "Event Rewards Claimed",
+                  "Claimed Rewards for Event: " + event.eventSettings->eventSettingsData()._eventContentId +
+                      "\n\nRewards:\n" + RewardLines(event.rewardResults));
+  });
 }
 
 void CanvasUI::Cleanup() {
@@ -211,12 +288,40 @@ void CanvasMain::Describe(Fields& f) {
   MainComponent::Describe(f);
   f("_canvasUI", _canvasUI);
   f("_databases", _databases);
+  f("_globalDatabase", _globalDatabase);
   f("_debugUI", _debugUI);
+  f("_welcomeBackDialog", _welcomeBackDialog);
+  f("_timerTrunkView", _timerTrunkView);
+  f("_timerTrunkId", _timerTrunkId);
+  f("_tradeView", _tradeView);
+  f("_tradeCooldownInSeconds", _tradeCooldownInSeconds);
+}
+
+// The welcome-back dialog listens from the start, as the first catch-up comes with the first content.
+void CanvasMain::Init() {
+  MainComponent::Init();
+  if (_welcomeBackDialog) _welcomeBackDialog->Initialize(dependencyContainer(), {});
+  _hosting += eventManager().Subscribe<CranworkInitializedEvent>([this] { StartHostedPanels(); });
 }
 
 void CanvasMain::Terminate() {
+  _hosting.End();
+  if (_welcomeBackDialog) _welcomeBackDialog->CleanUp();
   if (_debugUI && std::exchange(_debugStarted, false)) _debugUI->Cleanup();
   MainComponent::Terminate();
+}
+
+// Once a content has started, its trunk has a saved record to count from.
+void CanvasMain::StartHostedPanels() {
+  if (!_timerTrunkView || _timerTrunkId.empty()) return;
+  if (!context().Resolve<IStaticDataManager>().HasData<TimerTrunkData>(_timerTrunkId)) {
+    return _timerTrunkView->node().SetActive(false);
+  }
+  const auto trunk = loaderService().LoadEntity<TimerTrunk, TimerTrunkData>(_timerTrunkId);
+  trunk->Initialize();
+  _timerTrunkView->node().SetActive(true);
+  _timerTrunkView->Initialize(trunk, dependencyContainer());
+  _trunkShown = true;
 }
 
 std::unique_ptr<Context> CanvasMain::CreateContext(ContextEnvironment environment) {
@@ -233,6 +338,12 @@ void CanvasMain::OnStart() {
     if (!text) throw Error(Format("There is no database {0}", path));
     _entitiesDatabases.push_back(FromJson<EntitiesDatabase>(Json::Parse(*text), {.types = &types, .strict = true}));
   }
+  _globalEntitiesDatabase.reset();
+  if (!_globalDatabase.empty()) {
+    const auto text = app().assets().Read(_globalDatabase);
+    if (!text) throw Error(Format("There is no database {0}", _globalDatabase));
+    _globalEntitiesDatabase = FromJson<EntitiesDatabase>(Json::Parse(*text), {.types = &types, .strict = true});
+  }
   MainComponent::OnStart();
 }
 
@@ -240,8 +351,16 @@ void CanvasMain::OnStart() {
 void CanvasMain::InitializeUI() {
   if (_debugUI && !std::exchange(_debugStarted, true)) _debugUI->Initialize(dependencyContainer());
   _canvasUI->Initialize(dependencyContainer(), *this, _defaultContentId);
+  if (_tradeView) {
+    _tradeView->Initialize(loaderService().LoadAllEntitiesOfType<Trade, TradeData>(),
+                           TimerUtil::SecondsToMilliseconds(_tradeCooldownInSeconds), dependencyContainer());
+  }
 }
 
-void CanvasMain::CleanupUI() { _canvasUI->Cleanup(); }
+void CanvasMain::CleanupUI() {
+  _canvasUI->Cleanup();
+  if (_tradeView) _tradeView->Cleanup();
+  if (_timerTrunkView && std::exchange(_trunkShown, false)) _timerTrunkView->Cleanup();
+}
 
 }  // namespace qf::cranwork

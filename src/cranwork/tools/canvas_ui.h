@@ -20,7 +20,9 @@ class CanvasCurrencyView;
 class CanvasGeneratorView;
 class CanvasUpgradeableCurrencyView;
 class Content;
+class EventContentService;
 class IEventManager;
+class ITimerService;
 class Stage;
 
 /// The content-wide lists: currencies, cards, boosts and collectors.
@@ -46,7 +48,8 @@ class CanvasContentView final : public CanvasView {
   Lifetime _contentSubscriptions;
 };
 
-/// The current stage: its id, goal slots and generators.
+/// The current stage: its id, goal slots and generators; the live events, or inside one the way back and its
+/// milestones.
 class CanvasStageView final : public CanvasView {
  public:
   void Describe(Fields& f) override;
@@ -55,6 +58,9 @@ class CanvasStageView final : public CanvasView {
 
  private:
   void SetStage(std::shared_ptr<Stage> stage);
+  void PopulateEventViews();
+  void PopulateBackToMainContentView();
+  void PopulateMilestoneViews();
   void CleanupEntries();
 
   DependencyContainer* _dependencyContainer = nullptr;
@@ -64,8 +70,16 @@ class CanvasStageView final : public CanvasView {
   std::string _mainContentId;
   std::vector<CanvasGoalView*> _goalViews;
   std::vector<CanvasGeneratorView*> _generatorViews;
+  std::vector<CanvasEventView*> _eventViews;
+  CanvasReturnToMainContentView* _returnToMainContentView = nullptr;
+  std::vector<CanvasMilestoneView*> _milestoneViews;
+  IEventManager* _eventManager = nullptr;
+  EventContentService* _eventContentService = nullptr;
+  ITimerService* _timerService = nullptr;
   Lifetime _subscriptions;
   Handle<Text> _stageId;
+  /// May be absent.
+  Handle<Node> _milestonesPanel;
 };
 
 /// The root: the ascension bar, the two lists and the dialog that reports results.
@@ -83,15 +97,20 @@ class CanvasUI : public CanvasView {
  private:
   DependencyContainer* _dependencyContainer = nullptr;
   IEventManager* _eventManager = nullptr;
+  EventContentService* _eventContentService = nullptr;
   Lifetime _subscriptions;
   Handle<CanvasAscendView> _ascendView;
   Handle<CanvasContentView> _contentView;
   Handle<CanvasStageView> _stageView;
+  /// May be absent.
+  Handle<Node> _eventsPanel;
   Handle<CanvasGenericDialog> _dialog;
 };
 
-/// The framework's entry, on the sample front end. It reads its contents from the assets that `_databases` names,
-/// starts `_defaultContentId`, and hands `_canvasUI` each content to show.
+/// The framework's entry, on the sample front end. It reads its contents from the assets that `_databases` names (and
+/// the records that all of them share from `_globalDatabase`), starts `_defaultContentId`, and hands `_canvasUI` each
+/// content to show. It also hosts what the front end leaves to it: the welcome-back dialog, and the panels of one
+/// timer trunk and of the trades, each of which may be absent.
 class CanvasMain : public MainComponent {
  public:
   void Describe(Fields& f) override;
@@ -99,6 +118,7 @@ class CanvasMain : public MainComponent {
   void CleanupUI() override;
 
  protected:
+  void Init() override;
   std::unique_ptr<Context> CreateContext(ContextEnvironment environment) override;
   [[nodiscard]] std::string ContentToLoad() const override { return _defaultContentId; }
   void InitializeUI() override;
@@ -111,6 +131,19 @@ class CanvasMain : public MainComponent {
   bool _debugStarted = false;
   /// Asset paths of JSON entity databases, one for each content.
   std::vector<std::string> _databases;
+  /// May be empty.
+  std::string _globalDatabase;
+  Handle<CanvasWelcomeBackDialog> _welcomeBackDialog;
+  Handle<CanvasTimerTrunkView> _timerTrunkView;
+  /// The trunk of the running content that `_timerTrunkView` shows; it has none in a content without that record.
+  std::string _timerTrunkId;
+  Handle<CanvasTradeView> _tradeView;
+  float _tradeCooldownInSeconds = 10;
+
+ private:
+  void StartHostedPanels();
+  Lifetime _hosting;
+  bool _trunkShown = false;
 };
 
 }  // namespace qf::cranwork

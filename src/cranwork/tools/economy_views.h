@@ -77,6 +77,8 @@ class CanvasUpgradeableCurrencyView final : public CanvasView {
   void Describe(Fields& f) override;
   /// -1 when this entry comes first: cards that can upgrade, then available ones, then obtained ones, then by id.
   [[nodiscard]] int CompareTo(const CanvasUpgradeableCurrencyView& other) const;
+  /// None after `Cleanup`; the entry stays on screen, and `CompareTo` must not be asked of it.
+  [[nodiscard]] bool holdsCard() const { return _upgradeableCurrency != nullptr; }
   void Initialize(std::shared_ptr<UpgradeableCurrency> currency, DependencyContainer& container);
   void Cleanup() override;
 

@@ -18,6 +18,8 @@ void AddToolComponents(ComponentRegistry& types) {
             CanvasModifierDataView>();
   types.Add<CanvasCollectorView, CanvasGeneratorView, CanvasUpgradeableCurrencyRequirementView>();
   types.Add<CanvasAscendView, CanvasGoalView, CanvasGenericDialog, CanvasWelcomeBackDialog>();
+  types.Add<CanvasMilestoneView, CanvasEventView, CanvasReturnToMainContentView, CanvasTimerTrunkView,
+            CanvasTradeView>();
   types.Add<CanvasDebugUI, CanvasDebugAscendStageTool, CanvasDebugBoostTool, CanvasDebugContentTool,
             CanvasDebugCurrencyTool, CanvasDebugPlotPointTool, CanvasDebugRewardTool, CanvasDebugTimeSkipTool>();
   types.Add<PlotPointController, PlotPointImageActor, PlotPointTextActor, PlotPointSpeechBubbleActor>();

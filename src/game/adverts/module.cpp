@@ -4,6 +4,10 @@
 #include "engine/device/device.h"
 #include "engine/inject/signal_bus.h"
 #include "game/adverts/advertise_manager.h"
+#include "game/adverts/bonus_video_ad_manager.h"
+#include "game/adverts/bonus_video_ad_screen.h"
+#include "game/adverts/floating_reward.h"
+#include "game/adverts/multiply_reward_screen.h"
 #include "game/adverts/offline_profit_screen.h"
 #include "game/adverts/watch_ad_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -33,7 +37,8 @@ class WatchAdScreenOpener final : public Injectable, public IInitializable {
 }  // namespace
 
 void AddAdvertComponents(ComponentRegistry& types) {
-  types.Add<WatchAdScreen, OfflineProfitScreen, OfflineProfitScreenCheck>();
+  types.Add<WatchAdScreen, OfflineProfitScreen, OfflineProfitScreenCheck, BonusVideoAdScreen, BonusVideoAdManager,
+            MultiplyRewardScreen, FloatingRewardPointer, FloatingRewardController>();
 }
 
 void InstallAdvertNetwork(Container& application) {

@@ -332,6 +332,10 @@ void GameSceneAnalyticsListener::Subscribe() {
   });
   m_lifetime += bus.Subscribe<RewardVideoFailedSignal>(
       [this](const RewardVideoFailedSignal& failed) { OnRewardVideo("ad_fail", failed.placementId, false); });
+  m_lifetime += bus.Subscribe<FloatingRewardProgressSignal>([this](const FloatingRewardProgressSignal& step) {
+    m_analytics->SendHoverboardAdEvent(step.actionName, step.content ? *step.content : *m_content, step.itemName,
+                                       step.itemAmount, step.itemMultiplier);
+  });
   m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
     m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
                                         {.id = step.piggyBankId,

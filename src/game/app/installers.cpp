@@ -69,6 +69,7 @@ void InstallApplication(Container& container) {
   InstallStoreApplication(container);
   InstallOffersApplication(container);
   InstallAdvertNetwork(container);
+  InstallOfferwallApplication(container);
   InstallNotificationService(container);
   InstallSocialNetwork(container);
 }
@@ -98,6 +99,7 @@ void InstallGameScene(Container& container) {
   InstallPurchases(container);
   InstallStore(container);
   InstallOffers(container);
+  InstallOfferwall(container);
   InstallAdverts(container);
   InstallLiveEvents(container);
   InstallNotifications(container);

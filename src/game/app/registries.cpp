@@ -43,6 +43,7 @@ void AddGameComponents(ComponentRegistry& types) {
   AddRewardComponents(types);
   AddSocialComponents(types);
   AddStoreScreenComponents(types);
+  AddOfferwallComponents(types);
   AddPurchaseComponents(types);
   AddAdvertComponents(types);
   AddLiveEventComponents(types);

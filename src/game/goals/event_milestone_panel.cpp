@@ -19,6 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
+#include "game/hud/event_information.h"
 #include "game/rewards/trunk_rewards.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/asset_service.h"
@@ -131,12 +132,19 @@ void UIEventMilestonePanel::OnCreated() {
     m_milestoneCheckItems.emplace_back(
         &m_milestoneCheckItemModel->Instantiate<EventMilestoneCheckItem>(*m_milestoneCheckItemsContainer));
   }
-  // The event's information screen comes with the live events; until then the button has nowhere to lead.
-  m_eventInfoButton->node().SetActive(false);
+  if (!m_eventScreens) {
+    m_eventInfoButton->node().SetActive(false);
+    return;
+  }
+  lifetime() += m_eventInfoButton->onClick().Subscribe([this] { m_eventScreens->ShowEventInformation(ContentId()); });
 }
 
 void UIEventMilestonePanel::OnStart() {
   if (!m_eventContent) return;
+  // The main object holds the story back on entering for the catch-up to let go; with none to play, it goes on now.
+  if (!m_isPlayingMilestoneAnimation && !std::exchange(m_storyReleased, true)) {
+    m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
+  }
   m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
   // Milestones completed while the panel was away are reported now.
   if (!m_gameSceneAnalyticsListener) return;
@@ -300,6 +308,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
 
     app().input().SetEnabled(true);
     co_await Until([this] { return !(m_screenManager && m_screenManager->AnyScreenShown()); });
+    m_storyReleased = true;
     m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
     co_await Seconds(delaySeconds);
 

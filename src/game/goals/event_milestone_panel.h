@@ -37,6 +37,7 @@ class CardView;
 class DevicePrefsUtility;
 class FeedbackManager;
 class I18N;
+class IEventInformation;
 class IGameSceneAnalyticsListener;
 class IStoryActivity;
 class ITutorialManager;
@@ -143,6 +144,7 @@ class UIEventMilestonePanel final : public Component {
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<ServerClock> m_serverClock{this};
   Injected<IGameSceneAnalyticsListener> m_gameSceneAnalyticsListener{this};
+  Injected<IEventInformation> m_eventScreens{this};
 
   bool m_isEvent = false;
   cranwork::EventContent* m_eventContent = nullptr;
@@ -151,6 +153,9 @@ class UIEventMilestonePanel final : public Component {
   std::shared_ptr<cranwork::Currency> m_currentMilestoneCurrency;
   int m_lastMilestoneIndex = 0;
   bool m_isPlayingMilestoneAnimation = false;
+  /// The story, which the main object holds back on entering an event that the panel has shown before, has been
+  /// let go.
+  bool m_storyReleased = false;
   /// Whether the feedback queue waits for us: only a run that the queue started may tell it that it is over.
   bool m_holdsFeedback = false;
   /// Its own layer, while the prize is lifted.

@@ -24,8 +24,7 @@ class ImageURLDownloader final : public Injectable, public IImageDownloader {
   [[nodiscard]] bool IsAlreadyDownloading() const { return m_running; }
   /// Ignored while another runs. Both actions may be empty.
   void DownloadImageData(std::string url, SpriteCallback onSprite, std::function<void()> onFinish) override;
-  /// Stops a running download without calling its actions.
-  void ResetDownloadImageDataRoutine();
+  void ResetDownloadImageDataRoutine() override;
 
  private:
   Routine Download(std::string url, SpriteCallback onSprite, std::function<void()> onFinish);

@@ -81,4 +81,17 @@ struct RewardVideoFailedSignal {
   vendors::AdvertError error;
 };
 
+/// A step of the floating reward's advert offer.
+/// Sent by `MultiplyRewardScreen`.
+struct FloatingRewardProgressSignal {
+  static constexpr const char* HOVERBOARD_AD_TRIGGERED = "hoverboard_ad_triggered";
+  static constexpr const char* HOVERBOARD_AD_ACCEPTED = "hoverboard_ad_accepted";
+
+  std::string actionName;
+  const cranwork::Content* content = nullptr;
+  std::string itemName;
+  double itemAmount = 0;
+  float itemMultiplier = 1;
+};
+
 }  // namespace qf::game

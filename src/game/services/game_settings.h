@@ -16,6 +16,8 @@ struct GameSettings {
   bool developmentBuild = false;
   /// The game's key at the advert network.
   std::string advertsAppKey = "5c2e8f1a";
+  /// The game's key at the offer wall, which the service issues; none is built in.
+  std::string offerwallSdkKey;
 };
 
 }  // namespace qf::game

@@ -14,10 +14,21 @@ class IAdvertiseStartUp {
   virtual void Init() = 0;
 };
 
+/// The offer wall: what it has paid waits as a pending amount in the save until the player claims it.
 class IOfferwallManager {
  public:
   virtual ~IOfferwallManager() = default;
+  [[nodiscard]] virtual float SaleBonusMultiplier() const = 0;
+  [[nodiscard]] virtual bool IsOnSale() const = 0;
+  /// Milliseconds; -1 without a sale, and below 0 once it is over.
+  [[nodiscard]] virtual double SaleRemainingTime() const = 0;
   virtual void Init() = 0;
+  /// Asks the wall for what it has paid since.
+  virtual void CheckEarnedCurrency() = 0;
+  virtual void SetPendingCurrency(int amount) = 0;
+  [[nodiscard]] virtual int GetPendingCurrency() const = 0;
+  /// Shown or not; a wall that is not ready loads again.
+  virtual bool TryShowOfferwall() = 0;
 };
 
 class IFriendsCount {

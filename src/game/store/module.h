@@ -20,4 +20,10 @@ void InstallOffersApplication(Container& application);
 /// For the container of "Game".
 void InstallOffers(Container& container);
 
+/// The offer wall and the gift inbox, with their HUD pieces.
+void AddOfferwallComponents(ComponentRegistry& types);
+void InstallOfferwallApplication(Container& application);
+/// For the container of "Game".
+void InstallOfferwall(Container& container);
+
 }  // namespace qf::game

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/plot_point_controller.h"
 #include "cranwork/tools/canvas_ui.h"
@@ -98,6 +100,107 @@ TEST_F(SampleTest, PlaysToTheNextStageByItsWidgets) {
   EXPECT_THAT(opened, Contains(DialogId::Ascension));
   EXPECT_EQ(Named("stageId").Get<Text>()->text(), "Stage ID: stage_2");
   EXPECT_EQ(test.scene().FindAllInChildren<CanvasGeneratorView>().size(), 2);
+}
+
+// A live event from its start button to its rewards, through its own content and back.
+TEST_F(SampleTest, PlaysALiveEventAndClaimsItsRewards) {
+  Open("story");
+  while (TapAwayWhatCovers()) continue;
+  ASSERT_TRUE(TapIfReady(&Named("event/start")));
+  EXPECT_FALSE(Named("event/start").isActive());
+  ASSERT_TRUE(TapIfReady(&Named("event/enter")));
+  ASSERT_EQ(content().contentData().id(), "lantern_fair");
+  EXPECT_FALSE(Named("ascend").isActive());
+  EXPECT_FALSE(Named("event").isActive());
+  EXPECT_TRUE(Named("returnBar").isActive());
+  EXPECT_FALSE(Named("trunkView").isActive()) << "the event has no trunk";
+  ASSERT_TRUE(Named("milestonesPanel").isActive());
+  EXPECT_EQ(test.scene().FindAllInChildren<CanvasMilestoneView>().size(), 2);
+  EXPECT_FALSE(Named("boostRun").Get<Button>()->IsInteractable()) << "the event has no boost to choose";
+  // The cards of the main content stay listed, cleaned up, and a change of availability leaves them be.
+  const auto wicks = container().Resolve<CurrencyManager>().GetCurrency("wicks");
+  container().Resolve<IEventManager>().SendFor<ToggleAvailablePlayerEvent>(wicks, wicks, true);
+
+  ASSERT_TRUE(TapIfReady(&Named("generator/buy")));
+  for (int step = 0; step < 400 && Named("milestone/amount").Get<Text>()->text() != "30 / 30"; ++step) {
+    if (!TapAwayWhatCovers() && !TapIfReady(&Named("generator/collect"))) test.StepSeconds(0.5);
+  }
+  EXPECT_EQ(Named("milestone/amount").Get<Text>()->text(), "30 / 30");
+  ASSERT_TRUE(TapIfReady(&Named("returnBar/end")));
+  ASSERT_TRUE(TapIfReady(&Named("returnBar/back")));
+  ASSERT_EQ(content().contentData().id(), "sample_game");
+  while (TapAwayWhatCovers()) continue;
+  EXPECT_EQ(Named("trunkView/name").Get<Text>()->text(), "bread_basket");
+  EXPECT_TRUE(TapIfReady(&Named("trunkView/finish")));
+
+  const double gems = container().Resolve<CurrencyManager>().GetCurrencyAmount("gems");
+  ASSERT_TRUE(TapIfReady(&Named("event/claim")));
+  EXPECT_EQ(container().Resolve<CurrencyManager>().GetCurrencyAmount("gems"), gems + 10);
+  EXPECT_EQ(dialog->currentDialogId(), DialogId::EventRewardsClaimed);
+  EXPECT_THAT(Named("dialog/body").Get<Text>()->text(), HasSubstr("lantern_fair"));
+  TapAwayWhatCovers();
+  EXPECT_FALSE(Named("event/claim").isActive());
+  EXPECT_EQ(Named("event/error").Get<Text>()->text(), "Rewards have been claimed!");
+}
+
+// The welcome back counts what the automated bakery made while away, and shows the hours within the day.
+TEST_F(SampleTest, WelcomesBackWithWhatAutomationEarned) {
+  Open("story");
+  while (TapAwayWhatCovers()) continue;
+  ASSERT_TRUE(TapIfReady(&Named("generator/buy")));
+  container().Resolve<CurrencyManager>().AddCurrencyAmount("gems", 5);
+  test.StepFrames(1);
+  while (TapAwayWhatCovers()) continue;
+  ASSERT_TRUE(TapIfReady(&Named("generator/automate")));
+  ASSERT_TRUE(content().currentStage()->GetGenerator("bakery_1")->IsAutomated());
+  Driver driver(test.app, test.clock);
+  ASSERT_TRUE(driver.Execute("away 93600")["ok"].AsBool());
+  test.StepFrames(2);
+  ASSERT_TRUE(Named("welcomeBack/panel").isActive());
+  const std::string body = Named("welcomeBack/body").Get<Text>()->text();
+  EXPECT_THAT(body, HasSubstr("The automated generators kept working.\n Away Time: 02:00:00"));
+  EXPECT_THAT(body, HasSubstr("\ncoins: "));
+  test.Tap(Named("welcomeBack/collect"));
+  EXPECT_FALSE(Named("welcomeBack/panel").isActive());
+  EXPECT_EQ(Named("welcomeBack/body").Get<Text>()->text(), "");
+}
+
+// The trunk runs out at a tap and pays its purse; a trade is offered after the cooldown and changes hands.
+TEST_F(SampleTest, TheTrunkAndTradePanelsAct) {
+  Open("story");
+  while (TapAwayWhatCovers()) continue;
+  ASSERT_FALSE(Named("trunkView/claim").Get<Button>()->IsInteractable());
+  ASSERT_TRUE(TapIfReady(&Named("trunkView/finish")));
+  test.StepFrames(1);
+  EXPECT_EQ(Named("trunkView/left").Get<Text>()->text(), "0:00:00");
+  const double before = coins();
+  ASSERT_TRUE(TapIfReady(&Named("trunkView/claim")));
+  EXPECT_GE(coins(), before + 40);
+  EXPECT_TRUE(Named("trunkView/finish").Get<Button>()->IsInteractable());
+
+  // Without a second currency obtained there is nothing to trade, cooldown after cooldown.
+  test.StepSeconds(25);
+  EXPECT_EQ(Named("tradeView/offer").Get<Text>()->text(), "No Trades Available");
+  EXPECT_FALSE(Named("tradeView/accept").Get<Button>()->IsInteractable());
+  // Only what has been obtained is traded, and gems need 20 to be given.
+  container().Resolve<CurrencyManager>().AddCurrencyAmount("coins", 100);
+  container().Resolve<CurrencyManager>().AddCurrencyAmount("gems", 1);
+  EXPECT_EQ(Named("tradeView/offer").Get<Text>()->text(), "No Trades Available");
+  ASSERT_TRUE(test.StepUntil([&] { return Named("tradeView/accept").Get<Button>()->IsInteractable(); }, 15));
+  EXPECT_THAT(Named("tradeView/offer").Get<Text>()->text(),
+              HasSubstr("Last Timer Found Trade: 20 of coins for 2 of gems"));
+  // The offer follows what the player holds of what it asks for.
+  auto& currencies = container().Resolve<CurrencyManager>();
+  const double held = coins();
+  currencies.RemoveCurrencyAmount("coins", held - 10);
+  EXPECT_FALSE(Named("tradeView/accept").Get<Button>()->IsInteractable());
+  currencies.AddCurrencyAmount("coins", held - 10);
+  EXPECT_TRUE(Named("tradeView/accept").Get<Button>()->IsInteractable());
+  const double coinsBefore = coins();
+  test.Tap(Named("tradeView/accept"));
+  EXPECT_EQ(coins(), coinsBefore - 20);
+  EXPECT_EQ(container().Resolve<CurrencyManager>().GetCurrencyAmount("gems"), 3);
+  EXPECT_EQ(Named("tradeView/offer").Get<Text>()->text(), "No Trades Available");
 }
 
 TEST_F(SampleTest, DrivesEveryDebugToolOnce) {

@@ -4,6 +4,7 @@
 
 #include "base/format.h"
 #include "engine/render/text.h"
+#include "engine/ui/child_order.h"
 #include "support/test_app.h"
 
 namespace qf {
@@ -113,6 +114,24 @@ TEST(Layout, LooksOnlyAtWhatChanged) {
   t.StepFrames();
   EXPECT_LT(list.size().y, height);
   EXPECT_EQ(countOfFrame(), 0);
+}
+
+// A list that sorts its rows: the column shows them in the new order, and rows that tie keep theirs.
+TEST(Layout, ChildOrderSortsTheRowsItIsGiven) {
+  TestApp t;
+  Node& list = t.Spawn(R"(<column><ChildOrder/><text id="c" text="3" height="10"/><text id="a" text="1" height="10"/>
+    <text id="b" text="2" height="10"/><text id="b2" text="2" height="10"/></column>)");
+  const auto names = [&] {
+    std::string order;
+    for (const Node* child : list.children()) order += child->name() + " ";
+    return order;
+  };
+  const auto byText = [](const Node& a, const Node& b) { return a.Get<Text>()->text() < b.Get<Text>()->text(); };
+  EXPECT_TRUE(list.Get<ChildOrder>()->Sort(byText));
+  EXPECT_EQ(names(), "a b b2 c ");
+  EXPECT_FALSE(list.Get<ChildOrder>()->Sort(byText)) << "nothing is out of place";
+  t.StepFrames();
+  EXPECT_GT(list.Find("a")->worldRect().min.y, list.Find("c")->worldRect().min.y) << "the first row is on top";
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ const std::set<std::string> kCatalogue{"purchase",
 
 /// Those that a play from an empty folder to the second stage cannot send, and why.
 const std::map<std::string, std::string> kExpectedMissing{
-    {"hoverboardAd", "the floating bonus reward is not built yet"},
+    {"hoverboardAd", "the simple player never catches the floating reward"},
     {"eventProgress", "live events are not built yet"},
     {"eventLeaderboardReward", "live events are not built yet"},
     {"eventsInfo", "live events are not built yet"},

@@ -152,6 +152,19 @@ TEST_F(MilestonePanel, TracksTheActiveMilestoneAndItsTime) {
   EXPECT_THAT(Says("timeLeft"), HasSubstr("Ends in 1h 59m"));
 }
 
+TEST_F(MilestonePanel, WithNothingToCatchUpItLetsTheStoryGoOnAtOnce) {
+  // Shown before, so the main object has held the story back for it.
+  app.container().Resolve<DevicePrefsUtility>().SetLastActiveMilestoneIndex("event_fair", 0);
+  std::vector<bool> playback;
+  Lifetime lifetime;
+  lifetime += events.Subscribe<cranwork::PlotPointSetPlaybackAvailabilityEvent>(
+      [&](const auto& event) { playback.push_back(event.canPlay); });
+  Open();
+  EXPECT_THAT(playback, ElementsAre(true));
+  StepSeconds(2);
+  EXPECT_THAT(playback, ElementsAre(true)) << "once";
+}
+
 TEST_F(MilestonePanel, MilestonesCompletedWhileAwayArePlayedOneByOne) {
   Open();
   app.scenes().root().Find("milestonePanel")->SetActive(false);

@@ -97,6 +97,28 @@ TEST_F(Effects, AnExplosionAlwaysFinishesExactlyOnce) {
   EXPECT_FALSE(game.Resolve<ExplosionManager>().IsPunchAnimationRunning());
 }
 
+TEST_F(Effects, AMilestoneExplosionFliesAnIconForEachWholeUnitToItsTarget) {
+  const auto icons = [this] {
+    const Node* layer = game.app().scenes().root().Find("explosion");
+    return layer ? static_cast<long>(layer->Find("icons")->children().size()) : 0L;
+  };
+  for (const auto& [amount, count] : std::vector<std::pair<double, long>>{{3.7, 3}, {250, 10}}) {
+    int finished = 0;
+    game.Resolve<UIExplosionService>().DoEventMilestoneCurrencyExplosion("hard_currency", At("homeTab"), At("topBar"),
+                                                                         amount, [&] { ++finished; });
+    Wait(0.1);
+    EXPECT_EQ(icons(), count) << amount;
+    Wait(3);
+    EXPECT_EQ(finished, 1);
+  }
+  // Less than one unit flies nothing, and still finishes.
+  int finished = 0;
+  game.Resolve<UIExplosionService>().DoEventMilestoneCurrencyExplosion("hard_currency", At("homeTab"), At("topBar"),
+                                                                       0.4, [&] { ++finished; });
+  EXPECT_EQ(icons(), 0);
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(Effects, ASeriesOfTextsWaitsAWholeClipForEach) {
   auto& texts = game.Resolve<FloatingTextService>();
   texts.DoFloatingFeedback({.text = "quick", .speed = 2}, 0.5f);

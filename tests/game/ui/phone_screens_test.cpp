@@ -159,6 +159,11 @@ class PhoneScreens : public TestTown {
 
   /// The town at both ends of its street, and each tab with a screen that it leads to.
   void LookAround(std::string_view stage) {
+    // The player may have stopped on a screen of its own.
+    for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+      game.Run("back");
+      Wait();
+    }
     Look(Format("{0}, the town", stage));
     for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
     Look(Format("{0}, the town's top", stage));
@@ -183,7 +188,12 @@ class PhoneScreens : public TestTown {
     Look(Format("{0}, the characters' end", stage));
     Tap("generatorsTab");
     Look(Format("{0}, the buildings", stage));
-    Tap("generator_card_01/details");
+    {
+      // Its upgrade, when the player has gathered the copies, opens the same screen.
+      const Sight shown(game.app());
+      const Sight::Item* details = shown.Find("generator_card_01/details");
+      Tap(details && shown.ReachablePoint(*details) ? "generator_card_01/details" : "generator_card_01/upgrade");
+    }
     Look(Format("{0}, a building", stage));
     Tap("UpgradeGeneratorScreen/characters");
     Look(Format("{0}, a building's helpers", stage));

@@ -146,6 +146,7 @@ TEST_F(Widgets, AFailedDownloadShowsTheFallback) {
     SpriteCallback pending;
     bool IsDownloading() const override { return pending != nullptr; }
     void DownloadImageData(std::string, SpriteCallback onSprite, Action) override { pending = std::move(onSprite); }
+    void ResetDownloadImageDataRoutine() override { pending = nullptr; }
   } downloader;
   app.scenes().container().BindInstance<IImageDownloader>(downloader);
   auto& view = Place<ImageURLView>(R"(<image id="photo"/><node id="spinner"/>

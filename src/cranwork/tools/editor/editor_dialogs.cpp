@@ -88,6 +88,7 @@ void LoadSequenceDialog::HandleConfirmClick() {
 void DeleteSequenceDialog::Describe(Fields& f) {
   BasicDialog::Describe(f);
   f("_sequenceDropdown", _sequenceDropdown);
+  f("_confirmationPopup", _confirmationPopup);
 }
 
 void DeleteSequenceDialog::Toggle(bool active) {
@@ -105,6 +106,19 @@ void DeleteSequenceDialog::HandleConfirmClick() {
   const int chosen = _sequenceDropdown->value();
   if (chosen < 0 || chosen >= static_cast<int>(_sequenceAssets.size())) return;
   const std::string id = _sequenceAssets[static_cast<std::size_t>(chosen)]->id();
+  if (!_confirmationPopup) return Delete(id);
+  // The question takes the dialog's place: keeping the sequence brings the dialog back, cancelling leaves it.
+  if (_dialog) _dialog->SetActive(false);
+  _confirmationPopup->Initialize(
+      "Delete " + id + "?", "Its file and its place in its collection go from the story. This cannot be undone.",
+      [this, id] { Delete(id); },
+      [this] {
+        if (_dialog) _dialog->SetActive(true);
+      },
+      [this] { CloseDialog(); });
+}
+
+void DeleteSequenceDialog::Delete(const std::string& id) {
   const auto collection = _editor->GetCollectionForSequence(id);
   _editor->DeleteSequence(id, collection ? collection->id() : "");
   CloseDialog();

@@ -68,6 +68,9 @@ class LoadSequenceDialog final : public BasicDialog {
   std::vector<std::shared_ptr<PlotPointSequenceData>> _sequences;
 };
 
+class ConfirmationPopup;
+
+/// Deletes a saved sequence once the confirmation popup, when there is one, has been answered yes.
 class DeleteSequenceDialog final : public BasicDialog {
  public:
   static constexpr std::string_view NO_OPTIONS = "No Saved Sequences to Delete";
@@ -77,8 +80,10 @@ class DeleteSequenceDialog final : public BasicDialog {
 
  private:
   void HandleConfirmClick() override;
+  void Delete(const std::string& id);
 
   Handle<Dropdown> _sequenceDropdown;
+  Handle<ConfirmationPopup> _confirmationPopup;
   std::vector<std::shared_ptr<IPlotPointSequenceDataAsset>> _sequenceAssets;
 };
 

@@ -1,8 +1,10 @@
 #include "game/app/pack/pack.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
+#include "base/files.h"
 #include "base/format.h"
 #include "base/text.h"
 #include "engine/assets/art_packer.h"
@@ -36,6 +38,12 @@ void PackContent(const PackFolders& folders, const std::function<void(std::strin
   // The content network: each step puts its files into `cdn`.
   OutputFolder cdn(output / "cdn");
   cdn.PutAll(content / "cdn", OutputFolder::Names::AsTheyStand);
+  // The banners, as pictures on the web for the inbox's messages: "/cdn/images/NAME.png".
+  std::error_code noBanners;
+  for (const auto& banner : std::filesystem::directory_iterator(assets / "sprites/ui/banners", noBanners)) {
+    if (banner.path().extension() != ".png") continue;
+    cdn.Put("images/" + banner.path().filename().string(), ReadFile(banner.path()).value_or(""));
+  }
   std::vector<std::string> faults = PackData(content, assets, cdn, work / "story");
   const PackedBundles bundles = PackBundles(content / "bundles.json", assets, output, cdn);
   report(Format("Archives: {0} of {1} written", bundles.written, bundles.bundles.size() + 1));

@@ -16,6 +16,8 @@ class IImageDownloader {
   virtual ~IImageDownloader() = default;
   [[nodiscard]] virtual bool IsDownloading() const = 0;
   virtual void DownloadImageData(std::string url, SpriteCallback onSprite, std::function<void()> onFinish) = 0;
+  /// Stops a running download without calling its actions.
+  virtual void ResetDownloadImageDataRoutine() = 0;
 };
 
 /// A picture from the web, with a turning wheel until it is there.

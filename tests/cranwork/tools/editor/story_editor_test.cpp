@@ -229,7 +229,15 @@ TEST_F(StoryEditorTest, SavesAndDeletesOnlyItsOwnFilesInsideTheStory) {
   Tap("sequenceButton");
   Tap("deleteSequence");
   EXPECT_THAT(Find("deleteSequences").Get<Dropdown>()->options(), ElementsAre("lantern_walk"));
+  // Asked first: keeping it goes back to the dialog, deleting it deletes.
   Tap("deleteDialog/confirm");
+  ASSERT_TRUE(Find("confirmation").isActive());
+  Tap("confirmation/no");
+  EXPECT_TRUE(fs::exists(story / "lantern_walk.json"));
+  EXPECT_TRUE(Find("deleteDialog/box").isActive());
+  Tap("deleteDialog/confirm");
+  Tap("confirmation/yes");
+  EXPECT_FALSE(Find("confirmation").isActive());
   EXPECT_FALSE(fs::exists(story / "lantern_walk.json"));
   EXPECT_TRUE(fs::exists(story / "stage_001_1_opening.json"));
   Tap("sequenceButton");

@@ -1,0 +1,393 @@
+#include "game/adverts/floating_reward.h"
+
+#include <cmath>
+
+#include "base/format.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "cranwork/economy/currency.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/reward.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
+#include "engine/device/preferences.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/frame_time.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
+#include "game/adverts/multiply_reward_screen.h"
+#include "game/model/content_resources.h"
+#include "game/model/game_signals.h"
+#include "game/services/adverts.h"
+#include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/signals.h"
+#include "game/services/currency_service.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/server_clock.h"
+#include "game/services/settings_manager.h"
+#include "game/services/tutorials.h"
+#include "game/ui/celebration.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/camera/pardel_camera.h"
+#include "game/world/layout/city_blocks.h"
+#include "game/world/layout/world_generator.h"
+
+namespace qf::game {
+namespace {
+
+constexpr const char* kSource = "HoverboardReward";
+
+struct Row {
+  const char* suffix;
+  bool paid;
+};
+// In the free table's order; the hard currency is not sold for pearls.
+constexpr Row kRows[] = {
+    {"idle_currency", true}, {"soft_currency", true}, {"hard_currency", false}, {"cards", true}, {"timeskip", true}};
+
+}  // namespace
+
+float TotalWeight(const std::vector<FloatingRewardData>& table) {
+  float total = 0;
+  for (const FloatingRewardData& row : table) total += std::max(row.weight, 0.0f);
+  return total;
+}
+
+const FloatingRewardData* PickFloatingReward(const std::vector<FloatingRewardData>& table, float draw) {
+  float sum = 0;
+  for (const FloatingRewardData& row : table) {
+    sum += std::max(row.weight, 0.0f);
+    if (draw < sum) return &row;
+  }
+  return nullptr;
+}
+
+// The pointer.
+
+void FloatingRewardPointer::Describe(Fields& f) {
+  f("m_duration", m_duration);
+  f("m_amplitude", m_amplitude);
+  f("m_interval", m_interval);
+  f("m_button", m_button);
+  f("m_gfxTrail", m_gfxTrail);
+}
+
+void FloatingRewardPointer::OnCreated() {
+  m_initialScale = node().scale();
+  lifetime() += m_button->onClick().Subscribe([this] {
+    if (m_onClickCallback) m_onClickCallback();
+  });
+}
+
+void FloatingRewardPointer::Setup(std::function<void()> onClick, std::function<void()> onComplete) {
+  m_onClickCallback = std::move(onClick);
+  m_onComplete = std::move(onComplete);
+}
+
+void FloatingRewardPointer::KillTweens() {
+  for (const Tween& tween : m_tweens) tween.Kill();
+  m_tweens.clear();
+}
+
+void FloatingRewardPointer::SetTweensPaused(bool paused) {
+  for (const Tween& tween : m_tweens) tween.SetPaused(paused);
+}
+
+void FloatingRewardPointer::Show(Vec2 from, Vec2 to) {
+  if (std::abs(from.x - to.x) < 0.01f) return;
+  const Vec2 travel = to - from;
+  const float length = std::sqrt(travel.x * travel.x + travel.y * travel.y);
+  const Vec2 direction = length < 0.00001f ? Vec2{} : travel / length;
+  m_direction = direction * -1.0f;
+  const float halfWidth = m_button ? m_button->node().placement().sizeDelta.x * 0.5f * std::abs(node().scale().x) : 0;
+  m_from = from - direction * halfWidth;
+  m_to = to + direction * halfWidth;
+  // It faces where it goes.
+  node().SetScale({-m_initialScale.x * (direction.x < 0 ? -1.0f : 1.0f), m_initialScale.y});
+  m_button->SetInteractable(true);
+  if (m_gfxTrail) {
+    m_gfxTrail->SetActive(false);
+    m_gfxTrail->SetActive(true);
+  }
+  KillTweens();
+  node().SetRotation(0);
+  node().SetPosition(m_from);
+  m_tweens.push_back(
+      TweenPositionX(node(), m_to.x, m_duration).SetEase(Ease::Linear).OnComplete(lifetime().Guard([this] {
+        OnShowComplete();
+      })));
+  m_tweens.push_back(TweenPositionY(node(), m_from.y + m_amplitude, m_interval)
+                         .SetEase(Ease::InOutSine)
+                         .SetLoops(Tween::kForever, LoopType::Yoyo));
+  m_isPlaying = true;
+  m_isPaused = false;
+  node().SetActive(true);
+}
+
+void FloatingRewardPointer::Hide() {
+  m_button->SetInteractable(false);
+  KillTweens();
+  const float span = m_to.x - m_from.x;
+  const float left = span == 0 ? 0 : (m_to.x - node().position().x) / span;
+  m_tweens.push_back(TweenPositionX(node(), m_to.x, std::max(left, 0.0f) * 0.5f)
+                         .SetDelay(0.3f)
+                         .SetEase(Ease::InQuad)
+                         .OnComplete(lifetime().Guard([this] { OnHideComplete(); })));
+  m_tweens.push_back(TweenRotation(node(), 11 * -m_direction.x, 0.2f).SetDelay(0.28f));
+  m_isPaused = false;
+}
+
+void FloatingRewardPointer::OnShowComplete() {
+  KillTweens();
+  m_isPlaying = false;
+  m_isPaused = false;
+  node().SetActive(false);
+  if (m_onComplete) m_onComplete();
+}
+
+void FloatingRewardPointer::OnHideComplete() {
+  KillTweens();
+  m_isPlaying = false;
+  m_isPaused = false;
+  node().SetActive(false);
+  node().SetRotation(0);
+  if (m_onComplete) m_onComplete();
+}
+
+bool FloatingRewardPointer::IsTappable() const { return m_isPlaying && !m_isPaused && m_button->interactable(); }
+
+void FloatingRewardPointer::Pause() {
+  if (!m_isPlaying || m_isPaused) return;
+  m_isPaused = true;
+  SetTweensPaused(true);
+}
+
+void FloatingRewardPointer::Resume() {
+  if (!m_isPlaying || !m_isPaused) return;
+  m_isPaused = false;
+  SetTweensPaused(false);
+}
+
+void FloatingRewardPointer::Stop() {
+  m_button->SetInteractable(false);
+  m_isPlaying = false;
+  m_isPaused = false;
+  KillTweens();
+}
+
+// The controller.
+
+void FloatingRewardController::Describe(Fields& f) {
+  f("m_floatingRewardPointerTemplate", m_floatingRewardPointerTemplate);
+  f("m_worldGenerator", m_worldGenerator);
+  f("m_pardelCamera", m_pardelCamera);
+}
+
+void FloatingRewardController::OnCreated() {
+  const auto* resources = m_contentResources->GetContentResources(m_content->contentData().id());
+  const int stageIndex = app().preferences().GetInt(MAIN_CURRENT_STAGE_INDEX_KEY, m_content->currentStageIndex());
+  m_featureUnlocked = m_settingsReader->Get("hoverboard_reward_enabled", true) && resources &&
+                      resources->floatingRewardEnabled() &&
+                      stageIndex + 1 >= m_settingsReader->Get("hoverboard_reward_unlock_stage", 3);
+  if (!m_featureUnlocked || !m_floatingRewardPointerTemplate) {
+    m_featureUnlocked = false;
+    node().SetActive(false);
+    return;
+  }
+  m_floatingRewardPointer = m_floatingRewardPointerTemplate->Instantiate<FloatingRewardPointer>(node());
+  m_floatingRewardPointer->Setup(lifetime().Guard([this] { OnClickFloatingReward(); }),
+                                 lifetime().Guard([this] { OnFlightEnded(); }));
+  m_floatingRewardPointer->node().SetPosition({-1000, 0});
+  m_floatingRewardPointer->node().SetActive(false);
+  if (!m_worldGenerator) m_worldGenerator = app().scenes().Find<WorldGenerator>();
+
+  m_collectMinTime = m_settingsReader->Get("hoverboard_reward_min_time", 0.0f);
+  m_collectMaxTime = std::max(m_settingsReader->Get("hoverboard_reward_max_time", 0.0f), m_collectMinTime);
+  m_adChance = m_settingsReader->Get("hoverboard_reward_ad_chance", 0.0f);
+  m_paidChance = m_settingsReader->Get("hoverboard_paid_reward_chance", 0.0f);
+  m_paidRewardCost = m_settingsReader->Get("hoverboard_paid_reward_cost", 0);
+  m_possiblesRewards = ReadTable(false);
+  if (m_paidRewardCost > 0) m_possiblePaidRewards = ReadTable(true);
+
+  std::optional<Millis> stored;
+  try {
+    if (m_prefsManager->Has(kCollectNextTimeKey)) stored = m_prefsManager->Get<Millis>(kCollectNextTimeKey, 0);
+  } catch (const ParseError&) {
+    LogWarning("[FloatingRewardController] An unreadable next time is drawn again.");
+  }
+  if (!stored) return SetCollectNextTime();
+  const Millis now = m_serverClock->CurrentServerTime();
+  m_collectNextTime = *stored > now ? *stored : now + 10'000;
+}
+
+std::shared_ptr<cranwork::Reward> FloatingRewardController::RowReward(const std::string& rewardIdKey) const {
+  std::string id = m_settingsReader->Get(rewardIdKey, "");
+  // A row that names nothing is not offered.
+  if (id.empty()) return nullptr;
+  if (!IsMainGame(m_content.get())) {
+    const std::string eventId = m_content->contentData().id() + "_" + m_settingsReader->Get("event_" + rewardIdKey, "");
+    if (m_staticData->HasData<cranwork::RewardData>(eventId)) {
+      id = eventId;
+    } else {
+      LogError("No data of requested with Id <b>{0}</b> found in Entity Database. PLEASE FIX ME!", eventId);
+    }
+  }
+  if (!m_staticData->HasData<cranwork::RewardData>(id)) {
+    LogError("No data of requested with Id <b>{0}</b> found in Entity Database. PLEASE FIX ME!", id);
+    return nullptr;
+  }
+  return m_loader->LoadEntity<cranwork::Reward, cranwork::RewardData>(id);
+}
+
+std::vector<FloatingRewardData> FloatingRewardController::ReadTable(bool paid) const {
+  const std::string prefix = IsMainGame(m_content.get()) ? "" : "event_";
+  const std::string table = Format("hoverboard{0}_reward_", paid ? "_paid" : "");
+  std::vector<FloatingRewardData> rows;
+  for (const Row& row : kRows) {
+    if (paid && !row.paid) continue;
+    FloatingRewardData data;
+    data.weight = static_cast<float>(m_settingsReader->Get(prefix + table + row.suffix + "_chance", 0));
+    data.multiplier = m_settingsReader->Get(prefix + table + row.suffix + "_multiplier", 1.0f);
+    // Both tables pay the free table's rewards.
+    data.reward = RowReward(std::string("hoverboard_reward_") + row.suffix + "_id");
+    if (!data.reward) data.weight = 0;
+    rows.push_back(std::move(data));
+  }
+  return rows;
+}
+
+void FloatingRewardController::OnEnabled() {
+  m_whileEnabled += m_signalBus->Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal&) {
+    if (m_floatingRewardPointer) m_floatingRewardPointer->Stop();
+    node().SetActive(false);
+  });
+  m_whileEnabled += m_signalBus->Subscribe<OnHeroMomentSignal>(
+      [this](const OnHeroMomentSignal& moment) { SetFloatingRewardActive(!moment.running); });
+}
+
+void FloatingRewardController::SetFloatingRewardActive(bool value) {
+  if (!m_featureUnlocked || !m_floatingRewardPointer) return;
+  value ? m_floatingRewardPointer->Resume() : m_floatingRewardPointer->Pause();
+  // An idle one stays off.
+  m_floatingRewardPointer->node().SetActive(value && m_floatingRewardPointer->IsPlaying());
+}
+
+bool FloatingRewardController::MayDisturbTheWorld() const {
+  return !m_screens->AnyScreenShown() && !(m_tutorialManager && m_tutorialManager->HasActiveTutorial()) &&
+         !(m_story && (m_story->HasQueuedSequences() || m_story->IsPlaying())) && !m_feedback->IsPlaying();
+}
+
+void FloatingRewardController::OnFrame() {
+  const std::int64_t frame = app().time().frameCount();
+  if (!m_floatingRewardPointer || frame < m_nextUpdateFrame) return;
+  m_nextUpdateFrame = frame + UPDATE_FRAME_INTERVAL;
+  FloatingRewardPointer& pointer = *m_floatingRewardPointer;
+  if (!MayDisturbTheWorld()) return pointer.Pause();
+  if (pointer.IsPlaying()) return pointer.Resume();
+  if (m_collectNextTime - m_serverClock->CurrentServerTime() <= 0) ShowFloatingReward();
+}
+
+void FloatingRewardController::SetCollectNextTime(bool withPay) {
+  const float seconds =
+      m_collectMinTime + static_cast<float>(app().random().NextDouble()) * (m_collectMaxTime - m_collectMinTime);
+  m_collectNextTime = m_serverClock->CurrentServerTime() + static_cast<Millis>(seconds * 1000);
+  // A pay is written at once, with its next wait: a kill keeps both.
+  m_prefsManager->Set(kCollectNextTimeKey, m_collectNextTime, withPay);
+}
+
+void FloatingRewardController::OnFlightEnded() {
+  if (!std::exchange(m_nextTimeDrawn, false)) SetCollectNextTime();
+}
+
+void FloatingRewardController::ShowFloatingReward() {
+  const Camera* camera = app().renderer().mainCamera();
+  if (!camera || !m_worldGenerator || !m_pardelCamera || !m_pardelCamera->CameraBounds()) return;
+  const CityBlockAuxiliarRenderer* chosen = nullptr;
+  for (const auto& divisor : m_worldGenerator->Divisors()) {
+    if (!divisor) continue;
+    const Vec2 bottom = divisor->node().worldPosition();
+    const float bottomY = camera->WorldToViewport(bottom).y;
+    const float topY = camera->WorldToViewport({bottom.x, bottom.y + divisor->Height()}).y;
+    if (bottomY > 0.2f && topY < 0.8f) {
+      chosen = divisor.get();
+      break;
+    }
+  }
+  if (!chosen) return;
+  const float y = chosen->node().worldPosition().y + chosen->Height();
+  const Rect& bounds = *m_pardelCamera->CameraBounds();
+  Vec2 from{bounds.center().x + bounds.size().x / 2, y};
+  Vec2 to{bounds.center().x - bounds.size().x / 2, y};
+  if (app().random().Range(0, 2) == 1) std::swap(from, to);
+  if (std::abs(from.x - to.x) <= 0.01f) return;
+  m_nextTimeDrawn = false;
+  m_analytics->SendUIEvent(*m_content, "hoverboard_started", kSource, m_content->contentData().id());
+  const Vec2 origin = node().worldPosition();
+  m_floatingRewardPointer->Show(from - origin, to - origin);
+}
+
+void FloatingRewardController::Hide() {
+  if (m_floatingRewardPointer) m_floatingRewardPointer->Hide();
+}
+
+void FloatingRewardController::OnClickFloatingReward() {
+  FloatingRewardPointer& pointer = *m_floatingRewardPointer;
+  if (pointer.IsPaused() || !pointer.IsPlaying()) return;
+  pointer.Pause();
+  m_analytics->SendUIEvent(*m_content, "hoverboard_tapped", kSource, m_content->contentData().id());
+
+  const double r = app().random().NextDouble();
+  const bool paid = r <= m_paidChance / 100 && m_paidRewardCost >= 1 && !m_possiblePaidRewards.empty();
+  const std::vector<FloatingRewardData>& table = paid ? m_possiblePaidRewards : m_possiblesRewards;
+  // The draw stays below the total, so that it always lands on a row; a table without weights picks none.
+  const float total = TotalWeight(table);
+  const FloatingRewardData* row = total > 0 ? PickFloatingReward(table, app().random().Range(0.0f, total)) : nullptr;
+  std::optional<cranwork::CurrencyAmount> won;
+  if (row && row->reward) {
+    try {
+      // Seed 0, as every preview: the first amount only.
+      const auto amounts = row->reward->CalculateRewards(0);
+      if (!amounts.empty() && amounts.front().currencyAmount > 0) won = amounts.front();
+    } catch (const std::exception& failed) {
+      LogError("[FloatingRewardController] {0}", failed.what());
+    }
+  }
+  if (!won) {
+    // Nothing to pay: it only goes away.
+    return Hide();
+  }
+  const bool offered = paid || r <= m_adChance / 100;
+  if (offered) {
+    m_screens->Open<MultiplyRewardScreen>({.titleKey = MULTIPLY_REWARD_SCREEN_TITLE_KEY,
+                                           .reward = *won,
+                                           .placementId = IAdvertiseManager::kHoverboardPlacement,
+                                           .multiplier = row->multiplier,
+                                           .onCollectRewards = lifetime().Guard([this] {
+                                             // In the write that pays.
+                                             SetCollectNextTime(true);
+                                             m_nextTimeDrawn = true;
+                                             Hide();
+                                           }),
+                                           .cost = paid ? m_paidRewardCost : 0});
+    return;
+  }
+  const auto currency = m_currencyService->GetCurrentContentCurrency(won->currencyId);
+  if (!currency) return Hide();
+  currency->Add(won->currencyAmount);
+  SetCollectNextTime(true);
+  m_nextTimeDrawn = true;
+  m_floatingTexts->Create(
+      {.currencyId = currency->currencyData().id(), .amount = won->currencyAmount, .isToExplode = true});
+  m_signalBus->Fire(OnAnalyticsSourceSignal{{currency->currencyData().id(), static_cast<float>(won->currencyAmount),
+                                             AnalyticsItemType::HoverboardReward, ""}});
+  Hide();
+}
+
+}  // namespace qf::game

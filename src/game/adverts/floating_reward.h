@@ -1,0 +1,162 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/time.h"
+#include "engine/motion/tween.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+
+namespace qf {
+class Button;
+class SignalBus;
+}  // namespace qf
+
+namespace qf::cranwork {
+class Content;
+class ILoaderService;
+class IStaticDataManager;
+class Reward;
+}  // namespace qf::cranwork
+
+namespace qf::game {
+
+class AnalyticsExtensions;
+class ContentResourcesManager;
+class CurrencyService;
+class FeedbackManager;
+class FloatingTextService;
+class IStoryActivity;
+class ITutorialManager;
+class PardelCamera;
+class PrefsManager;
+class ScreenManager;
+class ServerClock;
+class SettingsManager;
+class WorldGenerator;
+
+/// One row of a table of the floating reward. A row without a reward has weight 0.
+struct FloatingRewardData {
+  float weight = 0;
+  float multiplier = 1;
+  std::shared_ptr<cranwork::Reward> reward;
+};
+
+/// The row that a draw from 0 up to the total weight picks; none for an empty table or weights that are all 0.
+[[nodiscard]] const FloatingRewardData* PickFloatingReward(const std::vector<FloatingRewardData>& table, float draw);
+[[nodiscard]] float TotalWeight(const std::vector<FloatingRewardData>& table);
+
+/// The flying object: it crosses the town bobbing, and can be tapped until it leaves.
+class FloatingRewardPointer final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void Setup(std::function<void()> onClick, std::function<void()> onComplete);
+  void Show(Vec2 from, Vec2 to);
+  /// After a tap: it hurries on out of the town.
+  void Hide();
+  void Pause();
+  void Resume();
+  void Stop();
+
+  [[nodiscard]] bool IsPlaying() const { return m_isPlaying; }
+  [[nodiscard]] bool IsPaused() const { return m_isPaused; }
+  /// Flying, and not yet caught.
+  [[nodiscard]] bool IsTappable() const;
+
+ private:
+  void OnCreated() override;
+  void OnShowComplete();
+  void OnHideComplete();
+  void KillTweens();
+  void SetTweensPaused(bool paused);
+
+  float m_duration = 6;
+  float m_amplitude = 0.5f;
+  float m_interval = 2;
+  Handle<Button> m_button;
+  Handle<Node> m_gfxTrail;
+
+  std::function<void()> m_onClickCallback;
+  std::function<void()> m_onComplete;
+  bool m_isPlaying = false;
+  bool m_isPaused = false;
+  Vec2 m_initialScale{1, 1};
+  Vec2 m_from;
+  Vec2 m_to;
+  Vec2 m_direction;
+  std::vector<Tween> m_tweens;
+};
+
+/// Launches the floating reward over the town at random times, and pays what a tap on it wins: at once, or through
+/// the multiply-reward screen. The next flight's time is in the save, and is drawn again in the write that pays.
+class FloatingRewardController final : public Component {
+ public:
+  static constexpr int UPDATE_FRAME_INTERVAL = 20;
+  static constexpr const char* MAIN_CURRENT_STAGE_INDEX_KEY = "main_current_stage_index";
+  static constexpr const char* MULTIPLY_REWARD_SCREEN_TITLE_KEY = "screen.multiply_reward_screen.hoverboard_title";
+  static constexpr const char* kCollectNextTimeKey = "hoverboard_collect_next_time";
+
+  void Describe(Fields& f) override;
+
+  void SetFloatingRewardActive(bool value);
+  [[nodiscard]] FloatingRewardPointer* floatingRewardPointer() const { return m_floatingRewardPointer.get(); }
+  [[nodiscard]] bool IsFeatureUnlocked() const { return m_featureUnlocked; }
+  [[nodiscard]] Millis CollectNextTime() const { return m_collectNextTime; }
+
+ private:
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override { m_whileEnabled.End(); }
+  void OnFrame() override;
+
+  [[nodiscard]] std::vector<FloatingRewardData> ReadTable(bool paid) const;
+  [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
+  [[nodiscard]] bool MayDisturbTheWorld() const;
+  void SetCollectNextTime(bool withPay = false);
+  void ShowFloatingReward();
+  void OnClickFloatingReward();
+  void OnFlightEnded();
+  void Hide();
+
+  TemplateRef m_floatingRewardPointerTemplate;
+  Handle<WorldGenerator> m_worldGenerator;
+  Handle<PardelCamera> m_pardelCamera;
+
+  Handle<FloatingRewardPointer> m_floatingRewardPointer;
+  std::vector<FloatingRewardData> m_possiblesRewards;
+  std::vector<FloatingRewardData> m_possiblePaidRewards;
+  Millis m_collectNextTime = 0;
+  /// Drawn already by the pay of this flight.
+  bool m_nextTimeDrawn = false;
+  float m_collectMinTime = 0;
+  float m_collectMaxTime = 0;
+  float m_adChance = 0;
+  float m_paidChance = 0;
+  int m_paidRewardCost = 0;
+  bool m_featureUnlocked = false;
+  std::int64_t m_nextUpdateFrame = 0;
+
+  Injected<SettingsManager> m_settingsReader{this};
+  Injected<CurrencyService> m_currencyService{this};
+  Injected<ITutorialManager> m_tutorialManager{this};
+  Injected<IStoryActivity> m_story{this};
+  Injected<ScreenManager> m_screens{this};
+  Injected<FeedbackManager> m_feedback{this};
+  Injected<PrefsManager> m_prefsManager{this};
+  Injected<AnalyticsExtensions> m_analytics{this};
+  Injected<ContentResourcesManager> m_contentResources{this};
+  Injected<cranwork::IStaticDataManager> m_staticData{this};
+  Injected<cranwork::ILoaderService> m_loader{this};
+  Injected<SignalBus> m_signalBus{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<FloatingTextService> m_floatingTexts{this};
+  Injected<ServerClock> m_serverClock{this};
+  Lifetime m_whileEnabled;
+};
+
+}  // namespace qf::game

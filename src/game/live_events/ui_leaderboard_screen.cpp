@@ -1,0 +1,462 @@
+#include "game/live_events/ui_leaderboard_screen.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "base/random.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/reward_manager.h"
+#include "engine/application.h"
+#include "engine/assets/assets.h"
+#include "engine/render/image.h"
+#include "engine/render/text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "game/account/account_services.h"
+#include "game/account/sign_in_buttons.h"
+#include "game/live_events/leaderboard_manager.h"
+#include "game/services/device_prefs.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/formats.h"
+#include "game/services/i18n.h"
+#include "game/services/live_events_service.h"
+#include "game/services/server_clock.h"
+#include "game/services/settings_manager.h"
+#include "game/ui/cards/card_view.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/effects/floating_text.h"
+#include "game/ui/screens/screen_manager.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+constexpr std::string_view kReportedFormat = "has_reported_{0}";
+
+std::string RankText(int first, int last, bool open) {
+  if (open) return Format("{0}+", first);
+  if (last == first) return std::to_string(last);
+  return Format("{0}-{1}", first, last);
+}
+
+}  // namespace
+
+// A block.
+
+void UILeaderboardPart::Describe(Fields& f) {
+  f("m_header", m_header);
+  f("m_contentContainer", m_contentContainer);
+  f("m_rewardsObject", m_rewardsObject);
+  f("m_rewardsContainer", m_rewardsContainer);
+  f("m_rankTitle", m_rankTitle);
+  f("m_playerBackground", m_playerBackground);
+  f("m_showPlayerPosition", m_showPlayerPosition);
+  f("m_rewardsScale", m_rewardsScale);
+}
+
+void UILeaderboardPart::SetHeaderObjectVisible(bool visible) { m_header->SetActive(visible); }
+
+void UILeaderboardPart::SetRewardsAndRank(const std::vector<std::string>& rewardIds, const std::string& rank) {
+  m_rankTitle->SetText(m_i18n->Get("screen.leaderboard.rank", rank));
+  const auto children = m_rewardsContainer->children();
+  for (Node* card : std::vector<Node*>(children.begin(), children.end())) card->Destroy();
+  if (rewardIds.empty()) {
+    m_rewardsObject->SetActive(false);
+    return;
+  }
+  m_rewardsObject->SetActive(true);
+  for (const auto& id : rewardIds) {
+    const auto reward = m_rewards->GetReward(id);
+    if (!reward) continue;
+    for (const auto& amount : reward->CalculateRewards(0)) {
+      CardViewData data;
+      data.currency = m_currencies->GetCurrency(amount.currencyId);
+      if (!data.currency) continue;
+      data.amountWon = ToDisplayableStringFloor(amount.currencyAmount);
+      data.color = CardViewColor::FORCE_COLOR;
+      data.isToShowCostumeIcon = IsCostume(*data.currency);
+      auto& card = CardView::Create(*m_rewardsContainer, CardViewType::Small, std::move(data));
+      card.node().SetScale(Vec2{m_rewardsScale, m_rewardsScale});
+    }
+  }
+}
+
+// A row.
+
+void UILeaderboardItem::Describe(Fields& f) {
+  f("m_nameText", m_nameText);
+  f("m_positionText", m_positionText);
+  f("m_scoreText", m_scoreText);
+  f("m_bottomLine", m_bottomLine);
+  f("m_positionObject", m_positionObject);
+  f("m_background", m_background);
+  f("m_reportButton", m_reportButton);
+}
+
+void UILeaderboardItem::OnCreated() {
+  if (m_reportButton) lifetime() += m_reportButton->onClick().Subscribe([this] { OnReport(); });
+}
+
+void UILeaderboardItem::SetValues(const std::string& playerId, const std::string& shownName, double score,
+                                  bool isPlayer, const UILeaderboardPart& block) {
+  m_playerId = playerId;
+  m_shownName = shownName;
+  m_isPlayer = isPlayer;
+  m_score = score;
+  ShowReportButton(!isPlayer && !m_devicePrefs->GetBool(Format(kReportedFormat, shownName)));
+  // What players have typed: its tags show as typed.
+  TextFormat format = m_nameText->format();
+  format.rich = false;
+  m_nameText->SetFormat(format);
+  m_nameText->SetText(shownName);
+  m_scoreText->SetText(ToDisplayableString(score));
+  if (m_positionObject) m_positionObject->SetActive(block.ShowPlayerPosition());
+  ShowLine(true);
+  if (m_background && isPlayer) m_background->SetColor(block.PlayerBackground());
+}
+
+void UILeaderboardItem::SetPosition(int position) {
+  m_position = position;
+  m_positionText->SetText(std::to_string(position));
+  // Within its tier's block, which holds the places after those of the blocks above.
+  const int count = node().parent() ? static_cast<int>(node().parent()->children().size()) : 1;
+  node().SetSiblingIndex(std::min(position, count) - 1);
+}
+
+void UILeaderboardItem::ShowLine(bool show) {
+  if (m_bottomLine) m_bottomLine->SetActive(show);
+}
+
+void UILeaderboardItem::ShowReportButton(bool show) {
+  if (m_reportButton) m_reportButton->node().SetActive(show);
+}
+
+void UILeaderboardItem::OnReport() {
+  m_screens->Open<GenericScreen>(
+      {.title = m_i18n->Get("screen.leaderboard.confirm_report.title"),
+       .description = m_i18n->Get("screen.leaderboard.confirm_report.description", m_shownName),
+       .useLocalizedText = false,
+       .onConfirm = [this] { Report(); },
+       .onCancel = [] {},
+       .plainText = true});
+}
+
+void UILeaderboardItem::Report() {
+  ShowReportButton(false);
+  m_sdk->player()
+      .ReportPlayerBadNickname(lifetime(), m_playerId)
+      .OnSuccess([this] {
+        LogInfo("Name {0} reported!", m_shownName);
+        m_devicePrefs->SetBool(Format(kReportedFormat, m_shownName), true);
+        m_floatingTexts->Create({.text = m_i18n->Get("floating_text.report_nicknames_success"), .speed = 0.6f});
+      })
+      .OnFailure([this](const veltrane::VeltraneError& error) {
+        LogWarning("UILeaderboardItem.OnReportFailed Failed to report nickname. Error:\n {0}", error.message);
+        ShowReportButton(true);
+        m_floatingTexts->Create({.text = m_i18n->Get("floating_text.report_nicknames_failed"), .speed = 0.6f});
+      });
+}
+
+// The screen.
+
+void UILeaderboardScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_otherRow", m_otherRow);
+  f("m_playerRow", m_playerRowTemplate);
+  f("m_tierTemplates", m_tierTemplates);
+  f("m_friendsTierTemplate", m_friendsTierTemplate);
+  f("m_namesFile", m_namesFile);
+  f("m_scrollView", m_scrollView);
+  f("m_crewTitle", m_crewTitle);
+  f("m_topInfo", m_topInfo);
+  f("m_topInfoText", m_topInfoText);
+  f("m_crewContent", m_crewContent);
+  f("m_crewList", m_crewList);
+  f("m_loading", m_loading);
+  f("m_crewTab", m_crewTab);
+  f("m_crewTabImage", m_crewTabImage);
+  f("m_friendsList", m_friendsList);
+  f("m_friendsContent", m_friendsContent);
+  f("m_friendsLoadingText", m_friendsLoadingText);
+  f("m_friendsTab", m_friendsTab);
+  f("m_friendsTabImage", m_friendsTabImage);
+  f("m_facebookLoginButton", m_facebookLoginButton);
+  f("m_selectedTabColor", m_selectedTabColor);
+  f("m_deselectedTabColor", m_deselectedTabColor);
+}
+
+void UILeaderboardScreen::OnInit() {
+  OnClick(m_crewTab, [this] { SelectTab(true); });
+  OnClick(m_friendsTab, [this] { SelectTab(false); });
+
+  const veltrane::Event* edition =
+      IsMainGame(m_content.get()) ? nullptr : m_events->GetCurrentEventEdition(m_content->staticDataId());
+  const auto tiers = m_leaderboard->GetLeaderboardRewards(edition);
+  const int lastRewarded = tiers.empty() ? 0 : tiers.back()->data().position;
+  m_topInfo->SetActive(!tiers.empty());
+  if (!tiers.empty()) m_topInfoText->SetText(m_i18n->Get("screen.leaderboard.max_position_rewarded", lastRewarded));
+  int previous = 0;
+  for (const auto& tier : tiers) {
+    CreateBlock(tier->data().resource, &tier->data().rewardIds, tier->data().position, previous);
+    previous = tier->data().position;
+  }
+  CreateBlock(std::string(kNoRewardTemplate), nullptr, INT_MAX, lastRewarded);
+  for (auto& block : m_blocks) block.part->Show(false);
+
+  if (const auto text = app().assets().Read(m_namesFile)) {
+    std::string name;
+    for (const char c : *text + "\n") {
+      if (c != '\n' && c != '\r') {
+        name += c;
+      } else if (!name.empty()) {
+        m_names.push_back(std::exchange(name, {}));
+      }
+    }
+  }
+}
+
+void UILeaderboardScreen::CreateBlock(const std::string& templateName, const std::vector<std::string>* rewardIds,
+                                      int maxPosition, int previousPosition) {
+  const auto found =
+      std::ranges::find_if(m_tierTemplates, [&](const TemplateRef& t) { return t && t->name() == templateName; });
+  if (found == m_tierTemplates.end()) {
+    LogError("[UILeaderboardScreen].[OnInit] Could not find Leaderboard Part Template for resource id: {0} !",
+             templateName);
+    LogError("[UILeaderboardScreen].[OnInit] Could not find Leaderboard Part for resource id: {0} !", templateName);
+    return;
+  }
+  auto& part = (*found)->Instantiate<UILeaderboardPart>(*m_crewContent);
+  m_blocks.push_back({maxPosition, &part});
+  part.SetRewardsAndRank(rewardIds ? *rewardIds : std::vector<std::string>{},
+                         RankText(previousPosition + 1, maxPosition, rewardIds == nullptr));
+}
+
+void UILeaderboardScreen::OnBeforeShow() {
+  SelectTab(true);
+  LoadCrewList();
+  SetupFriendsTab();
+}
+
+void UILeaderboardScreen::OnAfterHide() {
+  ClearCrewList();
+  m_loading->SetActive(true);
+}
+
+void UILeaderboardScreen::SelectTab(bool crew) {
+  m_crewTabImage->SetColor(crew ? m_selectedTabColor : m_deselectedTabColor);
+  m_friendsTabImage->SetColor(crew ? m_deselectedTabColor : m_selectedTabColor);
+  m_crewList->SetActive(crew);
+  m_friendsList->SetActive(!crew);
+}
+
+void UILeaderboardScreen::LoadCrewList() {
+  if (m_loadingCrew) return;
+  m_loadingCrew = true;
+  m_loading->SetActive(true);
+  const std::string key = m_leaderboard->GetPlayerLeaderboardKey();
+  m_crewTitle->SetText(
+      m_leaderboard->GetLeaderboardDebug()
+          ? key
+          : m_i18n->Get("screen.leaderboard.crew", key.substr(0, std::min<std::size_t>(6, key.size()))));
+  m_leaderboard->GetLeaderboardPlayers(
+      m_events->GetCurrentEventEdition(m_content->staticDataId()),
+      lifetime().Guard([this](const std::vector<veltrane::Score>* scores) {
+        ClearCrewList();
+        std::vector<veltrane::Score> copy = scores ? *scores : std::vector<veltrane::Score>{};
+        StartRoutine([](UILeaderboardScreen* self, std::vector<veltrane::Score> rows) -> Routine {
+          co_await NextFrame();
+          self->FillCrewList(std::move(rows));
+        }(this, std::move(copy)));
+      }),
+      lifetime().Guard([this](const veltrane::VeltraneError* error) {
+        m_loadingCrew = false;
+        LogWarning("[UILeaderboardScreen].[OnGetLeaderboardPlayersError] Error getting leaderboard scores: {0}",
+                   error ? error->message : "");
+        if (!IsShown()) return;
+        m_screens->Open<GenericScreen>({.title = "screen.leaderboard.error_loading_title",
+                                        .description = "screen.leaderboard.error_loading_description",
+                                        .onConfirm = [this] { Hide(); }});
+      }));
+}
+
+void UILeaderboardScreen::ClearCrewList() {
+  for (auto& block : m_blocks) block.part->Show(false);
+  for (auto& row : m_crewRows) {
+    if (row) row->node().Destroy();
+  }
+  m_crewRows.clear();
+  m_playerRow = nullptr;
+}
+
+std::vector<std::pair<double, veltrane::Score>> UILeaderboardScreen::Rank(std::vector<veltrane::Score> scores) const {
+  const auto& player = m_sdk->player().player();
+  const std::string playerId = player ? player->playerId : "";
+  const bool inEvent = !IsMainGame(m_content.get());
+  const Millis now = m_clock->CurrentServerTime();
+  std::vector<std::pair<double, veltrane::Score>> ranked;
+  for (auto& score : scores) {
+    const double value = score.playerId == playerId && inEvent ? m_leaderboard->GetPlayerScore()
+                                                               : m_leaderboard->GetCalculatedScore(&score, now);
+    ranked.emplace_back(value, std::move(score));
+  }
+  std::ranges::stable_sort(ranked, [](const auto& a, const auto& b) { return a.first > b.first; });
+  return ranked;
+}
+
+std::string UILeaderboardScreen::ShownName(const veltrane::Score& score, std::vector<int>& used) const {
+  if (!score.nickname.empty() && m_settings->Get("real_nicknames", true)) return score.nickname;
+  return GetRandomPlayerName(score.playerId, used);
+}
+
+std::string UILeaderboardScreen::GetRandomPlayerName(const std::string& playerId, std::vector<int>& used) const {
+  std::string digits;
+  for (const char c : playerId) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  if (digits.empty() || m_names.empty()) {
+    LogWarning("[{0}].[{1}] Error generating random name: {2}.", "UILeaderboardScreen", "GetRandomPlayerName",
+               digits.empty() ? "no digits in the id" : "no names");
+    return playerId;
+  }
+  if (used.size() >= m_names.size()) used.clear();
+  // Its own generator, seeded by the id: the shared one is left as it was.
+  Random random(static_cast<std::uint64_t>(std::stoi(digits.substr(0, 5))));
+  const int count = static_cast<int>(m_names.size());
+  int index = random.Range(0, count);
+  while (std::ranges::find(used, index) != used.end()) index = (index + 1) % count;
+  used.push_back(index);
+  std::string name = m_names[index];
+  if (m_leaderboard->GetLeaderboardDebug()) name += "\n" + playerId;
+  return name;
+}
+
+UILeaderboardItem& UILeaderboardScreen::AddRow(Node& parent, bool isPlayer, const veltrane::Score& score,
+                                               const std::string& name, double value, int position,
+                                               const UILeaderboardPart& block) {
+  const TemplateRef& kind = isPlayer && m_playerRowTemplate ? m_playerRowTemplate : m_otherRow;
+  auto& row = kind->Instantiate<UILeaderboardItem>(parent);
+  row.SetValues(score.playerId, name, value, isPlayer, block);
+  row.SetPosition(position);
+  return row;
+}
+
+void UILeaderboardScreen::FillCrewList(std::vector<veltrane::Score> scores) {
+  if (!IsShown()) {
+    m_loadingCrew = false;
+    return;
+  }
+  m_usedNames.clear();
+  const auto& player = m_sdk->player().player();
+  const std::string playerId = player ? player->playerId : "";
+  const bool present = std::ranges::any_of(scores, [&](const auto& s) { return s.playerId == playerId; });
+  auto ranked = Rank(std::move(scores));
+  if (!present) {
+    ranked.emplace_back(0, veltrane::Score{.playerId = playerId,
+                                           .nickname = player ? player->nickname : "",
+                                           .leaderboardKey = m_leaderboard->GetPlayerLeaderboardKey()});
+  }
+  for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
+    const auto block = std::ranges::find_if(m_blocks, [&](const Block& b) { return b.maxPlayerPosition > i; });
+    if (block == m_blocks.end()) break;
+    block->part->Show(true);
+    const auto& [value, score] = ranked[i];
+    const bool isPlayer = score.playerId == playerId;
+    const std::string name = isPlayer ? (player ? player->nickname : "") : ShownName(score, m_usedNames);
+    auto& row = AddRow(block->part->ContentContainer(), isPlayer, score, name, value, i + 1, *block->part);
+    const bool lastOfList = i + 1 == static_cast<int>(ranked.size());
+    const bool lastOfBlock = i + 1 == block->maxPlayerPosition;
+    row.ShowLine(!lastOfList && !lastOfBlock);
+    m_crewRows.emplace_back(&row);
+    if (isPlayer) m_playerRow = &row;
+  }
+  m_loading->SetActive(false);
+  if (m_playerRow) m_leaderboard->SetPlayerPosition(m_playerRow->Position());
+  StartRoutine(ScrollToPlayer());
+  m_loadingCrew = false;
+}
+
+Routine UILeaderboardScreen::ScrollToPlayer() {
+  co_await Frames(10);
+  if (!m_playerRow || m_crewRows.size() < 2) co_return;
+  // Rows stand in order: the family's share of the list is where the list should stand.
+  const auto at = std::ranges::find(m_crewRows, m_playerRow);
+  const float share = static_cast<float>(at - m_crewRows.begin()) / static_cast<float>(m_crewRows.size() - 1);
+  m_scrollView->SetVerticalNormalizedPosition(1.0f - share);
+}
+
+void UILeaderboardScreen::SetupFriendsTab() {
+  if (!m_settings->Get("facebook_friends_leaderboard", true)) {
+    m_friendsTab->node().SetActive(false);
+    return;
+  }
+  m_friendsTab->node().SetActive(true);
+  if (m_facebook->IsLoggedIn()) return LoadFriends();
+  for (auto& row : m_friendRows) {
+    if (row) row->node().Destroy();
+  }
+  m_friendRows.clear();
+  m_friendsLoadingText->node().SetActive(false);
+  m_facebookLoginButton->node().SetActive(true);
+  m_facebookLoginButton->Setup([this] { LoadFriends(); },
+                               [this] {
+                                 m_facebook->Logout();
+                                 SetupFriendsTab();
+                               });
+  m_loadingFriends = false;
+  if (m_friendsBlock) m_friendsBlock->Show(false);
+}
+
+void UILeaderboardScreen::LoadFriends() {
+  if (m_loadingFriends) return;
+  m_loadingFriends = true;
+  m_friendsLoadingText->node().SetActive(true);
+  m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.loading_friends"));
+  m_facebookLoginButton->node().SetActive(false);
+  for (auto& row : m_friendRows) {
+    if (row) row->node().Destroy();
+  }
+  m_friendRows.clear();
+  if (m_friendsBlock) m_friendsBlock->Show(false);
+  m_leaderboard->GetLeaderboardFriends(
+      lifetime().Guard([this](const std::vector<veltrane::Score>& scores) {
+        StartRoutine([](UILeaderboardScreen* self, std::vector<veltrane::Score> rows) -> Routine {
+          co_await NextFrame();
+          self->FillFriends(std::move(rows));
+        }(this, scores));
+      }),
+      lifetime().Guard([this](const veltrane::VeltraneError*) {
+        m_loadingFriends = false;
+        m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.loading_friends_error"));
+      }));
+}
+
+void UILeaderboardScreen::FillFriends(std::vector<veltrane::Score> scores) {
+  if (!m_friendsBlock) {
+    m_friendsBlock = &m_friendsTierTemplate->Instantiate<UILeaderboardPart>(*m_friendsContent);
+    m_friendsBlock->SetHeaderObjectVisible(false);
+    m_friendsBlock->SetRewardsAndRank({}, "");
+  }
+  m_friendsBlock->Show(true);
+  const auto& player = m_sdk->player().player();
+  const std::string playerId = player ? player->playerId : "";
+  const auto ranked = Rank(std::move(scores));
+  for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
+    const auto& [value, score] = ranked[i];
+    const bool isPlayer = score.playerId == playerId;
+    const std::string name = isPlayer ? (player ? player->nickname : "") : ShownName(score, m_usedNames);
+    auto& row = AddRow(m_friendsBlock->ContentContainer(), isPlayer, score, name, value, i + 1, *m_friendsBlock);
+    row.ShowReportButton(false);
+    row.ShowLine(i + 1 < static_cast<int>(ranked.size()));
+    m_friendRows.emplace_back(&row);
+  }
+  if (m_friendRows.size() == 1) {
+    m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.invite_friends"));
+  } else {
+    m_friendsLoadingText->node().SetActive(false);
+  }
+  m_loadingFriends = false;
+}
+
+}  // namespace qf::game

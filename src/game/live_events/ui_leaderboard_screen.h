@@ -1,0 +1,192 @@
+#pragma once
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/geometry.h"
+#include "engine/scene/template.h"
+#include "game/ui/screens/ui_screen.h"
+#include "veltrane/resources/leaderboards.h"
+
+namespace qf {
+class ScrollView;
+}
+
+namespace qf::cranwork {
+class Content;
+class CurrencyManager;
+class RewardManager;
+}  // namespace qf::cranwork
+
+namespace qf::veltrane {
+class VeltraneSDK;
+}
+
+namespace qf::game {
+
+class DevicePrefsUtility;
+class FacebookLoginButton;
+class FloatingTextService;
+class I18N;
+class IFacebookAccount;
+class LeaderboardManager;
+class OrvikPlayerEventsService;
+class ScreenManager;
+class ServerClock;
+class SettingsManager;
+class UILeaderboardScreen;
+
+/// One block of the board: the places of one prize tier under their rank and prizes.
+class UILeaderboardPart final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  void Show(bool show) { node().SetActive(show); }
+  /// The rank is a finished text such as "4-10"; without ids the prizes are hidden.
+  void SetRewardsAndRank(const std::vector<std::string>& rewardIds, const std::string& rank);
+  void SetHeaderObjectVisible(bool visible);
+
+  [[nodiscard]] Node& ContentContainer() const { return *m_contentContainer; }
+  [[nodiscard]] bool ShowPlayerPosition() const { return m_showPlayerPosition; }
+  [[nodiscard]] Color PlayerBackground() const { return m_playerBackground; }
+
+ private:
+  Handle<Node> m_header;
+  Handle<Node> m_contentContainer;
+  Handle<Node> m_rewardsObject;
+  Handle<Node> m_rewardsContainer;
+  Handle<Text> m_rankTitle;
+  Color m_playerBackground{1, 1, 1, 1};
+  bool m_showPlayerPosition = true;
+  float m_rewardsScale = 1;
+  Injected<cranwork::CurrencyManager> m_currencies{this};
+  Injected<cranwork::RewardManager> m_rewards{this};
+  Injected<I18N> m_i18n{this};
+};
+
+/// One player's row: place, name and score.
+class UILeaderboardItem final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  /// The name is shown as it is: never read for tags or placeholders.
+  void SetValues(const std::string& playerId, const std::string& shownName, double score, bool isPlayer,
+                 const UILeaderboardPart& block);
+  void SetPosition(int position);
+  void ShowLine(bool show);
+  void ShowReportButton(bool show);
+
+  [[nodiscard]] const std::string& PlayerId() const { return m_playerId; }
+  [[nodiscard]] const std::string& PlayerName() const { return m_shownName; }
+  [[nodiscard]] bool IsPlayer() const { return m_isPlayer; }
+  [[nodiscard]] double Score() const { return m_score; }
+  [[nodiscard]] int Position() const { return m_position; }
+
+ private:
+  void OnCreated() override;
+  void OnReport();
+  void Report();
+
+  Handle<Text> m_nameText;
+  Handle<Text> m_positionText;
+  Handle<Text> m_scoreText;
+  Handle<Node> m_bottomLine;
+  Handle<Node> m_positionObject;
+  Handle<Image> m_background;
+  Handle<Button> m_reportButton;
+  Injected<DevicePrefsUtility> m_devicePrefs{this};
+  Injected<FloatingTextService> m_floatingTexts{this};
+  Injected<I18N> m_i18n{this};
+  Injected<ScreenManager> m_screens{this};
+  Injected<veltrane::VeltraneSDK> m_sdk{this};
+
+  std::string m_playerId;
+  std::string m_shownName;
+  bool m_isPlayer = false;
+  double m_score = 0;
+  int m_position = 0;
+};
+
+/// The live event's board: the family's group, ranked and split into prize tiers, scrolled to the family, and its
+/// friends who play the same edition. The leaderboard tab opens it.
+class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
+ public:
+  static constexpr std::string_view kNoRewardTemplate = "PlayersListNoReward";
+
+  void Describe(Fields& f) override;
+
+  /// A name that may not be shown gets one of the list's, the same for a player on every fill.
+  [[nodiscard]] std::string GetRandomPlayerName(const std::string& playerId, std::vector<int>& used) const;
+
+ private:
+  struct Block {
+    int maxPlayerPosition = INT_MAX;
+    Handle<UILeaderboardPart> part;
+  };
+
+  void OnInit() override;
+  void OnBeforeShow() override;
+  void OnAfterHide() override;
+
+  void CreateBlock(const std::string& templateName, const std::vector<std::string>* rewardIds, int maxPosition,
+                   int previousPosition);
+  void SelectTab(bool crew);
+  void LoadCrewList();
+  void ClearCrewList();
+  void FillCrewList(std::vector<veltrane::Score> scores);
+  void SetupFriendsTab();
+  void LoadFriends();
+  void FillFriends(std::vector<veltrane::Score> scores);
+  [[nodiscard]] std::vector<std::pair<double, veltrane::Score>> Rank(std::vector<veltrane::Score> scores) const;
+  [[nodiscard]] std::string ShownName(const veltrane::Score& score, std::vector<int>& used) const;
+  UILeaderboardItem& AddRow(Node& parent, bool isPlayer, const veltrane::Score& score, const std::string& name,
+                            double value, int position, const UILeaderboardPart& block);
+  Routine ScrollToPlayer();
+
+  TemplateRef m_otherRow;
+  TemplateRef m_playerRowTemplate;
+  std::vector<TemplateRef> m_tierTemplates;
+  TemplateRef m_friendsTierTemplate;
+  std::string m_namesFile;
+  Handle<ScrollView> m_scrollView;
+  Handle<Text> m_crewTitle;
+  Handle<Node> m_topInfo;
+  Handle<Text> m_topInfoText;
+  Handle<Node> m_crewContent;
+  Handle<Node> m_crewList;
+  Handle<Node> m_loading;
+  Handle<Button> m_crewTab;
+  Handle<Image> m_crewTabImage;
+  Handle<Node> m_friendsList;
+  Handle<Node> m_friendsContent;
+  Handle<Text> m_friendsLoadingText;
+  Handle<Button> m_friendsTab;
+  Handle<Image> m_friendsTabImage;
+  Handle<FacebookLoginButton> m_facebookLoginButton;
+  Color m_selectedTabColor{1, 1, 1, 1};
+  Color m_deselectedTabColor{0.7f, 0.7f, 0.7f, 1};
+
+  Injected<cranwork::Content> m_content{this};
+  Injected<IFacebookAccount> m_facebook{this};
+  Injected<I18N> m_i18n{this};
+  Injected<LeaderboardManager> m_leaderboard{this};
+  Injected<OrvikPlayerEventsService> m_events{this};
+  Injected<ScreenManager> m_screens{this};
+  Injected<ServerClock> m_clock{this};
+  Injected<SettingsManager> m_settings{this};
+  Injected<veltrane::VeltraneSDK> m_sdk{this};
+
+  std::vector<Handle<UILeaderboardItem>> m_crewRows;
+  std::vector<Handle<UILeaderboardItem>> m_friendRows;
+  std::vector<std::string> m_names;
+  std::vector<int> m_usedNames;
+  std::vector<Block> m_blocks;
+  Handle<UILeaderboardPart> m_friendsBlock;
+  Handle<UILeaderboardItem> m_playerRow;
+  bool m_loadingCrew = false;
+  bool m_loadingFriends = false;
+};
+
+}  // namespace qf::game

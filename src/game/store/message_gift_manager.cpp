@@ -1,0 +1,266 @@
+#include "game/store/message_gift_manager.h"
+
+#include <algorithm>
+
+#include "base/json.h"
+#include "base/log.h"
+#include "cranwork/economy/all_or_nothing.h"
+#include "cranwork/economy/currency.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/reward.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/inject/signal_bus.h"
+#include "game/model/orvik_gacha_reward_data.h"
+#include "game/services/analytics/analytics_extensions.h"
+#include "game/services/analytics/signals.h"
+#include "game/services/entity_lookups.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/tutorials.h"
+#include "game/store/message_gift_screen.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "veltrane/sdk.h"
+
+namespace qf::game {
+namespace {
+
+constexpr const char* kGiftItemId = "gift";
+
+}  // namespace
+
+void MessageGiftManager::Initialize() {
+  ResumeCollect();
+  UpdateAllUnreadMessages();
+}
+
+bool MessageGiftManager::HasMessageToCollect() const {
+  return std::ranges::any_of(m_frames, [](const MessageGiftFrame& frame) { return !frame.Collected; });
+}
+
+bool MessageGiftManager::HasMessageWithGift() const {
+  return std::ranges::any_of(m_frames,
+                             [](const MessageGiftFrame& frame) { return !frame.Collected && frame.HasGifts(); });
+}
+
+bool MessageGiftManager::IsInboxScreen(const UIScreen& screen) const {
+  return dynamic_cast<const MessageGiftScreen*>(&screen) != nullptr;
+}
+
+void MessageGiftManager::UpdateAllUnreadMessages() {
+  m_sdk->messages()
+      .GetActivePlayerMessages(m_lifetime)
+      .OnSuccess([this](const veltrane::api::GetActivePlayerMessages::Response& response) {
+        OnMessagesReceived(response.messages);
+      })
+      .OnFailure([this](const veltrane::VeltraneError& error) {
+        m_analytics->SendErrorEvent(error.message, "MessageGiftManager.UpdateAllUnreadMessages", "Error",
+                                    "Sent from Vessa");
+        LogError("{0}", error.message);
+      });
+}
+
+void MessageGiftManager::OnMessagesReceived(const std::vector<veltrane::Message>& messages) {
+  const auto granted = GrantedIds();
+  m_frames.clear();
+  m_messages.clear();
+  for (const veltrane::Message& message : messages) {
+    // One granted here whose collect the back end did not keep: it is not offered again.
+    if (std::ranges::find(granted, message.id) != granted.end()) continue;
+    auto frame = TryBuildMessageFrame(message);
+    if (!frame) continue;
+    if (message.automaticDisplay && m_automaticDisplayIndex < 0)
+      m_automaticDisplayIndex = static_cast<int>(m_frames.size());
+    m_frames.push_back(std::move(*frame));
+    m_messages.push_back(message);
+  }
+  if (m_automaticDisplayIndex >= 0 && m_automaticDisplayIndex < static_cast<int>(m_frames.size())) {
+    const int index = m_automaticDisplayIndex;
+    if (m_tutorials && m_tutorials->HasActiveTutorial()) {
+      m_waitingForTutorial += m_signalBus->Subscribe<OnTutorialStepSignal>([this, index](const auto& /*signal*/) {
+        if (m_tutorials->HasActiveTutorial()) return;
+        m_waitingForTutorial.End();
+        OpenInboxAt(index);
+      });
+    } else {
+      OpenInboxAt(index);
+    }
+  }
+  m_signalBus->Fire(OnMessageReceivedResponseSignal{});
+}
+
+std::optional<MessageGiftFrame> MessageGiftManager::TryBuildMessageFrame(const veltrane::Message& message) const {
+  MessageGiftFrame frame{.CurrentMessage = message};
+  for (const veltrane::Gift& gift : message.gifts) {
+    std::shared_ptr<const cranwork::IStaticData> data;
+    bool gacha = false;
+    if (gift.type == 1) {
+      if (m_staticData->HasData<cranwork::CurrencyData>(gift.giftableId))
+        data = m_staticData->GetData<cranwork::CurrencyData>(gift.giftableId);
+    } else if (m_staticData->HasData<cranwork::RewardData>(gift.giftableId)) {
+      if (const auto reward = m_rewardManager->GetReward(gift.giftableId)) {
+        gacha = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) != nullptr;
+        data = std::dynamic_pointer_cast<const cranwork::IStaticData>(reward->rewardData().shared_from_this());
+      }
+    }
+    if (!data) {
+      LogError("MessageGiftManager:TryBuildMessageFrame: {0} isn't ICurrency either IReward!", gift.giftableId);
+      return std::nullopt;
+    }
+    if (!BelongsToContent(*data)) return std::nullopt;
+    (gift.type == 1 ? frame.CurrencyGift : gacha ? frame.GachaGift : frame.RewardGift).push_back(gift);
+  }
+  return frame;
+}
+
+bool MessageGiftManager::BelongsToContent(const cranwork::IStaticData& data) const {
+  const std::string& id = data.id();
+  if (id == "hard_currency" || !data.isContentSpecific()) return true;
+  if (id.starts_with("event")) return id.starts_with(m_content->contentData().id());
+  return IsMainGame(m_content.get());
+}
+
+void MessageGiftManager::OpenInboxAt(int index) { m_screens->Open<MessageGiftScreen>({.starterIndex = index}); }
+
+void MessageGiftManager::ConfirmMessageCollected(int index) {
+  // One collect at a time: another asked for meanwhile is answered as not done, and can be asked for again.
+  if (index < 0 || index >= static_cast<int>(m_frames.size()) || m_collecting) {
+    m_signalBus->Fire(OnMessageRequestResponseSignal{false});
+    return;
+  }
+  const veltrane::Message message = m_frames[index].CurrentMessage;
+  // Written down first: a kill from here on sends it again at the next start.
+  m_prefs->Set(kCollectingKey, ToJson(message).Dump(), /*forceSerialize=*/true);
+  m_collecting = true;
+  m_sdk->messages()
+      .CollectPlayerMessages(m_lifetime, {message})
+      .OnSuccess([this, message] {
+        m_collecting = false;
+        const auto frame = std::ranges::find_if(
+            m_frames, [&](const MessageGiftFrame& entry) { return entry.CurrentMessage.id == message.id; });
+        if (frame != m_frames.end()) {
+          frame->Granted = Grant(*frame);
+          frame->Collected = true;
+        } else if (const auto built = TryBuildMessageFrame(message)) {
+          (void)Grant(*built);
+        }
+        m_signalBus->Fire(OnMessageRequestResponseSignal{true});
+      })
+      .OnFailure([this](const veltrane::VeltraneError& error) {
+        // The collect stays written down: the back end may have kept it and lost only its answer.
+        m_collecting = false;
+        m_screens->Open<GenericScreen>({.title = "screen.generic.no_connection_title",
+                                        .description = "screen.generic.message_gift_no_connection_description"});
+        LogError("{0}", error.message);
+        m_analytics->SendErrorEvent(error.message, "MessageGiftManager.ConfirmMessageCollected", "Error",
+                                    "Sent from Vessa");
+        m_signalBus->Fire(OnMessageRequestResponseSignal{false});
+      });
+}
+
+// A collect that the last run left unanswered: the back end takes a collect again, and only then is it granted.
+void MessageGiftManager::ResumeCollect() {
+  const auto stored = m_prefs->Get(kCollectingKey);
+  if (!stored) return;
+  veltrane::Message message;
+  try {
+    message = FromJson<veltrane::Message>(Json::Parse(*stored));
+  } catch (const std::exception& error) {
+    LogError("[MessageGiftManager] The collect under way cannot be read: {0}", error.what());
+    m_prefs->Delete(kCollectingKey);
+    return;
+  }
+  const auto granted = GrantedIds();
+  if (std::ranges::find(granted, message.id) != granted.end()) {
+    m_prefs->Delete(kCollectingKey);
+    return;
+  }
+  m_collecting = true;
+  m_sdk->messages()
+      .CollectPlayerMessages(m_lifetime, {message})
+      .OnSuccess([this, message] {
+        m_collecting = false;
+        if (const auto frame = TryBuildMessageFrame(message)) {
+          (void)Grant(*frame);
+        } else {
+          m_prefs->Delete(kCollectingKey);
+        }
+        // The fetch may have listed it meanwhile.
+        for (std::size_t index = m_frames.size(); index-- > 0;) {
+          if (m_frames[index].CurrentMessage.id != message.id) continue;
+          m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(index));
+          m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        m_signalBus->Fire(OnMessageReceivedResponseSignal{});
+      })
+      .OnFailure([this](const veltrane::VeltraneError& error) {
+        // Left written down, for the next start; the message itself stays in the inbox meanwhile.
+        m_collecting = false;
+        LogWarning("[MessageGiftManager] A collect of the last run is not answered: {0}", error.message);
+      });
+}
+
+std::vector<std::string> MessageGiftManager::GrantedIds() const {
+  try {
+    return FromJson<std::vector<std::string>>(Json::Parse(m_prefs->Get(kGrantedKey, "[]")));
+  } catch (const std::exception& error) {
+    LogError("[MessageGiftManager] The granted messages cannot be read: {0}", error.what());
+    return {};
+  }
+}
+
+MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
+  MessageGiftGrant grant;
+  auto granted = GrantedIds();
+  if (std::ranges::find(granted, frame.CurrentMessage.id) != granted.end()) {
+    m_prefs->Delete(kCollectingKey);
+    return grant;
+  }
+  const auto roll = [&](const veltrane::Gift& gift) {
+    const auto reward = m_rewardManager->GetReward(gift.giftableId);
+    return reward ? std::pair{reward, reward->CalculateRewards(0)}
+                  : std::pair{reward, std::vector<cranwork::CurrencyAmount>{}};
+  };
+  // Reward gifts pay only the first amount of their roll; nothing of an amount of 0 or less is granted.
+  for (const veltrane::Gift& gift : frame.RewardGift) {
+    const auto [reward, amounts] = roll(gift);
+    if (!amounts.empty() && amounts.front().currencyAmount > 0) grant.rewards.push_back(amounts.front());
+  }
+  for (const veltrane::Gift& gift : frame.CurrencyGift) {
+    if (gift.amount > 0) grant.currencies.push_back({gift.giftableId, static_cast<double>(gift.amount)});
+  }
+  for (const veltrane::Gift& gift : frame.GachaGift) {
+    const auto [reward, amounts] = roll(gift);
+    if (!reward) continue;
+    const auto* data = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData());
+    for (int opened = 0; opened < std::clamp(gift.amount, 1, kMostTrunksPerGift); ++opened) {
+      grant.trunks.push_back({data ? data->_resource : std::string(), reward, amounts});
+    }
+  }
+
+  granted.push_back(frame.CurrentMessage.id);
+  if (granted.size() > kGrantedKept) granted.erase(granted.begin(), granted.end() - kGrantedKept);
+  cranwork::AllOrNothing(*m_currencyManager, {}, [&] {
+    const auto add = [&](const cranwork::CurrencyAmount& amount) {
+      m_currencyManager->AddCurrencyAmount(amount.currencyId, amount.currencyAmount);
+    };
+    std::ranges::for_each(grant.rewards, add);
+    std::ranges::for_each(grant.currencies, add);
+    for (const auto& trunk : grant.trunks) std::ranges::for_each(trunk.roll, add);
+  });
+  // The gifts, the id among those granted and the end of the collect under way land in one write.
+  m_prefs->Delete(kCollectingKey);
+  m_prefs->Set(kGrantedKey, ToJson(granted).Dump(), /*forceSerialize=*/true);
+
+  const auto report = [&](const cranwork::CurrencyAmount& amount) {
+    m_signalBus->Fire(OnAnalyticsSourceSignal{
+        {amount.currencyId, static_cast<float>(amount.currencyAmount), AnalyticsItemType::Gift, kGiftItemId}});
+  };
+  std::ranges::for_each(grant.rewards, report);
+  std::ranges::for_each(grant.currencies, report);
+  for (const auto& trunk : grant.trunks) std::ranges::for_each(trunk.roll, report);
+  return grant;
+}
+
+}  // namespace qf::game

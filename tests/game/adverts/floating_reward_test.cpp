@@ -1,0 +1,205 @@
+#include "game/adverts/floating_reward.h"
+
+#include "base/format.h"
+#include "game/adverts/multiply_reward_screen.h"
+#include "game/services/prefs_manager.h"
+#include "game/services/server_clock.h"
+#include "game/ui/dialogs/generic_reward_screen.h"
+#include "game/ui/dialogs/generic_screen.h"
+#include "support/fake_adverts.h"
+#include "support/test_town.h"
+
+namespace qf::game {
+namespace {
+
+/// A parcel of 5 acorns, floating at once and then every half minute.
+constexpr const char* kSettings = R"({{
+  "hoverboard_reward_unlock_stage": 1,
+  "hoverboard_reward_min_time": 30,
+  "hoverboard_reward_max_time": 30,
+  "hoverboard_reward_ad_chance": {0},
+  "hoverboard_paid_reward_chance": {1},
+  "hoverboard_paid_reward_cost": {2},
+  "hoverboard_reward_soft_currency_id": "reward_acorns_few",
+  "hoverboard_reward_soft_currency_chance": {3},
+  "hoverboard_reward_soft_currency_multiplier": 3,
+  "hoverboard_paid_reward_soft_currency_chance": 1,
+  "hoverboard_paid_reward_soft_currency_multiplier": 4,
+  "main_game_hoverboard_video_ad_reward_amount": 1
+}})";
+constexpr double kParcel = 5;
+
+struct Offer {
+  int adChance = 0;
+  int paidChance = 0;
+  int paidCost = 0;
+  int weight = 1;
+};
+
+class FloatingReward : public TestTown {
+ protected:
+  void Start(Offer offer, bool fakeAdverts = false) {
+    PublishSettings(Format(kSettings, offer.adChance, offer.paidChance, offer.paidCost, offer.weight));
+    if (!fakeAdverts) return game.Start();
+    StartWith([this](Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); });
+  }
+  double Acorns() { return currencies().GetCurrencyAmount("soft_currency"); }
+  double Pearls() { return currencies().GetCurrencyAmount("hard_currency"); }
+  FloatingRewardPointer& Pointer() { return *game.Find<FloatingRewardController>()->floatingRewardPointer(); }
+  void Catch() {
+    game.driver().WaitUntil("a parcel to catch", [this] { return Pointer().IsTappable(); });
+    game.Run("until node floatingReward/catch");
+    game.Run("tap floatingReward/catch");
+    game.Run("wait 0.1");
+  }
+  Millis NextTime() { return game.Resolve<PrefsManager>().Get<Millis>("hoverboard_collect_next_time", 0); }
+
+  FakeAdverts adverts;
+};
+
+TEST(FloatingRewardTable, ADrawPicksTheFirstRowWhoseRunningSumIsAboveItAndNoneAtTheTotal) {
+  const std::vector<FloatingRewardData> table{{.weight = 0}, {.weight = 2}, {.weight = 0}, {.weight = 3}};
+  EXPECT_EQ(TotalWeight(table), 5);
+  EXPECT_EQ(PickFloatingReward(table, 0), &table[1]);
+  EXPECT_EQ(PickFloatingReward(table, 1.99f), &table[1]);
+  EXPECT_EQ(PickFloatingReward(table, 2), &table[3]);
+  EXPECT_EQ(PickFloatingReward(table, 4.99f), &table[3]);
+  // Which is why the tap draws below the total.
+  EXPECT_EQ(PickFloatingReward(table, 5), nullptr);
+  EXPECT_EQ(PickFloatingReward({{.weight = 0}, {.weight = 0}}, 0), nullptr);
+}
+
+TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {
+  Start({.adChance = 0});
+  const double held = Acorns();
+  Catch();
+  EXPECT_EQ(Acorns(), held + kParcel);
+  EXPECT_FALSE(screens().AnyScreenShown());
+  game.Run("tap floatingReward/catch");
+  EXPECT_EQ(Acorns(), held + kParcel) << "it leaves untappable";
+  Wait(2);
+  EXPECT_FALSE(Pointer().IsPlaying());
+}
+
+TEST_F(FloatingReward, WeightsThatAreAllZeroPayNothingAndTheParcelStillLeaves) {
+  Start({.adChance = 100, .weight = 0});
+  const double held = Acorns();
+  Catch();
+  EXPECT_FALSE(screens().AnyScreenShown());
+  Wait(2);
+  EXPECT_FALSE(Pointer().IsPlaying()) << "not left paused over the town";
+  EXPECT_EQ(Acorns(), held);
+  Catch();
+  EXPECT_EQ(Acorns(), held) << "and the next one flies";
+}
+
+TEST_F(FloatingReward, TheAdvertMultipliesTheParcelAndAPlainCollectDoesNot) {
+  Start({.adChance = 100}, true);
+  double held = Acorns();
+  Catch();
+  ASSERT_TRUE(screens().IsShown<MultiplyRewardScreen>());
+  EXPECT_EQ(TextAt("MultiplyRewardScreen/multiply/label"), "Collect x3");
+  Tap("MultiplyRewardScreen/multiply");
+  EXPECT_EQ(Acorns(), held + kParcel * 3);
+  EXPECT_FALSE(screens().IsShown<MultiplyRewardScreen>());
+
+  held = Acorns();
+  Catch();
+  Tap("MultiplyRewardScreen/collect");
+  EXPECT_EQ(Acorns(), held + kParcel);
+  EXPECT_EQ(adverts.shown, 1);
+}
+
+TEST_F(FloatingReward, ASubscriberSeesOnlyTheMultipliedCollectAndIsPaidWithoutAnAdvert) {
+  adverts.canSkip = true;
+  Start({.adChance = 100}, true);
+  const double held = Acorns();
+  Catch();
+  EXPECT_FALSE(Shows("MultiplyRewardScreen/collect"));
+  Tap("MultiplyRewardScreen/multiply");
+  EXPECT_EQ(Acorns(), held + kParcel * 3);
+  EXPECT_EQ(adverts.shown, 0);
+}
+
+TEST_F(FloatingReward, ALostConnectionPaysNothingAndTheParcelFliesOnAnyOtherFailurePaysFromTheDialog) {
+  adverts.errorCode = IAdvertiseManager::kNoInternetError;
+  Start({.adChance = 100}, true);
+  double held = Acorns();
+  Catch();
+  Tap("MultiplyRewardScreen/multiply");
+  Tap("GenericScreen/confirm");
+  EXPECT_EQ(Acorns(), held);
+  Wait(1);
+  EXPECT_TRUE(Pointer().IsPlaying() && !Pointer().IsPaused()) << "the flight goes on, and can be caught again";
+
+  adverts.errorCode = 1023;
+  Catch();
+  Tap("MultiplyRewardScreen/multiply");
+  Tap("GenericScreen/confirm");
+  EXPECT_EQ(Acorns(), held + kParcel * 3);
+}
+
+TEST_F(FloatingReward, ThePaidMultiplyChargesItsPearlsOnlyWhenTheyAreThere) {
+  Start({.paidChance = 100, .paidCost = 10});
+  currencies().SetCurrencyAmount("hard_currency", 15);
+  const double held = Acorns();
+  Catch();
+  Tap("MultiplyRewardScreen/multiply");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(Acorns(), held + kParcel * 4);
+  EXPECT_EQ(Pearls(), 5);
+
+  Catch();
+  Tap("MultiplyRewardScreen/multiply");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_TRUE(Says("Not enough pearls"));
+  EXPECT_TRUE(screens().IsShown<MultiplyRewardScreen>());
+  EXPECT_EQ(Acorns(), held + kParcel * 4);
+  EXPECT_EQ(Pearls(), 5);
+}
+
+/// Where the catch of a parcel multiplied by a house advert is when the game is killed.
+enum class Step { Flying, Offered, AdvertShowing, AdvertRewarded, Settled };
+
+// A kill at any step of a catch pays it once or not at all, and a parcel paid has drawn the next wait in the same
+// write.
+TEST_F(FloatingReward, AKillAtAnyStepOfAMultipliedCatchPaysItOnceOrNotAtAll) {
+  for (const Step step : {Step::Flying, Step::Offered, Step::AdvertShowing, Step::AdvertRewarded, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    Start({.adChance = 100});
+    const double held = Acorns();
+    game.driver().WaitUntil("a parcel", [this] { return Pointer().IsTappable(); });
+    if (step != Step::Flying) {
+      Catch();
+      ASSERT_TRUE(screens().IsShown<MultiplyRewardScreen>());
+    }
+    if (step >= Step::AdvertShowing) {
+      Tap("MultiplyRewardScreen/multiply");
+      game.Run("until node houseAdvert/close");
+    }
+    if (step >= Step::AdvertRewarded) {
+      game.driver().WaitUntil("rewarded", [&] { return Acorns() > held; });
+    }
+    if (step == Step::Settled) Tap("houseAdvert/close");
+    const bool paid = step >= Step::AdvertRewarded;
+    game.Kill();
+    game.Start();
+    EXPECT_EQ(Acorns(), held + (paid ? kParcel * 3 : 0));
+    EXPECT_FALSE(screens().IsShown<MultiplyRewardScreen>());
+    game.Kill();
+  }
+}
+
+TEST_F(FloatingReward, AKillJustAfterAPlainCatchKeepsItAndItsNextWait) {
+  Start({.adChance = 0});
+  const double held = Acorns();
+  Catch();
+  game.Kill();
+  game.Start();
+  EXPECT_EQ(Acorns(), held + kParcel);
+  EXPECT_GT(NextTime() - game.Resolve<ServerClock>().CurrentServerTime(), 25'000)
+      << "no second parcel for the same wait";
+}
+
+}  // namespace
+}  // namespace qf::game

@@ -1,0 +1,203 @@
+#include <gmock/gmock.h>
+
+#include "cranwork/progression/reward.h"
+#include "cranwork/progression/reward_manager.h"
+#include "engine/application.h"
+#include "engine/render/text.h"
+#include "engine/ui/input.h"
+#include "game/services/prefs_manager.h"
+#include "game/store/message_gift_manager.h"
+#include "game/store/message_gift_screen.h"
+#include "support/test_game.h"
+
+namespace qf::game {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* kLetter = R"([{"Id": "letter", "Title": "For <i>you</i> {0}", "Msg": "Keep them <b>all</b> {0}",
+  "AvailableDate": "2020-01-01T00:00:00Z", "Gifts": [
+    {"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 25},
+    {"m_type": 2, "m_giftableId": "reward_trunk_silver", "m_amount": 1}]}])";
+
+double Amount(TestGame& game, std::string_view currency) { return game.State()["currencies"][currency].AsDouble(); }
+MessageGiftManager& Inbox(TestGame& game) { return game.Resolve<MessageGiftManager>(); }
+
+std::vector<cranwork::CurrencyAmount> SeedZeroRoll(TestGame& game, const char* reward) {
+  return game.Resolve<cranwork::RewardManager>().GetReward(reward)->CalculateRewards(0);
+}
+
+/// Taps through whatever the gifts opened, and the inbox.
+void CloseEverything(TestGame& game) {
+  for (int tries = 0; tries < 40; ++tries) {
+    const Json screens = game.State()["screens"];
+    if (screens.AsArray().empty()) return;
+    const std::string top = screens.AsArray().back().AsString();
+    if (top == "UIGachaScreen") {
+      for (const char* button : {"UIGachaScreen/finish", "UIGachaScreen/skip"}) {
+        try {
+          game.Run(Format("tap {0}", button));
+          break;
+        } catch (const Error&) {
+        }
+      }
+    } else {
+      game.Run("back");
+    }
+    game.Run("wait 0.5");
+  }
+  FAIL() << "the screens stay";
+}
+
+void Collect(TestGame& game) {
+  game.Run("until node inboxButton");
+  game.Run("tap inboxButton");
+  game.Run("until node MessageGiftScreen/collect");
+  game.Run("tap MessageGiftScreen/collect");
+}
+
+TEST(MessageGiftTest, ALetterShowsAsWrittenAndItsGiftsAreGrantedOnceAsShown) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", kLetter);
+  game.Start();
+  const double pearls = Amount(game, "hard_currency");
+  const double acorns = Amount(game, "soft_currency");
+  game.Run("until node inboxButton");
+  game.Run("tap inboxButton");
+  game.Run("until node MessageGiftScreen/collect");
+  // Neither markup nor a format: the back end's words as they are.
+  auto* screen = game.Find<MessageGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->node().Find("message")->Get<Text>()->PlainText(), "Keep them <b>all</b> {0}");
+  EXPECT_EQ(screen->node().Find("ribbon/title")->Get<Text>()->PlainText(), "For <i>you</i> {0}");
+
+  game.Run("tap MessageGiftScreen/collect");
+  game.Run("until screen UIGachaScreen");
+  EXPECT_TRUE(game.app().input().enabled());
+  CloseEverything(game);
+  // The trunk that was shown is the roll that was granted.
+  double rolledAcorns = 0;
+  for (const auto& [id, amount] : SeedZeroRoll(game, "reward_trunk_silver"))
+    if (id == "soft_currency") rolledAcorns += amount;
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
+  EXPECT_EQ(Amount(game, "soft_currency"), acorns + rolledAcorns);
+  EXPECT_FALSE(Inbox(game).HasMessageToCollect());
+  // Nothing left: the HUD's icon has gone.
+  game.Run("wait 1");
+  EXPECT_THROW(game.Run("tap inboxButton"), Error);
+
+  // Collected once per player: the next start has nothing for it.
+  game.Quit();
+  game.Start();
+  game.Run("wait 1");
+  EXPECT_THAT(Inbox(game).AllMessagesFormatted(), IsEmpty());
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
+}
+
+TEST(MessageGiftTest, GiftsOfNothingGrantNothingAndInputComesBack) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", R"([{"Id": "odd", "Msg": "Hm", "Gifts": [
+    {"m_type": 1, "m_giftableId": "hard_currency", "m_amount": -10},
+    {"m_type": 1, "m_giftableId": "soft_currency", "m_amount": 0},
+    {"m_type": 2, "m_giftableId": "reward_trunk_bronze", "m_amount": 1}]}])");
+  game.Start();
+  const double pearls = Amount(game, "hard_currency");
+  Collect(game);
+  game.Run("until screen UIGachaScreen");
+  CloseEverything(game);
+  // Past the town's celebration of any new card.
+  game.Run("wait 10");
+  CloseEverything(game);
+  EXPECT_TRUE(game.app().input().enabled());
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls);
+}
+
+TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensAsManyTrunksAsItShows) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", R"([{"Id": "three", "Msg": "Three", "Gifts": [
+    {"m_type": 2, "m_giftableId": "reward_trunk_bronze", "m_amount": 3},
+    {"m_type": 2, "m_giftableId": "reward_pearls_some", "m_amount": 40}]}])");
+  game.Start();
+  const double pearls = Amount(game, "hard_currency");
+  const double acorns = Amount(game, "soft_currency");
+  Collect(game);
+  int shown = 0;
+  for (int tries = 0; tries < 60 && !game.State()["screens"].AsArray().empty(); ++tries) {
+    if (game.State()["screens"].AsArray().back().AsString() == "UIGachaScreen") {
+      ++shown;
+      CloseEverything(game);
+    } else {
+      game.Run("wait 0.5");
+    }
+  }
+  double rolledAcorns = 0;
+  for (const auto& [id, amount] : SeedZeroRoll(game, "reward_trunk_bronze"))
+    if (id == "soft_currency") rolledAcorns += amount;
+  EXPECT_EQ(Amount(game, "soft_currency"), acorns + 3 * rolledAcorns);
+  // A reward gift pays the first amount of its roll with the seed 0, whatever its amount.
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + SeedZeroRoll(game, "reward_pearls_some").front().currencyAmount);
+  EXPECT_GE(shown, 1);
+}
+
+TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", R"([
+    {"Id": "event", "Msg": "Elsewhere", "Gifts": [{"m_type": 1, "m_giftableId": "event_points", "m_amount": 5}]},
+    {"Id": "unknown", "Msg": "Nothing", "Gifts": [{"m_type": 2, "m_giftableId": "no_such_reward", "m_amount": 1}]},
+    {"Id": "plain", "Msg": "Hello", "AutomaticDisplay": true},
+    {"Id": "pearls", "Msg": "Here", "AutomaticDisplay": true,
+     "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 5}]}])");
+  game.Start();
+  game.Run("wait 1");
+  std::vector<std::string> ids;
+  for (const auto& frame : Inbox(game).AllMessagesFormatted()) ids.push_back(frame.CurrentMessage.id);
+  EXPECT_THAT(ids, ElementsAre("plain", "pearls"));
+  EXPECT_TRUE(Inbox(game).HasMessageWithGift());
+}
+
+/// Where a collect is when the game is killed.
+enum class Step { Shown, Unanswered, AnswerLost, Granted, Settled };
+
+TEST(MessageGiftTest, KilledAtEachStepOfACollectTheGiftsAreGrantedOnce) {
+  for (const Step step : {Step::Shown, Step::Unanswered, Step::AnswerLost, Step::Granted, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.server().Publish("backend/messages.json", kLetter);
+    game.Start();
+    const double pearls = Amount(game, "hard_currency");
+    const double acorns = Amount(game, "soft_currency");
+    game.Run("until node inboxButton");
+    game.Run("tap inboxButton");
+    game.Run("until node MessageGiftScreen/collect");
+    if (step == Step::Unanswered)
+      game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::Stall});
+    if (step == Step::AnswerLost)
+      game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::LoseAnswer});
+    if (step != Step::Shown) game.Run("tap MessageGiftScreen/collect");
+    if (step == Step::Unanswered || step == Step::AnswerLost) game.Run("wait 1");
+    if (step == Step::Granted) game.driver().WaitUntil("granted", [&] { return !Inbox(game).HasMessageToCollect(); });
+    if (step == Step::Settled) {
+      game.Run("until screen UIGachaScreen");
+      CloseEverything(game);
+    }
+    game.Kill();
+    game.server().ClearFaults();
+
+    game.Start();
+    game.Run("wait 2");
+    CloseEverything(game);
+    double rolledAcorns = 0;
+    for (const auto& [id, amount] : SeedZeroRoll(game, "reward_trunk_silver"))
+      if (id == "soft_currency") rolledAcorns += amount;
+    const double granted = step == Step::Shown ? 0 : 1;
+    EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25 * granted);
+    EXPECT_EQ(Amount(game, "soft_currency"), acorns + rolledAcorns * granted);
+    EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+    // Whatever was granted is not offered again.
+    EXPECT_EQ(Inbox(game).AllMessagesFormatted().size(), step == Step::Shown ? 1U : 0U);
+  }
+}
+
+}  // namespace
+}  // namespace qf::game
