@@ -1,3 +1,4 @@
+#include "base/json.h"
 #include "engine/drive/driver.h"
 #include "engine/drive/kept_time.h"
 #include "game/app/drive/game_commands.h"
@@ -13,6 +14,17 @@ int Drive(const LaunchFlags& flags) {
 
   Driver driver(launch.app(), clock);
   game::AddGameCommands(driver);
+  // "setting KEY JSON": the remote setting as the embedded server serves it from now on, to the next start.
+  driver.AddCommand("setting", [&launch](std::string_view arguments, Json&) {
+    server::Server* server = launch.server();
+    if (!server) throw Error("the game plays against another server");
+    const auto space = arguments.find(' ');
+    if (space == std::string_view::npos) throw Error("expected a key and a value");
+    constexpr std::string_view kPath = "remote_settings.json";
+    Json settings = Json::Parse(server->Read(kPath).value_or("{}"));
+    settings.Set(std::string(arguments.substr(0, space)), Json::Parse(arguments.substr(space + 1)));
+    server->Publish(kPath, settings.Dump());
+  });
   const Subscription keeping = driver.advancing().Subscribe(
       [&](double seconds) { keptTime.Reserve(clock.UtcNow() + static_cast<Millis>(seconds * kSecond) + 1); });
 

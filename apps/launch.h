@@ -66,6 +66,8 @@ class Launch {
   }
 
   [[nodiscard]] Application& app() { return m_app; }
+  /// None when the game plays against another server.
+  [[nodiscard]] server::Server* server() { return m_server ? &*m_server : nullptr; }
 
  private:
   /// The stand-in's state lies in the data folder, and a link in place of one of its folders is moved aside, so that

@@ -5,6 +5,7 @@
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/components.h"
+#include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
 #include "engine/device/workers.h"
 #include "engine/inject/container.h"
@@ -37,6 +38,7 @@ Application::Application(const ApplicationSettings& settings, const Clock& clock
       m_input(std::make_unique<Input>(*this)),
       m_scenes(std::make_unique<Scenes>(*this)),
       m_renderer(std::make_unique<Renderer>(*this)),
+      m_debugPanel(std::make_unique<DebugPanel>(*m_preferences)),
       m_routines(std::make_unique<Routines>(m_time)),
       m_tweens(std::make_unique<Tweens>(m_time)),
       m_contacts(std::make_unique<Contacts>()),
@@ -84,6 +86,7 @@ void Application::Step() {
   m_routines->Sweep();
   m_scenes->FreeDestroyed();
   m_layoutCount += UpdateLayout(m_scenes->root());
+  m_debugPanel->BuildFrame(m_renderer->screenSize(), m_time.unscaledDeltaTime());
   m_preferences->Poll(m_clock.RealSeconds());
 }
 

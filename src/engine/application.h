@@ -12,6 +12,7 @@ class Assets;
 class Audio;
 class Component;
 class Contacts;
+class DebugPanel;
 class Container;
 class Device;
 class HttpClient;
@@ -55,6 +56,8 @@ class Application {
   [[nodiscard]] SignalBus& signalBus() const { return *m_signalBus; }
   [[nodiscard]] Scenes& scenes() const { return *m_scenes; }
   [[nodiscard]] Renderer& renderer() const { return *m_renderer; }
+  /// The makers' panel over the frame, which the game fills and opens for those it lets in.
+  [[nodiscard]] DebugPanel& debugPanel() const { return *m_debugPanel; }
   /// What templates may name. It starts with the engine's own components.
   [[nodiscard]] TypeRegistry<Component>& componentTypes() const { return *m_componentTypes; }
   /// For what outlives a scene. It starts with the signal bus; what is bound by the first frame is initialised then.
@@ -104,6 +107,7 @@ class Application {
   std::unique_ptr<Input> m_input;
   std::unique_ptr<Scenes> m_scenes;
   std::unique_ptr<Renderer> m_renderer;
+  std::unique_ptr<DebugPanel> m_debugPanel;
   std::unique_ptr<Routines> m_routines;
   std::unique_ptr<Tweens> m_tweens;
   std::unique_ptr<Contacts> m_contacts;

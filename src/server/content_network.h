@@ -28,9 +28,10 @@ class ContentNetwork {
 
   void Publish(std::string_view path, std::string_view bytes) const;
   void Withdraw(std::string_view path) const;
+  /// The published file, else the packed one; none outside the network.
+  [[nodiscard]] std::optional<std::string> Read(std::string_view path) const;
 
  private:
-  [[nodiscard]] std::optional<std::string> Read(std::string_view path) const;
   [[nodiscard]] Path PublishedFile(std::string_view path) const;
 
   Path m_packed;

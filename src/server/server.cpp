@@ -86,6 +86,8 @@ void Server::Publish(std::string_view path, std::string_view bytes) { m_state->c
 
 void Server::Withdraw(std::string_view path) { m_state->content.Withdraw(path); }
 
+std::optional<std::string> Server::Read(std::string_view path) const { return m_state->content.Read(path); }
+
 std::map<std::string, std::string> Server::SavedRecords(std::string_view deviceId) const {
   Database& db = m_state->db;
   std::map<std::string, std::string> records;

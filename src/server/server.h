@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ class Server {
   /// Puts a file on the content network, over any packed one: "maintenance.json", "backend/messages.json".
   void Publish(std::string_view path, std::string_view bytes);
   void Withdraw(std::string_view path);
+  /// What the content network serves at that path: the published file, else the packed one.
+  [[nodiscard]] std::optional<std::string> Read(std::string_view path) const;
 
   // What support would do for the player of a device. They throw `Error` when the device has none.
   [[nodiscard]] std::map<std::string, std::string> SavedRecords(std::string_view deviceId) const;

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/application.h"
+#include "engine/debug/debug_panel.h"
 #include "engine/drive/sight.h"
 #include "engine/drive/stepping.h"
 #include "engine/render/renderer.h"
@@ -46,6 +47,70 @@ Driver::Driver(Application& app, SteppedClock& clock) : m_app(app), m_clock(cloc
   AddCommand("quit", [this](std::string_view, Json&) { Quit(); });
   AddInputCommands();
   AddQueries();
+  AddDebugCommands();
+}
+
+namespace {
+
+std::string_view KindName(DebugKind kind) {
+  switch (kind) {
+    case DebugKind::Text: return "text";
+    case DebugKind::Number: return "number";
+    case DebugKind::Integer: return "integer";
+    case DebugKind::Toggle: return "toggle";
+    case DebugKind::Choice: return "choice";
+    case DebugKind::ReadOnly: return "readonly";
+    case DebugKind::Button: return "button";
+  }
+  return "";
+}
+
+}  // namespace
+
+void Driver::AddDebugCommands() {
+  // The panel's table, driven as its widgets would drive it, without a window.
+  AddCommand("debug", [this](std::string_view arguments, Json& answer) {
+    DebugPanel& panel = m_app.debugPanel();
+    const auto [verb, rest] = SplitFirstWord(arguments);
+    const auto row = [&](std::string_view path) -> const DebugRow& {
+      const DebugRow* found = panel.table().Find(path);
+      if (!found) throw Error(Format("no debug row '{0}'", path));
+      return *found;
+    };
+    if (verb.empty()) {
+      Json::Array rows;
+      for (const DebugRow& each : panel.table().rows()) {
+        rows.emplace_back(Json::Object{{"group", each.group},
+                                       {"name", each.name},
+                                       {"kind", std::string(KindName(each.kind))},
+                                       {"value", DebugTable::Value(each)},
+                                       {"enabled", DebugTable::IsEnabled(each)}});
+      }
+      answer.Set("trigger", panel.isTriggerEnabled());
+      answer.Set("open", panel.isOpen());
+      answer.Set("rows", std::move(rows));
+      return;
+    }
+    if (verb == "trigger") {
+      panel.Trigger();
+    } else if (verb == "open") {
+      if (!panel.Open(rest)) throw Error("the debug panel stays closed");
+    } else if (verb == "close") {
+      panel.Hide();
+    } else if (verb == "expand" || verb == "collapse") {
+      panel.SetCollapsed(rest, verb == "collapse");
+    } else if (verb == "press") {
+      if (!DebugTable::Press(row(rest))) throw Error(Format("'{0}' did not run", rest));
+    } else if (verb == "set") {
+      const std::size_t equals = rest.find('=');
+      if (equals == std::string_view::npos) throw Error("debug set GROUP/NAME=VALUE");
+      const std::string_view path = Trim(rest.substr(0, equals));
+      if (!DebugTable::Set(row(path), rest.substr(equals + 1))) throw Error(Format("'{0}' was not set", path));
+    } else {
+      throw Error(Format("no debug command '{0}'", verb));
+    }
+    WaitFrames(1);
+  });
 }
 
 void Driver::AddInputCommands() {
@@ -144,6 +209,7 @@ void Driver::Until(std::string_view arguments) {
 }
 
 void Driver::Tap(Vec2 point) {
+  if (m_app.debugPanel().isShowing()) throw Error("the debug panel takes the input while it shows");
   m_app.input().PointerDown(Pointer::kMouse, point);
   WaitFrames(1);
   m_app.input().PointerUp(Pointer::kMouse, point);
@@ -159,6 +225,7 @@ void Driver::Tap(std::string_view pathEnd) {
 }
 
 void Driver::Drag(Vec2 from, Vec2 to) {
+  if (m_app.debugPanel().isShowing()) throw Error("the debug panel takes the input while it shows");
   m_app.input().PointerDown(Pointer::kMouse, from);
   WaitFrames(1);
   for (int frame = 1; frame <= kDragFrames; ++frame) {

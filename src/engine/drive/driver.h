@@ -64,6 +64,7 @@ class Driver {
  private:
   void AddInputCommands();
   void AddQueries();
+  void AddDebugCommands();
   void Until(std::string_view arguments);
   [[nodiscard]] Vec2 FromWindow(double x, double y) const;
   [[nodiscard]] Json DescribeNodes() const;

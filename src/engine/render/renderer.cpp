@@ -4,6 +4,7 @@
 
 #include "engine/application.h"
 #include "engine/application_settings.h"
+#include "engine/debug/debug_panel.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas.h"
 #include "engine/render/draw_list.h"
@@ -121,7 +122,10 @@ Display& Renderer::display() {
   return *m_display;
 }
 
-void Renderer::DropTextures() { m_painter.reset(); }
+void Renderer::DropTextures() {
+  m_painter.reset();
+  m_app.debugPanel().DropTextures();
+}
 
 void Renderer::DrawOffscreen() {
   if (!m_offscreen || m_offscreen->size() != m_screenSize) {
@@ -148,6 +152,8 @@ void Renderer::DrawScene(const SpriteRef& target) {
                 (camera ? camera->background() : Camera::kDefaultBackground).WithAlpha(1));
   Paint(painter, *m_drawList, worldToScreen(), screenRect(),
         [&](const auto& scope) { return showsWorld || scope.screenSpace; });
+  painter.Flush();
+  m_app.debugPanel().Draw(display().device(), corner.x);
   painter.EndFrame();
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/application.h"
+#include "engine/debug/debug_panel.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/input.h"
@@ -63,6 +64,12 @@ class WindowLoop {
  private:
   void Handle(const SDL_Event& event) {
     if (IsTouch(event.type)) m_lastTouched = std::chrono::steady_clock::now();
+    // The gesture of the makers' panel; while it shows, the input is its own and the town hears none.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
+      m_input.LiftPointers();
+      return m_app.debugPanel().Trigger();
+    }
+    if (m_app.debugPanel().HandleEvent(event, PanelPoint(event))) return;
     switch (event.type) {
       case SDL_QUIT: return m_app.RequestQuit();
       case SDL_WINDOWEVENT: return HandleWindow(event.window);
@@ -133,6 +140,19 @@ class WindowLoop {
     if (key && (event.repeat == 0 || key != Key::Back)) m_input.PressKey(*key);
   }
 
+  /// From the screen's top left, as the panel measures.
+  [[nodiscard]] Vec2 PanelPoint(const SDL_Event& event) const {
+    int x = 0;
+    int y = 0;
+    if (event.type == SDL_MOUSEMOTION) {
+      x = event.motion.x, y = event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+      x = event.button.x, y = event.button.y;
+    }
+    const Vec2 point = MouseAt(x, y);
+    return {point.x, m_renderer.screenSize().y - point.y};
+  }
+
   [[nodiscard]] Vec2 MouseAt(int x, int y) const {
     return m_renderer.WindowToScreen(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} *
                                      m_display.density());
@@ -150,7 +170,7 @@ class WindowLoop {
 
   /// Text input is what brings up an on-screen keyboard, so it is on only while something takes text.
   void FollowFocus() const {
-    const bool wanted = m_input.focus() != nullptr;
+    const bool wanted = m_app.debugPanel().isShowing() ? m_app.debugPanel().wantsText() : m_input.focus() != nullptr;
     if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 

@@ -10,6 +10,7 @@
 #include "game/app/start_recovery.h"
 #include "game/boss_fight/module.h"
 #include "game/cards/module.h"
+#include "game/debug/module.h"
 #include "game/goals/module.h"
 #include "game/hud/module.h"
 #include "game/live_events/module.h"
@@ -72,6 +73,7 @@ void InstallApplication(Container& container) {
   InstallOfferwallApplication(container);
   InstallNotificationService(container);
   InstallSocialNetwork(container);
+  InstallDebugOptions(container);
 }
 
 void InstallLoadingScene(Container& container) {

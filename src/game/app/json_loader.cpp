@@ -25,6 +25,7 @@
 #include "game/store/purchase_service.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_data.h"
+#include "game/store/trade_manager.h"
 #include "game/story/story_data.h"
 #include "game/tutorials/tutorial_data.h"
 
@@ -88,6 +89,7 @@ constexpr auto kKinds = std::to_array<Kind>({
     {"IPiggyBankData", Is<IPiggyBankData>},
     {"IPlotPointSequenceCollectionData", Is<cranwork::PlotPointSequenceCollectionData>, Kind::Story},
     {"IPlotPointActivationConditionData", Is<cranwork::IPlotPointActivationConditionData>, Kind::Story},
+    {"IDummyTradeManagerData", Is<DummyTradeManagerData>},
 });
 
 template <class T>

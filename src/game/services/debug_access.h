@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+
+#include "base/subscription.h"
 
 namespace qf::game {
 
@@ -11,6 +14,16 @@ struct DebugAccess {
   /// Four digits, which change every day unless the remote setting "debug_entry_code" fixes them.
   std::string entryCode;
   bool SkipMaintenanceStep = false;
+
+  /// While above 0, story scenes skip their boss fight and what follows a stage's end, as a replay does. A scene
+  /// played from the panel raises it; the end of any scene lowers it.
+  [[nodiscard]] bool IsPlotPointDebugMode() const { return plotPointDebugModeCount > 0; }
+  void SetPlotPointDebugMode(bool on) {
+    plotPointDebugModeCount = std::max(0, plotPointDebugModeCount + (on ? 1 : -1));
+  }
+  int plotPointDebugModeCount = 0;
+  /// Tells analytics each time the panel opens.
+  Subscription reporting;
 };
 
 }  // namespace qf::game

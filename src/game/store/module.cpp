@@ -9,11 +9,12 @@
 #include "game/store/store_signals.h"
 #include "game/store/subscription_listener.h"
 #include "game/store/subscription_product.h"
+#include "game/store/trade_manager.h"
 #include "game/store/vip_subscription.h"
 
 namespace qf::game {
 
-void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData>(); }
+void AddStoreRecords(RecordRegistry& types) { types.Add<StoreData, OrvikTradeData, DummyTradeManagerData>(); }
 
 void InstallStoreApplication(Container& application) { application.Bind<VipSubscription>().As<IVipSubscription>(); }
 

@@ -230,10 +230,15 @@ bool PurchaseService::IsSubscribed(std::string_view productId) const {
 bool PurchaseService::HasSubscriptionSubscribed(const vendors::Product** product) const {
   if (product) *product = nullptr;
   if (!m_state->subscriptionInfos) return false;
-  for (const auto& [storeId, info] : *m_state->subscriptionInfos) {
-    if (!IsSubscribed(storeId)) continue;
-    if (product) *product = GetProduct(storeId);
-    return true;
+  // One with a receipt first: after an upgrade the subscription replaced is still remembered by the save, and would
+  // otherwise count as the one held.
+  for (const bool withReceipt : {true, false}) {
+    for (const auto& [storeId, info] : *m_state->subscriptionInfos) {
+      const vendors::Product* found = GetProduct(storeId);
+      if (!found || found->hasReceipt() != withReceipt || !IsSubscribed(storeId)) continue;
+      if (product) *product = found;
+      return true;
+    }
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
@@ -172,11 +173,13 @@ void SpecialOffer::DropCondition() {
 }
 
 void SpecialOffer::StartSpecialOffer(Millis time, bool isLocalTriggered) {
+  m_roll.reset();
   m_savedData->Start(time, isLocalTriggered, m_rewardManager.NextSeed());
   OnStarted();
 }
 
 void SpecialOffer::ScheduleSpecialOffer(Millis time, bool isLocalTriggered) {
+  m_roll.reset();
   m_savedData->Schedule(time, isLocalTriggered, m_rewardManager.NextSeed());
   RunScheduledStart();
 }
@@ -243,27 +246,43 @@ void SpecialOffer::Cleanup(cranwork::IEntityCache& entityCache) {
   EntityController::Cleanup(entityCache);
 }
 
+const std::vector<SpecialOffer::RolledReward>& SpecialOffer::Roll() const {
+  if (m_roll) return *m_roll;
+  // As `GrantRewards` rolls them: a reward that cannot be claimed is passed over without a draw.
+  cranwork::SeededRandom random(m_savedData->rewardSeed());
+  auto& roll = m_roll.emplace();
+  for (const std::string& id : m_data->_rewardIds) {
+    auto reward = id.empty() ? nullptr : m_rewardManager.GetReward(id);
+    if (!reward || !reward->CanClaim()) continue;
+    auto amounts = reward->CalculateRewards(random.Next());
+    if (!amounts.empty()) roll.push_back({std::move(reward), std::move(amounts)});
+  }
+  return roll;
+}
+
+std::vector<cranwork::CurrencyAmount> SpecialOffer::RolledRewards() const {
+  std::vector<cranwork::CurrencyAmount> amounts;
+  for (const auto& rolled : Roll()) amounts.insert(amounts.end(), rolled.amounts.begin(), rolled.amounts.end());
+  return amounts;
+}
+
 void ClaimSpecialOfferRewards::OnReturnToPool() {
   GrantRewardPlayerEvent::OnReturnToPool();
   specialOffer = nullptr;
 }
 
-std::vector<cranwork::CurrencyAmount> SpecialOffer::RolledRewards() const {
-  // As `GrantRewards` rolls them: a reward that cannot be claimed is passed over without a draw.
-  cranwork::SeededRandom random(m_savedData->rewardSeed());
-  std::vector<cranwork::CurrencyAmount> amounts;
-  for (const std::string& id : m_data->_rewardIds) {
-    const auto reward = id.empty() ? nullptr : m_rewardManager.GetReward(id);
-    if (!reward || !reward->CanClaim()) continue;
-    const auto more = reward->CalculateRewards(random.Next());
-    amounts.insert(amounts.end(), more.begin(), more.end());
-  }
-  return amounts;
-}
-
 void ClaimSpecialOfferRewards::Apply() {
-  // The roll that the store has shown.
-  GrantRewards(specialOffer->rewardIds(), specialOffer->specialOfferSavedData().rewardSeed());
+  // The roll that the offer has shown, not a second one.
+  rewardResults.clear();
+  randomSeed = specialOffer->specialOfferSavedData().rewardSeed();
+  for (const auto& [reward, amounts] : specialOffer->Roll()) {
+    rewardResults.insert(rewardResults.end(), amounts.begin(), amounts.end());
+    for (const auto& [currencyId, amount] : amounts) _currencyManager.AddCurrencyAmount(currencyId, amount);
+    _eventManager.SendFor<cranwork::RewardGrantedEvent>(reward, [&](cranwork::RewardGrantedEvent& event) {
+      event.entity = reward;
+      event.currencyRewarded = amounts;
+    });
+  }
   specialOffer->specialOfferSavedData().Claim();
   specialOffer->EndSpecialOffer();
 }

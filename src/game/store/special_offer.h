@@ -105,6 +105,13 @@ class SpecialOffer final : public cranwork::EntityController, public ISpecialOff
   [[nodiscard]] SpecialOfferSavedData& specialOfferSavedData() const { return *m_savedData; }
   [[nodiscard]] const std::vector<std::string>& rewardIds() const override { return m_data->_rewardIds; }
   [[nodiscard]] std::vector<cranwork::CurrencyAmount> RolledRewards() const override;
+  /// Each reward with what it gives: rolled once, as first asked for, and kept until the offer starts again, since
+  /// some rewards draw without the seed.
+  struct RolledReward {
+    std::shared_ptr<cranwork::Reward> reward;
+    std::vector<cranwork::CurrencyAmount> amounts;
+  };
+  [[nodiscard]] const std::vector<RolledReward>& Roll() const;
   [[nodiscard]] std::string associatedCharacterId() const override { return m_data->_associatedCharacterId; }
   /// Started, not in the future, and not ended.
   [[nodiscard]] bool isActive() const override;
@@ -149,6 +156,7 @@ class SpecialOffer final : public cranwork::EntityController, public ISpecialOff
   std::shared_ptr<const IIAPProductData> m_inAppProduct;
   std::shared_ptr<cranwork::PlotPointActivationCondition> m_activationCondition;
   std::optional<cranwork::TimerSubscription> m_timerSubscription;
+  mutable std::optional<std::vector<RolledReward>> m_roll;
   Lifetime m_whileScheduled;
   Lifetime m_whileArmed;
 };

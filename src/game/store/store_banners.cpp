@@ -121,13 +121,7 @@ void SubscriptionBanner::Wire(const Handle<Button>& button) {
   if (button) lifetime() += button->onClick().Subscribe([this] { Buy(); });
 }
 
-void SubscriptionBanner::Buy() {
-  m_purchaseService->PromiseFirstTimeSubscriberReward();
-  m_storeManager->BuyProduct(m_productId, lifetime().Guard([this](bool success) {
-    if (success) m_purchaseService->TryGiveFirstTimeSubscriberReward();
-  }),
-                             true);
-}
+void SubscriptionBanner::Buy() { m_storeManager->OfferSubscription(m_productId); }
 
 void UIStoreSubscriptionDealItem::Describe(Fields& f) {
   f("m_character", m_character);

@@ -16,11 +16,13 @@
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/currency_service.h"
 #include "game/services/i18n.h"
+#include "game/services/named_settings.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/settings_manager.h"
 #include "game/store/store_data.h"
 #include "game/store/store_requirements.h"
 #include "game/store/store_rewards.h"
+#include "game/store/subscription_listener.h"
 #include "game/store/subscription_product.h"
 #include "game/ui/widgets/link_buttons.h"
 #include "veltrane/http/veltrane_error.h"
@@ -229,7 +231,10 @@ void StoreManager::BuyProduct(const std::shared_ptr<StoreItem>& item, std::funct
   if (hasProcessingScreen) m_presenter.ShowProcessingScreen();
   if (!AddPendingProduct(*item, onDone)) return;
   if (!InAppRequirementOf(*item)) return item->Consume(std::move(onDone));
+  StartPurchase(item, std::move(onDone));
+}
 
+void StoreManager::StartPurchase(const std::shared_ptr<StoreItem>& item, std::function<void(bool bought)> onDone) {
   // A purchase that the shop refuses at once is settled here, so that nothing waits for an answer that never comes.
   item->Consume(m_lifetime.Guard([this, itemId = item->Id(), onDone = std::move(onDone)](bool bought) {
     if (!bought) DropPendingPurchase(itemId);
@@ -260,6 +265,16 @@ bool StoreManager::AddPendingProduct(const StoreItem& item, const std::function<
   SavePendingPurchases();
   m_saveGameListener->ForceSyncSaveProgress();
   return true;
+}
+
+bool StoreManager::AddPendingProduct(const vendors::Product& product) {
+  const auto item = GetProduct(product.definitionId);
+  if (!item) {
+    LogWarning("[{0}]: Trying to buy a product with Id '{1}' that doesn't exist in current store!", "BuyProduct",
+               product.definitionId);
+    return false;
+  }
+  return AddPendingProduct(*item, {});
 }
 
 void StoreManager::DropPendingPurchase(const std::string& itemId) {
@@ -478,11 +493,20 @@ void StoreManager::OnPurchaseDeferred(const vendors::Product& /*product*/) {
 void StoreManager::UpgradeSubscription() {
   const vendors::Product* held = nullptr;
   if (!m_purchaseService->HasSubscriptionSubscribed(&held) || !held) return;
-  const std::string offered = m_settingsReader->Get("subscription_product_id", "hc_subscription_1999");
-  const vendors::Product* offer = m_purchaseService->GetProduct(offered);
+  const vendors::Product* offer = m_purchaseService->GetProduct(GetCurrentOfferSubscriptionId(m_settingsReader.get()));
   if (!offer || offer->definitionId == held->definitionId) return;
-  // The platform's store moves a subscription by itself; here it is bought like any other.
-  BuyProduct(offered, {}, true);
+  const auto item = GetProduct(offer->definitionId);
+  if (!item) return;
+  // The shop moves a subscription by selling the new one, which replaces the one held; the game reloads when the
+  // purchase has gone through and the subscription held is the one on offer.
+  m_subscriptionListener->WatchMigration();
+  m_presenter.ShowProcessingScreen();
+  if (!AddPendingProduct(*offer)) {
+    m_presenter.HideProcessingScreen();
+    m_subscriptionListener->StopWatchingMigration();
+    return;
+  }
+  StartPurchase(item, {});
 }
 
 std::optional<std::string> StoreManager::FirstSoftBundleResource() const {
@@ -504,10 +528,16 @@ std::optional<bool> StoreManager::IsSubscribed(std::string_view subscriptionId) 
   return m_purchaseService->IsSubscribed(subscriptionId);
 }
 
-void StoreManager::OfferSubscription() {
-  const std::string subscriptionId = m_purchaseService->GetCurrentSubscriptionId();
+void StoreManager::OfferSubscription(const std::string& subscriptionId) {
   if (IsSubscribed(subscriptionId).value_or(false)) return;
-  BuyProduct(subscriptionId, {}, true);
+  m_purchaseService->PromiseFirstTimeSubscriberReward();
+  // Not tied to a screen: the reward follows the purchase even when its button is gone.
+  BuyProduct(
+      subscriptionId,
+      [service = m_purchaseService.get()](bool success) {
+        if (success) service->TryGiveFirstTimeSubscriberReward();
+      },
+      /*hasProcessingScreen=*/true);
 }
 
 void StoreManager::Dispose() {

@@ -41,6 +41,7 @@ class PrefsManager;
 class SaveGameListener;
 class SettingsManager;
 class SubscriptionProduct;
+class SubscriptionPurchaseListener;
 
 enum class SubscriptionProductsLoadStatus { NotLoaded, Loaded, Failed };
 
@@ -69,8 +70,11 @@ class IStoreManager {
   [[nodiscard]] virtual const OfferCollection& Offers() const = 0;
   /// None without a piggy bank.
   [[nodiscard]] virtual const std::shared_ptr<IPiggyBankManager>& PiggyBankManager() const = 0;
-  /// Moves the subscription held to the one on offer.
+  /// Moves the subscription held to the one on offer; the game reloads once the store has moved it.
   virtual void UpgradeSubscription() = 0;
+  /// Sells that subscription on the shop's own sheet, with the first-time reward on success. Nothing for a player
+  /// who holds it.
+  virtual void OfferSubscription(const std::string& subscriptionId) = 0;
   /// A catalogue item's id, or a subscription's store product id.
   [[nodiscard]] virtual bool HasProduct(std::string_view id) const = 0;
   /// A catalogue item, or a subscription by its game or store product id; none otherwise.
@@ -135,8 +139,7 @@ class StoreManager final : public Injectable,
 
   [[nodiscard]] std::optional<std::string> HeldProductId() const;
   [[nodiscard]] std::optional<bool> IsSubscribed(std::string_view subscriptionId) const;
-  /// Offers the subscription on the shop's own sheet.
-  void OfferSubscription();
+  void OfferSubscription(const std::string& subscriptionId) override;
 
   void Dispose() override;
 
@@ -144,6 +147,10 @@ class StoreManager final : public Injectable,
   void BuildCatalogue();
   /// False when the in-app item cannot be bought now, after calling `onDone` with false.
   bool AddPendingProduct(const StoreItem& item, const std::function<void(bool)>& onDone);
+  /// Records the item that sells the shop's product; false when there is none or it cannot be bought now.
+  bool AddPendingProduct(const vendors::Product& product);
+  /// The purchase of an item already recorded: the shop's refusal drops its record.
+  void StartPurchase(const std::shared_ptr<StoreItem>& item, std::function<void(bool bought)> onDone);
   /// Forgets an unsent purchase of the item that the shop refused.
   void DropPendingPurchase(const std::string& itemId);
   [[nodiscard]] bool IsRecordOf(const PendingPurchaseData& record, const vendors::Product& product) const;
@@ -177,6 +184,7 @@ class StoreManager final : public Injectable,
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<veltrane::VeltraneSDK> m_backEnd{this};
+  Injected<SubscriptionPurchaseListener> m_subscriptionListener{this};
   PurchasePresenter m_presenter{container()};
 
   std::shared_ptr<IStore> m_currentStore;

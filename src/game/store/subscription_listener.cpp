@@ -24,10 +24,10 @@ SubscriptionPurchaseListener::SubscriptionPurchaseListener(Container& container)
           }
         }));
       });
-  m_lifetime += m_signalBus->Subscribe<OnProductPurchaseFailedSignal>(
-      [this] { m_prefsManager->Set(PurchaseService::kFirstTimeRewardOwedKey, ""); });
+  m_lifetime += m_signalBus->Subscribe<OnProductPurchaseFailedSignal>([this] {
+    m_prefsManager->Set(PurchaseService::kFirstTimeRewardOwedKey, "");
+    m_migrating = false;
+  });
 }
-
-void SubscriptionPurchaseListener::WatchMigration() { m_migrating = true; }
 
 }  // namespace qf::game

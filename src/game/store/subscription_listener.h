@@ -22,8 +22,9 @@ class SubscriptionPurchaseListener final : public Injectable {
  public:
   explicit SubscriptionPurchaseListener(Container& container);
 
-  /// For the store's upgrade: the next accepted purchase ends it.
-  void WatchMigration();
+  /// For the store's upgrade: the next accepted purchase ends it, and a failed one gives it up.
+  void WatchMigration() { m_migrating = true; }
+  void StopWatchingMigration() { m_migrating = false; }
 
  private:
   Injected<SignalBus> m_signalBus{this};

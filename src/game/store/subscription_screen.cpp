@@ -26,7 +26,6 @@
 #include "game/services/string_extensions.h"
 #include "game/store/purchase_service.h"
 #include "game/store/store_manager.h"
-#include "game/store/subscription_listener.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/screens/screen_manager.h"
@@ -190,14 +189,7 @@ void SubscriptionScreen::SetRewardStringBuilder(std::string_view rewardId, std::
 }
 
 void SubscriptionScreen::InitiatePurchase() {
-  m_purchaseService->PromiseFirstTimeSubscriberReward();
-  m_storeManager->BuyProduct(
-      m_currentSubscriptionId,
-      // Not guarded by the screen's life: the reward must follow the purchase even if the screen is gone.
-      [service = m_purchaseService.get()](bool success) {
-        if (success) service->TryGiveFirstTimeSubscriberReward();
-      },
-      /*hasProcessingScreen=*/true);
+  m_storeManager->OfferSubscription(m_currentSubscriptionId);
   Hide();
 }
 
@@ -215,7 +207,6 @@ void SubscriptionScreen::UpdateSubscription() {
                                               .description = UpgradeDescription(),
                                               .onConfirm =
                                                   [this] {
-                                                    m_purchaseListener->WatchMigration();
                                                     m_storeManager->UpgradeSubscription();
                                                     Hide();
                                                   },

@@ -29,7 +29,6 @@ class IStoreManager;
 class PurchaseService;
 class ScreenManager;
 class SettingsManager;
-class SubscriptionPurchaseListener;
 
 struct SubscriptionScreenData {
   /// The VIP collector's panel.
@@ -103,7 +102,6 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
-  Injected<SubscriptionPurchaseListener> m_purchaseListener{this};
   /// Fixed for the life of the screen.
   std::string m_currentSubscriptionId;
   bool m_subscribed = false;

@@ -10,6 +10,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/rewards/ui_gacha_screen.h"
 #include "game/services/audio_manager.h"
+#include "game/services/debug_access.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
 #include "game/story/memento_controller.h"
@@ -140,6 +141,7 @@ void PPMain::OnSequenceEnded(const PlotPointSequenceData& sequence) {
       m_audioManager->PlayEnvironmentSound();
   }
   LogInfo("[{0}]: plot point {1} sequence ended ", "PPMain", sequence.id());
+  app().container().Resolve<DebugAccess>().SetPlotPointDebugMode(false);
 }
 
 }  // namespace qf::game

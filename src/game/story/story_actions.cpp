@@ -13,6 +13,7 @@
 #include "game/services/asset_service.h"
 #include "game/services/assets/asset_manager.h"
 #include "game/services/bundles/asset_bundle_manager.h"
+#include "game/services/debug_access.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/i18n.h"
 #include "game/services/notification_permission.h"
@@ -44,6 +45,10 @@ class GameAction : public cranwork::BasePlotPointAction {
   [[nodiscard]] PPController& player() const { return dynamic_cast<PPController&>(controller()); }
   [[nodiscard]] Container& scene() const { return controller().container(); }
   [[nodiscard]] bool isReplay() const { return scene().template Resolve<MementoController>().IsPlaying(); }
+  /// A replay, or a scene that the makers' panel plays: no fight, and the stage is not left.
+  [[nodiscard]] bool isReplayOrDebug() const {
+    return isReplay() || scene().template Resolve<DebugAccess>().IsPlotPointDebugMode();
+  }
 
   /// Goes on to the next frame or, on the last, ends the sequence.
   void CompleteAndContinue() {
@@ -162,7 +167,7 @@ class OrvikBossFightPlotPointAction final : public GameAction<OrvikBossFightPlot
 
  private:
   void Run() override {
-    if (isReplay() || m_isWon) return CompleteAndContinue();
+    if (isReplayOrDebug() || m_isWon) return CompleteAndContinue();
     StartProcessing();
     player().SetInteractableContinueButton(false);
     // The fight goes on when the scene is interrupted, so there is only ever one.
@@ -249,7 +254,7 @@ class OrvikNextStagePlotPointAction final : public GameAction<OrvikNextStagePlot
  private:
   void Run() override {
     // Asked first: continuing may end the replay.
-    const bool wasReplay = isReplay();
+    const bool wasReplay = isReplayOrDebug();
     CompleteAndContinue();
     // An interrupted frame runs again.
     if (wasReplay || std::exchange(m_hasLeft, true)) return;

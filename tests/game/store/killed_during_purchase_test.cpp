@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 
+#include "base/format.h"
 #include "base/json.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/services/prefs_manager.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel_manager.h"
@@ -37,14 +40,17 @@ enum class Step {
 double Pearls(TestGame& game) { return game.State()["currencies"]["hard_currency"].AsDouble(); }
 LocalPurchasingStore& Store(TestGame& game) { return game.app().container().Resolve<LocalPurchasingStore>(); }
 
-/// Kills the game at the step of the purchase that `buy` starts.
-void KillDuringPurchase(TestGame& game, Step step, const std::function<void()>& buy) {
+/// Kills the game at the step of the purchase that `buy` starts. `granted` says that its reward has been given, by
+/// default that the pearls have grown.
+void KillDuringPurchase(TestGame& game, Step step, const std::function<void()>& buy,
+                        std::function<bool()> granted = {}) {
   buy();
   game.Run("until node PurchaseSheet");
   game.Run("wait 0.1");
   if (step == Step::SheetShown) return game.Kill();
 
   const double before = Pearls(game);
+  if (!granted) granted = [&] { return Pearls(game) > before; };
   if (step == Step::ReceiptUnanswered)
     game.server().Inject({.route = "POST /api/purchases", .kind = server::Fault::Kind::Stall});
   if (step == Step::AnswerLost)
@@ -55,11 +61,11 @@ void KillDuringPurchase(TestGame& game, Step step, const std::function<void()>& 
     case Step::ReceiptUnanswered: game.Run("wait 1"); return game.Kill();
     case Step::AnswerLost: game.Run("until screen GenericScreen"); return game.Kill();
     case Step::GrantedNotConfirmed:
-      game.driver().WaitUntil("granted", [&] { return Pearls(game) > before; });
+      game.driver().WaitUntil("granted", granted);
       ASSERT_FALSE(Store(game).openTransactions().empty());
       return game.Kill();
     default:
-      game.driver().WaitUntil("granted", [&] { return Pearls(game) > before; });
+      game.driver().WaitUntil("granted", granted);
       game.Run("wait 1");
       return game.Kill();
   }
@@ -125,6 +131,89 @@ TEST(KilledDuringPurchaseTest, ASubscriptionIsChargedOnceAndItsFirstTimeRewardGr
     EXPECT_EQ(Pearls(game), start + kFirstTimePearls * charged);
     EXPECT_EQ(game.Resolve<PrefsManager>().Get<int>(kClub, 0), charged);
     EXPECT_EQ(game.app().container().Resolve<IVipSubscription>().IsSubscribed(kClub).value_or(false), charged > 0);
+    EXPECT_TRUE(Store(game).openTransactions().empty());
+    if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
+  }
+}
+
+TEST(KilledDuringPurchaseTest, AnUpgradedSubscriptionIsChargedOnceAndHeldAfterwards) {
+  constexpr const char* kClub = "hc_subscription_1999";
+  constexpr const char* kGold = "hc_subscription_2999";
+  const auto settings = [](std::string_view offered) {
+    return Format(R"({{"subscription_min_stage": 1, "subscription_product_id": "{0}",
+      "first_time_hc_subscription_1999_reward": "reward_pearls_club_welcome"}})",
+                  offered);
+  };
+  for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
+                          Step::GrantedNotConfirmed, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.server().Publish("remote_settings.json", settings(kClub));
+    game.Start();
+    auto& vip = game.app().container().Resolve<IVipSubscription>();
+    game.driver().WaitUntil("the catalogue", [&] { return !vip.IsCatalogueLoading(); });
+    Store(game).SetAnswer({.kind = LocalPurchasingStore::Answer::Kind::Buy});
+    game.Resolve<IStoreManager>().OfferSubscription(kClub);
+    game.driver().WaitUntil("a member", [&] { return vip.IsSubscribed(kClub) == true; });
+    game.Run("wait 1");
+    game.Quit();
+
+    // The settings now offer gold, to which the member upgrades.
+    game.server().Publish("remote_settings.json", settings(kGold));
+    game.Start();
+    auto& member = game.app().container().Resolve<IVipSubscription>();
+    game.driver().WaitUntil("the catalogue", [&] { return !member.IsCatalogueLoading(); });
+    const double start = Pearls(game);
+    KillDuringPurchase(
+        game, step, [&] { game.Resolve<IStoreManager>().UpgradeSubscription(); },
+        [&] { return game.Resolve<StoreManager>().pendingPurchases().empty(); });
+    game.server().ClearFaults();
+    game.Start();
+    game.Run("wait 2");
+
+    const auto charged = static_cast<double>(Store(game).history().size()) - 1;
+    EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
+    auto& held = game.app().container().Resolve<IVipSubscription>();
+    game.driver().WaitUntil("the catalogue", [&] { return !held.IsCatalogueLoading(); });
+    EXPECT_EQ(held.IsSubscribed(kGold).value_or(false), charged > 0);
+    EXPECT_EQ(held.HeldProductId(), charged > 0 ? kGold : kClub);
+    // The first-time reward was the first club's.
+    EXPECT_EQ(Pearls(game), start);
+    EXPECT_TRUE(Store(game).openTransactions().empty());
+    if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
+  }
+}
+
+TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGrantedOnce) {
+  constexpr const char* kOffer = "promo_offer_season_04";
+  constexpr double kOfferPearls = 1000;
+  for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
+                          Step::GrantedNotConfirmed, Step::Settled}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TestGame game;
+    game.Start();
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(kOffer));
+    ASSERT_TRUE(offer);
+    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), /*isLocalTriggered=*/true);
+    game.Run("wait 0.5");
+    const double start = Pearls(game);
+    KillDuringPurchase(game, step, [&] {
+      game.Run("until node offer_promo_offer_season_04");
+      game.Run("tap offer_promo_offer_season_04");
+      game.Run("until node SpecialOfferContainerScreen/buy");
+      game.Run("tap SpecialOfferContainerScreen/buy");
+    });
+    game.server().ClearFaults();
+    game.Start();
+    game.Run("wait 2");
+
+    const auto charged = static_cast<double>(Store(game).history().size());
+    EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
+    EXPECT_EQ(Pearls(game), start + kOfferPearls * charged);
+    const auto restored =
+        std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(kOffer));
+    EXPECT_EQ(restored->specialOfferSavedData().isClaimed(), charged > 0);
+    EXPECT_EQ(restored->isActive(), charged == 0);
     EXPECT_TRUE(Store(game).openTransactions().empty());
     if (charged > 0) EXPECT_TRUE(game.Resolve<StoreManager>().pendingPurchases().empty());
   }

@@ -75,14 +75,14 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
               ElementsAre("store_pack_soft_1", "store_pack_soft_2", "store_pack_soft_3", "hc_pearls_1", "hc_pearls_2",
                           "hc_pearls_3", "time_skip_short", "time_skip_medium", "time_skip_long", "card_0", "card_1",
                           "card_2", "reward_store_trunk_silver", "reward_store_high", "timed_trunk", "offer_welcome",
-                          "promo_offer_season_04", "offer_second_chance"));
+                          "promo_offer_season_04", "offer_second_chance", "offer_harbour"));
   std::vector<StoreItemCategory> categories;
   for (const auto& item : store().StoreItems()) categories.push_back(item->Category());
   using enum StoreItemCategory;
   EXPECT_THAT(categories,
               ElementsAre(SOFT_CURRENCY_BUNDLE, SOFT_CURRENCY_BUNDLE, SOFT_CURRENCY_BUNDLE, HARD_CURRENCY_BUNDLE,
                           HARD_CURRENCY_BUNDLE, HARD_CURRENCY_BUNDLE, TIME_SKIP, TIME_SKIP, TIME_SKIP, CARD, CARD, CARD,
-                          GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER, SPECIAL_OFFER));
+                          GACHA, GACHA, TIMED_GACHA, SPECIAL_OFFER, SPECIAL_OFFER, SPECIAL_OFFER, SPECIAL_OFFER));
   EXPECT_EQ(store().ActiveStore()->staticDataId(), "store_001");
   ASSERT_NE(store().TimedReward(), nullptr);
   // The store's tab learns of the timed trunk and of the piggy bank, which waits for a later stage.
@@ -92,8 +92,8 @@ TEST_F(StoreManagerTest, TheCatalogueListsTheStagesStoreInItsOrder) {
   EXPECT_FALSE(notices.piggyBankState()->isFull);
   EXPECT_EQ(game.Resolve<ISoftCurrencyBundles>().FirstSoftBundleResource(), "store_pack_soft_1");
   EXPECT_EQ(store().subscriptionProductsLoadStatus(), SubscriptionProductsLoadStatus::Loaded);
-  // The subscription is known by the shop's id, and found by the game's too.
-  ASSERT_EQ(store().subscriptionProducts().size(), 1u);
+  // The subscriptions, the club and its gold, are known by the shop's ids, and found by the game's too.
+  ASSERT_EQ(store().subscriptionProducts().size(), 2u);
   EXPECT_EQ(store().GetProduct("lantern_club"), store().subscriptionProducts()[0]);
   EXPECT_EQ(store().GetProduct("hc_subscription_1999"), store().subscriptionProducts()[0]);
   EXPECT_FALSE(store().HasProduct("lantern_club"));

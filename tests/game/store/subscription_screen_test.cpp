@@ -118,12 +118,15 @@ TEST_F(SubscriptionScreenTest, AMemberIsOfferedTheClubOnOfferAsAnUpgrade) {
   EXPECT_FALSE(screens().IsShown<GenericRewardScreen>());
   EXPECT_TRUE(Shown());
 
-  // Confirmed, it closes; the game reloads only once the club held is the one on offer.
+  // Confirmed, it closes; the game reloads once the store has moved the member to the club on offer.
   Tap("SubscriptionScreen/upgrade");
   Tap("GenericRewardScreen/confirm");
   EXPECT_FALSE(Shown());
-  Migrate();
   EXPECT_EQ(host.reloads, 0);
+  Tap("PurchaseSheet/buy");
+  game.driver().WaitUntil("the reload", [&] { return host.reloads > 0; });
+  EXPECT_EQ(host.reloads, 1);
+  EXPECT_EQ(vip().HeldProductId(), "hc_subscription_2999");
 }
 
 TEST_F(SubscriptionScreenTest, AMigrationReloadsTheGameOnceAtTheNextPurchase) {

@@ -526,6 +526,7 @@ struct NoStores final : IStoreManager {
   const OfferCollection& Offers() const override { return offers; }
   const std::shared_ptr<IPiggyBankManager>& PiggyBankManager() const override { return piggyBank; }
   void UpgradeSubscription() override {}
+  void OfferSubscription(const std::string&) override {}
   bool HasProduct(std::string_view) const override { return false; }
   std::shared_ptr<StoreItem> GetProduct(std::string_view) const override { return nullptr; }
   SubscriptionProductsLoadStatus subscriptionProductsLoadStatus() const override { return {}; }

@@ -1,9 +1,11 @@
 #include "base/log.h"
 #include "engine/application.h"
+#include "engine/debug/debug_panel.h"
 #include "engine/net/http_client.h"
 #include "game/loading/steps/archive_download.h"
 #include "game/loading/steps/steps.h"
 #include "game/loading/update_check.h"
+#include "game/services/analytics/analytics_extensions.h"
 #include "game/services/cache/cache_manager.h"
 #include "game/services/debug_access.h"
 #include "game/services/device_prefs.h"
@@ -183,14 +185,28 @@ class SetPasswordLoadingOperation final : public LoadingOperation {
 
   Routine Load(LoadingArguments& /*args*/) override {
     const CivilTime today = ToCivil(app().clock().UtcNow());
+    // A development build keeps the panel's own code.
     m_debugAccess->entryCode =
-        m_settingsReader->Get("debug_entry_code", Format("{0:00}{1:00}", today.day, today.month));
+        m_gameSettings->developmentBuild
+            ? std::string(kDevelopmentEntryCode)
+            : m_settingsReader->Get("debug_entry_code", Format("{0:00}{1:00}", today.day, today.month));
+    DebugPanel& panel = app().debugPanel();
+    panel.SetTrigger(m_debugAccess->isTriggerEnabled, m_debugAccess->entryCode);
+    if (auto* analytics = app().container().TryResolve<AnalyticsExtensions>()) {
+      if (panel.isOpen()) analytics->SendUserAuthenticationEvent();
+      m_debugAccess->reporting = panel.visibilityChanged().Subscribe([analytics](bool open) {
+        if (open) analytics->SendUserAuthenticationEvent();
+      });
+    }
     co_return;
   }
 
  private:
+  static constexpr std::string_view kDevelopmentEntryCode = "0000";
+
   Injected<DebugAccess> m_debugAccess{this};
   Injected<SettingsManager> m_settingsReader{this};
+  Injected<GameSettings> m_gameSettings{this};
 };
 
 }  // namespace

@@ -1,0 +1,438 @@
+#include "game/store/trade_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fields.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/exchange_rate.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/exceptions.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "engine/application.h"
+#include "engine/inject/container.h"
+#include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/template.h"
+#include "engine/ui/button.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/model/active_content.h"
+#include "game/model/content_resources.h"
+#include "game/model/time_skip.h"
+#include "game/services/analytics/signals.h"
+#include "game/services/asset_service.h"
+#include "game/services/currency_service.h"
+#include "game/services/i18n.h"
+#include "game/services/server_clock.h"
+#include "game/services/settings_manager.h"
+#include "game/store/ui_store_screen.h"
+#include "game/ui/dialogs/generic_reward_screen.h"
+#include "game/ui/dialogs/trade_screen.h"
+#include "game/ui/effects/ui_explosion_service.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/buttons.h"
+#include "game/world/layout/bottom_map.h"
+#include "game/world/layout/world_generator.h"
+
+namespace qf::game {
+namespace {
+
+constexpr std::string_view kHardCurrencyId = CurrencyService::kHardCurrencyId;
+
+/// Those carrying all or any of the consumer's tags.
+std::vector<std::shared_ptr<cranwork::Currency>> Tagged(const cranwork::TagService& tags,
+                                                        const cranwork::TagConsumerData& consumer) {
+  auto found =
+      tags.GetTaggedEntitiesWithTags<cranwork::Currency>(cranwork::TagIds(consumer._targetTagIds), consumer._targetAll);
+  return found ? std::move(*found) : std::vector<std::shared_ptr<cranwork::Currency>>{};
+}
+
+}  // namespace
+
+void OrvikTradeData::Describe(Fields& f) {
+  TradeData::Describe(f);
+  f("_randomWeighting", _randomWeighting);
+  f("_delayToNextTrade", _delayToNextTrade);
+  f("_inputTagConsumerData", _inputTagConsumerData);
+  f("_outputTagConsumerData", _outputTagConsumerData);
+}
+
+std::shared_ptr<cranwork::IEntityController> DummyTradeManagerData::Create(
+    cranwork::DependencyContainer& /*container*/) const {
+  throw cranwork::CranworkException("DummyTradeManagerData makes no entity: it only holds the trades' saved record");
+}
+
+std::shared_ptr<cranwork::ISavedData> DummyTradeManagerData::CreateSavedData(
+    const std::string& savedId, cranwork::DependencyContainer& container) const {
+  return std::make_shared<TradeManagerSavedData>(savedId, container);
+}
+
+OrvikTrade::OrvikTrade(std::shared_ptr<const OrvikTradeData> data, cranwork::CurrencyAmount input,
+                       cranwork::CurrencyAmount output)
+    : m_tradeData(std::move(data)),
+      _inputCurrencyAmount(std::move(input)),
+      _outputCurrencyAmount(std::move(output)),
+      _delayToNextTrade(m_tradeData ? m_tradeData->_delayToNextTrade : 0) {}
+
+void OrvikTrade::MultiplierOutputCurrency(int multiplier) {
+  if (multiplier <= 0) {
+    LogError("[{0}]:[{1}]: you can't multiplier by {2}!", "OrvikTrade", "MultiplierOutputCurrency", multiplier);
+    return;
+  }
+  _outputCurrencyAmount.currencyAmount *= multiplier;
+}
+
+void OrvikTrade::Describe(Fields& f) {
+  f("_inputCurrencyAmount", _inputCurrencyAmount);
+  f("_outputCurrencyAmount", _outputCurrencyAmount);
+  f("_delayToNextTrade", _delayToNextTrade);
+}
+
+void TradeManagerSavedData::Reset() {
+  m_isActive = false;
+  m_nextAvailableTimestamp = 0;
+  m_currentTrade = {};
+  m_currentStageId.clear();
+  Save();
+}
+
+void TradeManagerSavedData::Describe(Fields& f) {
+  BaseSavedData::Describe(f);
+  f("m_isActive", m_isActive);
+  f("m_nextAvailableTimestamp", m_nextAvailableTimestamp);
+  f("m_currentTrade", m_currentTrade);
+  f("m_currentStageId", m_currentStageId);
+}
+
+void TradeManager::Describe(Fields& f) {
+  f("m_balloonUIButtonTemplate", m_balloonUIButtonTemplate);
+  f("m_balloonLayoutGroup", m_balloonLayoutGroup);
+}
+
+void TradeManager::InstallBindings(Container& container) { container.BindInstance(*this); }
+
+std::size_t TradeManager::PickWeighted(const std::vector<int>& weights, int draw) {
+  int sum = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    sum += weights[i];
+    if (sum >= draw) return i;
+  }
+  return weights.empty() ? 0 : weights.size() - 1;
+}
+
+void TradeManager::OnCreated() {
+  if (const auto* resources = m_contentResources->GetContentResources(m_content->contentData().id())) {
+    m_buttonResource = resources->_tradeButtonResource;
+  }
+  m_sceneHierarchy = m_buttonResource.empty() ? SceneHierarchy::Canvas : SceneHierarchy::World;
+  m_hardCurrencyCostAmount = m_settingsReader->Get("trade_screen_hard_currency_cost_amount", 5);
+  m_multiplierAmount = m_settingsReader->Get("trade_screen_multiplier_amount", 2);
+}
+
+void TradeManager::OnStart() {
+  auto& saved = *m_savedDataManager;
+  const auto data = m_staticDataManager->GetAllData<DummyTradeManagerData>();
+  if (data.empty()) {
+    LogWarning("[TradeManager] The content has no record for the trades' saved data");
+    return;
+  }
+  m_tradeManagerSavedData = saved.GetSavedData<TradeManagerSavedData>(std::string(kSavedId), *data.front());
+  if (!m_tradeManagerSavedData) return;
+
+  for (const auto& currency : m_currencyManager->GetAllCurrencies()) {
+    if (!dynamic_cast<const cranwork::UpgradeableCurrencyData*>(&currency->currencyData())) {
+      m_currenciesForThisStage.insert(currency->instanceId());
+    }
+  }
+  if (const auto& stage = m_content->currentStage()) {
+    for (const auto& generator : stage->generatorEntities()) {
+      for (const auto& id : generator->baseCollectorData()._associatedCurrencyIds) m_currenciesForThisStage.insert(id);
+      for (const auto& character : generator->characters()) {
+        for (const auto& id : character->characterData()._associatedCurrencyIds) m_currenciesForThisStage.insert(id);
+      }
+    }
+  }
+
+  const std::string stageId = m_content->currentStageId();
+  if (m_tradeManagerSavedData->currentStageId() != stageId) {
+    m_tradeManagerSavedData->SetCurrentStageId(stageId);
+    if (m_tradeManagerSavedData->isActive()) RollNewTrade();
+  }
+  if (CurrentActiveTrade()) ShowTradeButton();
+  m_checks.End();
+  app().routines().Start(m_checks, CheckForTrades());
+}
+
+void TradeManager::OnEnabled() {
+  m_whileEnabled += m_signalBus->Subscribe<OnOrvikTimeSkipRemoveSignal>(
+      [this](const OnOrvikTimeSkipRemoveSignal& spent) { OnTimeSkip(spent); });
+}
+
+void TradeManager::OnDisabled() { m_whileEnabled.End(); }
+
+void TradeManager::OnFrame() {
+  if (CurrentActiveTrade()) {
+    ShowTradeButton();
+  } else {
+    HideTradeButton();
+  }
+}
+
+Routine TradeManager::CheckForTrades() {
+  while (true) {
+    if (m_tradeManagerSavedData && !m_tradeManagerSavedData->isActive()) {
+      const Millis next = m_tradeManagerSavedData->nextAvailableTimestamp();
+      if (next == 0 || Now() >= next) RollNewTrade();
+    }
+    co_await Seconds(TIME_BETWEEN_TRADE_CHECKS);
+  }
+}
+
+Millis TradeManager::Now() const { return m_serverClock->CurrentServerTime(); }
+
+OrvikTrade* TradeManager::CurrentActiveTrade() const {
+  return m_tradeManagerSavedData ? m_tradeManagerSavedData->CurrentActiveTrade() : nullptr;
+}
+
+bool TradeManager::IsInPlay(const OrvikTradeData& data) const {
+  const auto& tags = data._outputTagConsumerData._targetTagIds;
+  const std::string first = tags.empty() ? std::string() : tags.front();
+  if (const auto eventId = m_activeContent->CurrentEventContentId()) return first.starts_with(*eventId);
+  return first.find("event") == std::string::npos;
+}
+
+std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Inputs(const OrvikTradeData& data) const {
+  auto inputs = Tagged(*m_tagService, data._inputTagConsumerData);
+  std::erase_if(inputs, [&](const auto& currency) {
+    return !currency->obtained() || !m_currencyManager->HasCurrencyAmount(currency->instanceId(), data._inputAmount);
+  });
+  return inputs;
+}
+
+std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Outputs(const OrvikTradeData& data) const {
+  auto outputs = Tagged(*m_tagService, data._outputTagConsumerData);
+  std::erase_if(outputs, [&](const auto& currency) {
+    return !currency->obtained() || !m_currenciesForThisStage.contains(currency->instanceId());
+  });
+  return outputs;
+}
+
+void TradeManager::RollNewTrade() {
+  if (!m_tradeManagerSavedData) return;
+  std::vector<std::shared_ptr<const OrvikTradeData>> inPlay;
+  for (auto& data : m_staticDataManager->GetAllData<OrvikTradeData>()) {
+    if (IsInPlay(*data)) inPlay.push_back(std::move(data));
+  }
+  // Nothing is drawn while no template can give a trade, so that the checks every 10 seconds leave chance alone.
+  const bool anyFits = std::ranges::any_of(inPlay, [&](const auto& data) {
+    const auto inputs = Inputs(*data);
+    const auto outputs = Outputs(*data);
+    return !inputs.empty() && std::ranges::any_of(outputs, [&](const auto& output) {
+      return inputs.size() > 1 || output != inputs.front();
+    });
+  });
+  if (!anyFits) return;
+  Random& random = app().random();
+  while (!inPlay.empty()) {
+    std::vector<int> weights;
+    int total = 0;
+    for (const auto& data : inPlay) {
+      weights.push_back(data->_randomWeighting);
+      total += data->_randomWeighting;
+    }
+    // Both ends can be drawn.
+    const std::size_t picked = PickWeighted(weights, random.Range(0, total + 1));
+    const auto data = inPlay[picked];
+    const auto rate = m_loader->LoadEntity<cranwork::ExchangeRate, cranwork::ExchangeRateData>(data->_exchangeRateId);
+
+    const auto inputs = Inputs(*data);
+    const auto input = inputs.empty() ? nullptr : inputs[random.Range(0, static_cast<int>(inputs.size()))];
+    auto outputs = Outputs(*data);
+    std::erase(outputs, input);
+    const auto output = outputs.empty() ? nullptr : outputs[random.Range(0, static_cast<int>(outputs.size()))];
+
+    const double amount = input && output && rate ? std::ceil(data->_inputAmount * rate->GetRate(*input, *output)) : 0;
+    if (!input || !output || !rate || !std::isfinite(amount)) {
+      inPlay.erase(inPlay.begin() + static_cast<std::ptrdiff_t>(picked));
+      continue;
+    }
+    m_tradeManagerSavedData->SetCurrentTrade(
+        OrvikTrade(data, {input->instanceId(), data->_inputAmount}, {output->instanceId(), amount}));
+    m_tradeManagerSavedData->SetActive(true);
+    return;
+  }
+}
+
+bool TradeManager::TradeCanStillBeDone() const {
+  const OrvikTrade* trade = CurrentActiveTrade();
+  return trade && m_currencyManager->HasCurrencyAmount(trade->inputCurrencyAmount().currencyId,
+                                                       trade->inputCurrencyAmount().currencyAmount);
+}
+
+bool TradeManager::AcceptActiveTrade(int multiplier) {
+  OrvikTrade* trade = CurrentActiveTrade();
+  if (!trade) {
+    LogInfo("There's no open trade to accept");
+    return false;
+  }
+  if (!TradeCanStillBeDone()) {
+    LogError("This trade can't be done anymore");
+    return false;
+  }
+  OrvikTrade accepted = *trade;
+  accepted.MultiplierOutputCurrency(multiplier);
+  m_eventManager->Send<cranwork::MakeExchangePlayerEvent>(accepted.inputCurrencyAmount(),
+                                                          accepted.outputCurrencyAmount());
+  const Vec2 centre = app().renderer().screenSize() * 0.5f;
+  m_explosionService->DoCurrencyExplosion(accepted.outputCurrencyAmount().currencyId, centre,
+                                          accepted.outputCurrencyAmount().currencyAmount);
+  FinishTrade(accepted.delayToNextTrade());
+  LogInfo("Trade successfully done");
+  return true;
+}
+
+void TradeManager::FinishTrade(Millis delaySeconds) {
+  // One frame, so one write: the trade never stays open once its exchange has been made.
+  m_tradeManagerSavedData->SetActive(false);
+  m_tradeManagerSavedData->SetNextAvailableTimestamp(Now() + delaySeconds * 1000);
+}
+
+void TradeManager::RejectActiveTrade() {
+  const OrvikTrade* trade = CurrentActiveTrade();
+  if (!trade) {
+    LogInfo("There's no open trade to reject");
+    return;
+  }
+  FinishTrade(trade->delayToNextTrade());
+  LogInfo("Trade successfully rejected");
+}
+
+void TradeManager::ForceNewTrade() {
+  RollNewTrade();
+  if (!CurrentActiveTrade()) LogInfo("There's no trade templates for the current upgradeable currencies");
+}
+
+void TradeManager::OpenTradeScreen() {
+  const auto fits = [this] {
+    const OrvikTrade* trade = CurrentActiveTrade();
+    return trade && trade->tradeData() && IsInPlay(*trade->tradeData());
+  };
+  // A trade read back from the save has no template: the first opening rolls a fresh one.
+  if (!fits()) ForceNewTrade();
+  if (!fits()) return RejectActiveTrade();
+  const OrvikTrade& trade = *CurrentActiveTrade();
+  m_screenManager->Open<TradeScreen>({.input = trade.inputCurrencyAmount(),
+                                      .output = trade.outputCurrencyAmount(),
+                                      .hardCurrencyCost = m_hardCurrencyCostAmount,
+                                      .multiplier = m_multiplierAmount,
+                                      .onTrade = [this] { AcceptActiveTrade(1); },
+                                      .onPremium = [this] { AcceptPremiumTrade(); },
+                                      .onCancel = [this] { RejectActiveTrade(); }});
+}
+
+void TradeManager::AcceptPremiumTrade() {
+  const OrvikTrade* trade = CurrentActiveTrade();
+  if (!trade) return;
+  const auto& output = trade->outputCurrencyAmount();
+  m_screenManager->Open<GenericRewardScreen>(
+      {.title = m_i18n->Get("screen.generic_screen.confirm_premium_trade.title"),
+       .description = m_i18n->Get("screen.generic_screen.confirm_premium_trade.description", m_hardCurrencyCostAmount,
+                                  m_multiplierAmount),
+       .currencyAmounts = {{output.currencyId, output.currencyAmount * m_multiplierAmount}},
+       .onConfirm = [this] { ConfirmPremiumTrade(); },
+       .onCancel = [this] { m_screenManager->Hide<GenericRewardScreen>(); }});
+}
+
+void TradeManager::ConfirmPremiumTrade() {
+  const OrvikTrade* trade = CurrentActiveTrade();
+  if (!trade) return;
+  // The cost comes on top of what the trade takes, when that is hard currency too.
+  const auto& input = trade->inputCurrencyAmount();
+  const double needed = m_hardCurrencyCostAmount + (input.currencyId == kHardCurrencyId ? input.currencyAmount : 0);
+  if (!m_currencyManager->HasCurrencyAmount(kHardCurrencyId, needed)) {
+    m_screenManager->HideAllScreens();
+    m_menuButtons->SetSelectedButton(MenuTab::STORE);
+    // The routine ends with this component, before the scene's screens go.
+    app().routines().Start(m_checks, [](ScreenManager& screens) -> Routine {
+      co_await NextFrame();
+      if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
+        store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, 0.33f);
+      }
+    }(*m_screenManager));
+    return;
+  }
+  const std::string outputId = trade->outputCurrencyAmount().currencyId;
+  // Charged only for a trade that went through: one that can no longer be done costs nothing.
+  if (!AcceptActiveTrade(m_multiplierAmount)) return;
+  m_currencyManager->RemoveCurrencyAmount(kHardCurrencyId, m_hardCurrencyCostAmount);
+  m_signalBus->Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrencyId), static_cast<float>(m_hardCurrencyCostAmount),
+                                           AnalyticsItemType::Trade, outputId}});
+  m_screenManager->Hide<TradeScreen>();
+}
+
+void TradeManager::OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent) {
+  if (!m_tradeManagerSavedData) return;
+  const Millis skipped = static_cast<Millis>(spent.currency.timeSkipData()._timeToSkip) * 1000 * spent.amount;
+  // Never below nothing: a time already reached, and 0, both make the next trade due.
+  m_tradeManagerSavedData->SetNextAvailableTimestamp(
+      std::max<Millis>(0, m_tradeManagerSavedData->nextAvailableTimestamp() - skipped));
+}
+
+Node* TradeManager::TradeButton() {
+  switch (m_sceneHierarchy) {
+    case SceneHierarchy::None: return nullptr;
+    case SceneHierarchy::Canvas:
+      if (!m_tradeViewButton && m_balloonUIButtonTemplate && m_balloonLayoutGroup) {
+        Node& balloon = m_balloonUIButtonTemplate->Instantiate(*m_balloonLayoutGroup);
+        balloon.SetName("tradeBalloon");
+        if (Node* picture = balloon.Find("picture"); auto* icon = picture ? picture->Get<Image>() : nullptr) {
+          // The template places the picture in its bubble.
+          icon->SetSprite(m_assetService->GetUiIcon("goal_card_generic"));
+          icon->SetColor({});
+        }
+        if (auto* button = balloon.Get<Button>()) {
+          lifetime() += button->onClick().Subscribe([this] { OpenTradeScreen(); });
+        }
+        m_tradeViewButton = &balloon;
+      }
+      return m_tradeViewButton.get();
+    case SceneHierarchy::World:
+      if (!m_tradeViewPointer) {
+        const auto view = m_assetService->GetVideoAdsCharacters(m_buttonResource);
+        auto* world = container().TryResolve<WorldGenerator>();
+        if (!view || !world) return nullptr;
+        Node& pointer = view->Instantiate(node());
+        pointer.SetName("tradeView");
+        if (auto* handler = pointer.FindInChildren<PointerHandler>(Search::All)) {
+          handler->SetOnClickCallback([this] { OpenTradeScreen(); });
+        }
+        world->BottomMap().SetTradeView(&pointer);
+        m_tradeViewPointer = &pointer;
+      }
+      return m_tradeViewPointer.get();
+  }
+  throw cranwork::ArgumentException("sceneHierarchy");
+}
+
+void TradeManager::ShowTradeButton() {
+  if (Node* button = TradeButton()) button->SetActive(true);
+}
+
+void TradeManager::HideTradeButton() {
+  Node* button = m_sceneHierarchy == SceneHierarchy::Canvas  ? m_tradeViewButton.get()
+                 : m_sceneHierarchy == SceneHierarchy::World ? m_tradeViewPointer.get()
+                                                             : nullptr;
+  if (button) button->SetActive(false);
+}
+
+}  // namespace qf::game

@@ -1,0 +1,132 @@
+#include "game/store/special_offer_screens.h"
+
+#include <gmock/gmock.h>
+
+#include "cranwork/runtime/timer_service.h"
+#include "game/model/active_content.h"
+#include "game/model/scene_names.h"
+#include "game/services/live_events_service.h"
+#include "game/services/prefs_manager.h"
+#include "game/store/special_offer.h"
+#include "game/store/store_manager.h"
+#include "support/test_town.h"
+#include "vendors/purchases.h"
+
+namespace qf::game {
+namespace {
+
+class SpecialOfferScreensTest : public TestTown {
+ protected:
+  std::shared_ptr<SpecialOffer> Offer(std::string_view id) {
+    return std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
+  }
+  void Start(std::string_view id, bool isLocal = true) {
+    Offer(id)->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
+    Wait();
+  }
+  SpecialOfferInstantiator& instantiator() {
+    return *Handle<SpecialOfferInstantiator>(At("specialOffers").Get<SpecialOfferInstantiator>());
+  }
+  /// The offers whose buttons show, left to right as the list holds them.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> shown;
+    for (const auto& button : instantiator().SpecialOfferButtons()) {
+      if (button && button->node().isActive()) shown.push_back(button->SpecialOffer()->staticDataId());
+    }
+    return shown;
+  }
+};
+
+TEST_F(SpecialOfferScreensTest, AFiniteOfferIsBoughtFromItsButtonAndGrantsWhatItsScreenShowed) {
+  game.Start();
+  Start("promo_offer_season_04");
+  const auto shown = Offer("promo_offer_season_04")->RolledRewards();
+  ASSERT_FALSE(shown.empty());
+  std::map<std::string, double> before;
+  for (const auto& [id, amount] : shown) before[id] = currencies().GetCurrencyAmount(id);
+
+  Tap("offer_promo_offer_season_04");
+  ASSERT_TRUE(screens().IsShown<SpecialOfferContainerScreen>());
+  EXPECT_TRUE(Says("Lantern Night"));
+  EXPECT_TRUE(Says("-50%"));
+  EXPECT_TRUE(Says("$7.99"));
+  Tap("SpecialOfferContainerScreen/buy");
+  Tap("PurchaseSheet/buy");
+  game.Run("until screen SpecialOfferRewardScreen");
+  EXPECT_FALSE(screens().IsShown<SpecialOfferContainerScreen>());
+  std::map<std::string, double> granted;
+  for (const auto& [id, amount] : shown) granted[id] += amount;
+  for (const auto& [id, amount] : granted) EXPECT_EQ(currencies().GetCurrencyAmount(id), before[id] + amount) << id;
+
+  Tap("SpecialOfferRewardScreen/cool");
+  EXPECT_FALSE(screens().IsShown<SpecialOfferRewardScreen>());
+  EXPECT_TRUE(Offer("promo_offer_season_04")->specialOfferSavedData().isClaimed());
+  EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
+TEST_F(SpecialOfferScreensTest, TwoButtonsShowOnEachSideAndAThirdWaitsUntilOneEnds) {
+  game.Start();
+  // Given an end, the offers without one get buttons too.
+  for (const char* id : {"offer_welcome", "offer_second_chance"})
+    Offer(id)->specialOfferData().RedefineDurationInSeconds(3600);
+  Start("promo_offer_season_04", false);
+  Start("offer_welcome", false);
+  Start("offer_second_chance", false);
+  EXPECT_THAT(Shown(), testing::ElementsAre("offer_second_chance", "offer_welcome"));
+  Start("offer_harbour", true);
+  EXPECT_THAT(Shown(), testing::ElementsAre("offer_harbour", "offer_second_chance", "offer_welcome"));
+
+  Offer("offer_welcome")->EndSpecialOffer();
+  Wait();
+  EXPECT_THAT(Shown(), testing::UnorderedElementsAre("offer_harbour", "offer_second_chance", "promo_offer_season_04"));
+}
+
+TEST_F(SpecialOfferScreensTest, ACountdownThatRunsOutClosesTheOffersScreen) {
+  game.Start();
+  Offer("promo_offer_season_04")->specialOfferData().RedefineDurationInSeconds(3);
+  Start("promo_offer_season_04");
+  Tap("offer_promo_offer_season_04");
+  ASSERT_TRUE(screens().IsShown<SpecialOfferContainerScreen>());
+  Wait(4);
+  EXPECT_FALSE(screens().IsShown<SpecialOfferContainerScreen>());
+  EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
+/// Enters the carnival, whose edition started long ago, as a player who has bought something or not.
+void EnterTheCarnival(TestGame& game, bool spender) {
+  game.server().Publish("backend/events.json", R"([
+    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+     "Leaderboards": []}])");
+  game.Start();
+  game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender);
+  // Joined, as the event's balloon does.
+  auto& events = game.Resolve<OrvikPlayerEventsService>();
+  game.driver().WaitUntil("the edition", [&] { return events.GetEventByEdition(1) != nullptr; });
+  events.StartEvent(*events.GetEventByEdition(1));
+  game.Resolve<ActiveContent>().contentToLoad = "event_001";
+  game.app().scenes().Load(kInitScene);
+  game.Start();
+  game.Run("wait 1");
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventSchedulesItsOfferTwoHoursAfterTheEditionStartsForThoseWhoBoughtNothing) {
+  EnterTheCarnival(game, /*spender=*/false);
+  const auto offer = Offer("event_001_offer_carnival");
+  ASSERT_TRUE(offer);
+  constexpr Millis kEditionStart = 946'684'800'000;
+  EXPECT_EQ(offer->timeStartedInMilliseconds(), kEditionStart + 2 * kHour);
+  // Its day from then has long passed: it started and ended at the first frame, and shows no button.
+  EXPECT_TRUE(offer->specialOfferSavedData().isEnded());
+  EXPECT_THAT(Shown(), testing::IsEmpty());
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventsOfferForThoseWhoBoughtNothingWaitsForItsMilestoneForASpender) {
+  EnterTheCarnival(game, /*spender=*/true);
+  const auto offer = Offer("event_001_offer_carnival");
+  ASSERT_TRUE(offer);
+  EXPECT_FALSE(offer->isActive());
+  EXPECT_EQ(offer->timeStartedInMilliseconds(), 0);
+}
+
+}  // namespace
+}  // namespace qf::game
