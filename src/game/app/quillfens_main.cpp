@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "cranwork/economy/boost.h"
+#include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/host/engine_listener.h"
@@ -205,6 +206,9 @@ void QuillfensMain::LoadStage() {
     DropGameData(_contentId);
     throw GameDataError(Format("There is no stage with the id {0}", stageId));
   }
+  // The content's currencies were made before the stage's file was read: those in it, such as an event's cards, are
+  // made now, or a start that nothing else makes them on would find its stands without their cards.
+  loaderService().LoadAllEntitiesOfType<cranwork::Currency, cranwork::CurrencyData>();
 
   if (m_activeContent->IsEvent()) {
     BuyFreeCollectors();

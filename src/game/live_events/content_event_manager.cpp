@@ -1,19 +1,26 @@
 #include "game/live_events/content_event_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/event_content_service.h"
+#include "cranwork/progression/event_settings.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/user_events.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
+#include "game/live_events/event_balloon.h"
+#include "game/live_events/event_entrance.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
+#include "game/model/content_resources.h"
 #include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
 #include "game/model/game_host.h"
@@ -23,25 +30,42 @@
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
 #include "game/services/live_events_service.h"
+#include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 #include "veltrane/resources/service.h"
 #include "veltrane/sdk.h"
 
 namespace qf::game {
 
+void ContentEventManager::Describe(Fields& f) {
+  f("m_balloonTemplate", m_balloonTemplate);
+  f("m_balloonContainer", m_balloonContainer);
+}
+
 void ContentEventManager::OnCreated() {
   const int minStage = m_settingsReader->Get("min_stage_to_show_event", 5);
   m_isFeatureUnlocked = m_activeContent->IsEvent() || m_content->currentStageIndex() + 1 >= minStage;
   if (!m_isFeatureUnlocked) return;
   m_serverVerificationTime = m_settingsReader->Get("time_to_check_for_new_events", 240.0f);
+  m_maxEventsSupported = std::max(m_settingsReader->Get("total_events_available", 1), 0);
   if (!m_activeContent->IsEvent()) LoadEventsData(m_eventsService->PlayableEvents());
+}
+
+// The balloons wait for the scene's bindings, among them the event screen's.
+void ContentEventManager::OnStart() {
+  if (!m_isFeatureUnlocked) return;
+  m_canCollect = container().TryResolve<IEventScreens>() != nullptr;
+  if (!m_activeContent->IsEvent()) return RebuildBalloons();
+  if (const auto* event = m_eventsService->GetCurrentEventEdition(m_activeContent->contentToLoad)) {
+    TakeBalloon().SetupBackToMainGame(*event);
+  }
 }
 
 void ContentEventManager::OnEnabled() {
   if (!m_isFeatureUnlocked || m_activeContent->IsEvent()) return;
   whileEnabled() += m_eventManager->Subscribe<OrvikNewStagePlayerEvent>([this] { StartStarterEventOnItsStage(); });
   whileEnabled() += app().signalBus().Subscribe<OnClaimRewardsEventSignal>(
-      [this](const OnClaimRewardsEventSignal&) { CheckServerNow(); });
+      [this](const OnClaimRewardsEventSignal& claimed) { OnRewardsClaimed(claimed.event); });
   // A poll that was under way ended with the routine.
   m_isCheckingServer = m_checkAgain = false;
   RefreshTimerToCheckServer();
@@ -62,7 +86,14 @@ void ContentEventManager::CheckServerNow() {
 }
 
 void ContentEventManager::OnFrame() {
-  if (!m_isFeatureUnlocked || m_activeContent->IsEvent() || m_isCheckingServer) return;
+  if (!m_isFeatureUnlocked) return;
+  for (EventBalloonData* balloon : m_balloons) balloon->RefreshData();
+  if (!m_activeContent->IsEvent() && !m_canCollect) {
+    for (EventBalloonData* balloon : std::vector(m_balloons)) {
+      if (balloon->eventState() == EventState::IsOver) FreeBalloon(*balloon);
+    }
+  }
+  if (m_activeContent->IsEvent() || m_isCheckingServer) return;
   const double now = app().clock().RealSeconds();
   if (now - m_startupTime < 1) return;
   m_serverVerificationTimeRemaining -= static_cast<float>(std::floor(now - m_startupTime));
@@ -114,6 +145,7 @@ Routine ContentEventManager::Poll() {
       }
       m_eventsService->RefreshPlayableEvents();
       LoadEventsData(m_eventsService->PlayableEvents());
+      RebuildBalloons();
     }
     again = m_checkAgain;
   }
@@ -131,6 +163,8 @@ void ContentEventManager::LoadEventsData(const std::vector<veltrane::Event>& eve
     }
   }
   if (events.empty()) return;
+  // The loading screen shows the look of the event that is entered.
+  m_contentResources->Refresh(*m_staticData);
   m_eventManager->Send<cranwork::SetContentPlayerEvent>(m_activeContent->contentToLoad);
   for (const veltrane::Event& event : events) {
     const auto settings = m_eventContentService->GetEventSettings(event.content);
@@ -158,6 +192,58 @@ void ContentEventManager::StartStarterEventOnItsStage() {
                                                               : m_settingsReader->Get("starter_event_duration", 8.0f);
   m_eventsService->StartStarterEvent(contentId, hours);
   LoadEventsData(m_eventsService->PlayableEvents());
+  RebuildBalloons();
+}
+
+bool ContentEventManager::CanClaimLeaderboardRewards(const veltrane::Event& event,
+                                                     const cranwork::EventSettings& settings) const {
+  return settings.eventSettingsSavedData().isComplete() && m_leaderboards->EventEditionHasLeaderboard(&event) &&
+         m_content->instanceId() == settings.eventSettingsData()._claimInContentId &&
+         !m_leaderboards->AreLeaderboardRewardsClaimed();
+}
+
+void ContentEventManager::SetBalloonContainerActive(bool active) { m_balloonContainer->SetActive(active); }
+
+EventBalloonData* ContentEventManager::TryGetBalloonByEventId(std::optional<int> edition) const {
+  if (!edition || *edition == -1) return nullptr;
+  const auto found = std::ranges::find(m_balloons, *edition, &EventBalloonData::eventId);
+  return found == m_balloons.end() ? nullptr : *found;
+}
+
+void ContentEventManager::RebuildBalloons() {
+  while (!m_balloons.empty()) FreeBalloon(*m_balloons.back());
+  const Millis now = m_serverClock->CurrentServerTime();
+  for (const veltrane::Event& event : m_eventsService->PlayableEvents()) {
+    if (std::ssize(m_balloons) >= m_maxEventsSupported) break;
+    if (TryGetBalloonByEventId(event.id)) continue;
+    if (!m_canCollect && EventCollection::GetState(event, now) == EventState::IsOver) continue;
+    TakeBalloon().SetupData(event);
+  }
+}
+
+EventBalloonData& ContentEventManager::TakeBalloon() {
+  EventBalloonData* balloon = nullptr;
+  if (m_freeBalloons.empty()) {
+    balloon = &m_balloonTemplate->Instantiate<EventBalloonData>(*m_balloonContainer);
+    balloon->node().SetScale(1);
+  } else {
+    balloon = m_freeBalloons.back();
+    m_freeBalloons.pop_back();
+  }
+  m_balloons.push_back(balloon);
+  balloon->node().SetActive(true);
+  return *balloon;
+}
+
+void ContentEventManager::FreeBalloon(EventBalloonData& balloon) {
+  balloon.node().SetActive(false);
+  std::erase(m_balloons, &balloon);
+  m_freeBalloons.push_back(&balloon);
+}
+
+void ContentEventManager::OnRewardsClaimed(const veltrane::Event& event) {
+  if (EventBalloonData* balloon = TryGetBalloonByEventId(event.id)) FreeBalloon(*balloon);
+  CheckServerNow();
 }
 
 }  // namespace qf::game

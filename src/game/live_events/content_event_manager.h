@@ -1,11 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/scene/component.h"
+#include "engine/scene/template.h"
 #include "veltrane/resources/events.h"
 
 namespace qf::cranwork {
 class Content;
 class EventContentService;
+class EventSettings;
 class IEventManager;
 class IStaticDataManager;
 }  // namespace qf::cranwork
@@ -19,22 +24,39 @@ namespace qf::game {
 struct ActiveContent;
 struct DownloadedContent;
 class AnalyticsExtensions;
+class ContentResourcesManager;
 class IGameHost;
+class LeaderboardManager;
 class LoadingArguments;
 class OrvikPlayerEventsService;
+class ServerClock;
 class SettingsManager;
 struct GameSettings;
 
-/// The rewards of an edition have been collected. Nothing sends it before the event reward screen is built.
+class EventBalloonData;
+
+/// The rewards of an edition have been collected.
+/// Sent by the event screen.
 struct OnClaimRewardsEventSignal {
   veltrane::Event event;
 };
 
 /// Brings live events into the main game, from the stage that unlocks them: it asks the back end for the current
-/// editions every "time_to_check_for_new_events" seconds, keeps each event's data downloaded and loaded, and starts
-/// the starter event when that stage is first reached. Inside an event it does nothing.
+/// editions every "time_to_check_for_new_events" seconds, keeps each event's data downloaded and loaded, shows a
+/// balloon for each playable event (up to "total_events_available") and starts the starter event when that stage is
+/// first reached. Inside an event it shows the one balloon that leads back.
 class ContentEventManager final : public Component {
  public:
+  void Describe(Fields& f) override;
+
+  /// Hidden while a fight ends or a generator has its moment.
+  void SetBalloonContainerActive(bool active);
+  /// The first shown balloon of that edition; none for -1.
+  [[nodiscard]] EventBalloonData* TryGetBalloonByEventId(std::optional<int> edition) const;
+  [[nodiscard]] const std::vector<EventBalloonData*>& balloons() const { return m_balloons; }
+  /// The edition is complete, has a board whose prizes are still to be claimed, and they are claimed here.
+  [[nodiscard]] bool CanClaimLeaderboardRewards(const veltrane::Event& event,
+                                                const cranwork::EventSettings& settings) const;
   [[nodiscard]] bool isFeatureUnlocked() const { return m_isFeatureUnlocked; }
   /// A poll, with its downloads, is under way.
   [[nodiscard]] bool isCheckingServer() const { return m_isCheckingServer; }
@@ -45,6 +67,7 @@ class ContentEventManager final : public Component {
 
  private:
   void OnCreated() override;
+  void OnStart() override;
   void OnEnabled() override;
   void OnFrame() override;
 
@@ -53,6 +76,18 @@ class ContentEventManager final : public Component {
   /// Each event's content joins the static data, and its settings take the edition's duration.
   void LoadEventsData(const std::vector<veltrane::Event>& events);
   void StartStarterEventOnItsStage();
+  void RebuildBalloons();
+  EventBalloonData& TakeBalloon();
+  void FreeBalloon(EventBalloonData& balloon);
+  void OnRewardsClaimed(const veltrane::Event& event);
+
+  TemplateRef m_balloonTemplate;
+  Handle<Node> m_balloonContainer;
+  std::vector<EventBalloonData*> m_balloons;
+  std::vector<EventBalloonData*> m_freeBalloons;
+  int m_maxEventsSupported = 1;
+  /// An over event is collected through the event screen alone: without one, it gets no balloon.
+  bool m_canCollect = false;
 
   bool m_isFeatureUnlocked = false;
   float m_serverVerificationTime = 240;
@@ -64,13 +99,16 @@ class ContentEventManager final : public Component {
   Injected<ActiveContent> m_activeContent{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
+  Injected<ContentResourcesManager> m_contentResources{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<DownloadedContent> m_downloaded{this};
   Injected<cranwork::IStaticDataManager> m_staticData{this};
   Injected<GameSettings> m_gameSettings{this};
   Injected<IGameHost> m_host{this};
+  Injected<LeaderboardManager> m_leaderboards{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};
+  Injected<ServerClock> m_serverClock{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};
 };

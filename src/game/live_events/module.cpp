@@ -2,7 +2,10 @@
 
 #include "engine/inject/container.h"
 #include "game/hud/tabs.h"
+#include "game/live_events/content_event_listener.h"
 #include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_balloon.h"
+#include "game/live_events/event_entrance.h"
 #include "game/live_events/event_reward_screen.h"
 #include "game/live_events/event_screens.h"
 #include "game/live_events/image_url_downloader.h"
@@ -12,7 +15,7 @@
 namespace qf::game {
 
 void AddLiveEventComponents(ComponentRegistry& types) {
-  types.Add<ContentEventManager>();
+  types.Add<ContentEventManager, ContentEventListener, EventBalloonData>();
   types.Add<EventRewardScreen, UILeaderboardScreen, UILeaderboardPart, UILeaderboardItem>();
 }
 
@@ -20,11 +23,12 @@ void AddLiveEventsRecords(RecordRegistry& types) { types.Add<LeaderboardRewardsD
 
 void InstallLiveEvents(Container& container) {
   container.Bind<ImageURLDownloader>().As<IImageDownloader>();
+  container.Bind<EventEntrance>();
   // Made with the scene, since it counts the edition's score from the first gain.
   container.Bind<LeaderboardManager>().As<ILeaderboardAccess>().NonLazy();
   container.Bind<EventCollects>();
   // Made with the scene, since it opens the over screen when the running event's time runs out.
-  container.Bind<EventScreens>().As<IEventInformation>().NonLazy();
+  container.Bind<EventScreens>().As<IEventInformation, IEventScreens>().NonLazy();
   BindTabScreen<UILeaderboardScreen>(container, MenuTab::LEADERBOARD);
 }
 

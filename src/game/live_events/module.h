@@ -6,7 +6,7 @@ namespace qf::game {
 
 void AddLiveEventComponents(ComponentRegistry& types);
 void AddLiveEventsRecords(RecordRegistry& types);
-/// The event board and the picture downloader of "Game".
+/// The event board, the way into events and back, and the picture downloader of "Game".
 void InstallLiveEvents(Container& container);
 
 }  // namespace qf::game

@@ -30,8 +30,13 @@ void ContentResourcesData::Describe(Fields& f) {
   f("_lastPlotPointEnabled", _lastPlotPointEnabled);
 }
 
-ContentResourcesManager::ContentResourcesManager(const cranwork::IStaticDataManager& staticData)
-    : m_contentsResources(staticData.GetAllData<ContentResourcesData>()) {}
+ContentResourcesManager::ContentResourcesManager(const cranwork::IStaticDataManager& staticData) {
+  Refresh(staticData);
+}
+
+void ContentResourcesManager::Refresh(const cranwork::IStaticDataManager& staticData) {
+  m_contentsResources = staticData.GetAllData<ContentResourcesData>();
+}
 
 const ContentResourcesData* ContentResourcesManager::GetContentResources(std::string_view contentId) const {
   const ContentResourcesData* mainGame = nullptr;

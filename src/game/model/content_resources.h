@@ -42,6 +42,8 @@ class ContentResourcesManager {
 
   /// The first record whose id contains `contentId`, else the main game's, else none.
   [[nodiscard]] const ContentResourcesData* GetContentResources(std::string_view contentId) const;
+  /// Takes in the contents whose data was loaded since, as an event's is in the main game.
+  void Refresh(const cranwork::IStaticDataManager& staticData);
 
  private:
   std::vector<std::shared_ptr<ContentResourcesData>> m_contentsResources;

@@ -41,11 +41,12 @@ struct OnScenaryChangeSignal {
   std::string bottomHexCode;
 };
 
-/// The running live event's time is over. Nothing sends it before live events are built.
+/// The running live event's time is over.
+/// Sent by `ContentEventListener`.
 struct OnEndEventSignal {};
 
-/// The player has chosen to leave the live event for the main game, which is about to load. Nothing sends it before
-/// live events are built.
+/// The player has chosen to leave the live event for the main game, which is about to load.
+/// Sent by `EventEntrance` and `EventRewardScreenController`.
 struct OnLeavingEventSignal {};
 
 }  // namespace qf::game
