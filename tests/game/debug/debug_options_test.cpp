@@ -1,4 +1,10 @@
+#include "game/debug/debug_options.h"
+
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <map>
+#include <ctime>
 
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
@@ -7,13 +13,18 @@
 #include "cranwork/progression/stage.h"
 #include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
+#include "engine/net/http_client.h"
+#include "game/adverts/floating_reward.h"
 #include "game/model/active_content.h"
 #include "game/services/debug_access.h"
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_offers.h"
+#include "game/world/camera/camera_mover.h"
+#include "server/server.h"
 #include "support/test_game.h"
+#include "veltrane/http/veltrane_http.h"
 
 namespace qf::game {
 namespace {
@@ -23,6 +34,11 @@ bool EndsTheProcess(const DebugRow& row) {
   return row.name == "Reset" || row.name == "ClearServer" || row.name == "Apply" || row.name == "ApplyABGroup" ||
          row.name == "OverrideApply";
 }
+
+/// The errors that a row logs by design when it is pressed or set once on a town three stages on.
+const std::map<std::string, std::vector<std::string_view>, std::less<>> kExpectedErrors = {
+    {"Logging/ForceException", {"Forced exception", "ForceException failed"}},
+};
 
 class DebugOptionsTest : public testing::Test {
  protected:
@@ -59,16 +75,15 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     const DebugRow& row = panel().table().rows()[index];
     // The row goes with the application, when it ends.
     const std::string name = row.name;
-    SCOPED_TRACE(row.group + "/" + name);
+    const std::string path = row.group + "/" + name;
+    SCOPED_TRACE(path);
+    const std::size_t errorsBefore = game.log.errors.size();
     if (!panel().isOpen()) OpenPanel();
     ASSERT_TRUE(DebugTable::IsEnabled(row));
     switch (row.kind) {
       case DebugKind::Button:
         if (row.name == "ForceException") {
           EXPECT_FALSE(DebugTable::Press(row));
-          std::erase_if(game.log.errors, [](const auto& line) { return line.find("Forced exception") != line.npos; });
-          std::erase_if(game.log.errors,
-                        [](const auto& line) { return line.find("ForceException failed") != line.npos; });
         } else {
           EXPECT_TRUE(DebugTable::Press(row));
         }
@@ -100,10 +115,19 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     }
     // Scenes and screens that the row brought up stay under the panel; the town comes back for the next.
     if (game.app().scenes().currentName() != "Game" || game.app().scenes().isLoading()) game.Run("until scene Game");
+    // What this row reports by design on this game, and nothing else.
+    if (const auto expected = kExpectedErrors.find(path); expected != kExpectedErrors.end()) {
+      const auto first = game.log.errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore);
+      game.log.errors.erase(std::remove_if(first, game.log.errors.end(),
+                                           [&](const std::string& line) {
+                                             return std::ranges::any_of(expected->second, [&](std::string_view part) {
+                                               return line.find(part) != line.npos;
+                                             });
+                                           }),
+                            game.log.errors.end());
+    }
   }
   panel().Hide();
-  // Errors that the rows report by design.
-  std::erase_if(game.log.errors, [](const auto& line) { return line.find("DebugOptions") != line.npos; });
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 
   game.Restart();
@@ -111,6 +135,256 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
   const std::string stage = Stage();
   game.Restart();
   EXPECT_EQ(Stage(), stage);
+}
+
+// The panel's rows, group by group and in each group's order, as the makers know them; none missing, none twice.
+TEST_F(DebugOptionsTest, ThePanelListsEveryRowInItsOrder) {
+  std::vector<std::string> expected = "Game Data/Reset", "Game Data/Reload", "Game Data/ClearCache",
+                           "Game Data/SkipTutorial", "Game Data/ClearServer", "Game Data/ClearSocialIDs",
+                           "Game Data/SavePersistence", "Snapshot/SnapshotId", "Snapshot/SnapshotAPI",
+                           "Snapshot/CreateSnapshot", "Snapshot/LoadSnapshot", "Custom Snapshot/SheetSnapshot",
+                           "Custom Snapshot/LoadSheetSnapshot", "Custom Snapshot/SaveToClipboard",
+                           "Events/EventPreffix", "Events/OverrideStarterEventDuration", "Events/DebugEvent",
+                           "Events/EventName", "Events/Duration", "Events/CreateEvent", "Events/FinishLocalEvents",
+                           "Stage & Goals/StageIndex", "Stage & Goals/SetStage", "Stage & Goals/CompleteFirstGoal",
+                           "Stage & Goals/CompleteSecondGoal", "Stage & Goals/CompleteThirdGoal",
+                           "Stage & Goals/CompleteAllGoals", "Stage & Goals/CompleteMilestone",
+                           "Stage & Goals/CompleteAllMilestones", "Currency/Amount", "Currency/AddIdle",
+                           "Currency/RemoveIdle", "Currency/AddTapes", "Currency/RemoveTapes", "Currency/AddDiamonds",
+                           "Currency/RemoveDiamonds", "Currency/AddTimedBoost", "Currency/TimeSkipIdSelector",
+                           "Currency/TimeSkipAmount", "Currency/AddTimeSkipCurrency", "Store/RestartTimedTrunk",
+                           "Store/RefreshStoreCards", "Store/ForceNewTrade", "Store/SpecialOfferId",
+                           "Store/StartSpecialOffer", "Piggy Bank/PiggyBankLevel", "Piggy Bank/SetPiggyBankLevel",
+                           "Piggy Bank/PiggyBankAmount", "Piggy Bank/AddDiamondsInPiggyBank",
+                           "Piggy Bank/RemoveDiamondsInPiggyBank", "Piggy Bank/ResetPiggyBank",
+                           "Plot Point/PlotPointId", "Plot Point/ApprovedArt", "Plot Point/Skip", "Plot Point/Play",
+                           "Mementos/MementoId", "Mementos/Watch", "Upgradable Currency/CardIdSelector",
+                           "Upgradable Currency/CardAmount", "Upgradable Currency/CardIdField",
+                           "Upgradable Currency/SkipNewCardFeedback", "Upgradable Currency/AddCards",
+                           "Upgradable Currency/RemoveCards", "Upgradable Currency/AddAllCards",
+                           "Upgradable Currency/RemoveAllCards", "Content Bucket/ContentBucket",
+                           "Content Bucket/Override", "Content Bucket/Apply", "Content AB Group/ContentABGroup",
+                           "Content AB Group/OverrideABGroup", "Content AB Group/ApplyABGroup", "API Info/APIVersion",
+                           "API Info/APIVersionOverride", "API Info/APIEnvironment", "API Info/APIEnvironmentOverride",
+                           "API Info/SkipMaintenanceStep", "API Info/OverrideApply", "API Info/SaveRequestHistory",
+                           "Time Travel/Seconds", "Time Travel/Travel", "Boss Fight/EnemyId", "Boss Fight/PlayerId",
+                           "Boss Fight/OverrideBossFightDuration", "Boss Fight/BossFightDuration",
+                           "Boss Fight/EndlessBossFight", "Boss Fight/ForceFinishFight",
+                           "Push Notifications/SecondsUntilPush", "Push Notifications/SendPush",
+                           "Push Notifications/TestAppPause", "Camera Drag/DragEndSensibility",
+                           "Camera Drag/DragEndSpeed", "Friends/FriendsAmount", "Friends/TotalFriends",
+                           "Friends/AddFriends", "Floating Reward/HoverboardDuration",
+                           "Floating Reward/HoverboardAmplitude", "Floating Reward/HoverboardInterval",
+                           "Floating Reward/ShowHoverboardReward", "Feedback Speed/Speed",
+                           "Feedback Speed/OverrideSpeed", "Leaderboards/DebugNames", "Leaderboards/FakePlayersAmount",
+                           "Leaderboards/AddFakePlayers", "Logging/Logs", "Logging/Warnings", "Logging/Errors",
+                           "Logging/CopyConsoleToClipboard", "Logging/ForceException", "Logging/CopyErrorLogs",
+                           "Advertise/IsForceAdsFail", "InAppReview/AskinAppReview", "InAppReview/AskStoreReview",
+                           "/IsPlotPointDebugMode";
+  // Finishing the local events is bound where the live events can do it.
+  if (!panel().table().Find("Events/FinishLocalEvents")) std::erase(expected, "Events/FinishLocalEvents");
+  std::vector<std::string> rows;
+  for (const DebugRow& row : panel().table().rows()) rows.push_back(row.group + "/" + row.name);
+  EXPECT_EQ(rows, expected);
+}
+
+// Typed values that the game keeps as floats, and the content bucket that goes into addresses, are refused when
+// they cannot mean anything, and the field keeps what it held.
+TEST_F(DebugOptionsTest, FieldsRefuseWhatTheyCannotHold) {
+  OpenPanel();
+  const DebugTable& table = panel().table();
+  struct Case {
+    const char* row;
+    const char* typed;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Events/Duration", "2.5", true},
+      {"Events/Duration", "-1", false},
+      {"Events/Duration", "1e39", false},
+      {"Boss Fight/BossFightDuration", "30", true},
+      {"Boss Fight/BossFightDuration", "-30", false},
+      {"Boss Fight/BossFightDuration", "inf", false},
+      {"Feedback Speed/Speed", "2", true},
+      {"Feedback Speed/Speed", "-2", false},
+      {"Feedback Speed/Speed", "1e300", false},
+      {"Time Travel/Seconds", "90", true},
+      {"Time Travel/Seconds", "-90", false},
+      {"Time Travel/Seconds", "4e38", false},
+      {"Camera Drag/DragEndSpeed", "1e39", false},
+      {"Camera Drag/DragEndSensibility", "-1", false},
+      {"Floating Reward/HoverboardDuration", "nan", false},
+      {"Content Bucket/ContentBucket", "Dev/1.0", true},
+      {"Content Bucket/ContentBucket", "../live", false},
+      {"Content Bucket/ContentBucket", "dev/../../x", false},
+      {"Content Bucket/ContentBucket", "/etc", false},
+      {"Content Bucket/ContentBucket", "dev//1.0", false},
+      {"Content Bucket/ContentBucket", "dev?x=1", false},
+      {"Content Bucket/ContentBucket", "dev%2f..", false},
+      {"Content Bucket/ContentBucket", "dev#1", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(Format("{0} = {1}", test.row, test.typed));
+    const DebugRow& row = *table.Find(test.row);
+    const std::string before = DebugTable::Value(row);
+    EXPECT_EQ(DebugTable::Set(row, test.typed), test.taken);
+    if (!test.taken) EXPECT_EQ(DebugTable::Value(row), before);
+  }
+  EXPECT_EQ(game.app().preferences().GetString("content_bucket"), "dev/1.0");
+  std::erase_if(game.log.errors, [](const auto& line) { return line.find("[DebugPanel]") != line.npos; });
+}
+
+// The camera's glide and the floating reward take the panel's values; values at 0 are filled from the flying object.
+TEST_F(DebugOptionsTest, TheCameraDragAndTheFloatingRewardTakeThePanelsValues) {
+  OpenPanel();
+  Set("DragEndSensibility", "7");
+  Set("DragEndSpeed", "3.5");
+  auto* mover = game.app().scenes().Find<CameraMover>();
+  ASSERT_NE(mover, nullptr);
+  EXPECT_FLOAT_EQ(mover->DragEndSensibility(), 7);
+  EXPECT_FLOAT_EQ(mover->DragEndSpeed(), 3.5f);
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("DragEndSpeed")), "3.5");
+
+  auto* controller = game.app().scenes().Find<FloatingRewardController>();
+  ASSERT_TRUE(controller && controller->floatingRewardPointer());
+  const FloatingRewardPointer& pointer = *controller->floatingRewardPointer();
+  const float interval = pointer.interval();
+  Set("HoverboardDuration", "9");
+  Press("ShowHoverboardReward");
+  EXPECT_FLOAT_EQ(pointer.duration(), 9);
+  EXPECT_FLOAT_EQ(pointer.interval(), interval);
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("HoverboardInterval")), Format("{0}", interval));
+  EXPECT_TRUE(pointer.IsPlaying());
+}
+
+// A test of the pause does to the notices what a pause does, and pauses nothing.
+TEST_F(DebugOptionsTest, TheTestOfThePauseOnlySchedulesTheNotices) {
+  OpenPanel();
+  int pauses = 0;
+  const Subscription watch = game.app().pauseChanged().Subscribe([&pauses](bool) { ++pauses; });
+  Press("TestAppPause");
+  EXPECT_EQ(pauses, 0);
+  EXPECT_FALSE(game.app().isPaused());
+}
+
+// The request history leaves the device without the player's, the device's or a social network's ids; the whole
+// history stays in the data folder.
+TEST_F(DebugOptionsTest, TheUploadedRequestHistoryHoldsNoIds) {
+  std::vector<veltrane::RequestData> history(2);
+  history[0].url = "http://host/api/players/social/G123?x=1";
+  history[0].headers["X-Player-Id"].push_back("P77");
+  history[0].headers["X-Device-Id"].push_back("D55");
+  history[0].headers["Content-Type"].push_back("application/json");
+  history[1].url = "http://host/api/players/D55";
+  DebugOptions::Redact(history, "P77", "D55");
+  EXPECT_EQ(history[0].url, "http://host/api/players/social/(withheld)?x=1");
+  EXPECT_THAT(*history[0].headers.Find("X-Player-Id"), testing::ElementsAre("(withheld)"));
+  EXPECT_THAT(*history[0].headers.Find("X-Device-Id"), testing::ElementsAre("(withheld)"));
+  EXPECT_THAT(*history[0].headers.Find("Content-Type"), testing::ElementsAre("application/json"));
+  EXPECT_EQ(history[1].url, "http://host/api/players/(withheld)");
+
+  OpenPanel();
+  std::string clipboard;
+  panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
+  Press("SaveRequestHistory");
+  game.Run("wait 1");
+  ASSERT_THAT(clipboard, testing::HasSubstr("/store/"));
+  std::string uploaded;
+  const Lifetime lifetime;
+  game.app().http().Send({.url = clipboard}, lifetime, [&uploaded](const HttpCall& call) { uploaded = call.body(); });
+  game.Run("wait 1");
+  const std::string& device = game.app().device().id();
+  ASSERT_THAT(uploaded, testing::HasSubstr("X-Device-Id"));
+  EXPECT_THAT(uploaded, testing::Not(testing::HasSubstr(device)));
+  const auto local = ReadFile(game.app().device().dataFolder() / "request_history.json");
+  ASSERT_TRUE(local);
+  EXPECT_THAT(*local, testing::HasSubstr(device));
+}
+
+// The console's report: its header, the summary only beside logs or warnings, its size limit, and what a failed
+// upload leaves on the clipboard.
+TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
+  OpenPanel();
+  std::optional<std::string> clipboard;
+  panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
+  const auto console = [this] { return panel().console(); };
+  LogError("first\nfailure");
+  const std::size_t number = console().size();
+  Press("CopyConsoleToClipboard");
+  ASSERT_TRUE(clipboard);
+  const Millis now = game.clock().UtcNow();
+  const CivilTime local = ToCivil(now + LocalOffset(now));
+  EXPECT_THAT(*clipboard, testing::StartsWith("Debugbay Console Log:\n"));
+  EXPECT_THAT(*clipboard,
+              testing::HasSubstr(Format("\n{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00} Local Time\n\n", local.year,
+                                        local.month, local.day, local.hour, local.minute, local.second)));
+  EXPECT_THAT(*clipboard, testing::HasSubstr(
+                              Format("\n---------------------------\n#{0} - [ERROR] (x1)\nfirst\nfailure\n", number)));
+  EXPECT_THAT(*clipboard, testing::Not(testing::HasSubstr("Error Summary")));
+
+  Set("Logs", "true");
+  Press("CopyConsoleToClipboard");
+  EXPECT_THAT(*clipboard, testing::HasSubstr("Error Summary " + std::string(60, '=') + "\n\n"));
+  EXPECT_THAT(*clipboard, testing::HasSubstr(Format("#{0} firstfailure\n", number)));
+  EXPECT_THAT(*clipboard, testing::HasSubstr("\nEnd Summary " + std::string(62, '=') + "\n\n"));
+  Set("Logs", "false");
+
+  // Errors alone, so that the copy's own line does not count: a report of exactly the limit is copied, one more
+  // character is not.
+  Press("CopyConsoleToClipboard");
+  const std::size_t base = clipboard->size();
+  LogError("x");
+  Press("CopyConsoleToClipboard");
+  const std::size_t perEntry = clipboard->size() - base - 1;
+  const std::size_t room = 1045000 - clipboard->size() - perEntry;
+  LogError(std::string(room, 'y'));
+  Press("CopyConsoleToClipboard");
+  EXPECT_EQ(clipboard->size(), 1045000U);
+  LogError("z");
+  clipboard.reset();
+  Press("CopyConsoleToClipboard");
+  EXPECT_FALSE(clipboard);
+  EXPECT_THAT(game.log.infos, testing::Contains("The log is too large to be copied, you may need to trim it down"));
+
+  // Only warnings, and none came: nothing is sent.
+  Set("Errors", "false");
+  Set("Warnings", "true");
+  const std::size_t warnings = std::ranges::count_if(
+      console(), [](const ConsoleEntry& entry) { return entry.type == ConsoleEntry::Type::Warning; });
+  if (warnings == 0) {
+    Press("CopyErrorLogs");
+    EXPECT_THAT(game.log.infos, testing::Contains("Nothing to save on S3!"));
+  }
+  // A failed upload leaves the readable records on the clipboard.
+  Set("Warnings", "false");
+  Set("Errors", "true");
+  game.server().Inject({.route = "PUT /store", .kind = server::Fault::Kind::Fail});
+  clipboard.reset();
+  Press("CopyErrorLogs");
+  game.Run("wait 1");
+  ASSERT_TRUE(clipboard);
+  EXPECT_THAT(*clipboard, testing::HasSubstr("Error\nfirst\nfailure\n\nError\nx\n\n"));
+  game.log.errors.clear();
+}
+
+// The entry code is the day on the device, not in UTC.
+TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
+  const char* zone = std::getenv("TZ");
+  const std::string saved = zone ? zone : "";
+  // Fourteen hours ahead of UTC, where the test clock's evening is already the next day.
+  setenv("TZ", "UTC-14", 1);
+  tzset();
+  {
+    TestGame game;
+    game.Start();
+    const Millis now = game.clock().UtcNow();
+    const CivilTime utc = ToCivil(now);
+    const CivilTime local = ToCivil(now + 14 * kHour);
+    ASSERT_NE(utc.day, local.day);
+    EXPECT_EQ(game.app().container().Resolve<DebugAccess>().entryCode, Format("{0:00}{1:00}", local.day, local.month));
+  }
+  zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
+  tzset();
 }
 
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.
@@ -329,7 +603,10 @@ TEST(DebugOptionsBeforeTheGame, ActionsWaitForTheGamesServices) {
   const DebugTable& table = game.app().debugPanel().table();
   ASSERT_NE(table.Find("AddIdle"), nullptr);
   EXPECT_FALSE(DebugTable::IsEnabled(*table.Find("AddIdle")));
+  // Refused before it runs: nothing is tried, so nothing fails.
+  EXPECT_FALSE(DebugTable::IsEnabled(*table.Find("Reset")));
   EXPECT_FALSE(DebugTable::Press(*table.Find("Reset")));
+  EXPECT_THAT(game.log.errors, testing::Not(testing::Contains(testing::HasSubstr("Reset failed"))));
   // Device switches work from the start.
   EXPECT_TRUE(DebugTable::Set(*table.Find("IsForceAdsFail"), "true"));
   game.Run("start");
