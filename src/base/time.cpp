@@ -50,13 +50,6 @@ struct Scanner {
 
 }  // namespace
 
-Millis LocalOffset(Millis moment) {
-  const auto seconds = static_cast<std::time_t>(moment / kSecond);
-  std::tm local{};
-  if (!localtime_r(&seconds, &local)) return 0;
-  return static_cast<Millis>(local.tm_gmtoff) * kSecond;
-}
-
 CivilTime ToCivil(Millis moment) {
   const chrono::sys_time<chrono::milliseconds> time{chrono::milliseconds(std::clamp(moment, kMinDate, kMaxDate))};
   const auto midnight = chrono::floor<chrono::days>(time);

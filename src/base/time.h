@@ -34,8 +34,6 @@ struct CivilTime {
 /// Moments outside the years 1 to 9999 are clamped to them.
 [[nodiscard]] CivilTime ToCivil(Millis moment);
 [[nodiscard]] Millis FromCivil(const CivilTime& time);
-/// What the device's time zone adds to UTC at that moment; 0 where it cannot tell.
-[[nodiscard]] Millis LocalOffset(Millis moment);
 
 /// "2024-05-01T12:00:00Z", with as many decimals of a second as are not zero.
 [[nodiscard]] std::string ToIso8601(Millis moment);

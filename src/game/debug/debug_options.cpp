@@ -188,7 +188,7 @@ std::string WithoutLineBreaks(std::string_view text) {
 }
 
 std::string LocalTimeText(Millis moment) {
-  const CivilTime time = ToCivil(moment + LocalOffset(moment));
+  const CivilTime time = ToCivil(ToDeviceLocal(moment));
   return Format("{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00}", time.year, time.month, time.day, time.hour, time.minute,
                 time.second);
 }
@@ -563,7 +563,7 @@ void DebugOptions::Reset() {
   app().debugPanel().Hide();
   Application& application = app();
   game.Resolve<PlayerManager>().DeletePlayer(
-      [&application] {
+      [this, &application] {
         application.container().Resolve<PlayerAttributeService>().DeleteTimerTrunkAttribute(
             std::string(kEveryTimerTrunk), [this] { ClearLocal(); }, [](const veltrane::VeltraneError&) {});
       },
@@ -1173,7 +1173,8 @@ void DebugOptions::SetDragEnd(float value, bool speed) {
 }
 
 void DebugOptions::ShowHoverboardReward() {
-  auto* controller = app().scenes().Find<FloatingRewardController>();
+  // Also while its feature is still locked and it waits, switched off.
+  auto* controller = app().scenes().Find<FloatingRewardController>(Search::All);
   FloatingRewardPointer* pointer = controller ? controller->floatingRewardPointer() : nullptr;
   if (!pointer) return LogError("FloatingRewardController is not in the scene!");
   // What is not set takes the flying object's own.

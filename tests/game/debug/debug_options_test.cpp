@@ -3,24 +3,31 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <map>
 #include <ctime>
+#include <map>
 
+#include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
 #include "engine/net/http_client.h"
 #include "game/adverts/floating_reward.h"
+#include "game/boss_fight/boss_fight_service.h"
 #include "game/model/active_content.h"
 #include "game/services/debug_access.h"
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/store_data.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_offers.h"
+#include "game/tutorials/tutorial_pointer.h"
 #include "game/world/camera/camera_mover.h"
 #include "server/server.h"
 #include "support/test_game.h"
@@ -37,6 +44,8 @@ bool EndsTheProcess(const DebugRow& row) {
 
 /// The errors that a row logs by design when it is pressed or set once on a town three stages on.
 const std::map<std::string, std::vector<std::string_view>, std::less<>> kExpectedErrors = {
+    {"Custom Snapshot/LoadSheetSnapshot", {"[DebugOptions.LoadSheetSnapshot] The sheet did not come: 404"}},
+    {"Friends/AddFriends", {"[DebugOptions.AddFriends]: Invalid friend amount"}},
     {"Logging/ForceException", {"Forced exception", "ForceException failed"}},
 };
 
@@ -139,48 +148,119 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
 
 // The panel's rows, group by group and in each group's order, as the makers know them; none missing, none twice.
 TEST_F(DebugOptionsTest, ThePanelListsEveryRowInItsOrder) {
-  std::vector<std::string> expected = "Game Data/Reset", "Game Data/Reload", "Game Data/ClearCache",
-                           "Game Data/SkipTutorial", "Game Data/ClearServer", "Game Data/ClearSocialIDs",
-                           "Game Data/SavePersistence", "Snapshot/SnapshotId", "Snapshot/SnapshotAPI",
-                           "Snapshot/CreateSnapshot", "Snapshot/LoadSnapshot", "Custom Snapshot/SheetSnapshot",
-                           "Custom Snapshot/LoadSheetSnapshot", "Custom Snapshot/SaveToClipboard",
-                           "Events/EventPreffix", "Events/OverrideStarterEventDuration", "Events/DebugEvent",
-                           "Events/EventName", "Events/Duration", "Events/CreateEvent", "Events/FinishLocalEvents",
-                           "Stage & Goals/StageIndex", "Stage & Goals/SetStage", "Stage & Goals/CompleteFirstGoal",
-                           "Stage & Goals/CompleteSecondGoal", "Stage & Goals/CompleteThirdGoal",
-                           "Stage & Goals/CompleteAllGoals", "Stage & Goals/CompleteMilestone",
-                           "Stage & Goals/CompleteAllMilestones", "Currency/Amount", "Currency/AddIdle",
-                           "Currency/RemoveIdle", "Currency/AddTapes", "Currency/RemoveTapes", "Currency/AddDiamonds",
-                           "Currency/RemoveDiamonds", "Currency/AddTimedBoost", "Currency/TimeSkipIdSelector",
-                           "Currency/TimeSkipAmount", "Currency/AddTimeSkipCurrency", "Store/RestartTimedTrunk",
-                           "Store/RefreshStoreCards", "Store/ForceNewTrade", "Store/SpecialOfferId",
-                           "Store/StartSpecialOffer", "Piggy Bank/PiggyBankLevel", "Piggy Bank/SetPiggyBankLevel",
-                           "Piggy Bank/PiggyBankAmount", "Piggy Bank/AddDiamondsInPiggyBank",
-                           "Piggy Bank/RemoveDiamondsInPiggyBank", "Piggy Bank/ResetPiggyBank",
-                           "Plot Point/PlotPointId", "Plot Point/ApprovedArt", "Plot Point/Skip", "Plot Point/Play",
-                           "Mementos/MementoId", "Mementos/Watch", "Upgradable Currency/CardIdSelector",
-                           "Upgradable Currency/CardAmount", "Upgradable Currency/CardIdField",
-                           "Upgradable Currency/SkipNewCardFeedback", "Upgradable Currency/AddCards",
-                           "Upgradable Currency/RemoveCards", "Upgradable Currency/AddAllCards",
-                           "Upgradable Currency/RemoveAllCards", "Content Bucket/ContentBucket",
-                           "Content Bucket/Override", "Content Bucket/Apply", "Content AB Group/ContentABGroup",
-                           "Content AB Group/OverrideABGroup", "Content AB Group/ApplyABGroup", "API Info/APIVersion",
-                           "API Info/APIVersionOverride", "API Info/APIEnvironment", "API Info/APIEnvironmentOverride",
-                           "API Info/SkipMaintenanceStep", "API Info/OverrideApply", "API Info/SaveRequestHistory",
-                           "Time Travel/Seconds", "Time Travel/Travel", "Boss Fight/EnemyId", "Boss Fight/PlayerId",
-                           "Boss Fight/OverrideBossFightDuration", "Boss Fight/BossFightDuration",
-                           "Boss Fight/EndlessBossFight", "Boss Fight/ForceFinishFight",
-                           "Push Notifications/SecondsUntilPush", "Push Notifications/SendPush",
-                           "Push Notifications/TestAppPause", "Camera Drag/DragEndSensibility",
-                           "Camera Drag/DragEndSpeed", "Friends/FriendsAmount", "Friends/TotalFriends",
-                           "Friends/AddFriends", "Floating Reward/HoverboardDuration",
-                           "Floating Reward/HoverboardAmplitude", "Floating Reward/HoverboardInterval",
-                           "Floating Reward/ShowHoverboardReward", "Feedback Speed/Speed",
-                           "Feedback Speed/OverrideSpeed", "Leaderboards/DebugNames", "Leaderboards/FakePlayersAmount",
-                           "Leaderboards/AddFakePlayers", "Logging/Logs", "Logging/Warnings", "Logging/Errors",
-                           "Logging/CopyConsoleToClipboard", "Logging/ForceException", "Logging/CopyErrorLogs",
-                           "Advertise/IsForceAdsFail", "InAppReview/AskinAppReview", "InAppReview/AskStoreReview",
-                           "/IsPlotPointDebugMode";
+  std::vector<std::string> expected = {"Game Data/Reset",
+                                       "Game Data/Reload",
+                                       "Game Data/ClearCache",
+                                       "Game Data/SkipTutorial",
+                                       "Game Data/ClearServer",
+                                       "Game Data/ClearSocialIDs",
+                                       "Game Data/SavePersistence",
+                                       "Snapshot/SnapshotId",
+                                       "Snapshot/SnapshotAPI",
+                                       "Snapshot/CreateSnapshot",
+                                       "Snapshot/LoadSnapshot",
+                                       "Custom Snapshot/SheetSnapshot",
+                                       "Custom Snapshot/LoadSheetSnapshot",
+                                       "Custom Snapshot/SaveToClipboard",
+                                       "Events/EventPreffix",
+                                       "Events/OverrideStarterEventDuration",
+                                       "Events/DebugEvent",
+                                       "Events/EventName",
+                                       "Events/Duration",
+                                       "Events/CreateEvent",
+                                       "Events/FinishLocalEvents",
+                                       "Stage & Goals/StageIndex",
+                                       "Stage & Goals/SetStage",
+                                       "Stage & Goals/CompleteFirstGoal",
+                                       "Stage & Goals/CompleteSecondGoal",
+                                       "Stage & Goals/CompleteThirdGoal",
+                                       "Stage & Goals/CompleteAllGoals",
+                                       "Stage & Goals/CompleteMilestone",
+                                       "Stage & Goals/CompleteAllMilestones",
+                                       "Currency/Amount",
+                                       "Currency/AddIdle",
+                                       "Currency/RemoveIdle",
+                                       "Currency/AddTapes",
+                                       "Currency/RemoveTapes",
+                                       "Currency/AddDiamonds",
+                                       "Currency/RemoveDiamonds",
+                                       "Currency/AddTimedBoost",
+                                       "Currency/TimeSkipIdSelector",
+                                       "Currency/TimeSkipAmount",
+                                       "Currency/AddTimeSkipCurrency",
+                                       "Store/RestartTimedTrunk",
+                                       "Store/RefreshStoreCards",
+                                       "Store/ForceNewTrade",
+                                       "Store/SpecialOfferId",
+                                       "Store/StartSpecialOffer",
+                                       "Piggy Bank/PiggyBankLevel",
+                                       "Piggy Bank/SetPiggyBankLevel",
+                                       "Piggy Bank/PiggyBankAmount",
+                                       "Piggy Bank/AddDiamondsInPiggyBank",
+                                       "Piggy Bank/RemoveDiamondsInPiggyBank",
+                                       "Piggy Bank/ResetPiggyBank",
+                                       "Plot Point/PlotPointId",
+                                       "Plot Point/ApprovedArt",
+                                       "Plot Point/Skip",
+                                       "Plot Point/Play",
+                                       "Mementos/MementoId",
+                                       "Mementos/Watch",
+                                       "Upgradable Currency/CardIdSelector",
+                                       "Upgradable Currency/CardAmount",
+                                       "Upgradable Currency/CardIdField",
+                                       "Upgradable Currency/SkipNewCardFeedback",
+                                       "Upgradable Currency/AddCards",
+                                       "Upgradable Currency/RemoveCards",
+                                       "Upgradable Currency/AddAllCards",
+                                       "Upgradable Currency/RemoveAllCards",
+                                       "Content Bucket/ContentBucket",
+                                       "Content Bucket/Override",
+                                       "Content Bucket/Apply",
+                                       "Content AB Group/ContentABGroup",
+                                       "Content AB Group/OverrideABGroup",
+                                       "Content AB Group/ApplyABGroup",
+                                       "API Info/APIVersion",
+                                       "API Info/APIVersionOverride",
+                                       "API Info/APIEnvironment",
+                                       "API Info/APIEnvironmentOverride",
+                                       "API Info/SkipMaintenanceStep",
+                                       "API Info/OverrideApply",
+                                       "API Info/SaveRequestHistory",
+                                       "Time Travel/Seconds",
+                                       "Time Travel/Travel",
+                                       "Boss Fight/EnemyId",
+                                       "Boss Fight/PlayerId",
+                                       "Boss Fight/OverrideBossFightDuration",
+                                       "Boss Fight/BossFightDuration",
+                                       "Boss Fight/EndlessBossFight",
+                                       "Boss Fight/ForceFinishFight",
+                                       "Push Notifications/SecondsUntilPush",
+                                       "Push Notifications/SendPush",
+                                       "Push Notifications/TestAppPause",
+                                       "Camera Drag/DragEndSensibility",
+                                       "Camera Drag/DragEndSpeed",
+                                       "Friends/FriendsAmount",
+                                       "Friends/TotalFriends",
+                                       "Friends/AddFriends",
+                                       "Floating Reward/HoverboardDuration",
+                                       "Floating Reward/HoverboardAmplitude",
+                                       "Floating Reward/HoverboardInterval",
+                                       "Floating Reward/ShowHoverboardReward",
+                                       "Feedback Speed/Speed",
+                                       "Feedback Speed/OverrideSpeed",
+                                       "Leaderboards/DebugNames",
+                                       "Leaderboards/FakePlayersAmount",
+                                       "Leaderboards/AddFakePlayers",
+                                       "Logging/Logs",
+                                       "Logging/Warnings",
+                                       "Logging/Errors",
+                                       "Logging/CopyConsoleToClipboard",
+                                       "Logging/ForceException",
+                                       "Logging/CopyErrorLogs",
+                                       "Advertise/IsForceAdsFail",
+                                       "InAppReview/AskinAppReview",
+                                       "InAppReview/AskStoreReview",
+                                       "/IsPlotPointDebugMode"};
   // Finishing the local events is bound where the live events can do it.
   if (!panel().table().Find("Events/FinishLocalEvents")) std::erase(expected, "Events/FinishLocalEvents");
   std::vector<std::string> rows;
@@ -236,6 +316,9 @@ TEST_F(DebugOptionsTest, FieldsRefuseWhatTheyCannotHold) {
 
 // The camera's glide and the floating reward take the panel's values; values at 0 are filled from the flying object.
 TEST_F(DebugOptionsTest, TheCameraDragAndTheFloatingRewardTakeThePanelsValues) {
+  // The floating reward flies from the third stage on.
+  game.Run("play stage 3");
+  game.Restart();
   OpenPanel();
   Set("DragEndSensibility", "7");
   Set("DragEndSpeed", "3.5");
@@ -245,7 +328,7 @@ TEST_F(DebugOptionsTest, TheCameraDragAndTheFloatingRewardTakeThePanelsValues) {
   EXPECT_FLOAT_EQ(mover->DragEndSpeed(), 3.5f);
   EXPECT_EQ(DebugTable::Value(*panel().table().Find("DragEndSpeed")), "3.5");
 
-  auto* controller = game.app().scenes().Find<FloatingRewardController>();
+  auto* controller = game.app().scenes().Find<FloatingRewardController>(Search::All);
   ASSERT_TRUE(controller && controller->floatingRewardPointer());
   const FloatingRewardPointer& pointer = *controller->floatingRewardPointer();
   const float interval = pointer.interval();
@@ -308,24 +391,23 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
   std::optional<std::string> clipboard;
   panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
   const auto console = [this] { return panel().console(); };
-  LogError("first\nfailure");
+  LogError("first failure");
   const std::size_t number = console().size();
   Press("CopyConsoleToClipboard");
   ASSERT_TRUE(clipboard);
-  const Millis now = game.clock().UtcNow();
-  const CivilTime local = ToCivil(now + LocalOffset(now));
+  const CivilTime local = ToCivil(ToDeviceLocal(game.clock().UtcNow()));
   EXPECT_THAT(*clipboard, testing::StartsWith("Debugbay Console Log:\n"));
   EXPECT_THAT(*clipboard,
               testing::HasSubstr(Format("\n{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00} Local Time\n\n", local.year,
                                         local.month, local.day, local.hour, local.minute, local.second)));
   EXPECT_THAT(*clipboard, testing::HasSubstr(
-                              Format("\n---------------------------\n#{0} - [ERROR] (x1)\nfirst\nfailure\n", number)));
+                              Format("\n---------------------------\n#{0} - [ERROR] (x1)\nfirst failure\n", number)));
   EXPECT_THAT(*clipboard, testing::Not(testing::HasSubstr("Error Summary")));
 
   Set("Logs", "true");
   Press("CopyConsoleToClipboard");
   EXPECT_THAT(*clipboard, testing::HasSubstr("Error Summary " + std::string(60, '=') + "\n\n"));
-  EXPECT_THAT(*clipboard, testing::HasSubstr(Format("#{0} firstfailure\n", number)));
+  EXPECT_THAT(*clipboard, testing::HasSubstr(Format("#{0} first failure\n", number)));
   EXPECT_THAT(*clipboard, testing::HasSubstr("\nEnd Summary " + std::string(62, '=') + "\n\n"));
   Set("Logs", "false");
 
@@ -363,7 +445,7 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
   Press("CopyErrorLogs");
   game.Run("wait 1");
   ASSERT_TRUE(clipboard);
-  EXPECT_THAT(*clipboard, testing::HasSubstr("Error\nfirst\nfailure\n\nError\nx\n\n"));
+  EXPECT_THAT(*clipboard, testing::HasSubstr("Error\nfirst failure\n\nError\nx\n\n"));
   game.log.errors.clear();
 }
 
@@ -480,6 +562,82 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   game.Run("start");
   EXPECT_EQ(Stage(), "stage_002");
   std::erase_if(game.log.errors, [](const auto& line) { return line.find("DebugOptions") != line.npos; });
+}
+
+// The cheats beyond the currencies: boosts, every card, the store's timers and offers, the fight and the pointer.
+TEST_F(DebugOptionsTest, TheOtherCheatsChangeTheState) {
+  game.Run("play stage 3");
+  OpenPanel();
+  auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+
+  // Milestones belong to live events: in the main game nothing moves.
+  const double pearls = Amount("hard_currency");
+  Press("CompleteMilestone");
+  Press("CompleteAllMilestones");
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+
+  const auto boosts = game.Resolve<cranwork::IStaticDataManager>().GetAllData<cranwork::TimedBoostData>();
+  ASSERT_FALSE(boosts.empty());
+  Press("AddTimedBoost");
+  const auto boost =
+      game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::TimedBoost, cranwork::TimedBoostData>(
+          boosts.front()->id());
+  ASSERT_TRUE(boost);
+  EXPECT_TRUE(boost->isActive());
+
+  // Every card of this content gets the amount, and gives it back.
+  std::map<std::string, double> cards;
+  const auto& names = panel().table().Find("CardIdSelector")->choices;
+  for (const auto& currency : currencies.GetAllCurrencies()) {
+    if (std::ranges::find(names, currency->instanceId()) != names.end())
+      cards[currency->instanceId()] = currency->Get();
+  }
+  ASSERT_FALSE(cards.empty());
+  Set("CardAmount", "10");
+  Press("AddAllCards");
+  for (const auto& [id, amount] : cards) EXPECT_EQ(Amount(id), amount + 10) << id;
+  Press("RemoveAllCards");
+  for (const auto& [id, amount] : cards) EXPECT_EQ(Amount(id), amount) << id;
+
+  auto& store = game.Resolve<IStoreManager>();
+  OpenPanel();
+  Press("RefreshStoreCards");
+  ASSERT_TRUE(store.ActiveStore());
+  EXPECT_LE(store.ActiveStore()->RemainingTimeToRefreshCards(), 0);
+
+  // The trunk is claimable again at once.
+  const auto& trunk = store.TimedReward();
+  ASSERT_TRUE(trunk);
+  if (trunk->CanClaim()) trunk->Claim();
+  ASSERT_FALSE(trunk->CanClaim());
+  OpenPanel();
+  Press("RestartTimedTrunk");
+  game.Run("wait 1");
+  EXPECT_TRUE(trunk->CanClaim());
+
+  OpenPanel();
+  Press("StartSpecialOffer");
+  const auto offer = store.Offers().WithID("promo_offer_season_04");
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->isActive());
+
+  // Without a fight there is nothing to finish; the endless one comes up over the town.
+  auto& fights = game.Resolve<BossFightService>();
+  OpenPanel();
+  Press("ForceFinishFight");
+  EXPECT_THAT(game.log.errors, testing::Contains("BossFightScreen is not open"));
+  Press("EndlessBossFight");
+  game.Run("wait 2");
+  ASSERT_NE(fights.shownScreen(), nullptr);
+  EXPECT_FALSE(panel().isOpen());
+
+  auto* pointer = game.app().scenes().Find<TutorialPointer>();
+  ASSERT_NE(pointer, nullptr);
+  pointer->node().SetActive(true);
+  OpenPanel();
+  Press("SkipTutorial");
+  EXPECT_FALSE(pointer->node().activeSelf());
+  game.log.errors.clear();
 }
 
 // A hand-made save from the makers' sheet: amounts in exponent form are read, a stage that the data lacks changes

@@ -185,8 +185,7 @@ class SetPasswordLoadingOperation final : public LoadingOperation {
 
   Routine Load(LoadingArguments& /*args*/) override {
     // The day on the device, where the makers are.
-    const Millis now = app().clock().UtcNow();
-    const CivilTime today = ToCivil(now + LocalOffset(now));
+    const CivilTime today = ToCivil(ToDeviceLocal(app().clock().UtcNow()));
     // A development build keeps the panel's own code.
     m_debugAccess->entryCode =
         m_gameSettings->developmentBuild
