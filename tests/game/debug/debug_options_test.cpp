@@ -49,6 +49,25 @@ const std::map<std::string, std::vector<std::string_view>, std::less<>> kExpecte
     {"Logging/ForceException", {"Forced exception", "ForceException failed"}},
 };
 
+/// The device in a time zone fourteen hours ahead of UTC, where the test clock's evening is already the next day.
+class AheadOfUtc {
+ public:
+  AheadOfUtc() : m_had(std::getenv("TZ") != nullptr), m_zone(m_had ? std::getenv("TZ") : "") {
+    setenv("TZ", "UTC-14", 1);
+    tzset();
+  }
+  AheadOfUtc(const AheadOfUtc&) = delete;
+  AheadOfUtc& operator=(const AheadOfUtc&) = delete;
+  ~AheadOfUtc() {
+    m_had ? setenv("TZ", m_zone.c_str(), 1) : unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool m_had;
+  std::string m_zone;
+};
+
 class DebugOptionsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -391,11 +410,12 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
   std::optional<std::string> clipboard;
   panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
   const auto console = [this] { return panel().console(); };
+  const AheadOfUtc zone;
   LogError("first failure");
   const std::size_t number = console().size();
   Press("CopyConsoleToClipboard");
   ASSERT_TRUE(clipboard);
-  const CivilTime local = ToCivil(ToDeviceLocal(game.clock().UtcNow()));
+  const CivilTime local = ToCivil(game.clock().UtcNow() + 14 * kHour);
   EXPECT_THAT(*clipboard, testing::StartsWith("Debugbay Console Log:\n"));
   EXPECT_THAT(*clipboard,
               testing::HasSubstr(Format("\n{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00} Local Time\n\n", local.year,
@@ -451,11 +471,7 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
 
 // The entry code is the day on the device, not in UTC.
 TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
-  const char* zone = std::getenv("TZ");
-  const std::string saved = zone ? zone : "";
-  // Fourteen hours ahead of UTC, where the test clock's evening is already the next day.
-  setenv("TZ", "UTC-14", 1);
-  tzset();
+  const AheadOfUtc zone;
   {
     TestGame game;
     game.Start();
@@ -465,8 +481,6 @@ TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
     ASSERT_NE(utc.day, local.day);
     EXPECT_EQ(game.app().container().Resolve<DebugAccess>().entryCode, Format("{0:00}{1:00}", local.day, local.month));
   }
-  zone ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
-  tzset();
 }
 
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.
