@@ -25,9 +25,12 @@
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
 #include "game/store/store_data.h"
+#include "game/store/store_items.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_offers.h"
+#include "game/store/ui_store_screen.h"
 #include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/screens/screen_manager.h"
 #include "game/world/camera/camera_mover.h"
 #include "server/server.h"
 #include "support/test_game.h"
@@ -710,9 +713,21 @@ TEST_F(DebugOptionsTest, ThePiggyBankStaysWithinItsLevel) {
   Set("PiggyBankAmount", "1e9");
   Press("RemoveDiamondsInPiggyBank");
   EXPECT_EQ(manager->CurrentAmount(), 0);
+  // The store on screen shows the bank of the new level at once.
+  panel().Hide();
+  game.Run("until node storeTab");
+  game.Run("tap storeTab");
+  game.Run("until screen UIStoreScreen");
+  OpenPanel();
   Set("PiggyBankLevel", "2");
   Press("SetPiggyBankLevel");
   EXPECT_EQ(manager->CurrentLevel()->_level, 2);
+  auto& store = game.Resolve<ScreenManager>().GetScreen<UIStoreScreen>();
+  std::vector<int> shown;
+  for (const auto* item : store.node().FindAllInChildren<UIStorePiggyBankItem>(Search::All)) {
+    if (item->node().activeSelf()) shown.push_back(item->PiggyBankLevel());
+  }
+  EXPECT_THAT(shown, testing::ElementsAre(2));
 }
 
 // Inside an event the offer's id gets the event's in front, once however often the button is pressed.
