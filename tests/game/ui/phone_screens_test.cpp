@@ -48,8 +48,8 @@ class PhoneScreens : public TestTown {
     return classes;
   }
 
-  /// The town at both ends of its street, and each tab with a screen that it leads to.
-  void LookAround(std::string_view stage) {
+  /// The town where the player stands, then at both ends of its street.
+  void LookAtTheTown(std::string_view stage) {
     // The player may have stopped on a screen of its own.
     for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
       game.Run("back");
@@ -60,6 +60,11 @@ class PhoneScreens : public TestTown {
     Look(Format("{0}, the town's top", stage));
     for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
     Look(Format("{0}, the town's foot", stage));
+  }
+
+  /// The town at both ends of its street, and each tab with a screen that it leads to.
+  void LookAround(std::string_view stage) {
+    LookAtTheTown(stage);
     WonLandsInTheDock(stage);
     const Sight sight(game.app());
     if (const Sight::Item* info = sight.Find("collector0/info"); info && sight.ReachablePoint(*info)) {
@@ -126,6 +131,40 @@ TEST_F(PhoneScreens, AKeyShownInPlaceOfItsTextIsAFault) {
         << shown;
     faults.clear();
   }
+}
+
+// An event is a town of its own, under the taller goal area of its milestones, with its own screens.
+TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
+  game.Start();
+  game.Run("play stage 5");
+  Wait(2);
+  Look("stage 5, the events' balloons in the dock");
+  Tap("eventBalloon_event_local");
+  game.Run("until node EventRewardScreen/confirm");
+  Look("the regatta's screen, before it");
+  Tap("EventRewardScreen/confirm");
+  Wait(6);
+  game.Run("start");
+  Look("the regatta, as it opens");
+  game.Run("play 60");
+  // Past the new building's moment.
+  Wait(6);
+  LookAtTheTown("the regatta");
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  Tap("milestonePanel/info");
+  Look("the regatta's screen, while it runs");
+  game.Run("back");
+  Wait();
+  Tap("storeTab");
+  Look("the regatta, its store");
+  Tap("charactersTab");
+  Look("the regatta, its friends");
+  Tap("generatorsTab");
+  Look("the regatta, its buildings");
+  Tap("homeTab");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
 }  // namespace
