@@ -94,10 +94,10 @@ void NotificationArrowManager::OnCreated() {
 
 namespace {
 
-/// The arrows stand in the layout of the goal area and the dock, which places them: their picture swings.
+/// The arrows stand in the layout of the goal area and the dock, which places them: their picture, drawn last, swings.
 Node& Swinging(Button& arrow) {
   Node& node = arrow.node();
-  return node.children().empty() ? node : *node.children().front();
+  return node.children().empty() ? node : *node.children().back();
 }
 
 }  // namespace
