@@ -126,10 +126,13 @@ void LastStage() {
 
 }  // namespace
 
-extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t count);
+// The linker's --wrap names these two.
+extern "C" ssize_t __real_write(int descriptor, const void* bytes,
+                                std::size_t count);  // NOLINT(readability-identifier-naming)
 
 /// Counts what goes to the files below `countedFolder`.
-extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t count) {
+extern "C" ssize_t __wrap_write(int descriptor, const void* bytes,
+                                std::size_t count) {  // NOLINT(readability-identifier-naming)
   const ssize_t done = __real_write(descriptor, bytes, count);
   char file[4096];
   const ssize_t length = ::readlink(Format("/proc/self/fd/{0}", descriptor).c_str(), file, sizeof file);
