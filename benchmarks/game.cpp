@@ -127,12 +127,12 @@ void LastStage() {
 }  // namespace
 
 // The linker's --wrap names these two.
-extern "C" ssize_t __real_write(int descriptor, const void* bytes,
-                                std::size_t count);  // NOLINT(readability-identifier-naming)
+// NOLINTNEXTLINE(readability-identifier-naming)
+extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t count);
 
 /// Counts what goes to the files below `countedFolder`.
-extern "C" ssize_t __wrap_write(int descriptor, const void* bytes,
-                                std::size_t count) {  // NOLINT(readability-identifier-naming)
+// NOLINTNEXTLINE(readability-identifier-naming)
+extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t count) {
   const ssize_t done = __real_write(descriptor, bytes, count);
   char file[4096];
   const ssize_t length = ::readlink(Format("/proc/self/fd/{0}", descriptor).c_str(), file, sizeof file);
