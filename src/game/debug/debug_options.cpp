@@ -36,6 +36,7 @@
 #include "engine/scene/scenes.h"
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_service.h"
+#include "game/live_events/content_event_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/game_host.h"
 #include "game/notifications/push_notifications_manager.h"
@@ -803,6 +804,7 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Events/EventName",
                                        "Events/Duration",
                                        "Events/CreateEvent",
+                                       "Events/FinishLocalEvents",
                                        "Stage & Goals/StageIndex",
                                        "Stage & Goals/SetStage",
                                        "Stage & Goals/CompleteFirstGoal",
@@ -954,6 +956,10 @@ void DebugOptions::DescribeMore() {
            }});
   text("Events", "EventName", DebugKind::Text, &m_eventName, true);
   button("Events", "CreateEvent", [this] { CreateEvent(); });
+  button("Events", "FinishLocalEvents", [this] {
+    if (auto* events = app().scenes().Find<ContentEventManager>()) events->CompleteLocalEvents();
+    app().debugPanel().Hide();
+  });
 
   choice("Currency", "TimeSkipIdSelector", kTimeSkips, &m_timeSkipId);
   text("Currency", "TimeSkipAmount", DebugKind::Text, &m_timeSkipAmount, false);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/format.h"
 #include "base/log.h"
+#include "base/time.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
@@ -192,6 +194,27 @@ void ContentEventManager::StartStarterEventOnItsStage() {
                                                               : m_settingsReader->Get("starter_event_duration", 8.0f);
   m_eventsService->StartStarterEvent(contentId, hours);
   LoadEventsData(m_eventsService->PlayableEvents());
+  RebuildBalloons();
+}
+
+// A local event's window is kept on the device: moving its start back by its duration ends it at this moment.
+void ContentEventManager::CompleteLocalEvents() {
+  Preferences& preferences = app().preferences();
+  const Millis now = m_serverClock->CurrentServerTime();
+  for (const veltrane::Event& event : m_eventsService->Events().All()) {
+    const char* kind = event.id == OrvikPlayerEventsService::kStarterEdition ? "starter"
+                       : event.id == OrvikPlayerEventsService::kDebugEdition ? "debug"
+                                                                              : nullptr;
+    if (!kind) continue;
+    preferences.SetString(Format("{0}_event_start_date", kind),
+                          ToIso8601(now - veltrane::TimeSpan::FromHours(event.duration).millis()));
+  }
+  std::vector<veltrane::Event> others = m_eventsService->Events().All();
+  std::erase_if(others, [](const veltrane::Event& event) {
+    return event.id == OrvikPlayerEventsService::kStarterEdition || event.id == OrvikPlayerEventsService::kDebugEdition;
+  });
+  m_eventsService->SetEvents(others);
+  m_eventsService->RefreshPlayableEvents();
   RebuildBalloons();
 }
 

@@ -64,6 +64,8 @@ class ContentEventManager final : public Component {
   void RefreshTimerToCheckServer();
   /// Polls now, or as soon as the poll under way has ended: two never overlap.
   void CheckServerNow();
+  /// Ends the debug event and the starter event now, for testers: their over screen and collect follow.
+  void CompleteLocalEvents();
 
  private:
   void OnCreated() override;
