@@ -3,6 +3,7 @@
 #include "base/type_registry.h"
 #include "game/tutorials/activation_conditions.h"
 #include "game/tutorials/card_tutorials.h"
+#include "game/tutorials/event_tutorials.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
@@ -40,10 +41,12 @@ void InstallTutorials(Container& container) {
                ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
+    kinds->Add<EventTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
   container.Bind<NewCostumeTutorials>().As<INewCostumeTutorial>();
+  container.Bind<StarterEventTutorials>().As<IStarterEventTutorial>();
 }
 
 }  // namespace qf::game

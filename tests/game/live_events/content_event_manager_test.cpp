@@ -177,8 +177,7 @@ TEST_F(LiveEventsTest, TheLocalEventsEndAtOnceAndTheBackEndsRunOn) {
   EXPECT_THAT(Playable(), UnorderedElementsAre(1, OrvikPlayerEventsService::kStarterEdition));
   game.Restart();
   Poll();
-  EXPECT_EQ(EventCollection::GetState(starter(), game.Resolve<ServerClock>().CurrentServerTime()),
-            EventState::IsOver);
+  EXPECT_EQ(EventCollection::GetState(starter(), game.Resolve<ServerClock>().CurrentServerTime()), EventState::IsOver);
 }
 
 // A network that misbehaves or lies leaves nothing behind that could pass for a version.
