@@ -23,6 +23,7 @@
 #include "game/model/game_host.h"
 #include "game/model/offline_progress_info.h"
 #include "game/model/scene_names.h"
+#include "game/rewards/trunk_rewards.h"
 #include "game/services/ab_group_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/background_music.h"
@@ -232,6 +233,8 @@ TEST_F(GameStart, EveryShippedEventStartsWhole) {
       const auto reward = rewards.GetReward(settings.GetMappedRewardId(milestone->staticDataId()));
       ASSERT_TRUE(reward) << milestone->staticDataId();
       EXPECT_FALSE(reward->CalculateRewards(0).empty());
+      // The milestone panel and the event screen show an event currency prize, and no other kind.
+      EXPECT_TRUE(dynamic_cast<const EventCurrencyRewardData*>(&reward->rewardData())) << milestone->staticDataId();
     }
     const auto& stage = *event.currentStage();
     EXPECT_GE(stage.generatorEntities().size(), 3u);
