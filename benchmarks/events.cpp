@@ -76,5 +76,5 @@ void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 int main(int argc, char** argv) {
-  return RunBenchmarks(argc, argv, {{"An event with 8 handlers, over a loop of 8 functions", "Bus", "PlainLoop", 2}});
+  return RunBenchmarks(argc, argv, {{"An event with 8 handlers, over a loop of 8 functions", "Bus", "PlainLoop", 1.5}});
 }

@@ -1,8 +1,10 @@
-// The whole game's figures: a warm start to the town, the memory of its last stage, and scenes loaded again and again.
+// The whole game's figures: what a minute of play writes to the disk, a warm start to the town, the memory of its last
+// stage, and scenes loaded again and again.
 // A stepped clock spends no time on the stated waits and fades, so a start's wall time is all work and network.
 // bench_idle measures the real window from outside.
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +39,15 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / kMegabyte; }
 
+/// What has been written to files below `folder`: every write of the game's own goes through `write`, which this
+/// program wraps. The server's folder lies elsewhere.
+struct Written {
+  std::size_t bytes = 0;
+  std::size_t calls = 0;
+};
+Written written;
+std::string countedFolder = "/nowhere/";
+
 double Seconds(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
@@ -63,6 +74,22 @@ void WarmStart() {
   game.Start();
   const double minute = Seconds([&] { game.Run("wait 60"); });
   PrintFigure("The idle town's frames without their drawing, for a minute", 100 * minute / 60, "% of a core", 5);
+}
+
+/// The bytes and the calls of `write` that the game's data folder receives in a minute of play, past the start. The
+/// targets halve the 696 KB in 860 calls that it took while every pass reached the disk.
+void MinuteOfPlay() {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  game.Run("play 30");
+  countedFolder = game.dataFolder().string() + "/";
+  const Written before = written;
+  game.Run("play 60");
+  const double kilobytes = static_cast<double>(written.bytes - before.bytes) / 1024.0;
+  const auto calls = static_cast<double>(written.calls - before.calls);
+  PrintFigure("The bytes written in a minute of play", kilobytes, "KB", 350);
+  PrintFigure("The writes in a minute of play", calls, "calls", 430);
 }
 
 void LastStage() {
@@ -99,8 +126,23 @@ void LastStage() {
 
 }  // namespace
 
+extern "C" ssize_t __real_write(int descriptor, const void* bytes, std::size_t count);
+
+/// Counts what goes to the files below `countedFolder`.
+extern "C" ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t count) {
+  const ssize_t done = __real_write(descriptor, bytes, count);
+  char file[4096];
+  const ssize_t length = ::readlink(Format("/proc/self/fd/{0}", descriptor).c_str(), file, sizeof file);
+  if (done > 0 && length > 0 && std::string_view(file, length).starts_with(countedFolder)) {
+    written.bytes += static_cast<std::size_t>(done);
+    ++written.calls;
+  }
+  return done;
+}
+
 int main() {
   try {
+    MinuteOfPlay();
     WarmStart();
     LastStage();
     return 0;

@@ -33,6 +33,7 @@ class JsonSerializer : public ISerializer {
       : _folder(std::move(folder)), _clock(clock) {}
 
   [[nodiscard]] std::vector<std::shared_ptr<ISavedData>> dirtyData() const override { return _dirtyData.Values(); }
+  [[nodiscard]] bool hasChanges() const override { return !_dirtyData.empty() || !_deleted.empty(); }
   void MarkDirty(const std::string& savedId, ISavedData& record) override;
   /// The records land together or not at all.
   void SerializeDirty() override;

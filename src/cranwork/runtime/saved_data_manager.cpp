@@ -44,10 +44,16 @@ void SavedDataManager::SerializeSavedData() {
   events.Send<PreSerializationEvent>(records.dirtyData());
   if (_content) events.Send<LogLastActiveTimePlayerEvent>(_content);
   records.SerializeDirty();
+  _lastPassAt = _container.Resolve<ITimerService>().timestamp();
   events.Send<PostSerializationEvent>(records.dirtyData());
 }
 
-void SavedDataManager::OnTimerEnded(std::int64_t /*count*/) { RunScheduledPass(); }
+void SavedDataManager::OnTimerEnded(std::int64_t /*count*/) {
+  const Millis now = _container.Resolve<ITimerService>().timestamp();
+  const bool stampFresh = _lastPassAt && now >= *_lastPassAt && now - *_lastPassAt < kLongestUnstamped;
+  if (stampFresh && !serializer().hasChanges()) return;
+  RunScheduledPass();
+}
 
 // A full disk must stop neither the clock nor a change of content. The records stay marked for the next pass.
 // A disk that goes on refusing is told of once, and again when it takes the records.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -32,10 +33,13 @@ class ISavedDataManager : public IService {
   virtual std::shared_ptr<ISavedData> LoadSavedData(const std::string& instanceId, const ISavedDataProvider& data) = 0;
 };
 
-/// Runs a write pass twice a second, on pausing, on quitting and when the content is cleared.
+/// Runs a write pass twice a second, on pausing, on quitting and when the content is cleared. A pass of the clock's
+/// that would only stamp the records again is left out while the last pass is younger than `kLongestUnstamped`: the
+/// disk then holds the state of that pass with its own stamp, from which a restart catches up as the play went on.
 class SavedDataManager : public ISavedDataManager, public ITimerListener {
  public:
   static constexpr Millis kWriteInterval = 500;
+  static constexpr Millis kLongestUnstamped = 5000;
 
   explicit SavedDataManager(DependencyContainer& container) : _container(container) {}
 
@@ -63,6 +67,8 @@ class SavedDataManager : public ISavedDataManager, public ITimerListener {
   Lifetime _lifetime;
   /// Whether the last pass failed at the disk.
   bool _diskRefusing = false;
+  /// The clock's time at the last pass that reached the disk.
+  std::optional<Millis> _lastPassAt;
 };
 
 }  // namespace qf::cranwork

@@ -15,6 +15,8 @@ class ISerializer {
 
   /// In the order of first marking.
   [[nodiscard]] virtual std::vector<std::shared_ptr<ISavedData>> dirtyData() const = 0;
+  /// Whether the next pass has anything to write or remove. When it cannot tell, it answers true.
+  [[nodiscard]] virtual bool hasChanges() const { return true; }
   /// Changes nothing when the id is marked already.
   virtual void MarkDirty(const std::string& savedId, ISavedData& record) = 0;
   /// Writes every marked record. Throws when that fails, and they all stay marked.

@@ -31,6 +31,7 @@ class ClickOnGeneratorUpgradeTutorial final : public Tutorial<ClickOnGeneratorUp
   using Tutorial::Tutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void FirstStep(const FinishCallback& finishCallback);
   void SecondStep(const FinishCallback& finishCallback);
@@ -54,6 +55,7 @@ class ClickOnCharacterUpgradeAutomationTutorial final : public Tutorial<ClickOnC
   using Tutorial::Tutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void Step01(const FinishCallback& finishCallback);
   void Step02(const FinishCallback& finishCallback);
@@ -85,6 +87,7 @@ class ClickToUpdateCharacterTutorial final : public Tutorial<ClickToUpdateCharac
   using Tutorial::Tutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void FirstStep(const FinishCallback& finishCallback);
   void SecondStep(const FinishCallback& finishCallback);
@@ -101,6 +104,7 @@ class UpgradeCharacterTutorial final : public Tutorial<UpgradeCharacterTutorialD
   using Tutorial::Tutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void Step01(const FinishCallback& finishCallback);
   void Step02(const FinishCallback& finishCallback);

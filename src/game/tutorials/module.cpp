@@ -7,7 +7,9 @@
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
+#include "game/tutorials/notification_arrows.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
+#include "game/tutorials/soft_tutorial_manager.h"
 #include "game/tutorials/store_tutorials.h"
 #include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_manager.h"
@@ -29,7 +31,11 @@ void AddTutorialRecords(RecordRegistry& types) {
             OrvikGeneratorReadyToCollectActivationConditionData>();
 }
 
-void AddTutorialComponents(ComponentRegistry& types) { types.Add<TutorialPointer>(); }
+void AddTutorialComponents(ComponentRegistry& types) {
+  types.Add<TutorialPointer, SoftTutorialManager, NotificationArrowManager, NotifierEntityData,
+            GeneratorStateButtonNotificationArrowListener, AutomateButtonNotificationArrowListener,
+            BuyGeneratorButtonNotificationArrowListener>();
+}
 
 void InstallTutorials(Container& container) {
   container.BindFrom<TutorialKinds>([](Container&) {

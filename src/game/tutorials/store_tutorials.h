@@ -58,6 +58,7 @@ class ClickOnTrunkTutorial final : public StoreTutorial<ClickOnTrunkTutorialData
   using StoreTutorial::StoreTutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
@@ -66,6 +67,7 @@ class ClickOnTapePackTutorial final : public StoreTutorial<ClickOnTapePackTutori
   using StoreTutorial::StoreTutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
@@ -74,6 +76,7 @@ class ClickOnTimeSkipTutorial final : public StoreTutorial<ClickOnTimeSkipTutori
   using StoreTutorial::StoreTutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
@@ -86,6 +89,7 @@ class ClickOnTimerTrunkTutorial final : public StoreTutorial<ClickOnTimerTrunkTu
   using StoreTutorial::StoreTutorial;
 
  private:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void ThirdStep(const FinishCallback& finishCallback);
 

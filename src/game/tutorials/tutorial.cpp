@@ -86,6 +86,8 @@ void TutorialSteps::Later(Wait wait, std::function<void()> action) {
   m_routiner->DoRoutine(After(std::move(wait), m_run.Guard(std::move(action))));
 }
 
+bool TutorialSteps::AnyScreenShown() const { return m_screens->AnyScreenShown(); }
+
 BaseTutorial::BaseTutorial(Container& scene, std::shared_ptr<const TutorialData> data)
     : TutorialSteps(scene),
       EntityController(data->id()),
@@ -121,6 +123,9 @@ void BaseTutorial::Enqueue() {
 
 void BaseTutorial::ActiveTutorial() {
   if (m_skipped) return RemoveHandleConditionMet();
+  if (StartsInTown() && AnyScreenShown()) {
+    return Later(Until([this] { return !AnyScreenShown(); }), [this] { ActiveTutorial(); });
+  }
   StartRun([this] { RemoveHandleConditionMet(); });
 }
 

@@ -63,6 +63,7 @@ class TutorialSteps : public Injectable {
   void MoveCameraTo(const Node& node);
   /// Calls the action later in this run; one that has ended meanwhile calls nothing.
   void Later(Wait wait, std::function<void()> action);
+  [[nodiscard]] bool AnyScreenShown() const;
 
   Injected<ITutorialManager> m_tutorialManager{this};
   Injected<TutorialPointer> m_tutorialPointer{this};
@@ -98,10 +99,14 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
   void AddeHandleConditionMet();
   /// Takes a place in the manager's queue, unless it has one.
   void Enqueue();
-  /// Runs the steps from the first.
+  /// Runs the steps from the first; one that leads from the town first waits until no screen is shown.
   void ActiveTutorial();
 
   void Cleanup(cranwork::IEntityCache& entityCache) override;
+
+ protected:
+  /// Its first step points at the town or its tabs: met as a goal is claimed, it lets the reward's screens close first.
+  [[nodiscard]] virtual bool StartsInTown() const { return false; }
 
  private:
   friend class TutorialKinds;

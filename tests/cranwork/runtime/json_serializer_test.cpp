@@ -137,6 +137,23 @@ TEST(JsonSerializer, ADeletedRecordReadsAsGoneAndThePassBringsItBackIfItWasMarke
   EXPECT_EQ(session.State(), "2000");
 }
 
+// A pass may be left out only when it has nothing to do; a deletion alone is something.
+TEST(JsonSerializer, HasChangesWhileARecordIsMarkedOrDeleted) {
+  const TempFolder root;
+  Session session(root);
+  EXPECT_FALSE(session.serializer.hasChanges());
+  const auto a = session.Open("a");
+  a->Set(1);
+  EXPECT_TRUE(session.serializer.hasChanges());
+  session.serializer.SerializeDirty();
+  EXPECT_FALSE(session.serializer.hasChanges());
+  a->Delete();
+  EXPECT_TRUE(session.serializer.hasChanges());
+  session.serializer.SerializeDirty();
+  EXPECT_FALSE(session.serializer.hasChanges());
+  EXPECT_TRUE(Listing(root / "save").empty());
+}
+
 TEST(JsonSerializer, AnUnreadableFileStartsFreshAndIsKeptAside) {
   const TempFolder root;
   int copy = 0;

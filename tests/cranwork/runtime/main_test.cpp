@@ -60,20 +60,26 @@ struct Playing : testing::Test {
   Lifetime lifetime;
 };
 
-TEST_F(Playing, WritesTwiceASecondAndOnPausingAndQuitting) {
+// The clock's passes, twice a second, write what has changed; one with nothing to write is left out.
+TEST_F(Playing, WritesEachChangeWithinHalfASecondAndOnPausingAndQuitting) {
   Note<PostSerializationEvent>();
   EXPECT_TRUE(Saved("user_saved_data").isNull());
   Play(2.25);
-  EXPECT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.size(), 2u);
   EXPECT_EQ(Saved("user_saved_data")["_isNew"], Json(false));
   EXPECT_EQ(Saved("user_saved_data")["_contentId"], Json("fen"));
+  // What was earned by then reaches the disk within half a second.
+  const double earned = coins();
+  Play(0.5);
+  EXPECT_EQ(Saved("fen_coins")["_amount"].AsDouble(), earned);
+  EXPECT_EQ(events.size(), 3u);
 
   GoAway(0);
-  EXPECT_EQ(events.size(), 5u);
+  EXPECT_EQ(events.size(), 4u);
   EXPECT_EQ(Saved("fen_coins")["_amount"].AsDouble(), 2);
   EXPECT_EQ(Saved("fen")["_timeModified"], Json(outside.deviceClock.UtcNow()));
   outside.listener.SendApplicationQuit();
-  EXPECT_EQ(events.size(), 6u);
+  EXPECT_EQ(events.size(), 5u);
   EXPECT_THAT(log.errors, IsEmpty());
 }
 

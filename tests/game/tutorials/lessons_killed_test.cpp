@@ -1,0 +1,196 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/format.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
+#include "engine/drive/driver.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
+#include "game/app/drive/player.h"
+#include "game/services/tutorials.h"
+#include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/camera/pardel_camera.h"
+#include "support/test_game.h"
+
+namespace qf::game {
+namespace {
+
+using testing::IsSupersetOf;
+
+/// One move of the player: a lesson's step is seen before the player has taken it.
+constexpr double kChunk = 1e-6;
+constexpr double kPlayBetweenAbsences = 20;
+constexpr double kLongestAbsence = 8 * 3600;
+constexpr double kMostForALesson = 120;
+
+const std::set<std::string> kStartInTown = {"ClickOnGeneratorUpgradeTutorial",
+                                            "ClickToUpdateCharacterTutorial",
+                                            "ClickOnCharacterUpgradeAutomationTutorial",
+                                            "ClickOnTrunkTutorial",
+                                            "ClickOnTapePackTutorial",
+                                            "ClickOnTimeSkipTutorial",
+                                            "ClickOnTimerTrunkTutorial",
+                                            "UpgradeCharacterTutorial"};
+
+/// The lesson that the hand points for, by its kind; the first costume's lesson is not queued.
+std::string LessonShown(TestGame& game) {
+  const auto* pointer = game.app().scenes().container().TryResolve<TutorialPointer>();
+  if (!pointer || !pointer->target()) return {};
+  const ITutorial* current = game.Resolve<ITutorialManager>().GetCurrentTutorial();
+  return current ? current->kind() : "NewCostumeTutorial";
+}
+
+/// Plays like `play stage`: by taps, and going away for longer each time that goals stop coming.
+class Play {
+ public:
+  explicit Play(TestGame& game) : m_game(game) {}
+
+  void Chunk() {
+    Player player(m_game.driver());
+    player.PlayFor(kChunk);
+    m_played += player.seconds();
+    const std::string reached = Reached();
+    if (reached != m_reached) {
+      m_reached = reached;
+      m_lastGoal = m_played;
+      m_absence = 60;
+    } else if (m_played - m_lastGoal > kPlayBetweenAbsences && LessonShown(m_game).empty()) {
+      m_game.Run(Format("away {0}", m_absence));
+      m_absence = std::min(m_absence * 2, kLongestAbsence);
+      m_lastGoal = m_played;
+    }
+  }
+
+ private:
+  /// The stage and its goals reached, while there is a stage.
+  std::string Reached() {
+    const auto* content = m_game.app().scenes().container().TryResolve<cranwork::Content>();
+    const auto& stage = content ? content->currentStage() : nullptr;
+    if (!stage) return m_reached;
+    return Format("{0} {1}", stage->instanceId(), stage->stageSavedData().GetNumberOfCompletedGoals());
+  }
+
+  TestGame& m_game;
+  double m_played = 0;
+  double m_lastGoal = 0;
+  double m_absence = 60;
+  std::string m_reached;
+};
+
+int StageNumber(TestGame& game) {
+  const auto* content = game.app().scenes().container().TryResolve<cranwork::Content>();
+  const auto& stage = content ? content->currentStage() : nullptr;
+  return stage ? content->currentStageIndex() + 1 : 0;
+}
+
+/// Nothing is held once no lesson runs: taps, the back key and the town's camera.
+void ExpectUnlocked(TestGame& game) {
+  EXPECT_FALSE(game.Resolve<TutorialPointer>().isBlocking());
+  EXPECT_TRUE(game.Resolve<ScreenManager>().AllowHideUsingEscape());
+  // The camera stands still for a screen, a scene or a celebration, lessons or not.
+  const auto* story = game.app().scenes().container().TryResolve<IStoryActivity>();
+  if (game.Resolve<ScreenManager>().AnyScreenShown() || !game.app().input().enabled() ||
+      (story && (story->IsPlaying() || story->HasQueuedSequences())) || game.Resolve<FeedbackManager>().IsPlaying()) {
+    return;
+  }
+  const Node& camera = game.Resolve<PardelCamera>().node();
+  const Vec2 before = camera.position();
+  game.Run("drag 270 300 270 700");
+  game.Run("wait 0.5");
+  game.Run("drag 270 700 270 300");
+  game.Run("wait 0.5");
+  const Vec2 between = camera.position();
+  game.Run("drag 270 700 270 300");
+  game.Run("wait 0.5");
+  EXPECT_TRUE(before != between || between != camera.position()) << "the town's camera does not move";
+}
+
+// From an empty folder to the fifth stage, the game is killed in the middle of each kind of lesson. It comes back
+// with the lesson to be taken again from its first step, or already counted, and never locked.
+TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  std::set<std::string> killed;
+  Play play(game);
+  while (StageNumber(game) < 5) {
+    const std::string kind = LessonShown(game);
+    if (kind.empty() || !killed.insert(kind).second) {
+      play.Chunk();
+      continue;
+    }
+    SCOPED_TRACE(kind);
+    // A lesson that leads from the town waits for the screens of the claim that met it, such as its trunk.
+    if (kStartInTown.contains(kind)) EXPECT_FALSE(game.Resolve<ScreenManager>().AnyScreenShown());
+    const ITutorial* current = game.Resolve<ITutorialManager>().GetCurrentTutorial();
+    const std::string id = current ? current->tutorialId() : "";
+    // Once the step has stood long enough to be saved: what the last half second did may be lost to a kill.
+    game.Run("wait 1");
+    game.Kill();
+    game.Start();
+
+    auto& lessons = game.Resolve<ITutorialManager>();
+    if (!id.empty()) {
+      const ITutorial* again = lessons.GetTutorial(id);
+      ASSERT_TRUE(again);
+      EXPECT_TRUE(lessons.IsActive(id) || again->amount() == 1);
+    }
+    // The player takes it again, and it ends.
+    // The player takes it again until it ends. The step's blocker stays a few frames after the last tap.
+    const auto held = [&] {
+      if (!id.empty()) return game.Resolve<ITutorialManager>().IsActive(id);
+      return game.Resolve<TutorialPointer>().target() != nullptr;
+    };
+    for (const double until = game.clock().RealSeconds() + kMostForALesson;
+         held() && game.clock().RealSeconds() < until;) {
+      play.Chunk();
+    }
+    game.Run("wait 0.2");
+    if (!id.empty()) EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial(id)->amount(), 1);
+    // Unless the next lesson has begun, which is looked at in its turn.
+    if (!lessons.HasActiveTutorial() && LessonShown(game).empty()) ExpectUnlocked(game);
+  }
+  EXPECT_THAT(killed,
+              IsSupersetOf({"ClickToBuyGeneratorTutorial", "ClickToClaimGoalTutorial", "ClickToAddFriendsTutorial",
+                            "ClickOnBossFightTutorial", "ClickOnAutomateButtonTutorial", "ClickOnMaxButtonTutorial",
+                            "ClickOnGeneratorUpgradeTutorial", "ClickToUpdateCharacterTutorial",
+                            "ClickOnBossFightSimpleTutorial", "ClickOnCharacterUpgradeAutomationTutorial",
+                            "ClickOnTrunkTutorial", "ClickOnTimerTrunkTutorial", "ClickOnTapePackTutorial",
+                            "ClickOnTimeSkipTutorial"}));
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
+// Killed during the lesson of the first claim, the game comes back with the stall's collection no longer ready, and
+// that lesson then ends at once: here it is killed on its own.
+TEST(LessonsKilled, TheFirstCollectionComesBackToBeTaken) {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  for (const char* path : {"dumpling_stall/unlock", "goal0/claim"}) {
+    game.Run(Format("until node {0}", path));
+    game.Run(Format("tap {0}", path));
+  }
+  game.Run("wait 2");
+  ASSERT_EQ(LessonShown(game), "ClickToCollectFromGeneratorTutorial");
+  game.Kill();
+  game.Start();
+  game.Run("wait 3");
+  EXPECT_EQ(LessonShown(game), "ClickToCollectFromGeneratorTutorial");
+  game.Run("tap dumpling_stall/collect");
+  game.Run("wait 0.5");
+  EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial("tutorial_collect_first_generator")->amount(), 1);
+  EXPECT_FALSE(game.Resolve<ITutorialManager>().HasActiveTutorial());
+  ExpectUnlocked(game);
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace qf::game
