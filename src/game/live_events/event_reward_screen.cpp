@@ -607,10 +607,17 @@ void EventRewardScreen::OnConfirm() {
   if (!c.HasLeaderboard()) return EnterEvent();
   const auto& player = m_sdk->player().player();
   if (!player || player->nickname.empty()) {
-    m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::NewNickname});
+    // "To the event" after the name is saved goes on with the way in.
+    m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::NewNickname, .onGoOn = GoOn()});
     return;
   }
   CheckNickname();
+}
+
+Action EventRewardScreen::GoOn() {
+  return [screen = Handle<EventRewardScreen>(this)] {
+    if (screen && screen->IsShown()) screen->CheckNickname();
+  };
 }
 
 void EventRewardScreen::CheckNickname() {
@@ -625,7 +632,7 @@ void EventRewardScreen::CheckNickname() {
     if (!success) return controller().OnCheckNickNameFailure();
     const auto& player = m_sdk->player().player();
     if (player && m_sdk->languageFilter().IsWordBanned(player->nickname)) {
-      m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::InvalidatedNickname});
+      m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::InvalidatedNickname, .onGoOn = GoOn()});
       return;
     }
     EnterEvent();

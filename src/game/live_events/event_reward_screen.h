@@ -192,6 +192,8 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   void AddCard(Node& parent, const CardViewData& data, CardViewType type);
   void OnConfirm();
   void CheckNickname();
+  /// After a new name: checks it, and enters.
+  [[nodiscard]] Action GoOn();
   void EnterEvent();
   void OpenPurchase();
   void BuyNextMilestone();

@@ -221,6 +221,21 @@ TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(kEdition));
 }
 
+// A family without a name is asked for one; "To the event" then takes it in.
+TEST_F(EventScreens, ANewNameLeadsOnIntoTheEvent) {
+  OpenEvent();
+  game.Run("tap EventRewardScreen/confirm");
+  game.Run("until screen SetNicknameScreen");
+  game.Run("tap SetNicknameScreen/name");
+  game.Run("type Tobin");
+  game.Run("tap SetNicknameScreen/confirm");
+  game.Run("until screen GenericScreen");
+  game.Run("tap GenericScreen/confirm");
+  game.Run("wait 3");
+  game.Run("until scene Game");
+  EXPECT_EQ(game.State()["content"].Dump(), "\"event_fixture\"");
+}
+
 TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   SyncScore(1e9);
   PlayAndEnd(1000);
