@@ -49,6 +49,8 @@ struct FloatingRewardData {
 /// The row that a draw from 0 up to the total weight picks; none for an empty table or weights that are all 0.
 [[nodiscard]] const FloatingRewardData* PickFloatingReward(const std::vector<FloatingRewardData>& table, float draw);
 [[nodiscard]] float TotalWeight(const std::vector<FloatingRewardData>& table);
+/// A weight draw for `total` from a uniform `unit` in [0, 1): always below the total, which a float product may reach.
+[[nodiscard]] float DrawBelowTotal(double unit, float total);
 
 /// The flying object: it crosses the town bobbing, and can be tapped until it leaves.
 class FloatingRewardPointer final : public Component {
@@ -67,6 +69,12 @@ class FloatingRewardPointer final : public Component {
   [[nodiscard]] bool IsPaused() const { return m_isPaused; }
   /// Flying, and not yet caught.
   [[nodiscard]] bool IsTappable() const;
+
+  /// Seconds to cross the town, height of the bob and seconds of one bob; the next flight takes new ones.
+  [[nodiscard]] float duration() const { return m_duration; }
+  [[nodiscard]] float amplitude() const { return m_amplitude; }
+  [[nodiscard]] float interval() const { return m_interval; }
+  void SetMotion(float duration, float amplitude, float interval);
 
  private:
   void OnCreated() override;
@@ -107,6 +115,8 @@ class FloatingRewardController final : public Component {
   [[nodiscard]] FloatingRewardPointer* floatingRewardPointer() const { return m_floatingRewardPointer.get(); }
   [[nodiscard]] bool IsFeatureUnlocked() const { return m_featureUnlocked; }
   [[nodiscard]] Millis CollectNextTime() const { return m_collectNextTime; }
+  /// Sends it over the town now, when the camera shows a block that it can cross.
+  void ShowFloatingReward();
 
  private:
   void OnCreated() override;
@@ -118,7 +128,6 @@ class FloatingRewardController final : public Component {
   [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
   [[nodiscard]] bool MayDisturbTheWorld() const;
   void SetCollectNextTime(bool withPay = false);
-  void ShowFloatingReward();
   void OnClickFloatingReward();
   void OnFlightEnded();
   void Hide();

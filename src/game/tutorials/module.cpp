@@ -8,6 +8,7 @@
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
 #include "game/tutorials/notification_arrows.h"
+#include "game/tutorials/offer_tutorials.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
 #include "game/tutorials/soft_tutorial_manager.h"
 #include "game/tutorials/store_tutorials.h"
@@ -47,7 +48,11 @@ void InstallTutorials(Container& container) {
                ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
+<<<<<<< HEAD
     kinds->Add<EventTutorial>();
+=======
+    kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
+>>>>>>> main
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
