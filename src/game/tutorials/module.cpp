@@ -48,11 +48,8 @@ void InstallTutorials(Container& container) {
                ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
-<<<<<<< HEAD
-    kinds->Add<EventTutorial>();
-=======
     kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
->>>>>>> main
+    kinds->Add<EventTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
