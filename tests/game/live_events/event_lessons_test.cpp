@@ -79,9 +79,12 @@ TEST_F(EventLessons, TheStarterLessonPointsAtItsBalloonUntilTapped) {
 // first step the next time in; tapped through, it ends and does not come back.
 TEST_F(EventLessons, TheEventLessonWalksThroughTheHudAndSurvivesAKill) {
   Publish(false);
-  game.lessons = true;
+  // The main game's own lessons of the second stage are done by then, so that only the event's are met.
   game.Start();
   game.Run("play stage 2");
+  game.Quit();
+  game.lessons = true;
+  game.Start();
   const auto enter = [&] {
     game.Run("tap eventBalloon_event_local");
     game.Run("until node EventRewardScreen/confirm");
