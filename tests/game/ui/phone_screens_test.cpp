@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
@@ -18,6 +22,10 @@ class PhoneScreens : public TestTown {
   void Look(std::string_view where) {
     Wait(1);
     std::ranges::move(FindScreenFaults(game.app(), where), std::back_inserter(faults));
+    const Sight sight(game.app());
+    for (const char* arrow : {"edgeArrowUp", "edgeArrowDown"}) {
+      if (sight.Find(arrow)) arrowsSeen.insert(arrow);
+    }
   }
 
   /// What the town pays out is shown where it covers none of it.
@@ -105,6 +113,8 @@ class PhoneScreens : public TestTown {
   }
 
   std::vector<std::string> faults;
+  /// The town's edge arrows, which stand over it only while something waits beyond its view.
+  std::set<std::string> arrowsSeen;
 };
 
 TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEither) {
@@ -115,9 +125,22 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
     for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
+  // Rich enough to open any shop, the player is shown the edge arrows towards those beyond the town's view. These
+  // looks are for the arrows: what else they meet, such as a floating reward come meanwhile, was looked at above.
+  const std::size_t before = faults.size();
+  currencies().AddCurrencyAmount("idle_currency", 1e15);
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  Look("stage 7, rich, the town's top");
+  for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
+  Look("stage 7, rich, the town's foot");
+  const auto others =
+      std::remove_if(faults.begin() + static_cast<std::ptrdiff_t>(before), faults.end(),
+                     [](const std::string& fault) { return fault.find("edgeArrow") == std::string::npos; });
+  faults.erase(others, faults.end());
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  EXPECT_THAT(arrowsSeen, testing::ElementsAre("edgeArrowDown", "edgeArrowUp"));
 }
 
 TEST_F(PhoneScreens, AKeyShownInPlaceOfItsTextIsAFault) {
