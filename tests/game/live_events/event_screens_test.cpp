@@ -393,6 +393,9 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   ASSERT_EQ(list.children().size(), 30u) << "the family among its rivals";
   EXPECT_EQ(Handle<Text>(list.children().front()->Find("name")->Get<Text>())->text(), "Tobin");
   EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerPosition(), 1);
+  // The crew's title is a title, whatever the group's key.
+  EXPECT_EQ(Handle<Text>(game.app().scenes().root().Find("UILeaderboardScreen/crewTitle")->Get<Text>())->text(),
+            "Your group");
 
   // Whatever a name holds is shown as typed.
   auto& row = Template::Named(game.app(), "screens/uileaderboardscreen/row")->Instantiate<UILeaderboardItem>(list);
