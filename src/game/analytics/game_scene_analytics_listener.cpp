@@ -40,6 +40,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/account/delete_account_screen.h"
 #include "game/boss_fight/boss_fight_signals.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/collectors.h"
 #include "game/model/currencies.h"
@@ -321,6 +322,15 @@ void GameSceneAnalyticsListener::Subscribe() {
   });
   m_lifetime += bus.Subscribe<OnProductPurchaseSuccessSignal>(
       [this](const OnProductPurchaseSuccessSignal& purchase) { OnPurchase(purchase); });
+  m_lifetime += bus.Subscribe<OnLeaderboardFinishedSignal>([this](const OnLeaderboardFinishedSignal& finished) {
+    m_analytics->SendLeaderboardFinishedEvent(
+        *m_content, {finished.EventContentId, finished.EventEdition, finished.LeaderboardGroupGuid},
+        finished.PlayerPosition, finished.MilestoneComplete);
+  });
+  m_lifetime += bus.Subscribe<OnLeaderboardJoinedSignal>([this](const OnLeaderboardJoinedSignal& joined) {
+    m_analytics->SendLeaderboardJoinedEvent(*m_content,
+                                            {joined.EventContentId, joined.EventEdition, joined.LeaderboardGroupGuid});
+  });
   m_lifetime += bus.Subscribe<RewardVideoOpenedSignal>([this](const RewardVideoOpenedSignal& opened) {
     m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
   });

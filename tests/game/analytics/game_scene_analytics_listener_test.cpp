@@ -2,7 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "base/json.h"
+#include "base/text.h"
 #include "engine/inject/container.h"
+#include "engine/inject/signal_bus.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
@@ -21,6 +26,44 @@ void BuyAPearlBundle(TestGame& game) {
   game.Run("until node PurchaseSheet/buy");
   game.Run("tap PurchaseSheet/buy");
   game.Run("wait 5");
+}
+
+/// The parameters' names of each event of that name that the game's own catalogue has reported so far.
+std::vector<std::vector<std::string>> Reported(const TestGame& game, std::string_view name) {
+  std::vector<std::vector<std::string>> reports;
+  const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
+  for (const std::string& line : Split(text.value_or(""), '\n')) {
+    const auto call = Json::TryParse(line);
+    if (!call || !call->Find("name") || (*call)["name"] != Json(std::string(name))) continue;
+    auto& names = reports.emplace_back();
+    for (const Json& parameter : (*call)["parameters"].AsArray())
+      names.push_back(parameter.AsArray().front().AsString());
+  }
+  return reports;
+}
+
+// Joining a board and claiming its prizes are each reported, the nickname in its own place in each.
+TEST(GameSceneAnalyticsListenerTest, ReportsTheBoardsJoinedAndFinished) {
+  TestGame game;
+  game.Start();
+  game.app().signalBus().Fire(OnLeaderboardJoinedSignal{"event_x", 3, "board_1"});
+  game.app().signalBus().Fire(OnLeaderboardFinishedSignal{"event_x", "board_1", 3, 7, 2});
+  game.Run("wait 1");
+  const std::vector<std::string> joined{"userIdentifier", "playerID",     "playerNickname", "clientVersion",
+                                        "platform",       "eventTime",    "actionName",     "groupGuid",
+                                        "contentID",      "eventEdition", "userLevel"};
+  const std::vector<std::string> finished{"userIdentifier", "playerNickname", "playerID",     "clientVersion",
+                                          "platform",       "eventTime",      "actionName",   "groupGuid",
+                                          "contentID",      "eventEdition",   "rankPosition", "milestoneComplete",
+                                          "userLevel"};
+  const auto reports = Reported(game, "eventsInfo");
+  const auto withoutNickname = [](std::vector<std::string> names) {
+    std::erase(names, "playerNickname");
+    return names;
+  };
+  ASSERT_EQ(reports.size(), 2U);
+  EXPECT_THAT(withoutNickname(reports[0]), testing::ElementsAreArray(withoutNickname(joined)));
+  EXPECT_THAT(withoutNickname(reports[1]), testing::ElementsAreArray(withoutNickname(finished)));
 }
 
 // The first purchase picks the special offers from then on, so it is noted even where nothing is reported.
