@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/type_name.h"
 #include "cranwork/economy/character.h"
+#include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
@@ -380,6 +381,8 @@ AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork
 }
 
 void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
+  // A currency that the content lacks has no balance to report: the report is left out.
+  if (!m_staticDataManager->HasData<cranwork::CurrencyData>(flow.resourceCurrencyId)) return;
   const AnalyticsCurrencyType type =
       GetCurrencyType(*m_currencyManager, flow.resourceCurrencyId, IsMainGame(&*m_content));
   const std::string_view name = CurrencyName(type);

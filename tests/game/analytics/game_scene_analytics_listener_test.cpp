@@ -5,9 +5,20 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_events.h"
+#include "cranwork/economy/unit_targets.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/story/sequence_data.h"
+#include "cranwork/story/story_events.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/leaderboard_manager.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
@@ -64,6 +75,43 @@ TEST(GameSceneAnalyticsListenerTest, ReportsTheBoardsJoinedAndFinished) {
   ASSERT_EQ(reports.size(), 2U);
   EXPECT_THAT(withoutNickname(reports[0]), testing::ElementsAreArray(withoutNickname(joined)));
   EXPECT_THAT(withoutNickname(reports[1]), testing::ElementsAreArray(withoutNickname(finished)));
+}
+
+// A report of what it cannot find is left out, and the game goes on: a frame beyond its scene's list, a currency
+// that the content does not have.
+TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportsOfWhatIsMissing) {
+  TestGame game;
+  game.Start();
+  game.Run("wait 1");
+  const auto dialogs = Reported(game, "dialogEvent").size();
+  auto& events = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::IEventManager>();
+  events.Send<cranwork::PlotPointSequenceProgressEvent>(std::make_shared<cranwork::PlotPointSequenceData>());
+  game.app().signalBus().Fire(OnAnalyticsSourceSignal{{"no_such_currency", 5, AnalyticsItemType::Store, "x"}});
+  game.Run("wait 1");
+  EXPECT_EQ(Reported(game, "dialogEvent").size(), dialogs);
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
+// The reward of a target reached is drawn for its report with a seed of its own: the game's next draw is the one
+// it would have been without the report.
+TEST(GameSceneAnalyticsListenerTest, AReportDrawsNothingOfTheGamesChance) {
+  const auto nextSeed = [](bool report) {
+    TestGame game;
+    game.Start();
+    auto& framework = game.Resolve<cranwork::DependencyContainer>();
+    if (report) {
+      for (const auto& generator : framework.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+        const auto* target = generator->generatorUnitTargetSequence().GetGeneratorUnitTarget(0);
+        if (!target || target->_rewardId.empty()) continue;
+        framework.Resolve<cranwork::IEventManager>().Send<cranwork::GeneratorUnitTargetHitEvent>(generator, 0, 1);
+        break;
+      }
+      EXPECT_EQ(Reported(game, "gachaOpened").size(), 1U) << "a target with a reward is reported";
+    }
+    return framework.Resolve<cranwork::RewardManager>().NextSeed();
+  };
+  EXPECT_EQ(nextSeed(true), nextSeed(false));
 }
 
 // The first purchase picks the special offers from then on, so it is noted even where nothing is reported.
