@@ -106,7 +106,6 @@ const std::set<std::string> kFlowsSeen{"softCurrencyIn", "softCurrencyOut", "har
 
 /// Those that the runs below do not send, and why. One of them that is sent is an excuse gone stale.
 const std::map<std::string, std::string> kExpectedMissing{
-    {"hoverboardAd", "the simple player never catches the floating reward"},
     {"eventsInfo", "the starter event has no board, and the runs enter no event of the back end"},
     {"eventLeaderboardReward",
      "the starter event has no board to give prizes, and the runs enter no event of the back end"},
@@ -160,8 +159,8 @@ void BuyAPearlBundle(TestGame& game) {
 }
 
 // The game's runs report every event of the catalogue that their systems send, each with its parameters in the
-// catalogue's order: a run with the lessons to the second stage, with real money spent and a notice opened, and a
-// run to the starter event, which is entered.
+// catalogue's order: a run with the lessons to the second stage, with real money spent and a notice opened, a run
+// to the starter event, which is entered, and one that catches the floating reward and multiplies it.
 TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
   std::map<std::string, std::vector<std::vector<std::string>>> seen;
   {
@@ -188,6 +187,18 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
     game.Run("wait 6");
     game.Run("start");
     game.Run("play 60");
+    Collect(game, seen);
+  }
+  {
+    TestGame game;
+    game.lessons = true;
+    game.Start();
+    for (const char* command :
+         {"play stage 2", "play 20", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
+          "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
+          "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1"}) {
+      game.Run(command);
+    }
     Collect(game, seen);
   }
 
