@@ -115,7 +115,6 @@ const std::map<std::string, std::string> kExpectedMissing{
     {"cashIn", "the catalogue defines it, and no part of the game sends it"},
     {"cashOut", "the catalogue defines it, and no part of the game sends it"},
     {"ftue_action", "the catalogue defines it, and no part of the game sends it"},
-    {"mementoInfo", "the simple player never replays a memento"},
 };
 
 /// Whether the names sent are those of the form, in its order, with only optional ones left out.
@@ -160,7 +159,8 @@ void BuyAPearlBundle(TestGame& game) {
 
 // The game's runs report every event of the catalogue that their systems send, each with its parameters in the
 // catalogue's order: a run with the lessons to the second stage, with real money spent and a notice opened, a run
-// to the starter event, which is entered, and one that catches the floating reward and multiplies it.
+// to the starter event, which is entered, and one that catches the floating reward, multiplies it and replays the
+// first memento.
 TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
   std::map<std::string, std::vector<std::vector<std::string>>> seen;
   {
@@ -196,7 +196,8 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
     for (const char* command :
          {"play stage 2", "play 20", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
           "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
-          "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1"}) {
+          "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1", "tap mementosTab", "wait 1",
+          "tap stage_001", "tap attic/details/watch", "wait 2"}) {
       game.Run(command);
     }
     Collect(game, seen);
