@@ -293,6 +293,14 @@ bool DebugPanel::HandleEvent(const SDL_Event& event, Vec2 pointInScreen) {
       PointerButton(event.button.button - 1, event.type == SDL_MOUSEBUTTONDOWN);
       return true;
     case SDL_MOUSEWHEEL: io.MouseWheel += event.wheel.preciseY; return true;
+    // A finger is the pointer as well, and the town must not feel it under the panel.
+    case SDL_FINGERMOTION: PointerMove(pointInScreen); return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      PointerMove(pointInScreen);
+      PointerButton(0, event.type == SDL_FINGERDOWN);
+      return true;
+    case SDL_MULTIGESTURE: return true;
     case SDL_TEXTINPUT: io.AddInputCharactersUTF8(event.text.text); return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

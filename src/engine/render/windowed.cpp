@@ -148,6 +148,9 @@ class WindowLoop {
       x = event.motion.x, y = event.motion.y;
     } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
       x = event.button.x, y = event.button.y;
+    } else if (event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP) {
+      const Vec2 finger = m_renderer.WindowToScreen(m_display.pixelSize() * Vec2{event.tfinger.x, event.tfinger.y});
+      return {finger.x, m_renderer.screenSize().y - finger.y};
     }
     const Vec2 point = MouseAt(x, y);
     return {point.x, m_renderer.screenSize().y - point.y};

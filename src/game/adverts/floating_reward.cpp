@@ -100,6 +100,12 @@ void FloatingRewardPointer::SetTweensPaused(bool paused) {
   for (const Tween& tween : m_tweens) tween.SetPaused(paused);
 }
 
+void FloatingRewardPointer::SetMotion(float duration, float amplitude, float interval) {
+  m_duration = duration;
+  m_amplitude = amplitude;
+  m_interval = interval;
+}
+
 void FloatingRewardPointer::Show(Vec2 from, Vec2 to) {
   if (std::abs(from.x - to.x) < 0.01f) return;
   const Vec2 travel = to - from;

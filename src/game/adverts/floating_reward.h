@@ -68,6 +68,12 @@ class FloatingRewardPointer final : public Component {
   /// Flying, and not yet caught.
   [[nodiscard]] bool IsTappable() const;
 
+  /// Seconds to cross the town, height of the bob and seconds of one bob; the next flight takes new ones.
+  [[nodiscard]] float duration() const { return m_duration; }
+  [[nodiscard]] float amplitude() const { return m_amplitude; }
+  [[nodiscard]] float interval() const { return m_interval; }
+  void SetMotion(float duration, float amplitude, float interval);
+
  private:
   void OnCreated() override;
   void OnShowComplete();
@@ -107,6 +113,8 @@ class FloatingRewardController final : public Component {
   [[nodiscard]] FloatingRewardPointer* floatingRewardPointer() const { return m_floatingRewardPointer.get(); }
   [[nodiscard]] bool IsFeatureUnlocked() const { return m_featureUnlocked; }
   [[nodiscard]] Millis CollectNextTime() const { return m_collectNextTime; }
+  /// Sends it over the town now, when the camera shows a block that it can cross.
+  void ShowFloatingReward();
 
  private:
   void OnCreated() override;
@@ -118,7 +126,6 @@ class FloatingRewardController final : public Component {
   [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
   [[nodiscard]] bool MayDisturbTheWorld() const;
   void SetCollectNextTime(bool withPay = false);
-  void ShowFloatingReward();
   void OnClickFloatingReward();
   void OnFlightEnded();
   void Hide();

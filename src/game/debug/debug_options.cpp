@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
 #include "base/fields.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/text.h"
@@ -34,6 +36,7 @@
 #include "engine/net/http_client.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scenes.h"
+#include "game/adverts/floating_reward.h"
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_service.h"
 #include "game/model/active_content.h"
@@ -56,12 +59,16 @@
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_offers.h"
+#include "game/store/trade_manager.h"
+#include "game/store/ui_store_screen.h"
 #include "game/story/memento_controller.h"
 #include "game/story/pp_manager.h"
 #include "game/story/scene_files.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/dialogs/rate_the_app_screen.h"
 #include "game/ui/loading/loading_screen.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/camera/camera_mover.h"
 #include "veltrane/http/store_endpoint.h"
 #include "veltrane/http/veltrane_http.h"
 #include "veltrane/resources/persistence.h"
@@ -181,7 +188,7 @@ std::string WithoutLineBreaks(std::string_view text) {
 }
 
 std::string LocalTimeText(Millis moment) {
-  const CivilTime time = ToCivil(moment);
+  const CivilTime time = ToCivil(ToDeviceLocal(moment));
   return Format("{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00}", time.year, time.month, time.day, time.hour, time.minute,
                 time.second);
 }
@@ -206,6 +213,21 @@ bool DebugOptions::TryParseAmount(std::string_view text, double& amount) {
 }
 
 std::string DebugOptions::StageId(int number) { return Format("stage_{0:000}", number); }
+
+bool DebugOptions::TryParseFloat(std::string_view text, float& value, bool mayBeNegative) {
+  double parsed = 0;
+  if (!TryParseAmount(text, parsed) || std::abs(parsed) > std::numeric_limits<float>::max()) return false;
+  if (parsed < 0 && !mayBeNegative) return false;
+  value = static_cast<float>(parsed);
+  return true;
+}
+
+bool DebugOptions::IsSafeBucket(std::string_view bucket) {
+  // It goes into the content network's addresses: plain folders, joined by '/'.
+  return IsSafeRelativePath(bucket) && std::ranges::all_of(bucket, [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
+         });
+}
 
 void DebugOptions::Initialize() {
   Describe();
@@ -302,9 +324,9 @@ void DebugOptions::Describe() {
        .get = [&prefs] { return Format("{0}", DevicePrefsUtility(prefs).GetOverridedEventDuration()); },
        .set =
            [&prefs](std::string_view typed) {
-             double hours = 0;
-             if (!TryParseAmount(typed, hours)) throw std::invalid_argument("not a number of hours");
-             DevicePrefsUtility(prefs).SetOverridedEventDuration(static_cast<float>(hours));
+             float hours = 0;
+             if (!TryParseFloat(typed, hours, false)) throw std::invalid_argument("not a number of hours");
+             DevicePrefsUtility(prefs).SetOverridedEventDuration(hours);
            }});
 
   // Stage & Goals
@@ -364,7 +386,12 @@ void DebugOptions::Describe() {
        .name = "ContentBucket",
        .kind = DebugKind::Text,
        .get = [&prefs] { return prefs.GetString(kContentBucketKey, "N/A"); },
-       .set = [&prefs](std::string_view typed) { prefs.SetString(kContentBucketKey, Normalised(typed)); }});
+       .set =
+           [&prefs](std::string_view typed) {
+             const std::string bucket = Normalised(typed);
+             if (!IsSafeBucket(bucket)) throw std::invalid_argument("a bucket is folder names joined by '/'");
+             prefs.SetString(kContentBucketKey, bucket);
+           }});
   deviceToggle("Content Bucket", "Override", kOverrideBucketKey);
   button(
       "Content Bucket", "Apply", [this] { app().RequestQuit(); }, false);
@@ -413,11 +440,21 @@ void DebugOptions::Describe() {
       "API Info", "OverrideApply", [this] { app().RequestQuit(); }, false);
 
   // Time Travel
-  text("Time Travel", "Seconds", DebugKind::Number, &m_seconds, false);
+  // Forward only: a clock sent back would run the timers again.
+  Add({.group = "Time Travel",
+       .name = "Seconds",
+       .kind = DebugKind::Number,
+       .get = [this] { return m_seconds; },
+       .set =
+           [this](std::string_view typed) {
+             float seconds = 0;
+             if (!TryParseFloat(typed, seconds, false)) throw std::invalid_argument("not a number of seconds");
+             m_seconds = Trim(typed);
+           }});
   button("Time Travel", "Travel", [this] {
-    double seconds = 0;
-    if (!TryParseAmount(m_seconds, seconds)) return LogError("[DebugOptions.Travel]: Invalid number of seconds");
-    scene().Resolve<ServerClock>().AddDebugTime(static_cast<float>(seconds));
+    float seconds = 0;
+    if (!TryParseFloat(m_seconds, seconds, false)) return LogError("[DebugOptions.Travel]: Invalid number of seconds");
+    scene().Resolve<ServerClock>().AddDebugTime(seconds);
   });
 
   // Boss Fight
@@ -452,9 +489,9 @@ void DebugOptions::Describe() {
        .get = [&prefs] { return Format("{0}", DevicePrefsUtility(prefs).GetOverridedBossFightDuration()); },
        .set =
            [&prefs](std::string_view typed) {
-             double seconds = 0;
-             if (!TryParseAmount(typed, seconds)) throw std::invalid_argument("not a number of seconds");
-             DevicePrefsUtility(prefs).SetOverridedBossFightDuration(static_cast<float>(seconds));
+             float seconds = 0;
+             if (!TryParseFloat(typed, seconds, false)) throw std::invalid_argument("not a number of seconds");
+             DevicePrefsUtility(prefs).SetOverridedBossFightDuration(seconds);
            }});
   button("Boss Fight", "EndlessBossFight", [this] { EndlessBossFight(); });
   button("Boss Fight", "ForceFinishFight", [this] { ForceFinishFight(); });
@@ -479,9 +516,9 @@ void DebugOptions::Describe() {
        .get = [&prefs] { return Format("{0}", DevicePrefsUtility(prefs).GetFeedbackSpeed()); },
        .set =
            [&prefs](std::string_view typed) {
-             double speed = 0;
-             if (!TryParseAmount(typed, speed)) throw std::invalid_argument("not a speed");
-             DevicePrefsUtility(prefs).SetFeedbackSpeed(static_cast<float>(speed));
+             float speed = 0;
+             if (!TryParseFloat(typed, speed, false)) throw std::invalid_argument("not a speed");
+             DevicePrefsUtility(prefs).SetFeedbackSpeed(speed);
            }});
   Add({.group = "Feedback Speed",
        .name = "OverrideSpeed",
@@ -518,6 +555,7 @@ void DebugOptions::Describe() {
   Add({.group = "", .name = "IsPlotPointDebugMode", .kind = DebugKind::ReadOnly, .get = [this] {
          return FromBool(m_access->IsPlotPointDebugMode());
        }});
+  SortRows();
 }
 
 void DebugOptions::Reset() {
@@ -525,18 +563,20 @@ void DebugOptions::Reset() {
   app().debugPanel().Hide();
   Application& application = app();
   game.Resolve<PlayerManager>().DeletePlayer(
-      [&application] {
+      [this, &application] {
         application.container().Resolve<PlayerAttributeService>().DeleteTimerTrunkAttribute(
-            std::string(kEveryTimerTrunk),
-            [&application] {
-              application.container().Resolve<PlayerManager>().ClearLocalPersistence();
-              // What the scene writes as it shuts down belongs to the account just wiped.
-              application.preferences().Seal();
-              application.RequestQuit();
-            },
-            [](const veltrane::VeltraneError&) {});
+            std::string(kEveryTimerTrunk), [this] { ClearLocal(); }, [](const veltrane::VeltraneError&) {});
       },
       [](const veltrane::VeltraneError&) {});
+}
+
+void DebugOptions::ClearLocal() {
+  Application& application = app();
+  // Keeps the A/B group and its override.
+  application.container().Resolve<PlayerManager>().ClearLocalPersistence();
+  // What the scene writes as it shuts down belongs to the account just wiped.
+  application.preferences().Seal();
+  application.RequestQuit();
 }
 
 void DebugOptions::ClearServer() {
@@ -796,6 +836,8 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Snapshot/SnapshotAPI",
                                        "Snapshot/CreateSnapshot",
                                        "Snapshot/LoadSnapshot",
+                                       "Custom Snapshot/SheetSnapshot",
+                                       "Custom Snapshot/LoadSheetSnapshot",
                                        "Custom Snapshot/SaveToClipboard",
                                        "Events/EventPreffix",
                                        "Events/OverrideStarterEventDuration",
@@ -803,12 +845,15 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Events/EventName",
                                        "Events/Duration",
                                        "Events/CreateEvent",
+                                       "Events/FinishLocalEvents",
                                        "Stage & Goals/StageIndex",
                                        "Stage & Goals/SetStage",
                                        "Stage & Goals/CompleteFirstGoal",
                                        "Stage & Goals/CompleteSecondGoal",
                                        "Stage & Goals/CompleteThirdGoal",
                                        "Stage & Goals/CompleteAllGoals",
+                                       "Stage & Goals/CompleteMilestone",
+                                       "Stage & Goals/CompleteAllMilestones",
                                        "Currency/Amount",
                                        "Currency/AddIdle",
                                        "Currency/RemoveIdle",
@@ -816,10 +861,13 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Currency/RemoveTapes",
                                        "Currency/AddDiamonds",
                                        "Currency/RemoveDiamonds",
+                                       "Currency/AddTimedBoost",
                                        "Currency/TimeSkipIdSelector",
                                        "Currency/TimeSkipAmount",
                                        "Currency/AddTimeSkipCurrency",
+                                       "Store/RestartTimedTrunk",
                                        "Store/RefreshStoreCards",
+                                       "Store/ForceNewTrade",
                                        "Store/SpecialOfferId",
                                        "Store/StartSpecialOffer",
                                        "Piggy Bank/PiggyBankLevel",
@@ -866,9 +914,15 @@ constexpr std::string_view kOrder[] = {"Game Data/Reset",
                                        "Push Notifications/SecondsUntilPush",
                                        "Push Notifications/SendPush",
                                        "Push Notifications/TestAppPause",
+                                       "Camera Drag/DragEndSensibility",
+                                       "Camera Drag/DragEndSpeed",
                                        "Friends/FriendsAmount",
                                        "Friends/TotalFriends",
                                        "Friends/AddFriends",
+                                       "Floating Reward/HoverboardDuration",
+                                       "Floating Reward/HoverboardAmplitude",
+                                       "Floating Reward/HoverboardInterval",
+                                       "Floating Reward/ShowHoverboardReward",
                                        "Feedback Speed/Speed",
                                        "Feedback Speed/OverrideSpeed",
                                        "Leaderboards/DebugNames",
@@ -991,30 +1045,44 @@ void DebugOptions::DescribeMore() {
   button("Upgradable Currency", "RemoveCards", [this] {
     if (const std::string id = ChosenCard(); !id.empty()) RemoveCurrency(CheckCurrencyId(id), m_cardAmount);
   });
+  button("Store", "ForceNewTrade", [this] {
+    auto* trades = scene().TryResolve<TradeManager>();
+    if (!trades) return LogError("[DebugOptions.ForceNewTrade] There are no trades here");
+    trades->ForceNewTrade();
+    app().debugPanel().Hide();
+  });
+
+  const auto number = [&](std::string group, std::string name, float* value, bool mayBeNegative,
+                          std::function<void(float)> write) {
+    Add({.group = std::move(group),
+         .name = std::move(name),
+         .kind = DebugKind::Number,
+         .get = [value] { return Format("{0}", *value); },
+         .set =
+             [value, mayBeNegative, write](std::string_view typed) {
+               float parsed = 0;
+               if (!TryParseFloat(typed, parsed, mayBeNegative)) throw std::invalid_argument("not a number for this");
+               write ? write(parsed) : void(*value = parsed);
+             }});
+  };
+  number("Camera Drag", "DragEndSensibility", &m_dragEndSensibility, false,
+         [this](float value) { SetDragEnd(value, false); });
+  number("Camera Drag", "DragEndSpeed", &m_dragEndSpeed, false, [this](float value) { SetDragEnd(value, true); });
+  // 0 or less: the flying object's own value, at the next show.
+  number("Floating Reward", "HoverboardDuration", &m_hoverboardDuration, true, {});
+  number("Floating Reward", "HoverboardAmplitude", &m_hoverboardAmplitude, true, {});
+  number("Floating Reward", "HoverboardInterval", &m_hoverboardInterval, true, {});
+  button("Floating Reward", "ShowHoverboardReward", [this] { ShowHoverboardReward(); });
+
   button("Upgradable Currency", "AddAllCards", [this] { AddAllCards(true); });
   button("Upgradable Currency", "RemoveAllCards", [this] { AddAllCards(false); });
 
   Add({.group = "API Info", .name = "SaveRequestHistory", .kind = DebugKind::Button, .invoke = [this] {
-         auto& sdk = app().container().Resolve<veltrane::VeltraneSDK>();
-         // The history keeps headers by name and bodies by size, so no receipt or key leaves the device.
-         const std::string history = ToJson(sdk.http().GetRequestHistory()).Dump();
-         DebugPanel& panel = app().debugPanel();
-         sdk.debugUpload()
-             .Send(m_lifetime, {.app = "Quillfens_VT",
-                                .deviceId = DevicePrefsUtility(app().preferences()).GetPlayerUniqueIdentifier(),
-                                .data = history})
-             .OnSuccess([&panel](const veltrane::StoreEndpoint::Response& response) {
-               LogInfo("{0}", response.url);
-               panel.CopyToClipboard(response.url);
-             })
-             .OnFailure([](const veltrane::VeltraneError& error) { LogError("{0}", error.message); });
+         SaveRequestHistory();
        }});
 
-  button("Push Notifications", "TestAppPause", [this] {
-    // As a real pause would: the notices that wait for one are scheduled.
-    app().SetPaused(true);
-    app().SetPaused(false);
-  });
+  // What a pause does to the notices alone: the game, its sound and its scenes go on.
+  button("Push Notifications", "TestAppPause", [this] { scene().Resolve<PushNotificationsManager>().OnPause(true); });
 
   Add({.group = "Leaderboards",
        .name = "DebugNames",
@@ -1041,6 +1109,80 @@ void DebugOptions::DescribeMore() {
 
   button("InAppReview", "AskinAppReview", [this] { AskInAppReview(); });
   button("InAppReview", "AskStoreReview", [this] { scene().Resolve<IAppReview>().AskReviewOnStorePage(); });
+}
+
+void DebugOptions::Redact(std::vector<veltrane::RequestData>& history, std::string_view playerId,
+                          std::string_view deviceId) {
+  constexpr std::string_view kWithheld = "(withheld)";
+  for (veltrane::RequestData& request : history) {
+    for (const std::string_view header : {"X-Player-Id", "X-Device-Id"}) {
+      if (auto* values = request.headers.Find(header)) std::ranges::fill(*values, std::string(kWithheld));
+    }
+    std::string& url = request.url;
+    for (const std::string_view id : {playerId, deviceId}) {
+      if (id.empty()) continue;
+      for (std::size_t at = url.find(id); at != std::string::npos; at = url.find(id, at + kWithheld.size()))
+        url.replace(at, id.size(), kWithheld);
+    }
+    // A social network's id is the segment after "social/".
+    constexpr std::string_view kSocial = "/social/";
+    if (const std::size_t at = url.find(kSocial); at != std::string::npos) {
+      const std::size_t from = at + kSocial.size();
+      const std::size_t to = url.find_first_of("/?#", from);
+      url.replace(from, (to == std::string::npos ? url.size() : to) - from, kWithheld);
+    }
+  }
+}
+
+void DebugOptions::SaveRequestHistory() {
+  auto& sdk = app().container().Resolve<veltrane::VeltraneSDK>();
+  std::vector<veltrane::RequestData> history = sdk.http().GetRequestHistory();
+  // The whole history stays on the device, for whoever holds it.
+  const Path local = app().device().dataFolder() / "request_history.json";
+  try {
+    WriteFileAtomically(local, ToJson(history).Dump(2));
+    LogInfo("[DebugOptions.SaveRequestHistory] The whole history is in {0}", local.string());
+  } catch (const FileError& error) {
+    LogException(error);
+  }
+  const std::string deviceId = DevicePrefsUtility(app().preferences()).GetPlayerUniqueIdentifier();
+  const auto& player = sdk.player().player();
+  Redact(history, player ? player->playerId : "", app().device().id());
+  if (deviceId != app().device().id()) Redact(history, "", deviceId);
+  DebugPanel& panel = app().debugPanel();
+  sdk.debugUpload()
+      .Send(m_lifetime, {.app = "Quillfens_VT", .deviceId = deviceId, .data = ToJson(history).Dump()})
+      .OnSuccess([&panel](const veltrane::StoreEndpoint::Response& response) {
+        LogInfo("{0}", response.url);
+        panel.CopyToClipboard(response.url);
+      })
+      .OnFailure([](const veltrane::VeltraneError& error) { LogError("{0}", error.message); });
+}
+
+void DebugOptions::SetDragEnd(float value, bool speed) {
+  auto* mover = app().scenes().Find<CameraMover>();
+  // Without a camera mover there is nothing to tune, and the field keeps its value.
+  if (!mover) return;
+  if (speed) {
+    m_dragEndSpeed = value;
+    mover->SetDragEndSpeed(value);
+  } else {
+    m_dragEndSensibility = value;
+    mover->SetDragEndSensibility(value);
+  }
+}
+
+void DebugOptions::ShowHoverboardReward() {
+  // Also while its feature is still locked and it waits, switched off.
+  auto* controller = app().scenes().Find<FloatingRewardController>(Search::All);
+  FloatingRewardPointer* pointer = controller ? controller->floatingRewardPointer() : nullptr;
+  if (!pointer) return LogError("FloatingRewardController is not in the scene!");
+  // What is not set takes the flying object's own.
+  if (m_hoverboardDuration <= 0) m_hoverboardDuration = pointer->duration();
+  if (m_hoverboardInterval <= 0) m_hoverboardInterval = pointer->interval();
+  if (m_hoverboardAmplitude <= 0) m_hoverboardAmplitude = pointer->amplitude();
+  pointer->SetMotion(m_hoverboardDuration, m_hoverboardAmplitude, m_hoverboardInterval);
+  controller->ShowFloatingReward();
 }
 
 void DebugOptions::SortRows() {
@@ -1251,6 +1393,12 @@ void DebugOptions::SetPiggyBankLevel(int level) {
   if (!manager) return LogError("Piggy Bank is not Active");
   manager->piggyBank().piggyBankSavedData().SetLevel(level);
   manager->RefreshCurrentLevel();
+  RefreshStoreScreen();
+}
+
+void DebugOptions::RefreshStoreScreen() {
+  auto* screens = scene().TryResolve<ScreenManager>();
+  if (screens && screens->IsShown<UIStoreScreen>()) screens->GetScreen<UIStoreScreen>().Refresh();
 }
 
 void DebugOptions::MovePiggyBankAmount(bool add) {
@@ -1264,6 +1412,7 @@ void DebugOptions::MovePiggyBankAmount(bool add) {
   const double held = manager->CurrentAmount();
   const double limit = amount < 0 ? -held : manager->CurrentLevel()->_amount - held;
   manager->AddCurrencyAmount(std::abs(amount) < std::abs(limit) ? amount : limit, {0, 0});
+  RefreshStoreScreen();
 }
 
 void DebugOptions::AskInAppReview() {

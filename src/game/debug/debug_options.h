@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/lifetime.h"
 #include "engine/inject/container.h"
@@ -11,6 +12,10 @@ namespace qf {
 class DebugPanel;
 struct DebugRow;
 }  // namespace qf
+
+namespace qf::veltrane {
+struct RequestData;
+}  // namespace qf::veltrane
 
 namespace qf::game {
 
@@ -31,6 +36,12 @@ class DebugOptions final : public Injectable, public IInitializable {
   [[nodiscard]] static bool TryParseAmount(std::string_view text, double& amount);
   /// "stage_" and the number with at least three digits.
   [[nodiscard]] static std::string StageId(int number);
+  /// As `TryParseAmount`, and within a float's range; negatives only where they mean something.
+  [[nodiscard]] static bool TryParseFloat(std::string_view text, float& value, bool mayBeNegative);
+  /// Plain folder names joined by '/', as "dev/1.0": it goes into the content network's addresses.
+  [[nodiscard]] static bool IsSafeBucket(std::string_view bucket);
+  /// The back end's request history as it may leave the device: no player, device or social id in it.
+  static void Redact(std::vector<veltrane::RequestData>& history, std::string_view playerId, std::string_view deviceId);
 
  private:
   void Describe();
@@ -87,6 +98,11 @@ class DebugOptions final : public Injectable, public IInitializable {
   void RestartTimedTrunk();
   void SetPiggyBankLevel(int level);
   void MovePiggyBankAmount(bool add);
+  void RefreshStoreScreen();
+  // Camera Drag, Floating Reward
+  void SetDragEnd(float value, bool speed);
+  void ShowHoverboardReward();
+  void SaveRequestHistory();
   void AskInAppReview();
 
   void DescribeMore();
@@ -122,6 +138,11 @@ class DebugOptions final : public Injectable, public IInitializable {
   bool m_logs = false;
   bool m_warnings = false;
   bool m_errors = true;
+  float m_dragEndSensibility = 0;
+  float m_dragEndSpeed = 0;
+  float m_hoverboardDuration = 0;
+  float m_hoverboardAmplitude = 0;
+  float m_hoverboardInterval = 0;
 };
 
 }  // namespace qf::game

@@ -84,10 +84,11 @@ class PushNotificationsManager final : public Injectable,
   void ShowPromptNotificationScreen(const std::string& backgroundName, const std::string& descriptionKey,
                                     std::function<void()> onConfirm, std::function<void()> onCancel,
                                     const std::string& confirmKey);
+  /// What a pause of the application does (every notice that waits for one is scheduled), and a resume (cancelled).
+  void OnPause(bool paused);
 
  private:
   void NoteTimedTrunkEnd(const std::shared_ptr<cranwork::TimerTrunk>& trunk);
-  void OnPause(bool paused);
   void ScheduleAll();
 
   Injected<vendors::ILocalNotifications> m_notifications{this};

@@ -1,11 +1,21 @@
 #pragma once
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "base/subscription.h"
+#include "base/time.h"
 
 namespace qf::game {
+
+/// The moment as the device's own clock shows it, in its time zone: what the makers read their day and hour by.
+[[nodiscard]] inline Millis ToDeviceLocal(Millis utc) {
+  const auto seconds = static_cast<std::time_t>(utc / kSecond);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local)) return utc;
+  return utc + static_cast<Millis>(local.tm_gmtoff) * kSecond;
+}
 
 /// What loading settles about the debug tools. It lives in the application's container.
 struct DebugAccess {

@@ -14,6 +14,8 @@ struct GameSettings {
   Path packedFolder = ProgramFolder() / "../share/quillfens";
   /// Marks the texts that lack a translation.
   bool developmentBuild = false;
+  /// The debug panel's entry code in a development build; others take one of the day.
+  std::string debugDevelopmentEntryCode = "0000";
   /// The makers' shared sheet of hand-made saves, which the debug panel imports from below the server's address.
   std::string debugSnapshotSheetId = "2TgFw8KpY3mQx7RzL1vNc5HbJ9sD4eWa6UoPi0kM_tGy";
   /// The game's key at the advert network.

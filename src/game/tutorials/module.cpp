@@ -7,6 +7,7 @@
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
 #include "game/tutorials/notification_arrows.h"
+#include "game/tutorials/offer_tutorials.h"
 #include "game/tutorials/rate_the_app_tutorial.h"
 #include "game/tutorials/soft_tutorial_manager.h"
 #include "game/tutorials/store_tutorials.h"
@@ -46,6 +47,7 @@ void InstallTutorials(Container& container) {
                ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
+    kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();

@@ -1,5 +1,6 @@
 #include "engine/debug/debug_panel.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -72,6 +73,26 @@ TEST_F(DebugPanelTest, AClickOnAHeaderOpensItsGroup) {
   for (int frame = 0; frame < 3; ++frame) panel.BuildFrame(kScreen, 1.0f / 60);
   EXPECT_FALSE(panel.IsCollapsed("Game Data"));
   EXPECT_TRUE(panel.IsCollapsed("Currency"));
+}
+
+// A finger works the panel as the mouse does, and the town under it hears nothing of it.
+TEST_F(DebugPanelTest, AFingerTapOnAHeaderOpensItsGroup) {
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  EXPECT_FALSE(panel.HandleEvent(finger, {100, 60}));
+  panel.SetTrigger(true, "");
+  panel.Trigger();
+  ASSERT_TRUE(panel.isOpen());
+  panel.BuildFrame(kScreen, 1.0f / 60);
+  finger.type = SDL_FINGERMOTION;
+  EXPECT_TRUE(panel.HandleEvent(finger, {100, 60}));
+  panel.BuildFrame(kScreen, 1.0f / 60);
+  finger.type = SDL_FINGERDOWN;
+  EXPECT_TRUE(panel.HandleEvent(finger, {100, 60}));
+  finger.type = SDL_FINGERUP;
+  EXPECT_TRUE(panel.HandleEvent(finger, {100, 60}));
+  for (int frame = 0; frame < 3; ++frame) panel.BuildFrame(kScreen, 1.0f / 60);
+  EXPECT_FALSE(panel.IsCollapsed("Game Data"));
 }
 
 // A fresh device shows every group collapsed; a click on a header is kept on the device at once.

@@ -1,19 +1,40 @@
+#include "game/debug/debug_options.h"
+
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/static_data_manager.h"
 #include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
+#include "engine/net/http_client.h"
+#include "game/adverts/floating_reward.h"
+#include "game/boss_fight/boss_fight_service.h"
 #include "game/model/active_content.h"
 #include "game/services/debug_access.h"
 #include "game/services/server_clock.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/store_data.h"
+#include "game/store/store_items.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_offers.h"
+#include "game/store/ui_store_screen.h"
+#include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/world/camera/camera_mover.h"
+#include "server/server.h"
 #include "support/test_game.h"
+#include "veltrane/http/veltrane_http.h"
 
 namespace qf::game {
 namespace {
@@ -23,6 +44,32 @@ bool EndsTheProcess(const DebugRow& row) {
   return row.name == "Reset" || row.name == "ClearServer" || row.name == "Apply" || row.name == "ApplyABGroup" ||
          row.name == "OverrideApply";
 }
+
+/// The errors that a row logs by design when it is pressed or set once on a town three stages on.
+const std::map<std::string, std::vector<std::string_view>, std::less<>> kExpectedErrors = {
+    {"Custom Snapshot/LoadSheetSnapshot", {"[DebugOptions.LoadSheetSnapshot] The sheet did not come: 404"}},
+    {"Friends/AddFriends", {"[DebugOptions.AddFriends]: Invalid friend amount"}},
+    {"Logging/ForceException", {"Forced exception", "ForceException failed"}},
+};
+
+/// The device in a time zone fourteen hours ahead of UTC, where the test clock's evening is already the next day.
+class AheadOfUtc {
+ public:
+  AheadOfUtc() : m_had(std::getenv("TZ") != nullptr), m_zone(m_had ? std::getenv("TZ") : "") {
+    setenv("TZ", "UTC-14", 1);
+    tzset();
+  }
+  AheadOfUtc(const AheadOfUtc&) = delete;
+  AheadOfUtc& operator=(const AheadOfUtc&) = delete;
+  ~AheadOfUtc() {
+    m_had ? setenv("TZ", m_zone.c_str(), 1) : unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool m_had;
+  std::string m_zone;
+};
 
 class DebugOptionsTest : public testing::Test {
  protected:
@@ -59,16 +106,15 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     const DebugRow& row = panel().table().rows()[index];
     // The row goes with the application, when it ends.
     const std::string name = row.name;
-    SCOPED_TRACE(row.group + "/" + name);
+    const std::string path = row.group + "/" + name;
+    SCOPED_TRACE(path);
+    const std::size_t errorsBefore = game.log.errors.size();
     if (!panel().isOpen()) OpenPanel();
     ASSERT_TRUE(DebugTable::IsEnabled(row));
     switch (row.kind) {
       case DebugKind::Button:
         if (row.name == "ForceException") {
           EXPECT_FALSE(DebugTable::Press(row));
-          std::erase_if(game.log.errors, [](const auto& line) { return line.find("Forced exception") != line.npos; });
-          std::erase_if(game.log.errors,
-                        [](const auto& line) { return line.find("ForceException failed") != line.npos; });
         } else {
           EXPECT_TRUE(DebugTable::Press(row));
         }
@@ -100,10 +146,19 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     }
     // Scenes and screens that the row brought up stay under the panel; the town comes back for the next.
     if (game.app().scenes().currentName() != "Game" || game.app().scenes().isLoading()) game.Run("until scene Game");
+    // What this row reports by design on this game, and nothing else.
+    if (const auto expected = kExpectedErrors.find(path); expected != kExpectedErrors.end()) {
+      const auto first = game.log.errors.begin() + static_cast<std::ptrdiff_t>(errorsBefore);
+      game.log.errors.erase(std::remove_if(first, game.log.errors.end(),
+                                           [&](const std::string& line) {
+                                             return std::ranges::any_of(expected->second, [&](std::string_view part) {
+                                               return line.find(part) != line.npos;
+                                             });
+                                           }),
+                            game.log.errors.end());
+    }
   }
   panel().Hide();
-  // Errors that the rows report by design.
-  std::erase_if(game.log.errors, [](const auto& line) { return line.find("DebugOptions") != line.npos; });
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 
   game.Restart();
@@ -111,6 +166,324 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
   const std::string stage = Stage();
   game.Restart();
   EXPECT_EQ(Stage(), stage);
+}
+
+// The panel's rows, group by group and in each group's order, as the makers know them; none missing, none twice.
+TEST_F(DebugOptionsTest, ThePanelListsEveryRowInItsOrder) {
+  std::vector<std::string> expected = {"Game Data/Reset",
+                                       "Game Data/Reload",
+                                       "Game Data/ClearCache",
+                                       "Game Data/SkipTutorial",
+                                       "Game Data/ClearServer",
+                                       "Game Data/ClearSocialIDs",
+                                       "Game Data/SavePersistence",
+                                       "Snapshot/SnapshotId",
+                                       "Snapshot/SnapshotAPI",
+                                       "Snapshot/CreateSnapshot",
+                                       "Snapshot/LoadSnapshot",
+                                       "Custom Snapshot/SheetSnapshot",
+                                       "Custom Snapshot/LoadSheetSnapshot",
+                                       "Custom Snapshot/SaveToClipboard",
+                                       "Events/EventPreffix",
+                                       "Events/OverrideStarterEventDuration",
+                                       "Events/DebugEvent",
+                                       "Events/EventName",
+                                       "Events/Duration",
+                                       "Events/CreateEvent",
+                                       "Events/FinishLocalEvents",
+                                       "Stage & Goals/StageIndex",
+                                       "Stage & Goals/SetStage",
+                                       "Stage & Goals/CompleteFirstGoal",
+                                       "Stage & Goals/CompleteSecondGoal",
+                                       "Stage & Goals/CompleteThirdGoal",
+                                       "Stage & Goals/CompleteAllGoals",
+                                       "Stage & Goals/CompleteMilestone",
+                                       "Stage & Goals/CompleteAllMilestones",
+                                       "Currency/Amount",
+                                       "Currency/AddIdle",
+                                       "Currency/RemoveIdle",
+                                       "Currency/AddTapes",
+                                       "Currency/RemoveTapes",
+                                       "Currency/AddDiamonds",
+                                       "Currency/RemoveDiamonds",
+                                       "Currency/AddTimedBoost",
+                                       "Currency/TimeSkipIdSelector",
+                                       "Currency/TimeSkipAmount",
+                                       "Currency/AddTimeSkipCurrency",
+                                       "Store/RestartTimedTrunk",
+                                       "Store/RefreshStoreCards",
+                                       "Store/ForceNewTrade",
+                                       "Store/SpecialOfferId",
+                                       "Store/StartSpecialOffer",
+                                       "Piggy Bank/PiggyBankLevel",
+                                       "Piggy Bank/SetPiggyBankLevel",
+                                       "Piggy Bank/PiggyBankAmount",
+                                       "Piggy Bank/AddDiamondsInPiggyBank",
+                                       "Piggy Bank/RemoveDiamondsInPiggyBank",
+                                       "Piggy Bank/ResetPiggyBank",
+                                       "Plot Point/PlotPointId",
+                                       "Plot Point/ApprovedArt",
+                                       "Plot Point/Skip",
+                                       "Plot Point/Play",
+                                       "Mementos/MementoId",
+                                       "Mementos/Watch",
+                                       "Upgradable Currency/CardIdSelector",
+                                       "Upgradable Currency/CardAmount",
+                                       "Upgradable Currency/CardIdField",
+                                       "Upgradable Currency/SkipNewCardFeedback",
+                                       "Upgradable Currency/AddCards",
+                                       "Upgradable Currency/RemoveCards",
+                                       "Upgradable Currency/AddAllCards",
+                                       "Upgradable Currency/RemoveAllCards",
+                                       "Content Bucket/ContentBucket",
+                                       "Content Bucket/Override",
+                                       "Content Bucket/Apply",
+                                       "Content AB Group/ContentABGroup",
+                                       "Content AB Group/OverrideABGroup",
+                                       "Content AB Group/ApplyABGroup",
+                                       "API Info/APIVersion",
+                                       "API Info/APIVersionOverride",
+                                       "API Info/APIEnvironment",
+                                       "API Info/APIEnvironmentOverride",
+                                       "API Info/SkipMaintenanceStep",
+                                       "API Info/OverrideApply",
+                                       "API Info/SaveRequestHistory",
+                                       "Time Travel/Seconds",
+                                       "Time Travel/Travel",
+                                       "Boss Fight/EnemyId",
+                                       "Boss Fight/PlayerId",
+                                       "Boss Fight/OverrideBossFightDuration",
+                                       "Boss Fight/BossFightDuration",
+                                       "Boss Fight/EndlessBossFight",
+                                       "Boss Fight/ForceFinishFight",
+                                       "Push Notifications/SecondsUntilPush",
+                                       "Push Notifications/SendPush",
+                                       "Push Notifications/TestAppPause",
+                                       "Camera Drag/DragEndSensibility",
+                                       "Camera Drag/DragEndSpeed",
+                                       "Friends/FriendsAmount",
+                                       "Friends/TotalFriends",
+                                       "Friends/AddFriends",
+                                       "Floating Reward/HoverboardDuration",
+                                       "Floating Reward/HoverboardAmplitude",
+                                       "Floating Reward/HoverboardInterval",
+                                       "Floating Reward/ShowHoverboardReward",
+                                       "Feedback Speed/Speed",
+                                       "Feedback Speed/OverrideSpeed",
+                                       "Leaderboards/DebugNames",
+                                       "Leaderboards/FakePlayersAmount",
+                                       "Leaderboards/AddFakePlayers",
+                                       "Logging/Logs",
+                                       "Logging/Warnings",
+                                       "Logging/Errors",
+                                       "Logging/CopyConsoleToClipboard",
+                                       "Logging/ForceException",
+                                       "Logging/CopyErrorLogs",
+                                       "Advertise/IsForceAdsFail",
+                                       "InAppReview/AskinAppReview",
+                                       "InAppReview/AskStoreReview",
+                                       "/IsPlotPointDebugMode"};
+  // Finishing the local events is bound where the live events can do it.
+  if (!panel().table().Find("Events/FinishLocalEvents")) std::erase(expected, "Events/FinishLocalEvents");
+  std::vector<std::string> rows;
+  for (const DebugRow& row : panel().table().rows()) rows.push_back(row.group + "/" + row.name);
+  EXPECT_EQ(rows, expected);
+}
+
+// Typed values that the game keeps as floats, and the content bucket that goes into addresses, are refused when
+// they cannot mean anything, and the field keeps what it held.
+TEST_F(DebugOptionsTest, FieldsRefuseWhatTheyCannotHold) {
+  OpenPanel();
+  const DebugTable& table = panel().table();
+  struct Case {
+    const char* row;
+    const char* typed;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Events/Duration", "2.5", true},
+      {"Events/Duration", "-1", false},
+      {"Events/Duration", "1e39", false},
+      {"Boss Fight/BossFightDuration", "30", true},
+      {"Boss Fight/BossFightDuration", "-30", false},
+      {"Boss Fight/BossFightDuration", "inf", false},
+      {"Feedback Speed/Speed", "2", true},
+      {"Feedback Speed/Speed", "-2", false},
+      {"Feedback Speed/Speed", "1e300", false},
+      {"Time Travel/Seconds", "90", true},
+      {"Time Travel/Seconds", "-90", false},
+      {"Time Travel/Seconds", "4e38", false},
+      {"Camera Drag/DragEndSpeed", "1e39", false},
+      {"Camera Drag/DragEndSensibility", "-1", false},
+      {"Floating Reward/HoverboardDuration", "nan", false},
+      {"Content Bucket/ContentBucket", "Dev/1.0", true},
+      {"Content Bucket/ContentBucket", "../live", false},
+      {"Content Bucket/ContentBucket", "dev/../../x", false},
+      {"Content Bucket/ContentBucket", "/etc", false},
+      {"Content Bucket/ContentBucket", "dev//1.0", false},
+      {"Content Bucket/ContentBucket", "dev?x=1", false},
+      {"Content Bucket/ContentBucket", "dev%2f..", false},
+      {"Content Bucket/ContentBucket", "dev#1", false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(Format("{0} = {1}", test.row, test.typed));
+    const DebugRow& row = *table.Find(test.row);
+    const std::string before = DebugTable::Value(row);
+    EXPECT_EQ(DebugTable::Set(row, test.typed), test.taken);
+    if (!test.taken) EXPECT_EQ(DebugTable::Value(row), before);
+  }
+  EXPECT_EQ(game.app().preferences().GetString("content_bucket"), "dev/1.0");
+  std::erase_if(game.log.errors, [](const auto& line) { return line.find("[DebugPanel]") != line.npos; });
+}
+
+// The camera's glide and the floating reward take the panel's values; values at 0 are filled from the flying object.
+TEST_F(DebugOptionsTest, TheCameraDragAndTheFloatingRewardTakeThePanelsValues) {
+  // The floating reward flies from the third stage on.
+  game.Run("play stage 3");
+  game.Restart();
+  OpenPanel();
+  Set("DragEndSensibility", "7");
+  Set("DragEndSpeed", "3.5");
+  auto* mover = game.app().scenes().Find<CameraMover>();
+  ASSERT_NE(mover, nullptr);
+  EXPECT_FLOAT_EQ(mover->DragEndSensibility(), 7);
+  EXPECT_FLOAT_EQ(mover->DragEndSpeed(), 3.5f);
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("DragEndSpeed")), "3.5");
+
+  auto* controller = game.app().scenes().Find<FloatingRewardController>(Search::All);
+  ASSERT_TRUE(controller && controller->floatingRewardPointer());
+  const FloatingRewardPointer& pointer = *controller->floatingRewardPointer();
+  const float interval = pointer.interval();
+  Set("HoverboardDuration", "9");
+  Press("ShowHoverboardReward");
+  EXPECT_FLOAT_EQ(pointer.duration(), 9);
+  EXPECT_FLOAT_EQ(pointer.interval(), interval);
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("HoverboardInterval")), Format("{0}", interval));
+  EXPECT_TRUE(pointer.IsPlaying());
+}
+
+// A test of the pause does to the notices what a pause does, and pauses nothing.
+TEST_F(DebugOptionsTest, TheTestOfThePauseOnlySchedulesTheNotices) {
+  OpenPanel();
+  int pauses = 0;
+  const Subscription watch = game.app().pauseChanged().Subscribe([&pauses](bool) { ++pauses; });
+  Press("TestAppPause");
+  EXPECT_EQ(pauses, 0);
+  EXPECT_FALSE(game.app().isPaused());
+}
+
+// The request history leaves the device without the player's, the device's or a social network's ids; the whole
+// history stays in the data folder.
+TEST_F(DebugOptionsTest, TheUploadedRequestHistoryHoldsNoIds) {
+  std::vector<veltrane::RequestData> history(2);
+  history[0].url = "http://host/api/players/social/G123?x=1";
+  history[0].headers["X-Player-Id"].push_back("P77");
+  history[0].headers["X-Device-Id"].push_back("D55");
+  history[0].headers["Content-Type"].push_back("application/json");
+  history[1].url = "http://host/api/players/D55";
+  DebugOptions::Redact(history, "P77", "D55");
+  EXPECT_EQ(history[0].url, "http://host/api/players/social/(withheld)?x=1");
+  EXPECT_THAT(*history[0].headers.Find("X-Player-Id"), testing::ElementsAre("(withheld)"));
+  EXPECT_THAT(*history[0].headers.Find("X-Device-Id"), testing::ElementsAre("(withheld)"));
+  EXPECT_THAT(*history[0].headers.Find("Content-Type"), testing::ElementsAre("application/json"));
+  EXPECT_EQ(history[1].url, "http://host/api/players/(withheld)");
+
+  OpenPanel();
+  std::string clipboard;
+  panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
+  Press("SaveRequestHistory");
+  game.Run("wait 1");
+  ASSERT_THAT(clipboard, testing::HasSubstr("/store/"));
+  std::string uploaded;
+  const Lifetime lifetime;
+  game.app().http().Send({.url = clipboard}, lifetime, [&uploaded](const HttpCall& call) { uploaded = call.body(); });
+  game.Run("wait 1");
+  const std::string& device = game.app().device().id();
+  ASSERT_THAT(uploaded, testing::HasSubstr("X-Device-Id"));
+  EXPECT_THAT(uploaded, testing::Not(testing::HasSubstr(device)));
+  const auto local = ReadFile(game.app().device().dataFolder() / "request_history.json");
+  ASSERT_TRUE(local);
+  EXPECT_THAT(*local, testing::HasSubstr(device));
+}
+
+// The console's report: its header, the summary only beside logs or warnings, its size limit, and what a failed
+// upload leaves on the clipboard.
+TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
+  OpenPanel();
+  std::optional<std::string> clipboard;
+  panel().SetClipboard([&clipboard](const std::string& text) { clipboard = text; });
+  const auto console = [this] { return panel().console(); };
+  const AheadOfUtc zone;
+  LogError("first failure");
+  const std::size_t number = console().size();
+  Press("CopyConsoleToClipboard");
+  ASSERT_TRUE(clipboard);
+  const CivilTime local = ToCivil(game.clock().UtcNow() + 14 * kHour);
+  EXPECT_THAT(*clipboard, testing::StartsWith("Debugbay Console Log:\n"));
+  EXPECT_THAT(*clipboard,
+              testing::HasSubstr(Format("\n{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00} Local Time\n\n", local.year,
+                                        local.month, local.day, local.hour, local.minute, local.second)));
+  EXPECT_THAT(*clipboard, testing::HasSubstr(
+                              Format("\n---------------------------\n#{0} - [ERROR] (x1)\nfirst failure\n", number)));
+  EXPECT_THAT(*clipboard, testing::Not(testing::HasSubstr("Error Summary")));
+
+  Set("Logs", "true");
+  Press("CopyConsoleToClipboard");
+  EXPECT_THAT(*clipboard, testing::HasSubstr("Error Summary " + std::string(60, '=') + "\n\n"));
+  EXPECT_THAT(*clipboard, testing::HasSubstr(Format("#{0} first failure\n", number)));
+  EXPECT_THAT(*clipboard, testing::HasSubstr("\nEnd Summary " + std::string(62, '=') + "\n\n"));
+  Set("Logs", "false");
+
+  // Errors alone, so that the copy's own line does not count: a report of exactly the limit is copied, one more
+  // character is not.
+  Press("CopyConsoleToClipboard");
+  const std::size_t base = clipboard->size();
+  LogError("x");
+  Press("CopyConsoleToClipboard");
+  const std::size_t perEntry = clipboard->size() - base - 1;
+  const std::size_t room = 1045000 - clipboard->size() - perEntry;
+  LogError(std::string(room, 'y'));
+  Press("CopyConsoleToClipboard");
+  EXPECT_EQ(clipboard->size(), 1045000U);
+  LogError("z");
+  clipboard.reset();
+  Press("CopyConsoleToClipboard");
+  EXPECT_FALSE(clipboard);
+  EXPECT_THAT(game.log.infos, testing::Contains("The log is too large to be copied, you may need to trim it down"));
+
+  // Only warnings, and none came: nothing is sent.
+  Set("Errors", "false");
+  Set("Warnings", "true");
+  const std::size_t warnings = std::ranges::count_if(
+      console(), [](const ConsoleEntry& entry) { return entry.type == ConsoleEntry::Type::Warning; });
+  if (warnings == 0) {
+    Press("CopyErrorLogs");
+    EXPECT_THAT(game.log.infos, testing::Contains("Nothing to save on S3!"));
+  }
+  // A failed upload leaves the readable records on the clipboard.
+  Set("Warnings", "false");
+  Set("Errors", "true");
+  game.server().Inject({.route = "PUT /store", .kind = server::Fault::Kind::Fail});
+  clipboard.reset();
+  Press("CopyErrorLogs");
+  game.Run("wait 1");
+  ASSERT_TRUE(clipboard);
+  EXPECT_THAT(*clipboard, testing::HasSubstr("Error\nfirst failure\n\nError\nx\n\n"));
+  game.log.errors.clear();
+}
+
+// The entry code is the day on the device, not in UTC.
+TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
+  const AheadOfUtc zone;
+  {
+    TestGame game;
+    game.Start();
+    const Millis now = game.clock().UtcNow();
+    const CivilTime utc = ToCivil(now);
+    const CivilTime local = ToCivil(now + 14 * kHour);
+    ASSERT_NE(utc.day, local.day);
+    EXPECT_EQ(game.app().container().Resolve<DebugAccess>().entryCode, Format("{0:00}{1:00}", local.day, local.month));
+  }
 }
 
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.
@@ -208,6 +581,82 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   std::erase_if(game.log.errors, [](const auto& line) { return line.find("DebugOptions") != line.npos; });
 }
 
+// The cheats beyond the currencies: boosts, every card, the store's timers and offers, the fight and the pointer.
+TEST_F(DebugOptionsTest, TheOtherCheatsChangeTheState) {
+  game.Run("play stage 3");
+  OpenPanel();
+  auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+
+  // Milestones belong to live events: in the main game nothing moves.
+  const double pearls = Amount("hard_currency");
+  Press("CompleteMilestone");
+  Press("CompleteAllMilestones");
+  EXPECT_EQ(Amount("hard_currency"), pearls);
+
+  const auto boosts = game.Resolve<cranwork::IStaticDataManager>().GetAllData<cranwork::TimedBoostData>();
+  ASSERT_FALSE(boosts.empty());
+  Press("AddTimedBoost");
+  const auto boost =
+      game.Resolve<cranwork::ILoaderService>().LoadEntity<cranwork::TimedBoost, cranwork::TimedBoostData>(
+          boosts.front()->id());
+  ASSERT_TRUE(boost);
+  EXPECT_TRUE(boost->isActive());
+
+  // Every card of this content gets the amount, and gives it back.
+  std::map<std::string, double> cards;
+  const auto& names = panel().table().Find("CardIdSelector")->choices;
+  for (const auto& currency : currencies.GetAllCurrencies()) {
+    if (std::ranges::find(names, currency->instanceId()) != names.end())
+      cards[currency->instanceId()] = currency->Get();
+  }
+  ASSERT_FALSE(cards.empty());
+  Set("CardAmount", "10");
+  Press("AddAllCards");
+  for (const auto& [id, amount] : cards) EXPECT_EQ(Amount(id), amount + 10) << id;
+  Press("RemoveAllCards");
+  for (const auto& [id, amount] : cards) EXPECT_EQ(Amount(id), amount) << id;
+
+  auto& store = game.Resolve<IStoreManager>();
+  OpenPanel();
+  Press("RefreshStoreCards");
+  ASSERT_TRUE(store.ActiveStore());
+  EXPECT_LE(store.ActiveStore()->RemainingTimeToRefreshCards(), 0);
+
+  // The trunk is claimable again at once.
+  const auto& trunk = store.TimedReward();
+  ASSERT_TRUE(trunk);
+  if (trunk->CanClaim()) trunk->Claim();
+  ASSERT_FALSE(trunk->CanClaim());
+  OpenPanel();
+  Press("RestartTimedTrunk");
+  game.Run("wait 1");
+  EXPECT_TRUE(trunk->CanClaim());
+
+  OpenPanel();
+  Press("StartSpecialOffer");
+  const auto offer = store.Offers().WithID("promo_offer_season_04");
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->isActive());
+
+  // Without a fight there is nothing to finish; the endless one comes up over the town.
+  auto& fights = game.Resolve<BossFightService>();
+  OpenPanel();
+  Press("ForceFinishFight");
+  EXPECT_THAT(game.log.errors, testing::Contains("BossFightScreen is not open"));
+  Press("EndlessBossFight");
+  game.Run("wait 2");
+  ASSERT_NE(fights.shownScreen(), nullptr);
+  EXPECT_FALSE(panel().isOpen());
+
+  auto* pointer = game.app().scenes().Find<TutorialPointer>();
+  ASSERT_NE(pointer, nullptr);
+  pointer->node().SetActive(true);
+  OpenPanel();
+  Press("SkipTutorial");
+  EXPECT_FALSE(pointer->node().activeSelf());
+  game.log.errors.clear();
+}
+
 // A hand-made save from the makers' sheet: amounts in exponent form are read, a stage that the data lacks changes
 // nothing, and a sheet name that is no plain name is never asked for.
 TEST_F(DebugOptionsTest, TheSheetImportReadsLargeAmountsAndRefusesUnknownStages) {
@@ -264,9 +713,21 @@ TEST_F(DebugOptionsTest, ThePiggyBankStaysWithinItsLevel) {
   Set("PiggyBankAmount", "1e9");
   Press("RemoveDiamondsInPiggyBank");
   EXPECT_EQ(manager->CurrentAmount(), 0);
+  // The store on screen shows the bank of the new level at once.
+  panel().Hide();
+  game.Run("until node storeTab");
+  game.Run("tap storeTab");
+  game.Run("until screen UIStoreScreen");
+  OpenPanel();
   Set("PiggyBankLevel", "2");
   Press("SetPiggyBankLevel");
   EXPECT_EQ(manager->CurrentLevel()->_level, 2);
+  auto& store = game.Resolve<ScreenManager>().GetScreen<UIStoreScreen>();
+  std::vector<int> shown;
+  for (const auto* item : store.node().FindAllInChildren<UIStorePiggyBankItem>(Search::All)) {
+    if (item->node().activeSelf()) shown.push_back(item->PiggyBankLevel());
+  }
+  EXPECT_THAT(shown, testing::ElementsAre(2));
 }
 
 // Inside an event the offer's id gets the event's in front, once however often the button is pressed.
@@ -329,7 +790,10 @@ TEST(DebugOptionsBeforeTheGame, ActionsWaitForTheGamesServices) {
   const DebugTable& table = game.app().debugPanel().table();
   ASSERT_NE(table.Find("AddIdle"), nullptr);
   EXPECT_FALSE(DebugTable::IsEnabled(*table.Find("AddIdle")));
+  // Refused before it runs: nothing is tried, so nothing fails.
+  EXPECT_FALSE(DebugTable::IsEnabled(*table.Find("Reset")));
   EXPECT_FALSE(DebugTable::Press(*table.Find("Reset")));
+  EXPECT_THAT(game.log.errors, testing::Not(testing::Contains(testing::HasSubstr("Reset failed"))));
   // Device switches work from the start.
   EXPECT_TRUE(DebugTable::Set(*table.Find("IsForceAdsFail"), "true"));
   game.Run("start");

@@ -8,6 +8,10 @@ namespace qf::game {
 namespace {
 
 constexpr std::size_t kHistoryLength = 40;
+/// What opens the screens that a tap anywhere seldom finds: the offer wall, the inbox, the bonus advert, the
+/// floating reward and the starter event's balloon, with the event's screens behind it.
+constexpr std::string_view kWaysIn[] = {"offerwallButton", "inboxButton",          "bonusVideoAdBalloon",
+                                        "watchAdvert",     "floatingReward/catch", "eventBalloon_event_local"};
 
 }  // namespace
 
@@ -31,7 +35,10 @@ void Monkey::Move() {
   const auto y = [&] { return m_random.Range(0, height); };
 
   const int roll = m_random.Range(0, 100);
-  if (roll < 45) {
+  if (roll < 6) {
+    // Fails when that one does not show, which is a move too.
+    Do(Format("tap {0}", kWaysIn[m_random.Range(0, static_cast<int>(std::size(kWaysIn)))]));
+  } else if (roll < 45) {
     const std::string control = AnyControl();
     Do(control.empty() ? Format("tap {0} {1}", x(), y()) : control);
   } else if (roll < 60) {

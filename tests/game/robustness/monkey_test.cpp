@@ -35,6 +35,10 @@ void Survive(std::uint64_t seed, int moves) {
   // Late in a stage, the player saves up for minutes.
   for (int spell = 0; spell < 3 && !hasBought(); ++spell) ASSERT_NO_THROW(game.Run("play 120"));
   EXPECT_TRUE(hasBought()) << "Nothing was bought in " << before.first << ": " << game.State().Dump();
+  // A sign-in that chance cancels is the player's own choice, which the account logs as an error all the same.
+  std::erase_if(game.log.errors, [](const std::string& error) {
+    return error.find("The user canceled the authorization attempt") != std::string::npos;
+  });
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 

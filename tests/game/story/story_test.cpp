@@ -491,5 +491,23 @@ TEST_F(Story, ThePackerRefusesAStageThatCannotEndAndArtThatIsNotApproved) {
   EXPECT_THAT(faultsOf(SceneFile("end", {kFight, kNextStage}, "stranger")), Contains(HasSubstr("approved art list")));
 }
 
+TEST_F(Story, ThePackerRefusesALastStageWhoseStoryCannotEnd) {
+  // The warning of the last stage comes with the second goal claimed beyond those required.
+  for (const auto& [goals, faults] : {std::pair{R"([{"_goalIds": ["a", "b"]}, {"_goalIds": ["c"]}])", 1},
+                                      std::pair{R"([{"_goalIds": ["a", "b"]}, {"_goalIds": ["c", "d"]}])", 0}}) {
+    const auto gameData = FromJson<std::vector<std::shared_ptr<Record>>>(Json::Parse(Format(R"([
+          {{"$type": "ContentData", "_id": "main", "_stageIds": ["first", "last"]}},
+          {{"$type": "StageData", "_id": "first", "_numberOfGoalsRequired": 5}},
+          {{"$type": "StageData", "_id": "last", "_numberOfGoalsRequired": 2, "_goalDataSequences": {0}}}])",
+                                                                                            goals)),
+                                                                         {.types = &game.Resolve<RecordRegistry>()});
+    const auto found = CheckStory({{}, game.Resolve<PlotPointApprovedActors>()}, gameData);
+    EXPECT_EQ(std::ranges::count_if(
+                  found, [](const std::string& fault) { return fault.starts_with("last: the last stage needs"); }),
+              faults)
+        << goals;
+  }
+}
+
 }  // namespace
 }  // namespace qf::game

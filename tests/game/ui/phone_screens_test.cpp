@@ -5,123 +5,19 @@
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
+#include "game/app/drive/screen_faults.h"
 #include "game/ui/effects/floating_text.h"
 #include "support/test_town.h"
 
 namespace qf::game {
 namespace {
 
-// On a phone 540 pixels wide: half of the 28 and 96 pixels that the art is drawn for at 1080.
-constexpr float kLeastTextPixels = 14;
-constexpr float kLeastTargetPixels = 48;
-/// Less than this of a rectangle under another is a shared edge or an outline.
-constexpr float kLeastCover = 6;
-/// A control this large that shows no text is a picture (a figure, a collector), which others may stand on.
-constexpr float kLeastPicture = 90;
-
-bool IsBelow(const Node& node, const Node& ancestor) {
-  for (const Node* each = &node; each; each = each->parent()) {
-    if (each == &ancestor) return true;
-  }
-  return false;
-}
-
-const Node* ControlAround(const Sight& sight, const Node& node) {
-  for (const Node* each = &node; each; each = each->parent()) {
-    const Sight::Item* item = sight.Find(*each);
-    if (item && item->isControl) return each;
-  }
-  return nullptr;
-}
-
 /// Walks the main screens at several stages and writes down what a player could not read, hit or see.
 class PhoneScreens : public TestTown {
  protected:
-  /// A text counts where its letters are.
-  struct Seen {
-    const Sight::Item* item = nullptr;
-    Rect rect;
-    const Text* text = nullptr;
-    bool tappable = false;
-  };
-
   void Look(std::string_view where) {
     Wait(1);
-    const Sight sight(game.app());
-    const std::vector<std::string> screens = ScreenClasses();
-
-    // The top screen and what is drawn over it; without one, everything.
-    auto first = sight.items().begin();
-    if (!screens.empty()) {
-      first = std::ranges::find_if(sight.items(), [&](const Sight::Item& item) {
-        return item.node->Path().find("/" + screens.back() + "/") != std::string::npos;
-      });
-      if (first == sight.items().end()) faults.push_back(Format("{0}: {1} shows nothing", where, screens.back()));
-    }
-    std::vector<Seen> shown;
-    for (auto item = first; item != sight.items().end(); ++item) {
-      const Text* text = item->node->Get<Text>();
-      Seen seen{.item = &*item, .rect = item->rect};
-      if (text && !text->PlainText().empty()) {
-        seen.text = text;
-        seen.rect = ScreenTransform(*item->node).Apply(text->letterBounds()).Intersection(item->rect);
-      }
-      seen.tappable = item->isControl && sight.IsTappable(*item);
-      if (seen.text || item->isControl) shown.push_back(seen);
-    }
-
-    // What the town and the screens scroll under.
-    std::vector<Sight::Item> frame;
-    for (std::string_view part :
-         {"hud/bars/topBar", "hud/bars/bottomBar", "hud/overTown/goalArea", "hud/overTown/dock"}) {
-      if (screens.empty() || part.starts_with("hud/bars")) {
-        if (const Sight::Item* item = sight.Find(part)) frame.push_back(*item);
-      }
-    }
-    const auto inFrame = [&](const Sight::Item& item) {
-      return std::ranges::any_of(frame, [&](const Sight::Item& part) {
-        const Rect& edge = part.rect;
-        return item.rect.min.x >= edge.min.x - 1 && item.rect.min.y >= edge.min.y - 1 &&
-               item.rect.max.x <= edge.max.x + 1 && item.rect.max.y <= edge.max.y + 1;
-      });
-    };
-    const auto ofFrame = [&](const Node& node) {
-      return std::ranges::any_of(frame, [&](const Sight::Item& part) { return IsBelow(node, *part.node); });
-    };
-
-    const Rect screen = game.app().renderer().screenRect();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const Seen& seen = shown[i];
-      const Node& node = *seen.item->node;
-      if (seen.text) {
-        const float pixels = seen.text->fittedFontSize() * ScreenTransform(node).yAxis.length();
-        if (pixels < kLeastTextPixels - 0.5f) Note(where, seen, Format("is {0} px high", std::lround(pixels)));
-      }
-      // A control cut short by the edge of a list counts at its whole size.
-      const Vec2 size = ScreenRect(node).empty() ? seen.item->rect.size() : ScreenRect(node).size();
-      if (seen.tappable && std::min(size.x, size.y) < kLeastTargetPixels - 0.5f) {
-        Note(where, seen, Format("is a target of {0}x{1} px", std::lround(size.x), std::lround(size.y)));
-      }
-      const bool picture = seen.tappable && !node.FindInChildren<Text>() && std::min(size.x, size.y) >= kLeastPicture;
-      // What takes the taps around a dialog.
-      const bool backdrop = seen.item->rect.Union(screen) == seen.item->rect;
-      if (!(seen.text || seen.tappable) || backdrop) continue;
-
-      const Node* control = ControlAround(sight, node);
-      for (std::size_t j = i + 1; j < shown.size(); ++j) {
-        const Seen& over = shown[j];
-        const Node& overNode = *over.item->node;
-        if (IsBelow(overNode, node) || IsBelow(node, overNode)) continue;
-        // A picture may stand among others, and its own label may lie on it.
-        if (picture && (!over.text || (node.parent() && IsBelow(overNode, *node.parent())))) continue;
-        if (control && ControlAround(sight, overNode) == control) continue;
-        if (inFrame(*over.item) && !ofFrame(node)) continue;
-        const Rect shared = seen.rect.Intersection(over.rect);
-        if (shared.size().x > kLeastCover && shared.size().y > kLeastCover) {
-          Note(where, seen, "lies under " + overNode.Path());
-        }
-      }
-    }
+    std::ranges::move(FindScreenFaults(game.app(), where), std::back_inserter(faults));
   }
 
   /// What the town pays out is shown where it covers none of it.
@@ -150,11 +46,6 @@ class PhoneScreens : public TestTown {
     const Json state = game.State();
     for (const Json& each : state["screens"].AsArray()) classes.push_back(each.AsString());
     return classes;
-  }
-
-  void Note(std::string_view where, const Seen& seen, std::string_view what) {
-    faults.push_back(Format("{0}: {1}{2} {3}", where, seen.item->node->Path(),
-                            seen.text ? " \"" + seen.text->PlainText() + "\"" : std::string(), what));
   }
 
   /// The town at both ends of its street, and each tab with a screen that it leads to.
@@ -222,6 +113,19 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+TEST_F(PhoneScreens, AKeyShownInPlaceOfItsTextIsAFault) {
+  game.Start();
+  for (const auto& [shown, faulty] :
+       {std::pair{"screen.ui_goal_panel.more_episodes_soon", true}, std::pair{"v1.0.2 and 2.5M", false}}) {
+    At("goalPanel/header/stageName").Get<Text>()->SetText(shown);
+    Look("the town");
+    EXPECT_EQ(std::ranges::any_of(faults, [](const std::string& fault) { return fault.ends_with("shows its key"); }),
+              faulty)
+        << shown;
+    faults.clear();
+  }
 }
 
 }  // namespace

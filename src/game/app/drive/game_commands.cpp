@@ -12,6 +12,7 @@
 #include "engine/inject/container.h"
 #include "engine/scene/scenes.h"
 #include "game/app/drive/player.h"
+#include "game/app/drive/screen_faults.h"
 #include "game/model/active_content.h"
 #include "game/services/currency_service.h"
 #include "game/services/formats.h"
@@ -22,9 +23,9 @@
 namespace qf::game {
 namespace {
 
-void Play(Driver& driver, std::string_view arguments, Json& answer) {
+void Play(Driver& driver, std::string_view arguments, Json& answer, Looks& looks) {
   constexpr std::string_view kStage = "stage ";
-  Player player(driver);
+  Player player(driver, &looks);
   if (arguments.starts_with(kStage)) {
     player.PlayUntilStage(static_cast<int>(Driver::Numbers(arguments.substr(kStage.size()), 1).front()));
   } else {
@@ -127,7 +128,20 @@ void AddGameCommands(Driver& driver) {
     (void)Driver::Numbers(arguments, 0);
     ReachTown(driver);
   });
-  driver.AddCommand("play", [&driver](std::string_view arguments, Json& answer) { Play(driver, arguments, answer); });
+  auto looks = std::make_shared<Looks>();
+  driver.AddCommand(
+      "play", [&driver, looks](std::string_view arguments, Json& answer) { Play(driver, arguments, answer, *looks); });
+  driver.AddCommand("look", [&driver, looks](std::string_view arguments, Json& answer) {
+    if (arguments == "on" || arguments == "off") {
+      looks->isOn = arguments == "on";
+      return;
+    }
+    (void)Driver::Numbers(arguments, 0);
+    const std::vector<std::string> faults = FindScreenFaults(driver.app(), "here");
+    Json::Array found(faults.begin(), faults.end());
+    answer.Set("faults", Json(std::move(found)));
+    if (!faults.empty()) throw Error(Format("{0} faults: {1}", faults.size(), faults.front()));
+  });
   driver.AddCommand("pause", [&driver](std::string_view arguments, Json&) {
     (void)Driver::Numbers(arguments, 0);
     driver.app().SetPaused(true);

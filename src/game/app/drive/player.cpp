@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "game/app/drive/player_moves.h"
+#include "game/app/drive/screen_faults.h"
 #include "game/app/quillfens_main.h"
 #include "game/model/scene_names.h"
 #include "game/services/entity_lookups.h"
@@ -96,7 +98,7 @@ void ReachTown(Driver& driver) {
   driver.Wait(PPController::kFadeSeconds + kGlance);
 }
 
-Player::Player(Driver& driver) : m_driver(driver) {
+Player::Player(Driver& driver, Looks* looks) : m_driver(driver), m_looks(looks) {
   m_lifetime += driver.advancing().Subscribe([this](double seconds) { m_seconds += seconds; });
 }
 
@@ -154,6 +156,7 @@ void Player::Act() {
 
 bool Player::GetThrough(UIScreen& screen) {
   if (screen.isAnimating()) return false;
+  LookOver(TypeName(typeid(screen)));
   // What it chose may lie further down a list. Pressing it plays on, so what is in sight is looked at afterwards.
   const Handle<UIScreen> shown(&screen);
   if (const Node* chosen = ChosenWayThrough(screen, m_driver.app().scenes().container()); chosen && Press(*chosen)) {
@@ -179,6 +182,7 @@ bool Player::MoveInTown() {
     return false;
   }
   m_lastInTown = secondsPlayed();
+  LookOver("the town of " + CurrentStage(app.scenes())->instanceId());
   for (const Move& move : MovesInTown(scene)) {
     double& restingUntil = m_restingUntil[move.button->Path()];
     if (restingUntil > secondsPlayed()) continue;
@@ -216,6 +220,11 @@ bool Player::DragTowards(const Node& node) {
 void Player::GoAway(double seconds) {
   m_secondsAway += seconds;
   m_driver.Away(seconds);
+}
+
+void Player::LookOver(const std::string& what) {
+  if (!m_looks || !m_looks->isOn || !m_looks->seen.insert(what).second) return;
+  for (const std::string& fault : FindScreenFaults(m_driver.app(), what)) LogError("{0}", fault);
 }
 
 std::string Player::DescribePlight() const {

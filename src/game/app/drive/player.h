@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/lifetime.h"
@@ -17,11 +18,18 @@ class UIScreen;
 /// Steps until the town is ready, accepting what must be accepted on the way. Throws on the retry popup.
 void ReachTown(Driver& driver);
 
+/// What the player looks over as it plays: each screen that it meets first and the town of each stage, once.
+struct Looks {
+  bool isOn = false;
+  std::set<std::string> seen;
+};
+
 /// A simple player. It reads the game's state to decide, and acts only by taps, drags, the back key and going away.
 /// Both ways to play throw `Error` when it is stuck.
 class Player {
  public:
-  explicit Player(Driver& driver);
+  /// With `looks` on, it logs as an error what a player could not read, hit or see on what it looks over.
+  explicit Player(Driver& driver, Looks* looks = nullptr);
 
   /// Without going away.
   void PlayFor(double seconds);
@@ -42,8 +50,10 @@ class Player {
   void GoAway(double seconds);
   [[nodiscard]] double secondsPlayed() const { return m_seconds - m_secondsAway; }
   [[nodiscard]] std::string DescribePlight() const;
+  void LookOver(const std::string& what);
 
   Driver& m_driver;
+  Looks* m_looks;
   double m_seconds = 0;
   double m_secondsAway = 0;
   /// When the town last stood open to it.

@@ -1,9 +1,11 @@
 #include "game/app/pack/story_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/format.h"
 #include "base/text.h"
+#include "cranwork/progression/content.h"
 #include "cranwork/progression/event_content.h"
 #include "cranwork/progression/stage.h"
 #include "game/story/story_actions.h"
@@ -67,6 +69,23 @@ bool EndsStage(const std::string& id, const PlotPoints& scene) {
   return fights && goesOn;
 }
 
+/// The last stage of the main game has no fight: its story ends with the warning that comes with the second goal
+/// claimed beyond those required, so it needs that many goals.
+void CheckLastStage(std::span<const std::shared_ptr<Record>> gameData, Faults& faults) {
+  for (const auto& record : gameData) {
+    const auto* content = dynamic_cast<const cranwork::ContentData*>(record.get());
+    if (!content || dynamic_cast<const cranwork::EventContentData*>(content) || content->_stageIds.empty()) continue;
+    const auto* stage = Find<cranwork::StageData>(gameData, content->_stageIds.back());
+    if (!stage) continue;
+    std::size_t goals = 0;
+    for (const auto& sequence : stage->_goalDataSequences) goals += sequence._goalIds.size();
+    if (std::cmp_less(goals, stage->_numberOfGoalsRequired + 2)) {
+      faults.push_back(Format("{0}: the last stage needs two goals beyond the {1} required, for its story to end",
+                              stage->id(), stage->_numberOfGoalsRequired));
+    }
+  }
+}
+
 }  // namespace
 
 Faults CheckStory(const AuthoredStory& story, std::span<const std::shared_ptr<Record>> gameData) {
@@ -99,6 +118,7 @@ Faults CheckStory(const AuthoredStory& story, std::span<const std::shared_ptr<Re
       faults.push_back(stage->id() + ": no closing scene has the boss fight and, on its last frame, the next stage");
     }
   }
+  CheckLastStage(gameData, faults);
   return faults;
 }
 

@@ -184,11 +184,12 @@ class SetPasswordLoadingOperation final : public LoadingOperation {
                                           "Initialization Failed")) {}
 
   Routine Load(LoadingArguments& /*args*/) override {
-    const CivilTime today = ToCivil(app().clock().UtcNow());
+    // The day on the device, where the makers are.
+    const CivilTime today = ToCivil(ToDeviceLocal(app().clock().UtcNow()));
     // A development build keeps the panel's own code.
     m_debugAccess->entryCode =
         m_gameSettings->developmentBuild
-            ? std::string(kDevelopmentEntryCode)
+            ? m_gameSettings->debugDevelopmentEntryCode
             : m_settingsReader->Get("debug_entry_code", Format("{0:00}{1:00}", today.day, today.month));
     DebugPanel& panel = app().debugPanel();
     panel.SetTrigger(m_debugAccess->isTriggerEnabled, m_debugAccess->entryCode);
@@ -202,8 +203,6 @@ class SetPasswordLoadingOperation final : public LoadingOperation {
   }
 
  private:
-  static constexpr std::string_view kDevelopmentEntryCode = "0000";
-
   Injected<DebugAccess> m_debugAccess{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<GameSettings> m_gameSettings{this};

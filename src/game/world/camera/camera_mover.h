@@ -39,6 +39,9 @@ class CameraMover final : public Component {
   [[nodiscard]] float DragEndSensibility() const { return m_ignoreDragEnd ? 0 : m_dragEndSensibility; }
   [[nodiscard]] float DragEndSpeed() const { return m_ignoreDragEnd ? 0 : m_dragEndSpeed; }
   [[nodiscard]] float DragEndDeceleration() const { return m_ignoreDragEnd ? 0 : m_dragEndDeceleration; }
+  /// In place of the remote settings, until the scene ends.
+  void SetDragEndSensibility(float sensibility) { m_dragEndSensibility = sensibility; }
+  void SetDragEndSpeed(float speed) { m_dragEndSpeed = speed; }
 
  private:
   /// A pointer that went down while the town could be dragged.

@@ -1,0 +1,158 @@
+#include "game/app/drive/screen_faults.h"
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "base/format.h"
+#include "base/type_name.h"
+#include "engine/application.h"
+#include "engine/drive/sight.h"
+#include "engine/inject/container.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_space.h"
+#include "engine/render/text.h"
+#include "engine/scene/scenes.h"
+#include "game/ui/screens/screen_manager.h"
+
+namespace qf::game {
+namespace {
+
+// On a phone 540 pixels wide: half of the 28 and 96 pixels that the art is drawn for at 1080.
+constexpr float kLeastTextPixels = 14;
+constexpr float kLeastTargetPixels = 48;
+/// Less than this of a rectangle under another is a shared edge or an outline.
+constexpr float kLeastCover = 6;
+/// A control this large that shows no text is a picture (a figure, a collector), which others may stand on.
+constexpr float kLeastPicture = 90;
+
+bool IsBelow(const Node& node, const Node& ancestor) {
+  for (const Node* each = &node; each; each = each->parent()) {
+    if (each == &ancestor) return true;
+  }
+  return false;
+}
+
+const Node* ControlAround(const Sight& sight, const Node& node) {
+  for (const Node* each = &node; each; each = each->parent()) {
+    const Sight::Item* item = sight.Find(*each);
+    if (item && item->isControl) return each;
+  }
+  return nullptr;
+}
+
+/// A text counts where its letters are.
+struct Seen {
+  const Sight::Item* item = nullptr;
+  Rect rect;
+  const Text* text = nullptr;
+  bool tappable = false;
+};
+
+/// The top one last.
+std::vector<std::string> ScreenClasses(Application& app) {
+  std::vector<std::string> classes;
+  if (const auto* screens = app.scenes().container().TryResolve<ScreenManager>()) {
+    for (const Handle<UIScreen>& screen : screens->stack()) {
+      if (const UIScreen* shown = screen.get()) classes.push_back(TypeName(typeid(*shown)));
+    }
+  }
+  return classes;
+}
+
+/// A key of the text tables shown as it stands, such as "screen.store.title".
+bool IsRawKey(const std::string& text) {
+  static const std::regex kKey(R"([a-z][a-z0-9_]*(\.[a-z][a-z0-9_]*){2,})");
+  return std::regex_match(text, kKey);
+}
+
+}  // namespace
+
+std::vector<std::string> FindScreenFaults(Application& app, std::string_view where) {
+  const Sight sight(app);
+  const std::vector<std::string> screens = ScreenClasses(app);
+  std::vector<std::string> faults;
+  const auto note = [&](const Seen& seen, std::string_view what) {
+    faults.push_back(Format("{0}: {1}{2} {3}", where, seen.item->node->Path(),
+                            seen.text ? " \"" + seen.text->PlainText() + "\"" : std::string(), what));
+  };
+
+  // The top screen and what is drawn over it; without one, everything.
+  auto first = sight.items().begin();
+  if (!screens.empty()) {
+    first = std::ranges::find_if(sight.items(), [&](const Sight::Item& item) {
+      return item.node->Path().find("/" + screens.back() + "/") != std::string::npos;
+    });
+    if (first == sight.items().end()) faults.push_back(Format("{0}: {1} shows nothing", where, screens.back()));
+  }
+  std::vector<Seen> shown;
+  for (auto item = first; item != sight.items().end(); ++item) {
+    // What was won flies over the dock for a moment and takes no taps.
+    if (item->node->Path().find("/floatingTexts/") != std::string::npos) continue;
+    const Text* text = item->node->Get<Text>();
+    Seen seen{.item = &*item, .rect = item->rect};
+    if (text && !text->PlainText().empty()) {
+      seen.text = text;
+      seen.rect = ScreenTransform(*item->node).Apply(text->letterBounds()).Intersection(item->rect);
+    }
+    seen.tappable = item->isControl && sight.IsTappable(*item);
+    if (seen.text || item->isControl) shown.push_back(seen);
+  }
+
+  // What the town and the screens scroll under.
+  std::vector<Sight::Item> frame;
+  for (std::string_view part :
+       {"hud/bars/topBar", "hud/bars/bottomBar", "hud/overTown/goalArea", "hud/overTown/dock"}) {
+    if (screens.empty() || part.starts_with("hud/bars")) {
+      if (const Sight::Item* item = sight.Find(part)) frame.push_back(*item);
+    }
+  }
+  const auto inFrame = [&](const Sight::Item& item) {
+    return std::ranges::any_of(frame, [&](const Sight::Item& part) {
+      const Rect& edge = part.rect;
+      return item.rect.min.x >= edge.min.x - 1 && item.rect.min.y >= edge.min.y - 1 &&
+             item.rect.max.x <= edge.max.x + 1 && item.rect.max.y <= edge.max.y + 1;
+    });
+  };
+  const auto ofFrame = [&](const Node& node) {
+    return std::ranges::any_of(frame, [&](const Sight::Item& part) { return IsBelow(node, *part.node); });
+  };
+
+  const Rect screen = app.renderer().screenRect();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Seen& seen = shown[i];
+    const Node& node = *seen.item->node;
+    if (seen.text) {
+      const float pixels = seen.text->fittedFontSize() * ScreenTransform(node).yAxis.length();
+      if (pixels < kLeastTextPixels - 0.5f) note(seen, Format("is {0} px high", std::lround(pixels)));
+      if (IsRawKey(seen.text->PlainText())) note(seen, "shows its key");
+    }
+    // A control cut short by the edge of a list counts at its whole size.
+    const Vec2 size = ScreenRect(node).empty() ? seen.item->rect.size() : ScreenRect(node).size();
+    if (seen.tappable && std::min(size.x, size.y) < kLeastTargetPixels - 0.5f) {
+      note(seen, Format("is a target of {0}x{1} px", std::lround(size.x), std::lround(size.y)));
+    }
+    const bool picture = seen.tappable && !node.FindInChildren<Text>() && std::min(size.x, size.y) >= kLeastPicture;
+    // What takes the taps around a dialog.
+    const bool backdrop = seen.item->rect.Union(screen) == seen.item->rect;
+    if (!(seen.text || seen.tappable) || backdrop) continue;
+
+    const Node* control = ControlAround(sight, node);
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const Seen& over = shown[j];
+      const Node& overNode = *over.item->node;
+      if (IsBelow(overNode, node) || IsBelow(node, overNode)) continue;
+      // A picture may stand among others, and its own label may lie on it.
+      if (picture && (!over.text || (node.parent() && IsBelow(overNode, *node.parent())))) continue;
+      if (control && ControlAround(sight, overNode) == control) continue;
+      if (inFrame(*over.item) && !ofFrame(node)) continue;
+      const Rect shared = seen.rect.Intersection(over.rect);
+      if (shared.size().x > kLeastCover && shared.size().y > kLeastCover) {
+        note(seen, "lies under " + overNode.Path());
+      }
+    }
+  }
+  return faults;
+}
+
+}  // namespace qf::game
