@@ -381,8 +381,6 @@ AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork
 }
 
 void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
-  // A currency that the content lacks has no balance to report: the report is left out.
-  if (!m_staticDataManager->HasData<cranwork::CurrencyData>(flow.resourceCurrencyId)) return;
   const AnalyticsCurrencyType type =
       GetCurrencyType(*m_currencyManager, flow.resourceCurrencyId, IsMainGame(&*m_content));
   const std::string_view name = CurrencyName(type);
@@ -392,7 +390,10 @@ void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytic
       .source = std::string(NameOf(flow.itemType)),
       .subsource = flow.itemId,
       .amount = flow.amount,
-      .balance = static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId)),
+      // A currency that the content lacks has no balance to read.
+      .balance = m_staticDataManager->HasData<cranwork::CurrencyData>(flow.resourceCurrencyId)
+                     ? static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId))
+                     : 0,
       .itemName = named ? flow.resourceCurrencyId : ""};
   if (direction == GameAnalytics::Flow::Source) {
     m_analytics->SendInEvent(*m_content, reported);

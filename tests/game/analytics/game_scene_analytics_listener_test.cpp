@@ -77,8 +77,8 @@ TEST(GameSceneAnalyticsListenerTest, ReportsTheBoardsJoinedAndFinished) {
   EXPECT_THAT(withoutNickname(reports[1]), testing::ElementsAreArray(withoutNickname(finished)));
 }
 
-// A report of what it cannot find is left out, and the game goes on: a frame beyond its scene's list, a currency
-// that the content does not have.
+// What a report cannot find is not read, and nothing fails: a frame beyond its scene's list is not reported, and a
+// currency that the content does not have is reported without a balance.
 TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportsOfWhatIsMissing) {
   TestGame game;
   game.Start();
