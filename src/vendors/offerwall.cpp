@@ -41,6 +41,40 @@ LocalOfferwall::LocalOfferwall(Application& app) : m_app(app), m_file(app.device
     for (const Json& id : done->AsArray())
       if (id.isString()) m_done.insert(id.AsString());
   }
+  if (const Json* running = stored->Find("running"); running && running->isArray()) {
+    for (const Json& entry : running->AsArray()) {
+      const Json* id = entry.Find("id");
+      const Json* pearls = entry.Find("pearls");
+      const Json* due = entry.Find("due");
+      if (!id || !id->isString() || !pearls || !pearls->isInteger() || !due || !due->isInteger()) continue;
+      const Json* repeatable = entry.Find("repeatable");
+      m_underWay[id->AsString()] = {static_cast<int>(std::clamp<std::int64_t>(pearls->AsInteger(), 0, 1'000'000)),
+                                    due->AsInteger(), repeatable && repeatable->isBool() && repeatable->AsBool()};
+      m_running.insert(id->AsString());
+    }
+  }
+  // What came due while the game was away is paid now; the rest when its time comes.
+  Settle();
+  for (const auto& [id, offer] : m_underWay) {
+    const double left = static_cast<double>(offer.due - m_app.clock().UtcNow()) / 1000.0;
+    m_app.routines().Start(m_lifetime, After(Seconds(std::max(left, 0.0)), [this] { Settle(); }));
+  }
+}
+
+void LocalOfferwall::Settle() {
+  const Millis now = m_app.clock().UtcNow();
+  for (auto it = m_underWay.begin(); it != m_underWay.end();) {
+    if (it->second.due > now) {
+      ++it;
+      continue;
+    }
+    const auto [id, offer] = *it;
+    it = m_underWay.erase(it);
+    m_running.erase(id);
+    if (!offer.repeatable) m_done.insert(id);
+    Credit(offer.pearls);
+    ShowStatus(id, Format("Earned {0} pearls", offer.pearls));
+  }
 }
 
 bool LocalOfferwall::Fails(Call call) {
@@ -64,6 +98,7 @@ void LocalOfferwall::Connect(const std::string& /*sdkKey*/) {
 
 void LocalOfferwall::GetCurrencyBalance() {
   // Read as the request arrives; the answer may cross a spend on its way back.
+  Settle();
   const bool fails = Fails(Call::Balance);
   const int balance = m_balance;
   Answer([this, fails, balance] {
@@ -155,6 +190,13 @@ void LocalOfferwall::Start(OfferwallOffer& offer) {
   if (m_running.contains(offer.id()) || (m_done.contains(offer.id()) && !offer.repeatable())) return;
   m_running.insert(offer.id());
   offer.startButton().SetInteractable(false);
+  if (!offer.video()) {
+    // On the wall's side from now on: it pays on its own clock, whatever becomes of the game.
+    m_underWay[offer.id()] = {std::max(offer.pearls(), 0),
+                              m_app.clock().UtcNow() + static_cast<Millis>(std::lround(offer.seconds() * 1000)),
+                              offer.repeatable()};
+    Store();
+  }
   m_app.routines().Start(m_lifetime,
                          Run(offer.id(), offer.pearls(), offer.seconds(), offer.video(), offer.repeatable()));
 }
@@ -177,14 +219,16 @@ Routine LocalOfferwall::Run(std::string offerId, int pearls, double seconds, boo
     ShowStatus(offerId, Format(video ? "Playing, {0} s" : "Under way, {0} s", left));
     co_await Seconds(std::min<double>(1, seconds));
   }
-  m_running.erase(offerId);
-  if (video) {
-    if (!m_page) {
-      if (m_events.videoError) m_events.videoError(placement, "The video was closed");
-      co_return;
-    }
-    if (m_events.videoComplete) m_events.videoComplete(placement);
+  if (!video) {
+    Settle();
+    co_return;
   }
+  m_running.erase(offerId);
+  if (!m_page) {
+    if (m_events.videoError) m_events.videoError(placement, "The video was closed");
+    co_return;
+  }
+  if (m_events.videoComplete) m_events.videoComplete(placement);
   if (!repeatable) m_done.insert(offerId);
   Credit(pearls);
   ShowStatus(offerId, Format("Earned {0} pearls", pearls));
@@ -208,7 +252,12 @@ void LocalOfferwall::Close() {
 void LocalOfferwall::Store() const {
   Json::Array done;
   for (const std::string& id : m_done) done.emplace_back(id);
-  const Json stored = Json::Object{{"balance", m_balance}, {"done", std::move(done)}};
+  Json::Array running;
+  for (const auto& [id, offer] : m_underWay) {
+    running.emplace_back(
+        Json::Object{{"id", id}, {"pearls", offer.pearls}, {"due", offer.due}, {"repeatable", offer.repeatable}});
+  }
+  const Json stored = Json::Object{{"balance", m_balance}, {"done", std::move(done)}, {"running", std::move(running)}};
   WriteFileAtomically(m_file, stored.Dump());
 }
 

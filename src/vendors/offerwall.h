@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
 #include "base/files.h"
 #include "base/lifetime.h"
+#include "base/time.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/routine.h"
@@ -80,9 +82,10 @@ class OfferwallOffer final : public Component {
 };
 
 /// Our own offer wall, from the template "vendors/offer_wall": a page of made-up offers over everything. An offer
-/// that is started pays its pearls into the balance after its wait, whether the page is still open or not; a video
-/// plays on the page and sends the video events. The balance and the offers done are kept in "offerwall.json" in
-/// the data folder, written before anybody is told.
+/// that is started pays its pearls into the balance when its wait is over on the wall's clock, whether the page is
+/// still open, or the game still running, or not; a video plays on the page and sends the video events. The balance,
+/// the offers done and those under way are kept in "offerwall.json" in the data folder, written before anybody is
+/// told.
 class LocalOfferwall final : public IOfferwallService {
  public:
   static constexpr const char* kTemplate = "vendors/offer_wall";
@@ -120,7 +123,15 @@ class LocalOfferwall final : public IOfferwallService {
   Routine Run(std::string offerId, int pearls, double seconds, bool video, bool repeatable);
   void ShowStatus(const std::string& offerId, std::string_view text) const;
   [[nodiscard]] OfferwallOffer* FindOffer(const std::string& offerId) const;
+  /// Pays every offer under way whose time has come.
+  void Settle();
   void Store() const;
+
+  struct UnderWay {
+    int pearls = 0;
+    Millis due = 0;
+    bool repeatable = false;
+  };
 
   Application& m_app;
   Path m_file;
@@ -130,6 +141,8 @@ class LocalOfferwall final : public IOfferwallService {
   std::set<std::string> m_ready;
   std::set<std::string> m_done;
   std::set<std::string> m_running;
+  /// The offers under way that pay without the page, by id.
+  std::map<std::string, UnderWay> m_underWay;
   std::string m_shownPlacement;
   int m_balance = 0;
   int m_failures[6] = {};

@@ -10,7 +10,6 @@
 #include "game/services/audio_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
-#include "game/services/game_settings.h"
 #include "game/services/i18n.h"
 #include "game/services/named_settings.h"
 #include "game/services/settings_manager.h"
@@ -27,7 +26,7 @@ void AdvertiseManager::Init() {
   if (m_attribution) m_attribution->SetCustomUserId(deviceId);
   if (!m_adverts) return LogWarning("[AdvertiseManager] There is no advert network.");
   m_adverts->Init(
-      m_gameSettings->advertsAppKey, deviceId,
+      m_settingsReader->Get(kAdvertsAppKey, std::string()), deviceId,
       {.initialized = m_lifetime.Guard([this] { OnSDKInitialized(); }),
        .impression = m_lifetime.Guard([this](double revenue) { OnImpressionSucceeded(revenue); }),
        .opened = m_lifetime.Guard([this] { OnRewardVideoOpened(); }),

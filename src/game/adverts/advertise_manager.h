@@ -11,7 +11,6 @@ namespace qf::game {
 
 class AudioManager;
 class DevicePrefsUtility;
-struct GameSettings;
 class I18N;
 class IVipSubscription;
 class SettingsManager;
@@ -26,6 +25,8 @@ class AdvertiseManager final : public Injectable,
  public:
   static constexpr const char* kAmountAdsViewedKey = "amount_ads_viewed";
   static constexpr const char* kCustomAdEventAdAmountKey = "custom_ad_event_ad_amount";
+  /// The game's key at the advert network, which the network issues: a setting, built in nowhere.
+  static constexpr const char* kAdvertsAppKey = "adverts_app_key";
   static constexpr const char* kLoadAdsWaitingTimeKey = "load_ads_waiting_time";
   static constexpr const char* kForceAdsToFailKey = "debug_force_ads_to_fail";
   static constexpr const char* kNoAdsKey = "floating_text.no_ads";
@@ -64,7 +65,6 @@ class AdvertiseManager final : public Injectable,
   Injected<I18N> m_i18n{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<IVipSubscription> m_subscription{this};
-  Injected<GameSettings> m_gameSettings{this};
 
   // The current request.
   const cranwork::Content* m_content = nullptr;

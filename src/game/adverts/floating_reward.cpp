@@ -1,5 +1,6 @@
 #include "game/adverts/floating_reward.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/format.h"
@@ -58,6 +59,11 @@ float TotalWeight(const std::vector<FloatingRewardData>& table) {
   float total = 0;
   for (const FloatingRewardData& row : table) total += std::max(row.weight, 0.0f);
   return total;
+}
+
+float DrawBelowTotal(double unit, float total) {
+  if (total <= 0) return 0;
+  return std::min(static_cast<float>(unit * total), std::nextafter(total, 0.0f));
 }
 
 const FloatingRewardData* PickFloatingReward(const std::vector<FloatingRewardData>& table, float draw) {
@@ -354,7 +360,8 @@ void FloatingRewardController::OnClickFloatingReward() {
   const std::vector<FloatingRewardData>& table = paid ? m_possiblePaidRewards : m_possiblesRewards;
   // The draw stays below the total, so that it always lands on a row; a table without weights picks none.
   const float total = TotalWeight(table);
-  const FloatingRewardData* row = total > 0 ? PickFloatingReward(table, app().random().Range(0.0f, total)) : nullptr;
+  const FloatingRewardData* row =
+      total > 0 ? PickFloatingReward(table, DrawBelowTotal(app().random().NextDouble(), total)) : nullptr;
   std::optional<cranwork::CurrencyAmount> won;
   if (row && row->reward) {
     try {

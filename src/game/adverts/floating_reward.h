@@ -49,6 +49,8 @@ struct FloatingRewardData {
 /// The row that a draw from 0 up to the total weight picks; none for an empty table or weights that are all 0.
 [[nodiscard]] const FloatingRewardData* PickFloatingReward(const std::vector<FloatingRewardData>& table, float draw);
 [[nodiscard]] float TotalWeight(const std::vector<FloatingRewardData>& table);
+/// A weight draw for `total` from a uniform `unit` in [0, 1): always below the total, which a float product may reach.
+[[nodiscard]] float DrawBelowTotal(double unit, float total);
 
 /// The flying object: it crosses the town bobbing, and can be tapped until it leaves.
 class FloatingRewardPointer final : public Component {

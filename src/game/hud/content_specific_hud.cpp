@@ -1,5 +1,6 @@
 #include "game/hud/content_specific_hud.h"
 
+#include "base/format.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/canvas.h"
@@ -35,11 +36,21 @@ void ContentSpecificHUDManager::OnCreated() {
 
 void ContentSpecificHUDManager::OnStart() {
   if (!m_activeContent->IsEvent()) return;
-  for (const auto& [image, sprite] : m_setSpriteToImages) image->SetSprite(sprite);
+  const auto eventId = m_activeContent->CurrentEventContentId();
+  for (const auto& [image, sprite] : m_setSpriteToImages) image->SetSprite(EventOwnSprite(sprite, eventId));
   for (const auto& [from, to] : m_objectToObjects) {
     from->SetActive(false);
     to->SetActive(true);
   }
+}
+
+SpriteRef ContentSpecificHUDManager::EventOwnSprite(const SpriteRef& sprite,
+                                                    const std::optional<std::string>& eventId) {
+  constexpr std::string_view kShared = "_event.png";
+  if (!sprite || !eventId || !sprite->path().ends_with(kShared)) return sprite;
+  const std::string& path = sprite->path();
+  const auto own = Sprite::Load(app(), Format("{0}_{1}.png", path.substr(0, path.size() - kShared.size()), *eventId));
+  return own ? own : sprite;
 }
 
 void ContentSpecificHUDManager::ClearSides() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace qf::game {
 
 struct ActiveContent;
 
-/// Gives the HUD its look for a live event, and clears its sides when a boss fight ends.
+/// Gives the HUD its look for a live event, and clears its sides when a boss fight ends. A sprite named `…_event` gives
+/// way to the current event's own, `…_{event id}` ("ui/hud/top_strip_event_local"), where there is one.
 class ContentSpecificHUDManager final : public Component {
  public:
   void Describe(Fields& f) override;
@@ -38,6 +40,7 @@ class ContentSpecificHUDManager final : public Component {
   void OnCreated() override;
   void OnStart() override;
   void ClearSides();
+  SpriteRef EventOwnSprite(const SpriteRef& sprite, const std::optional<std::string>& eventId);
 
   std::vector<SetSpriteToImage> m_setSpriteToImages;
   std::vector<ObjectToObject> m_objectToObjects;

@@ -292,7 +292,10 @@ SpriteRef AssetService::GetDropdownSprite(Name resource) const {
   return SpriteAt("Sprites/UI/Dropdown/{0}.png", resource);
 }
 
-SpriteRef AssetService::GetBaseBackground(Name type) const { return SpriteAt("Sprites/UI/Bases/base_{0}.png", type); }
+// A trunk of a look without its own base, such as an event's, stands on the default one.
+SpriteRef AssetService::GetBaseBackground(Name type) const {
+  return FirstOf<Sprite>("Sprites/UI/Bases/base_{0}.png", type, "chance_default");
+}
 
 SpriteRef AssetService::GetStoreItemSprite(Name storePackName) const {
   return SpriteAt("Sprites/UI/Store/{0}.png", storePackName);

@@ -18,8 +18,6 @@ struct GameSettings {
   std::string debugDevelopmentEntryCode = "0000";
   /// The makers' shared sheet of hand-made saves, which the debug panel imports from below the server's address.
   std::string debugSnapshotSheetId = "2TgFw8KpY3mQx7RzL1vNc5HbJ9sD4eWa6UoPi0kM_tGy";
-  /// The game's key at the advert network.
-  std::string advertsAppKey = "5c2e8f1a";
   /// The game's key at the offer wall, which the service issues; none is built in.
   std::string offerwallSdkKey;
 };

@@ -234,9 +234,8 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
     const auto [reward, amounts] = roll(gift);
     if (!reward) continue;
     const auto* data = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData());
-    for (int opened = 0; opened < std::clamp(gift.amount, 1, kMostTrunksPerGift); ++opened) {
-      grant.trunks.push_back({data ? data->_resource : std::string(), reward, amounts});
-    }
+    // One roll a trunk gift, whatever its amount: the inbox shows it once, as it is granted.
+    grant.trunks.push_back({data ? data->_resource : std::string(), reward, amounts});
   }
 
   granted.push_back(frame.CurrentMessage.id);

@@ -98,8 +98,6 @@ class MessageGiftManager final : public Injectable,
   static constexpr const char* kGrantedKey = "message_gift_granted";
   /// How many granted ids are kept.
   static constexpr std::size_t kGrantedKept = 50;
-  /// A trunk gift opens at most this many trunks.
-  static constexpr int kMostTrunksPerGift = 10;
 
   using Injectable::Injectable;
 

@@ -77,8 +77,8 @@ void MessageGiftScreenController::PopulateGifts(Node& parent, int index) const {
     const auto reward = m_rewardManager->GetReward(gift.giftableId);
     const auto* data = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;
     if (data) {
-      GachaView::Create(parent, {data->_resource,
-                                 Format("x{0}", std::clamp(gift.amount, 1, MessageGiftManager::kMostTrunksPerGift))});
+      // A trunk gift opens one trunk, whatever its amount, and says so.
+      GachaView::Create(parent, {data->_resource, Format("x{0}", 1)});
     }
   }
 }

@@ -65,8 +65,10 @@ void OfferwallManager::Init() {
         Retry(&OfferwallManager::ConnectTapJoy);
       }),
       .balance = m_lifetime.Guard([this](const std::string& /*currencyName*/, int balance) { OnBalance(balance); }),
-      .balanceFailure = m_lifetime.Guard([](const std::string& message) {
+      .balanceFailure = m_lifetime.Guard([this](const std::string& message) {
         LogWarning("[OfferwallManager][TapjoyOnGetCurrencyBalanceResponseFailure] {0}", message);
+        // Asked again as every other call of the wall is, rather than at the claim widget's next period.
+        Retry(&OfferwallManager::CheckEarnedCurrency);
       }),
       .spent = m_lifetime.Guard([this](const std::string& /*currencyName*/, int /*balance*/) { OnSpent(); }),
       .spendFailure = m_lifetime.Guard([this](const std::string& message) { OnSpendFailure(message); }),

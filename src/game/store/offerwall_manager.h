@@ -49,8 +49,8 @@ struct OfferWallSale {
 /// Keeps the wall loaded, shows it, and moves what it pays into the pending amount of the save, from which
 /// `OfferwallCurrencyReward` pays the player. What has been moved but not yet spent on the wall is saved with it
 /// ("offerwall_amount_to_reset"), so that neither a second balance answer nor a restart credits it again. One spend
-/// runs at a time, and balance answers that come meanwhile are left to the next check. Every failure of the wall is
-/// retried after `RETRY_DELAY_SECONDS`, but for the balance, which the claim widget asks for again.
+/// runs at a time, and balance answers that come meanwhile are left to the next check. Every failure of the wall,
+/// the balance's included, is retried after `RETRY_DELAY_SECONDS`.
 class OfferwallManager final : public Injectable, public IOfferwallManager, public IDisposable {
  public:
   static constexpr const char* SALES_JSON_KEY = "offerwall_sales";

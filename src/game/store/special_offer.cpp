@@ -70,6 +70,12 @@ void SpecialOfferSavedData::Start(Millis time, bool isLocalTriggered, std::int32
   _timeStartedInMilliseconds = time;
   _isLocalTriggered = isLocalTriggered;
   _rewardSeed = rewardSeed;
+  _roll.reset();
+  Save();
+}
+
+void SpecialOfferSavedData::KeepRoll(std::vector<SpecialOfferRolledReward> roll) {
+  _roll = std::move(roll);
   Save();
 }
 
@@ -78,12 +84,14 @@ void SpecialOfferSavedData::Schedule(Millis time, bool isLocalTriggered, std::in
   _isLocalTriggered = isLocalTriggered;
   _timeStartedInMilliseconds = time;
   _rewardSeed = rewardSeed;
+  _roll.reset();
   Save();
 }
 
 void SpecialOfferSavedData::Reset() {
   _timeStartedInMilliseconds = 0;
   _isScheduled = _isClaimed = _isEnded = false;
+  _roll.reset();
   Save();
 }
 
@@ -95,6 +103,7 @@ void SpecialOfferSavedData::Describe(Fields& f) {
   f("_isEnded", _isEnded);
   f("_isLocalTriggered", _isLocalTriggered);
   f("_rewardSeed", _rewardSeed);
+  f("_roll", _roll);
   // A start still to come is waited for; one that has happened is a stamp.
   if (!_isScheduled) f.BringBack(_timeStartedInMilliseconds);
 }
@@ -248,15 +257,26 @@ void SpecialOffer::Cleanup(cranwork::IEntityCache& entityCache) {
 
 const std::vector<SpecialOffer::RolledReward>& SpecialOffer::Roll() const {
   if (m_roll) return *m_roll;
+  auto& roll = m_roll.emplace();
+  // The roll that was shown before the game last stopped, which a purchase then under way must grant.
+  if (const auto& kept = m_savedData->roll()) {
+    for (const auto& [id, amounts] : *kept) {
+      if (auto reward = m_rewardManager.GetReward(id)) roll.push_back({std::move(reward), amounts});
+    }
+    return roll;
+  }
   // As `GrantRewards` rolls them: a reward that cannot be claimed is passed over without a draw.
   cranwork::SeededRandom random(m_savedData->rewardSeed());
-  auto& roll = m_roll.emplace();
+  std::vector<SpecialOfferRolledReward> keep;
   for (const std::string& id : m_data->_rewardIds) {
     auto reward = id.empty() ? nullptr : m_rewardManager.GetReward(id);
     if (!reward || !reward->CanClaim()) continue;
     auto amounts = reward->CalculateRewards(random.Next());
-    if (!amounts.empty()) roll.push_back({std::move(reward), std::move(amounts)});
+    if (amounts.empty()) continue;
+    keep.push_back({id, amounts});
+    roll.push_back({std::move(reward), std::move(amounts)});
   }
+  m_savedData->KeepRoll(std::move(keep));
   return roll;
 }
 

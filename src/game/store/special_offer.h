@@ -59,6 +59,17 @@ struct SpecialOfferData final : cranwork::StaticData, ISpecialOfferData, cranwor
                                                         cranwork::DependencyContainer& container) const override;
 };
 
+/// One reward of an offer's roll as it was shown, kept with the offer so that its purchase grants it after a restart.
+struct SpecialOfferRolledReward {
+  std::string rewardId;
+  std::vector<cranwork::CurrencyAmount> amounts;
+
+  void Describe(Fields& f) {
+    f("rewardId", rewardId);
+    f("amounts", amounts);
+  }
+};
+
 class SpecialOfferSavedData final : public cranwork::BaseSavedData {
  public:
   using BaseSavedData::BaseSavedData;
@@ -72,6 +83,9 @@ class SpecialOfferSavedData final : public cranwork::BaseSavedData {
   [[nodiscard]] bool isLocalTriggered() const { return _isLocalTriggered; }
   /// The seed of the one roll of its rewards, drawn as it starts or is scheduled.
   [[nodiscard]] std::int32_t rewardSeed() const { return _rewardSeed; }
+  /// The roll as first shown since the start; none before. Some rewards draw without the seed, so it is kept.
+  [[nodiscard]] const std::optional<std::vector<SpecialOfferRolledReward>>& roll() const { return _roll; }
+  void KeepRoll(std::vector<SpecialOfferRolledReward> roll);
 
   void Start(Millis time, bool isLocalTriggered, std::int32_t rewardSeed);
   void Schedule(Millis time, bool isLocalTriggered, std::int32_t rewardSeed);
@@ -91,6 +105,7 @@ class SpecialOfferSavedData final : public cranwork::BaseSavedData {
   bool _isLocalTriggered = true;
   /// Absent from records written before it, which then roll with 0.
   std::int32_t _rewardSeed = 0;
+  std::optional<std::vector<SpecialOfferRolledReward>> _roll;
 };
 
 /// An offer of the running content. It resumes from its saved record each time the content is loaded, and starts

@@ -412,7 +412,7 @@ Node* TradeManager::TradeButton() {
         auto* world = container().TryResolve<WorldGenerator>();
         if (!view || !world) return nullptr;
         Node& pointer = view->Instantiate(node());
-        pointer.SetName("tradeView");
+        pointer.SetName("trader");
         if (auto* handler = pointer.FindInChildren<PointerHandler>(Search::All)) {
           handler->SetOnClickCallback([this] { OpenTradeScreen(); });
         }

@@ -92,15 +92,25 @@ void NotificationArrowManager::OnCreated() {
   m_downEntities.reserve(4);
 }
 
+namespace {
+
+/// The arrows stand in the layout of the goal area and the dock, which places them: their picture, drawn last, swings.
+Node& Swinging(Button& arrow) {
+  Node& node = arrow.node();
+  return node.children().empty() ? node : *node.children().back();
+}
+
+}  // namespace
+
 void NotificationArrowManager::OnStart() {
   const Punch punch{m_punchDuration, m_punchVibrato, 1};
   if (m_notificationArrowUp) {
-    m_upPunch = PunchPosition(m_notificationArrowUp->node(), {0, -m_punchStrength}, punch).SetLoops(-1);
+    m_upPunch = PunchPosition(Swinging(*m_notificationArrowUp), {0, m_punchStrength}, punch).SetLoops(-1);
     lifetime() += m_notificationArrowUp->onClick().Subscribe([this] { OnArrowTapped(m_upEntity); });
     m_notificationArrowUp->node().SetActive(false);
   }
   if (m_notificationArrowDown) {
-    m_downPunch = PunchPosition(m_notificationArrowDown->node(), {0, m_punchStrength}, punch).SetLoops(-1);
+    m_downPunch = PunchPosition(Swinging(*m_notificationArrowDown), {0, -m_punchStrength}, punch).SetLoops(-1);
     lifetime() += m_notificationArrowDown->onClick().Subscribe([this] { OnArrowTapped(m_downEntity); });
     m_notificationArrowDown->node().SetActive(false);
   }

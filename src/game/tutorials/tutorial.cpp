@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/type_name.h"
 #include "cranwork/progression/content.h"
@@ -13,6 +14,7 @@
 #include "engine/application.h"
 #include "engine/motion/ease.h"
 #include "engine/motion/tween.h"
+#include "engine/scene/routine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "game/services/routiner.h"
@@ -114,7 +116,24 @@ void BaseTutorial::AddeHandleConditionMet() {
 void BaseTutorial::HandleConditionMet() {
   if (m_tutorialManager->IsActive(tutorialId())) return;
   m_tutorialSavedData->SetActiveTimeSpam(FromFramework<cranwork::ITimerService>(container()).timestamp());
+  WritePendingSoon();
   Enqueue();
+}
+
+// What met the condition (a goal's creation, a stage that can ascend) is seldom met again, so a kill before the next
+// write pass would lose the lesson for good. The records are written once the move that met it is whole: at the end of
+// this frame, or of the next when it was met there.
+void BaseTutorial::WritePendingSoon() {
+  // The fight's scene may replace this one within the frame: the application's routines outlive it.
+  auto& records = FromFramework<cranwork::ISavedDataManager>(container());
+  container().app().routines().Start(_lifetime, After(EndOfFrame(), [&records] {
+                                       try {
+                                         records.SerializeSavedData();
+                                       } catch (const FileError&) {
+                                         // Still marked: the next pass takes them, and tells of a disk that goes on
+                                         // refusing.
+                                       }
+                                     }));
 }
 
 void BaseTutorial::Enqueue() {

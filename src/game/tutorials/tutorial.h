@@ -113,6 +113,7 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
 
   [[nodiscard]] bool isExhausted() const { return amount() >= m_tutorialData->_amount; }
   void HandleConditionMet();
+  void WritePendingSoon();
   void RemoveHandleConditionMet();
 
   std::shared_ptr<const TutorialData> m_tutorialData;

@@ -22,8 +22,12 @@ using testing::IsEmpty;
 struct ScriptedNetwork : vendors::IRewardedAdverts {
   Events events;
   int shows = 0;
+  std::string appKey = "none given";
 
-  void Init(const std::string&, const std::string&, Events given) override { events = std::move(given); }
+  void Init(const std::string& key, const std::string&, Events given) override {
+    appKey = key;
+    events = std::move(given);
+  }
   bool IsRewardedVideoAvailable() const override { return true; }
   void ShowRewardedVideo(const std::string&) override { ++shows; }
   vendors::AdvertPlacement GetPlacementInfo(const std::string& placement) const override {
@@ -56,6 +60,16 @@ class Adverts : public TestTown {
   std::vector<int> paid;
   std::vector<int> failed;
 };
+
+TEST_F(Adverts, TheNetworksKeyIsASettingAndNoneIsBuiltIn) {
+  StartWithNetwork(R"({"adverts_app_key": "k3y"})");
+  EXPECT_EQ(network.appKey, "k3y");
+}
+
+TEST_F(Adverts, WithoutTheKeySettingTheNetworkIsGivenNone) {
+  StartWithNetwork();
+  EXPECT_EQ(network.appKey, "");
+}
 
 TEST_F(Adverts, ARequestPaysOnceHoweverOftenTheNetworkAnswers) {
   StartWithNetwork(R"({"main_game_welcome_back_ad_reward_amount": 3})");

@@ -67,6 +67,11 @@ TEST(FloatingRewardTable, ADrawPicksTheFirstRowWhoseRunningSumIsAboveItAndNoneAt
   // Which is why the tap draws below the total.
   EXPECT_EQ(PickFloatingReward(table, 5), nullptr);
   EXPECT_EQ(PickFloatingReward({{.weight = 0}, {.weight = 0}}, 0), nullptr);
+  // The largest unit draw times the total rounds to the total in floats; the tap's draw stays below it.
+  const double largest = std::nextafter(1.0, 0.0);
+  EXPECT_LT(DrawBelowTotal(largest, 5), 5);
+  EXPECT_EQ(PickFloatingReward(table, DrawBelowTotal(largest, 5)), &table[3]);
+  EXPECT_EQ(PickFloatingReward(table, DrawBelowTotal(0, 5)), &table[1]);
 }
 
 TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {

@@ -23,6 +23,7 @@
 #include "game/model/game_host.h"
 #include "game/model/offline_progress_info.h"
 #include "game/model/scene_names.h"
+#include "game/rewards/trunk_rewards.h"
 #include "game/services/ab_group_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/background_music.h"
@@ -229,9 +230,12 @@ TEST_F(GameStart, EveryShippedEventStartsWhole) {
     auto& rewards = game.Resolve<cranwork::RewardManager>();
     for (const auto& milestone : event.milestones()) {
       EXPECT_EQ(milestone->milestoneData()._currencyId, id + "_idle_currency");
-      const auto reward = rewards.GetReward(settings.GetMappedRewardId(milestone->staticDataId()));
+      const std::string rewardId = settings.GetMappedRewardId(milestone->staticDataId());
+      const auto reward = rewards.GetReward(rewardId);
       ASSERT_TRUE(reward) << milestone->staticDataId();
       EXPECT_FALSE(reward->CalculateRewards(0).empty());
+      // The milestone panel shows it as a card, and the collect pays it: both know only an amount of a currency.
+      EXPECT_TRUE(staticData.GetData<EventCurrencyRewardData>(rewardId)) << rewardId;
     }
     const auto& stage = *event.currentStage();
     EXPECT_GE(stage.generatorEntities().size(), 3u);

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "base/format.h"
 #include "base/json.h"
 #include "cranwork/runtime/timer_service.h"
@@ -38,6 +40,10 @@ enum class Step {
 };
 
 double Pearls(TestGame& game) { return game.State()["currencies"]["hard_currency"].AsDouble(); }
+double Amount(TestGame& game, const std::string& currency) {
+  const Json amount = game.State()["currencies"][currency];
+  return !amount.isNumber() ? 0 : amount.AsDouble();
+}
 LocalPurchasingStore& Store(TestGame& game) { return game.app().container().Resolve<LocalPurchasingStore>(); }
 
 /// Kills the game at the step of the purchase that `buy` starts. `granted` says that its reward has been given, by
@@ -186,7 +192,7 @@ TEST(KilledDuringPurchaseTest, AnUpgradedSubscriptionIsChargedOnceAndHeldAfterwa
 
 TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGrantedOnce) {
   constexpr const char* kOffer = "promo_offer_season_04";
-  constexpr double kOfferPearls = 1000;
+  constexpr double kOfferPearls = 1120;
   for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
                           Step::GrantedNotConfirmed, Step::Settled}) {
     SCOPED_TRACE(static_cast<int>(step));
@@ -197,6 +203,14 @@ TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGranted
     offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), /*isLocalTriggered=*/true);
     game.Run("wait 0.5");
     const double start = Pearls(game);
+    // The trunk's acorns and cards that its screen shows, and what the player holds of each before.
+    std::map<std::string, double> shown;
+    for (const auto& [id, amount] : offer->RolledRewards())
+      if (id != "hard_currency") shown[id] += amount;
+    ASSERT_TRUE(shown.contains("soft_currency"));
+    ASSERT_GE(shown.size(), 2u) << "acorns and cards";
+    std::map<std::string, double> before;
+    for (const auto& [id, amount] : shown) before[id] = Amount(game, id);
     KillDuringPurchase(game, step, [&] {
       game.Run("until node offer_promo_offer_season_04");
       game.Run("tap offer_promo_offer_season_04");
@@ -210,6 +224,7 @@ TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGranted
     const auto charged = static_cast<double>(Store(game).history().size());
     EXPECT_EQ(charged, step == Step::SheetShown ? 0 : 1);
     EXPECT_EQ(Pearls(game), start + kOfferPearls * charged);
+    for (const auto& [id, amount] : shown) EXPECT_EQ(Amount(game, id), before[id] + amount * charged) << id;
     const auto restored =
         std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(kOffer));
     EXPECT_EQ(restored->specialOfferSavedData().isClaimed(), charged > 0);

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "base/json.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
 #include "engine/render/text.h"
 #include "engine/ui/input.h"
+#include "game/services/game_settings.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/message_gift_manager.h"
 #include "game/store/message_gift_screen.h"
@@ -13,8 +16,10 @@
 namespace qf::game {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr const char* kLetter = R"([{"Id": "letter", "Title": "For <i>you</i> {0}", "Msg": "Keep them <b>all</b> {0}",
   "AvailableDate": "2020-01-01T00:00:00Z", "Gifts": [
@@ -113,7 +118,7 @@ TEST(MessageGiftTest, GiftsOfNothingGrantNothingAndInputComesBack) {
   EXPECT_EQ(Amount(game, "hard_currency"), pearls);
 }
 
-TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensAsManyTrunksAsItShows) {
+TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensOneTrunkAndShowsTheOneItGrants) {
   TestGame game;
   game.server().Publish("backend/messages.json", R"([{"Id": "three", "Msg": "Three", "Gifts": [
     {"m_type": 2, "m_giftableId": "reward_trunk_bronze", "m_amount": 3},
@@ -121,7 +126,17 @@ TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensAsManyTrunksAsItShows) {
   game.Start();
   const double pearls = Amount(game, "hard_currency");
   const double acorns = Amount(game, "soft_currency");
-  Collect(game);
+  game.Run("until node inboxButton");
+  game.Run("tap inboxButton");
+  game.Run("until node MessageGiftScreen/collect");
+  auto* screen = game.Find<MessageGiftScreen>();
+  ASSERT_NE(screen, nullptr);
+  std::vector<std::string> labels;
+  for (const Text* text : screen->node().FindAllInChildren<Text>())
+    if (text->PlainText().starts_with("x")) labels.push_back(text->PlainText());
+  EXPECT_THAT(labels, Contains("x1"));
+  EXPECT_THAT(labels, Not(Contains("x3")));
+  game.Run("tap MessageGiftScreen/collect");
   int shown = 0;
   for (int tries = 0; tries < 60 && !game.State()["screens"].AsArray().empty(); ++tries) {
     if (game.State()["screens"].AsArray().back().AsString() == "UIGachaScreen") {
@@ -134,10 +149,13 @@ TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensAsManyTrunksAsItShows) {
   double rolledAcorns = 0;
   for (const auto& [id, amount] : SeedZeroRoll(game, "reward_trunk_bronze"))
     if (id == "soft_currency") rolledAcorns += amount;
-  EXPECT_EQ(Amount(game, "soft_currency"), acorns + 3 * rolledAcorns);
+  ASSERT_GT(rolledAcorns, 0);
+  // As many trunks opened on screen as were granted: one.
+  const double granted = (Amount(game, "soft_currency") - acorns) / rolledAcorns;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(granted, shown);
   // A reward gift pays the first amount of its roll with the seed 0, whatever its amount.
   EXPECT_EQ(Amount(game, "hard_currency"), pearls + SeedZeroRoll(game, "reward_pearls_some").front().currencyAmount);
-  EXPECT_GE(shown, 1);
 }
 
 TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
@@ -154,6 +172,19 @@ TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
   for (const auto& frame : Inbox(game).AllMessagesFormatted()) ids.push_back(frame.CurrentMessage.id);
   EXPECT_THAT(ids, ElementsAre("plain", "pearls"));
   EXPECT_TRUE(Inbox(game).HasMessageWithGift());
+}
+
+TEST(MessageGiftTest, TheShippedLettersAreWrittenWithoutMarkup) {
+  const auto shipped = ReadFile(GameSettings{}.packedFolder / "cdn/backend/messages.json");
+  ASSERT_TRUE(shipped);
+  const Json letters = Json::Parse(*shipped);
+  ASSERT_FALSE(letters.AsArray().empty());
+  // Texts are shown as they stand, so a tag would show as itself.
+  for (const Json& letter : letters.AsArray()) {
+    SCOPED_TRACE(letter["Id"].AsString());
+    for (const char* text : {"Msg", "Title"})
+      if (letter[text].isString()) EXPECT_EQ(letter[text].AsString().find('<'), std::string::npos) << text;
+  }
 }
 
 /// Where a collect is when the game is killed.

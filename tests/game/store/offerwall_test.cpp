@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/error.h"
+#include "base/format.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "game/store/offerwall_manager.h"
@@ -83,6 +84,20 @@ TEST(OfferwallTest, ARestartBeforeTheSpendCreditsOnce) {
   EXPECT_EQ(Wall(game).balance(), 0);
 }
 
+TEST(OfferwallTest, AFailedBalanceReadIsAskedAgainSoon) {
+  TestGame game;
+  game.Start();
+  game.Run("wait 1");
+  Wall(game).Credit(30);
+  Wall(game).FailNext(LocalOfferwall::Call::Balance);
+  Manager(game).CheckEarnedCurrency();
+  game.Run("wait 1");
+  EXPECT_EQ(Manager(game).GetPendingCurrency(), 0);
+  // Well before the claim widget's own period.
+  game.Run(Format("wait {0}", OfferwallManager::RETRY_DELAY_SECONDS + 1));
+  EXPECT_EQ(Manager(game).GetPendingCurrency(), 30);
+}
+
 /// Where an offer's pearls are when the game is killed.
 enum class Step {
   /// The offer is under way on the wall's side.
@@ -146,7 +161,10 @@ TEST(OfferwallTest, KilledAtEachStepOfACreditThePearlsArePaidOnce) {
 
     game.Start();
     game.Run("wait 2");
-    const double paid = step == Step::OfferUnderWay ? 0 : 60;
+    // An offer under way is the wall's: it pays on the wall's clock whatever became of the game.
+    game.driver().WaitUntil("paid", [&] { return Pearls(game) + Manager(game).GetPendingCurrency() > start; });
+    game.Run("wait 1");
+    const double paid = 60;
     EXPECT_EQ(Pearls(game) + Manager(game).GetPendingCurrency(), start + paid);
     if (Manager(game).GetPendingCurrency() > 0) Claim(game);
     EXPECT_EQ(Pearls(game), start + paid);

@@ -128,5 +128,37 @@ TEST_F(SpecialOfferScreensTest, AnEventsOfferForThoseWhoBoughtNothingWaitsForIts
   EXPECT_EQ(offer->timeStartedInMilliseconds(), 0);
 }
 
+TEST_F(SpecialOfferScreensTest, EachSegmentOfAnEventsOffersIsReachedByItsOwnPlayers) {
+  constexpr Millis kEditionStart = 946'684'800'000;
+  for (const bool spender : {false, true}) {
+    SCOPED_TRACE(spender);
+    TestGame fresh;
+    EnterTheCarnival(fresh, spender);
+    const auto offer = [&](std::string_view id) {
+      return std::dynamic_pointer_cast<SpecialOffer>(fresh.Resolve<IStoreManager>().Offers().WithID(id));
+    };
+    ASSERT_TRUE(offer("event_001_offer_carnival") && offer("event_001_offer_patron"));
+    EXPECT_EQ(offer("event_001_offer_carnival")->timeStartedInMilliseconds(), spender ? 0 : kEditionStart + 2 * kHour);
+    EXPECT_EQ(offer("event_001_offer_patron")->timeStartedInMilliseconds(), spender ? kEditionStart + 2 * kHour : 0);
+  }
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventsOfferIsBoughtFromItsStoresBestDealBanner) {
+  EnterTheCarnival(game, /*spender=*/false);
+  const auto offer = Offer("event_001_offer");
+  ASSERT_TRUE(offer);
+  ASSERT_TRUE(offer->isActive());
+  const double pearls = currencies().GetCurrencyAmount("hard_currency");
+  Tap("storeTab");
+  game.Run("until node UIStoreScreen/bestDealBanner/buy");
+  Tap("UIStoreScreen/bestDealBanner/buy");
+  // The shop knows the product, so its sheet comes up rather than a refusal.
+  game.Run("until node PurchaseSheet/buy");
+  EXPECT_TRUE(Says("$2.99"));
+  Tap("PurchaseSheet/buy");
+  game.driver().WaitUntil("granted", [&] { return offer->specialOfferSavedData().isClaimed(); });
+  EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), pearls + 420);
+}
+
 }  // namespace
 }  // namespace qf::game

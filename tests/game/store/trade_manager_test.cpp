@@ -35,10 +35,18 @@ class TradeManagerTest : public TestTown {
     Wait();
   }
   TradeManager& trades() { return game.Resolve<TradeManager>(); }
+  /// The boatman moors at the foot of the plaza, below the first view of the town.
+  void TapTrader() {
+    for (int drags = 0; drags < 2; ++drags) {
+      game.Run("drag 270 700 270 200");
+      game.Run("wait 1");
+    }
+    Tap("trader/trade");
+  }
   double Held(const std::string& id) { return currencies().GetCurrencyAmount(id); }
 };
 
-TEST_F(TradeManagerTest, ATradeIsOfferedByItsBalloonAndMadeOnceAndTheNextWaitsForTheDelay) {
+TEST_F(TradeManagerTest, ATradeIsOfferedByTheBoatmanOnThePlazaAndMadeOnceAndTheNextWaitsForTheDelay) {
   OpenTrade();
   const OrvikTrade trade = *trades().CurrentActiveTrade();
   ASSERT_EQ(trade.inputCurrencyAmount().currencyId, kGiven);
@@ -48,14 +56,14 @@ TEST_F(TradeManagerTest, ATradeIsOfferedByItsBalloonAndMadeOnceAndTheNextWaitsFo
   EXPECT_GE(trade.outputCurrencyAmount().currencyAmount, 1);
   const double before = Held(got);
 
-  Tap("tradeBalloon");
+  TapTrader();
   ASSERT_TRUE(screens().IsShown<TradeScreen>());
   Tap("TradeScreen/trade");
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
   EXPECT_EQ(Held(kGiven), 0);
   EXPECT_EQ(Held(got), before + trade.outputCurrencyAmount().currencyAmount);
   EXPECT_EQ(trades().CurrentActiveTrade(), nullptr);
-  EXPECT_FALSE(Shows("tradeBalloon"));
+  EXPECT_FALSE(Shows("trader"));
   // Accepting again does nothing.
   EXPECT_FALSE(trades().AcceptActiveTrade(1));
   EXPECT_EQ(Held(got), before + trade.outputCurrencyAmount().currencyAmount);
@@ -88,7 +96,7 @@ TEST_F(TradeManagerTest, ATimeSkipBeforeAnyTradeKeepsTheRecordSoundAndTheTradeDu
 
 TEST_F(TradeManagerTest, ARejectedTradeChangesNothingAndARestartKeepsItOpenUntilItIsRolledAgain) {
   OpenTrade();
-  Tap("tradeBalloon");
+  TapTrader();
   Tap("TradeScreen/cancel");
   EXPECT_EQ(trades().CurrentActiveTrade(), nullptr);
   EXPECT_EQ(Held(kGiven), 6);
@@ -110,9 +118,9 @@ TEST_F(TradeManagerTest, AnOpenTradeOutlivesARestartAndIsRolledAfreshWhenItsDial
   ASSERT_NE(restored, nullptr);
   EXPECT_EQ(restored->inputCurrencyAmount(), rolled.inputCurrencyAmount());
   EXPECT_EQ(restored->tradeData(), nullptr);
-  ASSERT_TRUE(Shows("tradeBalloon"));
+  ASSERT_TRUE(Shows("trader"));
 
-  Tap("tradeBalloon");
+  TapTrader();
   ASSERT_TRUE(screens().IsShown<TradeScreen>());
   ASSERT_NE(trades().CurrentActiveTrade(), nullptr);
   EXPECT_NE(trades().CurrentActiveTrade()->tradeData(), nullptr);
@@ -136,7 +144,7 @@ TEST_F(TradeManagerTest, ThePremiumTradeChargesOnlyATradeThatGoesThrough) {
   game.log.errors.clear();
 
   currencies().AddCurrencyAmount(kGiven, 6);
-  Tap("tradeBalloon");
+  TapTrader();
   Tap("TradeScreen/premium");
   ASSERT_TRUE(screens().IsShown<GenericRewardScreen>());
   Tap("GenericRewardScreen/confirm");
@@ -149,7 +157,7 @@ TEST_F(TradeManagerTest, ThePremiumTradeChargesOnlyATradeThatGoesThrough) {
 TEST_F(TradeManagerTest, WithoutThePearlsThePremiumTradeLeadsToTheStoresPearls) {
   OpenTrade();
   currencies().RemoveCurrencyAmount("hard_currency", Held("hard_currency"));
-  Tap("tradeBalloon");
+  TapTrader();
   Tap("TradeScreen/premium");
   Tap("GenericRewardScreen/confirm");
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
@@ -169,7 +177,7 @@ TEST_P(KilledDuringTradeTest, ATradeIsMadeOnceOrNotAtAll) {
   const std::string got = trade.outputCurrencyAmount().currencyId;
   const double pearls = Held("hard_currency");
   const double before = Held(got);
-  Tap("tradeBalloon");
+  TapTrader();
   if (step == TradeStep::PremiumAccepted) {
     Tap("TradeScreen/premium");
     game.Run("until node GenericRewardScreen/confirm");

@@ -168,6 +168,39 @@ TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
+// From an empty folder to the fifth stage, the game is killed a frame after the move that meets each lesson's
+// condition, well within the half second between two write passes.
+// The lesson comes back to be taken all the same, and so the store shows the fourth stage's timed trunk afterwards.
+TEST(LessonsKilled, EachLessonKilledAsItIsMetComesBack) {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  std::set<std::string> killed;
+  Play play(game);
+  while (StageNumber(game) < 5) {
+    play.Chunk();
+    const ITutorial* met = game.Resolve<ITutorialManager>().GetCurrentTutorial();
+    if (!met || !killed.insert(met->tutorialId()).second) continue;
+    const std::string id = met->tutorialId();
+    SCOPED_TRACE(id);
+    // A condition met at the end of a frame is written at the end of the next.
+    game.Run("wait 0.02");
+    game.Kill();
+    game.Start();
+    auto& lessons = game.Resolve<ITutorialManager>();
+    ASSERT_TRUE(lessons.GetTutorial(id));
+    // Queued again, or already over: one whose target is gone by then ends as it begins.
+    EXPECT_TRUE(lessons.IsActive(id) || lessons.GetTutorial(id)->amount() == 1) << "lost to the kill";
+    for (const double until = game.clock().RealSeconds() + kMostForALesson;
+         lessons.IsActive(id) && game.clock().RealSeconds() < until;) {
+      play.Chunk();
+    }
+    EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial(id)->amount(), 1);
+  }
+  EXPECT_THAT(killed, IsSupersetOf({"tutorial_claim_first_goal", "stage_4_timed_gacha"}));
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
 // Killed during the lesson of the first claim, the game comes back with the stall's collection no longer ready, and
 // that lesson then ends at once: here it is killed on its own.
 TEST(LessonsKilled, TheFirstCollectionComesBackToBeTaken) {

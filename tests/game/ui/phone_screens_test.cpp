@@ -1,4 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
@@ -18,6 +22,10 @@ class PhoneScreens : public TestTown {
   void Look(std::string_view where) {
     Wait(1);
     std::ranges::move(FindScreenFaults(game.app(), where), std::back_inserter(faults));
+    const Sight sight(game.app());
+    for (const char* arrow : {"edgeArrowUp", "edgeArrowDown"}) {
+      if (sight.Find(arrow)) arrowsSeen.insert(arrow);
+    }
   }
 
   /// What the town pays out is shown where it covers none of it.
@@ -48,8 +56,8 @@ class PhoneScreens : public TestTown {
     return classes;
   }
 
-  /// The town at both ends of its street, and each tab with a screen that it leads to.
-  void LookAround(std::string_view stage) {
+  /// The town where the player stands, then at both ends of its street.
+  void LookAtTheTown(std::string_view stage) {
     // The player may have stopped on a screen of its own.
     for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
       game.Run("back");
@@ -60,6 +68,11 @@ class PhoneScreens : public TestTown {
     Look(Format("{0}, the town's top", stage));
     for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
     Look(Format("{0}, the town's foot", stage));
+  }
+
+  /// The town at both ends of its street, and each tab with a screen that it leads to.
+  void LookAround(std::string_view stage) {
+    LookAtTheTown(stage);
     WonLandsInTheDock(stage);
     const Sight sight(game.app());
     if (const Sight::Item* info = sight.Find("collector0/info"); info && sight.ReachablePoint(*info)) {
@@ -100,6 +113,8 @@ class PhoneScreens : public TestTown {
   }
 
   std::vector<std::string> faults;
+  /// The town's edge arrows, which stand over it only while something waits beyond its view.
+  std::set<std::string> arrowsSeen;
 };
 
 TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEither) {
@@ -110,9 +125,22 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
     for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
+  // Rich enough to open any shop, the player is shown the edge arrows towards those beyond the town's view. These
+  // looks are for the arrows: what else they meet, such as a floating reward come meanwhile, was looked at above.
+  const std::size_t before = faults.size();
+  currencies().AddCurrencyAmount("idle_currency", 1e15);
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  Look("stage 7, rich, the town's top");
+  for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
+  Look("stage 7, rich, the town's foot");
+  const auto others =
+      std::remove_if(faults.begin() + static_cast<std::ptrdiff_t>(before), faults.end(),
+                     [](const std::string& fault) { return fault.find("edgeArrow") == std::string::npos; });
+  faults.erase(others, faults.end());
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  EXPECT_THAT(arrowsSeen, testing::ElementsAre("edgeArrowDown", "edgeArrowUp"));
 }
 
 TEST_F(PhoneScreens, AKeyShownInPlaceOfItsTextIsAFault) {
@@ -126,6 +154,40 @@ TEST_F(PhoneScreens, AKeyShownInPlaceOfItsTextIsAFault) {
         << shown;
     faults.clear();
   }
+}
+
+// An event is a town of its own, under the taller goal area of its milestones, with its own screens.
+TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
+  game.Start();
+  game.Run("play stage 5");
+  Wait(2);
+  Look("stage 5, the events' balloons in the dock");
+  Tap("eventBalloon_event_local");
+  game.Run("until node EventRewardScreen/confirm");
+  Look("the regatta's screen, before it");
+  Tap("EventRewardScreen/confirm");
+  Wait(6);
+  game.Run("start");
+  Look("the regatta, as it opens");
+  game.Run("play 60");
+  // Past the new building's moment.
+  Wait(6);
+  LookAtTheTown("the regatta");
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  Tap("milestonePanel/info");
+  Look("the regatta's screen, while it runs");
+  game.Run("back");
+  Wait();
+  Tap("storeTab");
+  Look("the regatta, its store");
+  Tap("charactersTab");
+  Look("the regatta, its friends");
+  Tap("generatorsTab");
+  Look("the regatta, its buildings");
+  Tap("homeTab");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
 
 }  // namespace

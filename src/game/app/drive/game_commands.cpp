@@ -17,6 +17,7 @@
 #include "game/services/currency_service.h"
 #include "game/services/formats.h"
 #include "game/services/start_up_hooks.h"
+#include "game/store/purchase_service.h"
 #include "game/ui/screens/screen_manager.h"
 #include "vendors/notifications.h"
 
@@ -84,6 +85,11 @@ void DescribeState(Container& scene, Json& state) {
   state.Set("shown", std::move(shown));
   state.Set("generators", std::move(generators));
   if (const auto* friends = scene.TryResolve<IFriendsCount>()) state.Set("friends", friends->TotalFriends());
+  const vendors::Product* held = nullptr;
+  if (const auto* purchases = scene.TryResolve<PurchaseService>();
+      purchases && purchases->HasSubscriptionSubscribed(&held) && held) {
+    state.Set("subscription", held->definitionId);
+  }
 }
 
 /// What the platform holds for the player while the game is away.

@@ -37,6 +37,7 @@ constexpr const char* kConsentButton = "acceptConsent";
 // In seconds of play.
 constexpr double kGlance = 0.2;
 constexpr double kGlanceInFight = 0.05;
+constexpr double kSettling = 1;
 constexpr double kRestWhenOutOfReach = 3;
 constexpr double kPlayBetweenAbsences = 20;
 constexpr double kLongestWithoutGoal = 900;
@@ -139,8 +140,9 @@ void Player::Act() {
 
   if (TapButtonOverAll(m_driver)) return;
   if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>(); pointer && pointer->target()) {
-    // A lesson lets nothing else be tapped.
-    if (!Press(pointer->target()->node())) m_driver.Wait(kGlance);
+    // A lesson lets nothing else be tapped; while its scene plays, it is watched first, as a player does.
+    const auto* story = app.scenes().container().TryResolve<IStoryActivity>();
+    if ((story && story->IsPlaying()) || !Press(pointer->target()->node())) m_driver.Wait(kGlance);
     return;
   }
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
@@ -223,7 +225,11 @@ void Player::GoAway(double seconds) {
 }
 
 void Player::LookOver(const std::string& what) {
-  if (!m_looks || !m_looks->isOn || !m_looks->seen.insert(what).second) return;
+  if (!m_looks || !m_looks->isOn || m_looks->seen.contains(what)) return;
+  // A list that a lesson or the screen itself still scrolls is looked over once it stands still.
+  const double met = m_looks->metAt.try_emplace(what, secondsPlayed()).first->second;
+  if (secondsPlayed() - met < kSettling) return;
+  m_looks->seen.insert(what);
   for (const std::string& fault : FindScreenFaults(m_driver.app(), what)) LogError("{0}", fault);
 }
 

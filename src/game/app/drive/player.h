@@ -22,6 +22,8 @@ void ReachTown(Driver& driver);
 struct Looks {
   bool isOn = false;
   std::set<std::string> seen;
+  /// When each of those not yet looked over was first met: a screen is looked over once it has settled.
+  std::map<std::string, double> metAt;
 };
 
 /// A simple player. It reads the game's state to decide, and acts only by taps, drags, the back key and going away.
