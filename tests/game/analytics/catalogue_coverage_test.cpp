@@ -7,6 +7,7 @@
 #include "engine/inject/container.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
+#include "server/server.h"
 #include "support/test_game.h"
 #include "vendors/notifications.h"
 
@@ -192,6 +193,11 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
   {
     TestGame game;
     game.lessons = true;
+    // Every catch offers the advert, so that the run does not hang on the draw.
+    Json settings = Json::Parse(game.server().Read("remote_settings.json").value_or("{}"));
+    settings.Set("hoverboard_reward_ad_chance", Json(100));
+    settings.Set("hoverboard_paid_reward_chance", Json(0));
+    game.server().Publish("remote_settings.json", settings.Dump());
     game.Start();
     for (const char* command :
          {"play stage 2", "play 20", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
