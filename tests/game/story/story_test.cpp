@@ -245,8 +245,8 @@ TEST_F(Story, AnInformationDialogHoldsTheSceneAndClosingItMovesOnByOneFrame) {
 TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMayAsk) {
   struct Permission final : INotificationPermission {
     bool CanRequestAuthorization() const override { return !answer; }
-    void RequestAuthorization(std::function<void()> onAnswered) override { answer = std::move(onAnswered); }
-    std::function<void()> answer;
+    void RequestAuthorization(std::function<void(bool)> onAnswered) override { answer = std::move(onAnswered); }
+    std::function<void(bool)> answer;
   };
   constexpr auto kAsk = R"({"$type": "OrvikPromptNotificationScreenPlotPointActionData", "_id": "ask",
                             "mCharacterId": "notifications", "m_descriptionKey": "button.continue"})";
@@ -269,7 +269,7 @@ TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMa
   Tap("PromptNotificationScreen/confirm");
   EXPECT_EQ(player().currentFrameIndex(), 2);
   ASSERT_TRUE(permission->answer);
-  permission->answer();
+  permission->answer(true);
   Wait(1);
   EXPECT_EQ(player().currentFrameIndex(), 4);
   EXPECT_FALSE(screens().AnyScreenShown());
