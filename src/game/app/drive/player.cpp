@@ -140,9 +140,9 @@ void Player::Act() {
 
   if (TapButtonOverAll(m_driver)) return;
   if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>(); pointer && pointer->target()) {
-    // A lesson lets nothing else be tapped; while its scene plays, or is about to, it is watched first, as a player
-    // does: a scene that the next tap covered with a screen would wait there for a tap that cannot reach it.
-    if (IsStoryDue(app.scenes()) || !Press(pointer->target()->node())) m_driver.Wait(kGlance);
+    // A lesson lets nothing else be tapped; while its scene plays, it is watched first, as a player does.
+    const auto* story = app.scenes().container().TryResolve<IStoryActivity>();
+    if ((story && story->IsPlaying()) || !Press(pointer->target()->node())) m_driver.Wait(kGlance);
     return;
   }
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
