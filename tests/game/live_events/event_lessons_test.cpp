@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/application.h"
+#include "engine/drive/sight.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -10,6 +11,7 @@
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
 #include "support/test_game.h"
 
@@ -94,6 +96,18 @@ TEST_F(EventLessons, TheEventLessonWalksThroughTheHudAndSurvivesAKill) {
     ASSERT_EQ(game.State()["content"].AsString(), "event_local");
   };
   const auto counter = [&](std::string_view name) { return game.app().scenes().root().Find(name); };
+  // Each step's scene is read over what the step lifts, and tapped through before the step is taken.
+  const auto tap = [&](std::string_view path) {
+    for (int line = 0; line < 10 && game.Resolve<IStoryActivity>().IsPlaying(); ++line) {
+      const Sight sight(game.app());
+      const Sight::Item* onward = sight.Find("continueStory");
+      ASSERT_TRUE(onward && sight.IsTappable(*onward)) << "the scene lies under what the step lifted";
+      game.Run("tap continueStory");
+      game.Run("wait 1");
+    }
+    game.Run(Format("tap {0}", path));
+    game.Run("wait 1");
+  };
   enter();
   ASSERT_NE(Pointed(), nullptr);
   EXPECT_TRUE(Pointed()->node().IsWithin(*counter("softCounter")));
@@ -108,22 +122,23 @@ TEST_F(EventLessons, TheEventLessonWalksThroughTheHudAndSurvivesAKill) {
   enter();
   ASSERT_NE(Pointed(), nullptr);
   EXPECT_TRUE(Pointed()->node().IsWithin(*counter("softCounter")));
-  game.Run("tap softCounter/tutorialArea");
-  game.Run("wait 1");
+  tap("softCounter/tutorialArea");
+  // The next step's scene is read first: a tap where the step points goes to the scene, over what it lifted.
+  ASSERT_TRUE(game.Resolve<IStoryActivity>().IsPlaying());
   game.Run("tap hardCounter/tutorialArea");
   game.Run("wait 1");
+  ASSERT_NE(Pointed(), nullptr);
+  EXPECT_TRUE(Pointed()->node().IsWithin(*counter("hardCounter")));
+  tap("hardCounter/tutorialArea");
   EXPECT_EQ(Pointed(), game.app().scenes().root().Find("milestonePanel/info")->Get<Button>());
-  game.Run("tap milestonePanel/info");
-  game.Run("wait 1");
+  tap("milestonePanel/info");
   ASSERT_TRUE(game.Resolve<ScreenManager>().IsShown<EventRewardScreen>());
   EXPECT_EQ(Pointed(), &game.Resolve<ScreenManager>().GetScreen<EventRewardScreen>().GotItButton());
-  game.Run("tap EventRewardScreen/gotIt");
-  game.Run("wait 1");
+  tap("EventRewardScreen/gotIt");
   // The starter event shows its time left, and then a collector that is ready, if any.
   for (int step = 0; step < 2 && Pointed(2); ++step) {
     const Node& pointed = Pointed()->node();
-    game.Run(Format("tap {0}/{1}", pointed.parent()->name(), pointed.name()));
-    game.Run("wait 1");
+    tap(Format("{0}/{1}", pointed.parent()->name(), pointed.name()));
   }
   EXPECT_EQ(Pointed(2), nullptr);
   EXPECT_FALSE(game.app().scenes().root().Find("skipTutorial")->isActive());
