@@ -1,19 +1,42 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/generator.h"
 #include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/static_data_manager.h"
+#include "cranwork/story/activation_condition.h"
+#include "cranwork/story/plot_point_data_provider.h"
+#include "engine/inject/signal_bus.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "game/cards/upgrade_character_screen.h"
+#include "game/hud/ui_menu_buttons.h"
+#include "game/model/game_host.h"
 #include "game/services/prefs_manager.h"
+#include "game/tutorials/card_tutorials.h"
+#include "game/tutorials/tutorial_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/world/generator_panel.h"
+#include "game/world/generator_panel_manager.h"
 #include "game/world/new_character_screen.h"
 #include "support/test_town.h"
 
 namespace qf::game {
 namespace {
+
+struct Cue {};
+
+/// Met by a `Cue`.
+struct CueConditionData final : cranwork::IPlotPointActivationConditionData {
+  SignalBus* signals = nullptr;
+  mutable Subscription listening;
+
+  void Watch(cranwork::PlotPointActivationCondition& condition) const override {
+    listening = signals->Subscribe<Cue>([&condition] { condition.Met(); });
+  }
+};
 
 class CardLessons : public TestTown {
  protected:
@@ -64,6 +87,63 @@ TEST_F(CardLessons, TheFirstCostumesLessonGivesTheBackKeyBackAtItsEnd) {
   game.Run("back");
   Wait();
   EXPECT_FALSE(screens().IsShown<UpgradeCharacterScreen>()) << "the back key closes the upgrade screen";
+}
+
+// The lesson of automation by a card, for a building whose friend's card the player has never had: the card's button
+// on the automation screen opens the store, and the lesson goes on there, from the STORE tab, instead of waiting
+// for the card's upgrade screen, which never opens.
+TEST_F(CardLessons, TheAutomationLessonWithoutTheCardGoesOnToTheStore) {
+  game.Start();
+  game.Run("play stage 2");
+  game.Run("play 30");
+  {
+    auto& glow = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::CurrencyManager>();
+    cranwork::GeneratorEntity& reedBand =
+        *game.Resolve<GeneratorPanelManager>().GeneratorPanels["generator_04"]->GeneratorEntity();
+    glow.AddCurrencyAmount("idle_currency", reedBand.costToBuy());
+    reedBand.Buy();
+    glow.AddCurrencyAmount("idle_currency", 1e12);
+    ASSERT_EQ(glow.GetCurrencyAmount("character_card_04a"), 0);
+  }
+  game.Quit();
+
+  // The kind runs again, for this record alone.
+  game.Launch();
+  game.app().container().Resolve<TutorialKinds>().Add<ClickOnCharacterUpgradeAutomationTutorial>();
+  cranwork::DependencyContainer* framework = nullptr;
+  Lifetime hooks;
+  hooks += game.app().signalBus().Subscribe<OnFrameworkBoundSignal>(
+      [&](const OnFrameworkBoundSignal& bound) { framework = &bound.container; });
+  hooks += game.app().signalBus().Subscribe<OnMainInitializingSignal>([&](const OnMainInitializingSignal& step) {
+    if (step.operation != "LoadGameData" || step.action != step.END_ACTION_EVENT_NAME) return;
+    const auto condition = std::make_shared<CueConditionData>();
+    condition->_id = "on_cue";
+    condition->signals = &game.app().signalBus();
+    framework->Resolve<cranwork::PlotPointDataProvider>().AddData(condition);
+    const auto lesson = std::make_shared<ClickOnCharacterUpgradeAutomationTutorialData>();
+    lesson->_id = lesson->_activationConditionId = "on_cue";
+    lesson->_amount = 1;
+    lesson->_generatorId = "generator_04";
+    framework->Resolve<cranwork::IStaticDataManager>().AddDataCollection({lesson});
+  });
+  game.Start();
+  Wait(2);
+  game.app().signalBus().Fire(Cue{});
+
+  std::vector<std::string> taps;
+  for (int step = 0; step < 2; ++step) {
+    Button* target = Pointed();
+    ASSERT_TRUE(target) << testing::PrintToString(taps);
+    taps.push_back(target->node().name());
+    game.Run("tap " + target->node().Path());
+    Wait();
+  }
+  EXPECT_EQ(taps.back(), "getCard") << "the automation screen's card";
+  Button* target = Pointed(5);
+  ASSERT_TRUE(target) << "the lesson waits on after the card's button";
+  EXPECT_EQ(target, game.Resolve<UIMenuButtons>().ShopButton());
+  EXPECT_FALSE(screens().AnyScreenShown());
+  EXPECT_TRUE(game.Resolve<ITutorialManager>().IsActive("on_cue"));
 }
 
 }  // namespace
