@@ -93,6 +93,34 @@ TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportsOfWhatIsMissing) {
   EXPECT_EQ(game.State()["scene"], "Game");
 }
 
+// A reward that the game does not know, or a target without one, is not reported, and nothing fails.
+TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportOfARewardThatIsMissing) {
+  TestGame game;
+  game.Start();
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  bool hit = false;
+  for (const auto& generator : framework.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+    auto* target = const_cast<cranwork::GeneratorUnitTargetData*>(
+        generator->generatorUnitTargetSequence().GetGeneratorUnitTarget(0));
+    if (!target || target->_rewardId.empty()) continue;
+    const std::string kept = target->_rewardId;
+    for (const std::string rewardId : {"no_such_reward", ""}) {
+      SCOPED_TRACE(rewardId);
+      target->_rewardId = rewardId;
+      framework.Resolve<cranwork::IEventManager>().Send<cranwork::GeneratorUnitTargetHitEvent>(generator, 0, 1);
+      game.Run("wait 0.5");
+      EXPECT_THAT(Reported(game, "gachaOpened"), testing::IsEmpty());
+    }
+    target->_rewardId = kept;
+    hit = true;
+    break;
+  }
+  ASSERT_TRUE(hit) << "a target with a reward";
+  EXPECT_THAT(game.log.errors, testing::Each(testing::HasSubstr("no_such_reward")));
+  game.log.errors.clear();
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
 // The reward of a target reached is drawn for its report with a seed of its own: the game's next draw is the one
 // it would have been without the report.
 TEST(GameSceneAnalyticsListenerTest, AReportDrawsNothingOfTheGamesChance) {
