@@ -152,7 +152,11 @@ TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
   (void)game.server().TakeRequestLog();
   // The loading screen takes the look of the fair, whose data came after the main game's.
   EXPECT_EQ(game.Resolve<ContentResourcesManager>().GetContentResources("event_fair")->contentId(), "event_fair");
-  EnterByTheBalloon();
+  TapEnter(game);
+  FramesUntil(game, [&] { return game.Find<LoadingScreen>(Search::All)->IsShown(); });
+  EXPECT_TRUE(Shows("LoadingScreen/event"));
+  EXPECT_FALSE(Shows("LoadingScreen/initial"));
+  AwaitTown(game);
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_THAT(Joined(), ElementsAre(1));
   EXPECT_EQ(Joins(), 1);
