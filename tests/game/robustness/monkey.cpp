@@ -19,7 +19,17 @@ void Monkey::Play(int moves) {
   for (int move = 0; move < moves; ++move) {
     Move();
     if (m_game.app().isQuitRequested()) Reopen(false);
+    Note();
   }
+}
+
+void Monkey::Note() {
+  const Json state = m_game.driver().Execute("state");
+  if (!state["ok"].AsBool()) return;
+  if (state["screens"].AsArray().empty()) {
+    met.insert(Format("{0} {1}", state["content"].AsString(), state["stage"].AsString()));
+  }
+  for (const Json& screen : state["screens"].AsArray()) met.insert(screen.AsString());
 }
 
 std::string Monkey::History() const {

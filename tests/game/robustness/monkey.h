@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 
 #include "base/random.h"
@@ -20,9 +21,12 @@ class Monkey {
   [[nodiscard]] std::string History() const;
 
   int restarts = 0;
+  /// Each screen met, by its class, and each town, by its content and stage, so that a run can say where it went.
+  std::set<std::string> met;
 
  private:
   void Move();
+  void Note();
   void Do(const std::string& command);
   /// Picks a control that shows, or none.
   [[nodiscard]] std::string AnyControl();
