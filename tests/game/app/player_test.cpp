@@ -8,10 +8,13 @@
 #include "engine/application.h"
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_panel.h"
+#include "game/store/store_item.h"
+#include "game/store/store_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "support/test_game.h"
+#include "vendors/purchases.h"
 
 namespace qf::game {
 namespace {
@@ -99,6 +102,23 @@ TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
   game.Run("play 60");
   EXPECT_GT(units(), before);
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
+}
+
+// A purchase begun, by chance or by the player, waits on the store's sheet over everything: the player turns it down.
+TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
+  game.Run("play 30");
+  auto& store = game.Resolve<IStoreManager>();
+  const auto bundle = std::ranges::find(store.StoreItems(), StoreItemCategory::HARD_CURRENCY_BUNDLE,
+                                        [](const auto& item) { return item->Category(); });
+  ASSERT_NE(bundle, store.StoreItems().end());
+  store.BuyProduct(*bundle, {}, true);
+  game.Run("until node PurchaseSheet/cancel");
+  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+  const int before = units();
+  game.Run("play 60");
+  EXPECT_GT(units(), before);
+  EXPECT_EQ(game.State()["screens"].Dump(), "[]");
+  EXPECT_TRUE(game.app().container().Resolve<vendors::LocalPurchasingStore>().history().empty());
 }
 
 }  // namespace

@@ -334,9 +334,10 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
 }
 
 std::span<const std::string_view> ButtonsOverAll() {
-  // The stand-in review sheet: the player writes no review. The offer wall is a page of its own, over the screens.
+  // The stand-in review sheet: the player writes no review, and spends no money on the store's sheet. The offer wall
+  // is a page of its own, over the screens.
   static constexpr std::string_view kButtons[] = {"SeasonOpeningScreen/continue", "continueStory", "ReviewSheet/cancel",
-                                                  "OfferWall/close"};
+                                                  "PurchaseSheet/cancel", "OfferWall/close"};
   return kButtons;
 }
 
