@@ -6,6 +6,13 @@
 #include <cstdlib>
 
 #include "base/format.h"
+#include "base/time.h"
+#include "engine/assets/zip_archive.h"
+#include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_fair_fixture.h"
+#include "server/server.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/sdk.h"
 
 namespace qf::game {
 namespace {
@@ -18,12 +25,37 @@ std::pair<std::string, std::int64_t> Holdings(TestGame& game) {
   return {state["stage"].AsString(), units};
 }
 
-/// Where chance takes over: a new player, or one who has played to the fifth stage, where the starter event is
-/// offered, and who may have gone into it.
-enum class From { kNewPlayer, kEventOffered, kInsideTheEvent };
+/// Where chance takes over: a new player; one who has played to the fifth stage, where the starter event is
+/// offered, and who may have gone into it; or a new player to whom the back end offers an edition of the fair, with
+/// its board, for the next eight hours.
+enum class From { kNewPlayer, kEventOffered, kInsideTheEvent, kFairOffered };
 
-void Reach(TestGame& game, From from) {
+void OfferTheFair(TestGame& game) {
+  game.server().Publish("remote_settings.json", R"({"min_stage_to_show_event": 1, "time_to_check_for_new_events": 30,
+                                                    "event_leaderboard_reward_enabled": true})");
+  game.server().Publish("dev/1.0/game_data/event_fair.zip", WriteZip({{"event_fair.json", fixture::kFairContent},
+                                                                      {"event_fair_stage.json", fixture::kFairStage}}));
+  game.server().Publish("backend/events.json",
+                        Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": 9,
+                                    "Leaderboards": [{"Name": "fair", "Capacity": 50,
+                                                      "AttributeNames": ["currency_amount"]}]}])",
+                               ToIso8601(game.clock().UtcNow() - kHour)));
+}
+
+/// `named` holds the nickname's answer, for the fair's board.
+void Reach(TestGame& game, From from, Lifetime& named) {
+  if (from == From::kFairOffered) OfferTheFair(game);
   game.Start();
+  if (from == From::kFairOffered) {
+    game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(named, "Tobin");
+    game.Run("wait 1");
+    auto& events = *game.Find<ContentEventManager>();
+    if (events.balloons().empty()) events.CheckServerNow();
+    for (int second = 0; second < 20 && events.isCheckingServer(); ++second) game.Run("wait 0.5");
+    // Its balloon shows once the first lessons let the dock show.
+    ASSERT_EQ(events.balloons().size(), 1u);
+    return;
+  }
   if (from == From::kNewPlayer) return;
   game.Run("play stage 5");
   game.Run("wait 2");
@@ -39,7 +71,8 @@ void Reach(TestGame& game, From from) {
 void Survive(std::uint64_t seed, int moves, From from = From::kNewPlayer) {
   TestGame game;
   game.lessons = true;
-  ASSERT_NO_FATAL_FAILURE(Reach(game, from));
+  Lifetime named;
+  ASSERT_NO_FATAL_FAILURE(Reach(game, from, named));
   Monkey monkey(game, seed);
   monkey.Play(moves);
 
@@ -54,8 +87,10 @@ void Survive(std::uint64_t seed, int moves, From from = From::kNewPlayer) {
   for (int spell = 0; spell < 3 && !hasBought(); ++spell) ASSERT_NO_THROW(game.Run("play 120"));
   EXPECT_TRUE(hasBought()) << "Nothing was bought in " << before.first << ": " << game.State().Dump();
   // A sign-in that chance cancels is the player's own choice, which the account logs as an error all the same.
+  // The fair brings no texts of its own.
   std::erase_if(game.log.errors, [](const std::string& error) {
-    return error.find("The user canceled the authorization attempt") != std::string::npos;
+    return error.find("The user canceled the authorization attempt") != std::string::npos ||
+           (error.starts_with("[I18N.Get]: No text for the key") && error.find("event_fair") != std::string::npos);
   });
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
   if (std::getenv("MONKEY_MET")) {
@@ -77,8 +112,11 @@ TEST(EventMonkeyTest, ChanceNeitherBreaksNorLocksTheEvent) { Survive(6, 150, Fro
 
 TEST(EventMonkeyTest, ChanceNeitherBreaksNorLocksTheEventsTown) { Survive(7, 150, From::kInsideTheEvent); }
 
-/// The long run, which only runs when asked for; one seed in three starts where the event is offered, and one in
-/// three inside it. `MONKEY_MET=1` prints where each seed went.
+// An edition of the back end, with its board, its end and its prizes.
+TEST(EventMonkeyTest, ChanceNeitherBreaksNorLocksAnEventWithABoard) { Survive(8, 150, From::kFairOffered); }
+
+/// The long run, which only runs when asked for; of each four seeds, one starts where the starter event is offered,
+/// one inside it, and one with the fair offered. `MONKEY_MET=1` prints where each seed went.
 ///     MONKEY_SEEDS=20 MONKEY_MOVES=400 test_game --gtest_also_run_disabled_tests --gtest_filter='*LongMonkey*'
 TEST(LongMonkeyTest, DISABLED_ManySeeds) {
   const auto setting = [](const char* name, int fallback) {
@@ -88,7 +126,7 @@ TEST(LongMonkeyTest, DISABLED_ManySeeds) {
   const int first = setting("MONKEY_FIRST_SEED", 100);
   for (int seed = first; seed < first + setting("MONKEY_SEEDS", 10); ++seed) {
     SCOPED_TRACE(Format("seed {0}", seed));
-    Survive(seed, setting("MONKEY_MOVES", 400), static_cast<From>(seed % 3));
+    Survive(seed, setting("MONKEY_MOVES", 400), static_cast<From>(seed % 4));
   }
 }
 
