@@ -10,10 +10,15 @@ namespace {
 constexpr std::size_t kHistoryLength = 40;
 /// What opens the screens that a tap anywhere seldom finds: the offer wall, the inbox, the bonus advert, the
 /// floating reward and the starter event's balloon, with the event's screens behind it.
-constexpr std::string_view kWaysIn[] = {"offerwallButton", "inboxButton",          "bonusVideoAdBalloon",
-                                        "watchAdvert",     "floatingReward/catch", "eventBalloon_event_local"};
+constexpr const char* kWaysIn[] = {"offerwallButton", "inboxButton",          "bonusVideoAdBalloon",
+                                   "watchAdvert",     "floatingReward/catch", "eventBalloon_event_local"};
 
 }  // namespace
+
+Monkey::Monkey(TestGame& game, std::uint64_t seed, std::vector<std::string> waysIn)
+    : m_game(game), m_random(seed), m_waysIn(kWaysIn, kWaysIn + std::size(kWaysIn)) {
+  m_waysIn.insert(m_waysIn.end(), waysIn.begin(), waysIn.end());
+}
 
 void Monkey::Play(int moves) {
   for (int move = 0; move < moves; ++move) {
@@ -47,7 +52,7 @@ void Monkey::Move() {
   const int roll = m_random.Range(0, 100);
   if (roll < 6) {
     // Fails when that one does not show, which is a move too.
-    Do(Format("tap {0}", kWaysIn[m_random.Range(0, static_cast<int>(std::size(kWaysIn)))]));
+    Do(Format("tap {0}", m_waysIn[m_random.Range(0, static_cast<int>(m_waysIn.size()))]));
   } else if (roll < 45) {
     const std::string control = AnyControl();
     Do(control.empty() ? Format("tap {0} {1}", x(), y()) : control);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/random.h"
 #include "support/test_game.h"
@@ -13,7 +14,8 @@ namespace qf::game {
 /// being killed. It remembers its last moves so that a failure can say how it came about.
 class Monkey {
  public:
-  Monkey(TestGame& game, std::uint64_t seed) : m_game(game), m_random(seed) {}
+  /// `waysIn` adds to the ways that it knows into the screens that a tap anywhere seldom finds.
+  Monkey(TestGame& game, std::uint64_t seed, std::vector<std::string> waysIn = {});
 
   /// Throws `Error`, with the last moves, when the game cannot be started again.
   void Play(int moves);
@@ -36,6 +38,7 @@ class Monkey {
   TestGame& m_game;
   Random m_random;
   std::deque<std::string> m_history;
+  std::vector<std::string> m_waysIn;
 };
 
 }  // namespace qf::game

@@ -73,7 +73,9 @@ void Survive(std::uint64_t seed, int moves, From from = From::kNewPlayer) {
   game.lessons = true;
   Lifetime named;
   ASSERT_NO_FATAL_FAILURE(Reach(game, from, named));
-  Monkey monkey(game, seed);
+  Monkey monkey(game, seed,
+                from == From::kFairOffered ? std::vector<std::string>{"eventBalloon_event_fair", "leaderboardTab"}
+                                           : std::vector<std::string>{});
   monkey.Play(moves);
 
   SCOPED_TRACE(monkey.History());
