@@ -195,6 +195,15 @@ TEST_F(LoadingTest, AnExperimentGetsItsVariantWhereThereIsOne) {
   EXPECT_THAT(game.server().TakeRequestLog(), Contains("GET /cdn/dev/1.0/game_data/main_game.zip"));
 }
 
+// Only a refusal tells that there is no variant; a probe that nobody answered proves nothing.
+TEST_F(LoadingTest, AnExperimentKeepsItsVariantWhenItsProbeGoesUnanswered) {
+  game.server().Publish("remote_settings.json", R"({"content_ab_group":"b"})");
+  game.server().Publish("dev/1.0/localization_b.zip", BuildZip({{"English.json", R"({"sign":"variant"})"}}));
+  game.server().Inject({.route = "HEAD /cdn/dev/1.0/localization_b.zip", .kind = Fault::Kind::Drop, .times = 1});
+  game.Start();
+  EXPECT_EQ(game.Resolve<I18N>().Get("sign"), "variant");
+}
+
 TEST_F(LoadingTest, DamagedTextsAreFetchedAgain) {
   game.Start();
   game.Quit();
