@@ -161,6 +161,14 @@ TEST_F(LoadingTest, AFailingServerGivesTheRetryPopupAndTheRetryGoesOnFromThere) 
   }
 }
 
+// What a failed check says of the network's answer: its status and the version that it did not name.
+TEST_F(LoadingTest, ACheckThatTheNetworkFailsNamesItsStatus) {
+  game.server().Inject({.route = "HEAD /cdn/dev/1.0/game_data", .kind = Fault::Kind::Fail});
+  EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check game data"));
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("OnHeadRequestFinished]: The request StatusCode is '500' but the "
+                                                  "ETag is empty.")));
+}
+
 TEST_F(LoadingTest, AnArchiveThatCannotBeUnpackedIsLoggedWithItsFolder) {
   game.server().Inject({.route = "GET /cdn/dev/1.0/localization", .kind = Fault::Kind::Corrupt});
   EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check localization"));
