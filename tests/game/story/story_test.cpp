@@ -476,6 +476,13 @@ TEST_F(Story, FilesAreReadOnDemandAndOnlyFromTheirFolder) {
   EXPECT_THAT(std::exchange(game.log.errors, {}), ElementsAre(HasSubstr("event_end.fair.json")));
 }
 
+// A scene asked for by its name, as the goals ask for theirs, that the story has no file for is a fault of the data.
+TEST_F(Story, ASceneAskedForByNameWithoutAFileIsReportedAndNothingIsQueued) {
+  game.app().signalBus().Fire(QueueStorySceneSignal{"no_such_scene"});
+  EXPECT_FALSE(game.Resolve<PPManager>().hasQueuedSequences());
+  EXPECT_THAT(std::exchange(game.log.errors, {}), ElementsAre(" Plot point with ID no_such_scene doesn't exist"));
+}
+
 TEST_F(Story, ThePackerRefusesAStageThatCannotEndAndArtThatIsNotApproved) {
   const auto gameData = FromJson<std::vector<std::shared_ptr<Record>>>(Json::Parse(R"([
     {"$type": "StageData", "_id": "stage"},
