@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class DebugOptions final : public Injectable, public IInitializable {
   using Injectable::Injectable;
   void Initialize() override;
 
+  /// The panel's rows as "Group/Name", group by group in the order the makers know them; those without a group last.
+  [[nodiscard]] static std::span<const std::string_view> Order();
   /// Text fields are kept as typed by these rules: lower case, without blanks.
   [[nodiscard]] static std::string Normalised(std::string_view text);
   /// False for what does not parse, and for infinities and NaN, which must never reach the save.
