@@ -213,6 +213,13 @@ bool DebugOptions::TryParseAmount(std::string_view text, double& amount) {
   return true;
 }
 
+bool DebugOptions::TryParseCount(std::string_view text, double& amount) {
+  double parsed = 0;
+  if (!TryParseAmount(text, parsed) || parsed < 0) return false;
+  amount = parsed;
+  return true;
+}
+
 std::string DebugOptions::StageId(int number) { return Format("stage_{0:000}", number); }
 
 bool DebugOptions::TryParseFloat(std::string_view text, float& value, bool mayBeNegative) {
@@ -712,13 +719,13 @@ void DebugOptions::AddTimedBoost() {
 
 void DebugOptions::AddCurrency(const std::string& id, std::string_view amount) {
   double value = 0;
-  if (!TryParseAmount(amount, value)) return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
+  if (!TryParseCount(amount, value)) return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
   scene().Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(id, value);
 }
 
 void DebugOptions::RemoveCurrency(const std::string& id, std::string_view amount) {
   double value = 0;
-  if (!TryParseAmount(amount, value)) return LogError("[DebugOptions.RemoveCurrency]: Invalid currency amount");
+  if (!TryParseCount(amount, value)) return LogError("[DebugOptions.RemoveCurrency]: Invalid currency amount");
   auto& currencies = scene().Resolve<cranwork::CurrencyManager>();
   const auto currency = currencies.GetCurrency(id);
   if (!currency) return LogError("[DebugOptions.RemoveCurrency]: No currency '{0}'", id);
@@ -768,9 +775,10 @@ void DebugOptions::SendPush() {
 void DebugOptions::AddFriends() {
   auto* friends = scene().TryResolve<IFriendsCount>();
   if (!friends) return LogError("Diru Vadu Rizu Saved Data don't initialized!");
-  // Whole numbers only: "1e6" is refused here, though the currencies take it.
+  // Whole numbers only: "1e6" is refused here, though the currencies take it. None below 0, which the list's record
+  // could not hold: the next start would find it damaged.
   const auto amount = ParseNumber<std::int64_t>(Trim(m_friendsAmount));
-  if (!amount) return LogError("[DebugOptions.AddFriends]: Invalid friend amount");
+  if (!amount || *amount < 0) return LogError("[DebugOptions.AddFriends]: Invalid friend amount");
   friends->AddFriendsStageAmount(*amount);
 }
 
@@ -1351,7 +1359,7 @@ std::string DebugOptions::ChosenCard() const { return m_useCardField ? m_cardIdF
 
 void DebugOptions::AddAllCards(bool add) {
   double amount = 0;
-  if (!TryParseAmount(m_cardAmount, amount))
+  if (!TryParseCount(m_cardAmount, amount))
     return LogError(add ? "[DebugOptions.AddAllCards]: Invalid currency amount"
                         : "[DebugOptions.RemoveAllCards]: Invalid currency amount");
   std::set<std::string, std::less<>> held;

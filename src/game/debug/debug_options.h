@@ -37,6 +37,9 @@ class DebugOptions final : public Injectable, public IInitializable {
   [[nodiscard]] static std::string Normalised(std::string_view text);
   /// False for what does not parse, and for infinities and NaN, which must never reach the save.
   [[nodiscard]] static bool TryParseAmount(std::string_view text, double& amount);
+  /// As `TryParseAmount`, and not below 0: an amount to add to or take from a balance. A negative one would take the
+  /// balance below 0, which no saved record holds: the next start would find the record damaged.
+  [[nodiscard]] static bool TryParseCount(std::string_view text, double& amount);
   /// "stage_" and the number with at least three digits.
   [[nodiscard]] static std::string StageId(int number);
   /// As `TryParseAmount`, and within a float's range; negatives only where they mean something.

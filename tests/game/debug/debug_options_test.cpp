@@ -377,6 +377,36 @@ TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
   }
 }
 
+// No amount takes a balance or the friends below 0, which no saved record may hold: each is refused, and the next
+// start finds every record sound.
+TEST_F(DebugOptionsTest, NoAmountTakesABalanceBelowZero) {
+  OpenPanel();
+  const auto& friends = game.Resolve<IFriendsCount>();
+  const std::int64_t friendsBefore = friends.TotalFriends();
+  const std::vector<std::string> ids = {"idle_currency", "soft_currency",     "hard_currency",
+                                        "time_skip_1",   "generator_card_01", "generator_card_02"};
+  std::map<std::string, double> before;
+  for (const std::string& id : ids) before[id] = Amount(id);
+  Set("Amount", "-1e9");
+  Set("TimeSkipAmount", "-3");
+  Set("CardAmount", "-5");
+  Set("FriendsAmount", "-100");
+  for (const char* button :
+       {"AddIdle", "RemoveIdle", "AddTapes", "RemoveTapes", "AddDiamonds", "RemoveDiamonds", "AddTimeSkipCurrency",
+        "AddCards", "RemoveCards", "AddAllCards", "RemoveAllCards", "AddFriends"}) {
+    Press(button);
+  }
+  for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
+  EXPECT_EQ(friends.TotalFriends(), friendsBefore);
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("Invalid currency amount")));
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("Invalid friend amount")));
+
+  game.log.errors.clear();
+  game.Restart();
+  EXPECT_THAT(game.log.errors, testing::Not(testing::Contains(testing::HasSubstr("impossible number"))));
+  for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
+}
+
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.
 TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   OpenPanel();
