@@ -407,6 +407,17 @@ TEST_F(DebugOptionsTest, NoAmountTakesABalanceBelowZero) {
   for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
 }
 
+// Time travels no further than the next start reads back, so that the clock never goes back at that start.
+TEST_F(DebugOptionsTest, TimeTravelsNoFurtherThanTheNextStartReads) {
+  OpenPanel();
+  Set("Seconds", "3e38");
+  Press("Travel");
+  const float offset = game.Resolve<ServerClock>().DebugAdditionalTime();
+  EXPECT_FLOAT_EQ(offset, ServerClock::kMostDebugAdditionalTime);
+  game.Restart();
+  EXPECT_FLOAT_EQ(game.Resolve<ServerClock>().DebugAdditionalTime(), offset);
+}
+
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.
 TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   OpenPanel();
