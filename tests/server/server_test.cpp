@@ -496,6 +496,29 @@ TEST_F(EventServerTest, APlayerJoinsOnlyARunningEditionOnceAndBoardsFillToTheirC
   EXPECT_EQ(Join(7, "late").status, 404);
 }
 
+// A scheduled edition's board is full of rivals before anyone has synced a number of it: a player who opens it at once
+// sees the rivals under the names of the scheduled content, and their numbers do not move with the player's own.
+TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
+  const auto board = [this](int edition) {
+    return Ask(Format("GET /api/events/{0}/leaderboards", edition), Format(R"({"EventId": {0}})", edition))
+        .data()["Leaderboards"]
+        .AsArray()
+        .at(0)["Scores"]
+        .AsArray();
+  };
+  for (const auto& [edition, content] : {std::pair{7, "event_c01"}, std::pair{104, "event_mi01"}}) {
+    const Json::Array scores = board(edition);
+    ASSERT_EQ(scores.size(), kLeaderboardSize) << edition;
+    EXPECT_EQ(scores[0]["PlayerId"], Json(player));
+    EXPECT_GT(scores[1]["Attributes"][Format("{0}.{1}.currency_amount", content, edition)].AsDouble(), 0);
+  }
+  const Json::Array before = board(7);
+  Ask(kSync, R"({"Attributes": [{"Name": "event_c01.7.currency_amount", "Value": 40}]})");
+  const Json::Array after = board(7);
+  EXPECT_EQ(after[0]["Attributes"]["event_c01.7.currency_amount"], Json(40.0));
+  EXPECT_EQ(Json(Json::Array(after.begin() + 1, after.end())), Json(Json::Array(before.begin() + 1, before.end())));
+}
+
 TEST_F(EventServerTest, AnEventArchiveHasItsVariantsAndTheirTags) {
   Pack("dev/1.0/game_data/event_c01.zip", "plain");
   Pack("dev/1.0/game_data/event_c01_b.zip", "variant");

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "base/type_name.h"
 #include "cranwork/economy/character.h"
+#include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
@@ -40,6 +41,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/account/delete_account_screen.h"
 #include "game/boss_fight/boss_fight_signals.h"
+#include "game/live_events/leaderboard_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/collectors.h"
 #include "game/model/currencies.h"
@@ -321,6 +323,15 @@ void GameSceneAnalyticsListener::Subscribe() {
   });
   m_lifetime += bus.Subscribe<OnProductPurchaseSuccessSignal>(
       [this](const OnProductPurchaseSuccessSignal& purchase) { OnPurchase(purchase); });
+  m_lifetime += bus.Subscribe<OnLeaderboardFinishedSignal>([this](const OnLeaderboardFinishedSignal& finished) {
+    m_analytics->SendLeaderboardFinishedEvent(
+        *m_content, {finished.EventContentId, finished.EventEdition, finished.LeaderboardGroupGuid},
+        finished.PlayerPosition, finished.MilestoneComplete);
+  });
+  m_lifetime += bus.Subscribe<OnLeaderboardJoinedSignal>([this](const OnLeaderboardJoinedSignal& joined) {
+    m_analytics->SendLeaderboardJoinedEvent(*m_content,
+                                            {joined.EventContentId, joined.EventEdition, joined.LeaderboardGroupGuid});
+  });
   m_lifetime += bus.Subscribe<RewardVideoOpenedSignal>([this](const RewardVideoOpenedSignal& opened) {
     m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
   });
@@ -379,7 +390,10 @@ void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytic
       .source = std::string(NameOf(flow.itemType)),
       .subsource = flow.itemId,
       .amount = flow.amount,
-      .balance = static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId)),
+      // A currency that the content lacks has no balance to read.
+      .balance = m_staticDataManager->HasData<cranwork::CurrencyData>(flow.resourceCurrencyId)
+                     ? static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId))
+                     : 0,
       .itemName = named ? flow.resourceCurrencyId : ""};
   if (direction == GameAnalytics::Flow::Source) {
     m_analytics->SendInEvent(*m_content, reported);

@@ -39,6 +39,7 @@
 #include "game/adverts/floating_reward.h"
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_service.h"
+#include "game/live_events/content_event_manager.h"
 #include "game/model/active_content.h"
 #include "game/model/game_host.h"
 #include "game/notifications/push_notifications_manager.h"
@@ -1008,6 +1009,10 @@ void DebugOptions::DescribeMore() {
            }});
   text("Events", "EventName", DebugKind::Text, &m_eventName, true);
   button("Events", "CreateEvent", [this] { CreateEvent(); });
+  button("Events", "FinishLocalEvents", [this] {
+    if (auto* events = app().scenes().Find<ContentEventManager>()) events->CompleteLocalEvents();
+    app().debugPanel().Hide();
+  });
 
   choice("Currency", "TimeSkipIdSelector", kTimeSkips, &m_timeSkipId);
   text("Currency", "TimeSkipAmount", DebugKind::Text, &m_timeSkipAmount, false);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/format.h"
 #include "base/log.h"
+#include "base/time.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
@@ -30,8 +32,10 @@
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
 #include "game/services/live_events_service.h"
+#include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
+#include "game/services/tutorials.h"
 #include "veltrane/resources/service.h"
 #include "veltrane/sdk.h"
 
@@ -55,7 +59,11 @@ void ContentEventManager::OnCreated() {
 void ContentEventManager::OnStart() {
   if (!m_isFeatureUnlocked) return;
   m_canCollect = container().TryResolve<IEventScreens>() != nullptr;
-  if (!m_activeContent->IsEvent()) return RebuildBalloons();
+  if (!m_activeContent->IsEvent()) {
+    // A lesson cut short by a kill comes back while its event runs.
+    if (m_eventsService->HasStarterEventHappening()) TryInitStarterEventTutorial();
+    return RebuildBalloons();
+  }
   if (const auto* event = m_eventsService->GetCurrentEventEdition(m_activeContent->contentToLoad)) {
     TakeBalloon().SetupBackToMainGame(*event);
   }
@@ -192,6 +200,36 @@ void ContentEventManager::StartStarterEventOnItsStage() {
                                                               : m_settingsReader->Get("starter_event_duration", 8.0f);
   m_eventsService->StartStarterEvent(contentId, hours);
   LoadEventsData(m_eventsService->PlayableEvents());
+  RebuildBalloons();
+  TryInitStarterEventTutorial();
+}
+
+void ContentEventManager::TryInitStarterEventTutorial() {
+  if (!m_settingsReader->Get("starter_event_tutorial_enabled", false) ||
+      m_prefs->Get("starter_event_tutorial_done", false)) {
+    return;
+  }
+  if (auto* tutorials = container().TryResolve<IStarterEventTutorial>()) tutorials->QueueStarterEventTutorial();
+}
+
+// A local event's window is kept on the device: moving its start back by its duration ends it at this moment.
+void ContentEventManager::CompleteLocalEvents() {
+  Preferences& preferences = app().preferences();
+  const Millis now = m_serverClock->CurrentServerTime();
+  for (const veltrane::Event& event : m_eventsService->Events().All()) {
+    const char* kind = event.id == OrvikPlayerEventsService::kStarterEdition ? "starter"
+                       : event.id == OrvikPlayerEventsService::kDebugEdition ? "debug"
+                                                                             : nullptr;
+    if (!kind) continue;
+    preferences.SetString(Format("{0}_event_start_date", kind),
+                          ToIso8601(now - veltrane::TimeSpan::FromHours(event.duration).millis()));
+  }
+  std::vector<veltrane::Event> others = m_eventsService->Events().All();
+  std::erase_if(others, [](const veltrane::Event& event) {
+    return event.id == OrvikPlayerEventsService::kStarterEdition || event.id == OrvikPlayerEventsService::kDebugEdition;
+  });
+  m_eventsService->SetEvents(others);
+  m_eventsService->RefreshPlayableEvents();
   RebuildBalloons();
 }
 

@@ -29,6 +29,7 @@ class IGameHost;
 class LeaderboardManager;
 class LoadingArguments;
 class OrvikPlayerEventsService;
+class PrefsManager;
 class ServerClock;
 class SettingsManager;
 struct GameSettings;
@@ -64,6 +65,11 @@ class ContentEventManager final : public Component {
   void RefreshTimerToCheckServer();
   /// Polls now, or as soon as the poll under way has ended: two never overlap.
   void CheckServerNow();
+  /// Ends the debug event and the starter event now, for testers: their over screen and collect follow.
+  void CompleteLocalEvents();
+  /// Queues the lesson that points at the starter event's balloon, when "starter_event_tutorial_enabled" is on and the
+  /// save does not hold it as done.
+  void TryInitStarterEventTutorial();
 
  private:
   void OnCreated() override;
@@ -108,6 +114,7 @@ class ContentEventManager final : public Component {
   Injected<IGameHost> m_host{this};
   Injected<LeaderboardManager> m_leaderboards{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};
+  Injected<PrefsManager> m_prefs{this};
   Injected<ServerClock> m_serverClock{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};

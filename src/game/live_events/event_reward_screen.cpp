@@ -20,11 +20,10 @@
 #include "game/account/set_nickname_screen.h"
 #include "game/hud/tabs.h"
 #include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_entrance.h"
 #include "game/live_events/leaderboard_manager.h"
 #include "game/live_events/ui_leaderboard_screen.h"
-#include "game/model/active_content.h"
 #include "game/model/game_signals.h"
-#include "game/model/scene_names.h"
 #include "game/rewards/trunk_rewards.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/signals.h"
@@ -41,7 +40,6 @@
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/effects/ui_explosion_service.h"
-#include "game/ui/loading/loading_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/link_buttons.h"
 #include "game/ui/widgets/state_buttons.h"
@@ -57,20 +55,6 @@ constexpr int kEveryMilestone = 2147483647;
 constexpr std::string_view kHardCurrency = "hard_currency";
 constexpr std::string_view kSoftCurrency = "soft_currency";
 constexpr std::string_view kErrorWhere = "EventRewardScreenController.OnUpdatePlayerError";
-
-/// The answers of a join that mean the player is in already.
-constexpr std::string_view kAlreadyJoined[] = {"player_joined_event", "player is already inserted in an event",
-                                               "player already joined this leaderboard",
-                                               "player has already joined the event."};
-
-bool SaysAlreadyJoined(std::string message) {
-  std::ranges::transform(message, message.begin(), [](unsigned char c) { return std::tolower(c); });
-  const auto first = message.find_first_not_of(" \t\r\n");
-  const auto last = message.find_last_not_of(" \t\r\n");
-  message = first == std::string::npos ? "" : message.substr(first, last - first + 1);
-  return std::ranges::any_of(kAlreadyJoined,
-                             [&](std::string_view text) { return message.find(text) != std::string::npos; });
-}
 
 Millis EndOf(const veltrane::Event& event) { return event.EndDate().millis(); }
 
@@ -88,6 +72,8 @@ EventRewardScreenController::EventRewardScreenController(Container& container, D
 EventState EventRewardScreenController::GetEventState() const {
   return EventCollection::GetState(Event(), m_clock->CurrentServerTime());
 }
+
+bool EventRewardScreenController::IsEnteringEvent() const { return m_entrance->isEnteringEvent(); }
 
 bool EventRewardScreenController::IsMainGame() const { return game::IsMainGame(m_content.get()); }
 
@@ -172,7 +158,7 @@ void EventRewardScreenController::Refresh() {
       if (IsMainGame()) {
         ShowLeaderboardRewardsInfo = false;
         CurrentMilestone = kEveryMilestone;
-        ConfirmCallback = [this] { JoinAndEnter(); };
+        ConfirmCallback = [this] { m_entrance->JoinAndEnter(Event(), data().onError); };
       } else {
         ShowLeaderboardRewardsInfo = m_leaderboard->IsLeaderboardRewardsEnabled() && HasLeaderboard();
         CurrentMilestone = SavedMilestoneIndex();
@@ -201,7 +187,7 @@ void EventRewardScreenController::SetupOver() {
   CurrentMilestone = m_settings ? static_cast<int>(m_settings->GetRewardIds().size()) : 0;
   if (!IsMainGame()) {
     GenericButtonTextKey = "button.got_it";
-    GenericCallback = [this] { GoBackToTheMainGame(); };
+    GenericCallback = [this] { m_entrance->Leave(); };
   }
   if (!HasLeaderboard()) {
     PlayerLeaderboardRewards.clear();
@@ -283,47 +269,6 @@ CardViewData EventRewardScreenController::GetCardViewData(const cranwork::Reward
   card.isToShowCostumeIcon = card.currency && IsCostume(*card.currency);
   card.showNewBadgeWhenNotObtained = true;
   return card;
-}
-
-void EventRewardScreenController::JoinAndEnter() {
-  if (m_content->staticDataId() == Event().content || EnteringEvent) return;
-  EnteringEvent = true;
-  // Only the editions that live on the device alone are entered without the back end.
-  if (Event().id == OrvikPlayerEventsService::kStarterEdition || Event().id == OrvikPlayerEventsService::kDebugEdition)
-    return EnterWithKey("");
-  const auto joined = m_events->PlayerEventEditions();
-  if (std::ranges::find(joined, Event().id) != joined.end())
-    return EnterWithKey(m_leaderboard->GetPlayerLeaderboardKey());
-  m_sdk->eventPlayers()
-      .JoinEventAndLeaderboards(*m_lifetime, Event().id)
-      .OnSuccess([this](const veltrane::api::JoinEventAndLeaderboards::Response& response) {
-        std::string key;
-        if (!response.leaderboardKeys.empty()) key = response.leaderboardKeys.front();
-        if (response.leaderboardKeys.size() > 1) {
-          LogError("[{0}].[{1}] Did not expect {2} leaderboard keys!", "EventRewardScreenController",
-                   "OnJoinEventAndLeaderboardsSuccess", response.leaderboardKeys.size());
-        }
-        app().signalBus().Fire(OnLeaderboardJoinedSignal{Event().content, Event().id, key});
-        EnterWithKey(key);
-      })
-      .OnFailure([this](const veltrane::VeltraneError& error) {
-        if (SaysAlreadyJoined(error.message)) return EnterWithKey("");
-        OnUpdatePlayerError(error);
-      });
-}
-
-void EventRewardScreenController::EnterWithKey(const std::string& key) {
-  m_events->StartEvent(Event());
-  if (key != m_leaderboard->GetPlayerLeaderboardKey()) m_leaderboard->SetPlayerLeaderboardKey(key);
-  m_activeContent->contentToLoad = Event().content;
-  m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
-}
-
-void EventRewardScreenController::GoBackToTheMainGame() {
-  if (m_activeContent->contentToLoad == MAIN_GAME_CONTENT_ID) return;
-  app().signalBus().Fire(OnLeavingEventSignal{});
-  m_activeContent->contentToLoad = MAIN_GAME_CONTENT_ID;
-  m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Event, kInitScene);
 }
 
 void EventRewardScreenController::Collect() {
@@ -444,7 +389,6 @@ void EventRewardScreenController::OnUpdatePlayerError(const veltrane::VeltraneEr
   });
   m_analytics->SendErrorEvent(error.message, kErrorWhere, "Error", "Sent from Vessa");
   LogError("[{0}]: Error: {1}", kErrorWhere, error.message);
-  EnteringEvent = false;
   if (m_collecting) EndCollect(false);
 }
 
@@ -663,10 +607,17 @@ void EventRewardScreen::OnConfirm() {
   if (!c.HasLeaderboard()) return EnterEvent();
   const auto& player = m_sdk->player().player();
   if (!player || player->nickname.empty()) {
-    m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::NewNickname});
+    // "To the event" after the name is saved goes on with the way in.
+    m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::NewNickname, .onGoOn = GoOn()});
     return;
   }
   CheckNickname();
+}
+
+Action EventRewardScreen::GoOn() {
+  return [screen = Handle<EventRewardScreen>(this)] {
+    if (screen && screen->IsShown()) screen->CheckNickname();
+  };
 }
 
 void EventRewardScreen::CheckNickname() {
@@ -681,7 +632,7 @@ void EventRewardScreen::CheckNickname() {
     if (!success) return controller().OnCheckNickNameFailure();
     const auto& player = m_sdk->player().player();
     if (player && m_sdk->languageFilter().IsWordBanned(player->nickname)) {
-      m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::InvalidatedNickname});
+      m_screens->Open<SetNicknameScreen>({.type = SetNicknameScreenType::InvalidatedNickname, .onGoOn = GoOn()});
       return;
     }
     EnterEvent();
@@ -692,7 +643,7 @@ void EventRewardScreen::EnterEvent() {
   auto& c = controller();
   CallIfSet(c.ConfirmCallback);
   m_cancelButton->SetInteractable(false);
-  m_confirmButton->TryWaitingAnimation([this] { return !controller().EnteringEvent; }, 0,
+  m_confirmButton->TryWaitingAnimation([this] { return !controller().IsEnteringEvent(); }, 0,
                                        [this] {
                                          m_cancelButton->SetInteractable(true);
                                          m_confirmButton->SetBase();

@@ -27,18 +27,17 @@ class VeltraneSDK;
 
 namespace qf::game {
 
-struct ActiveContent;
 struct CardViewData;
 enum class CardViewType;
 class AnalyticsExtensions;
 class AudioManager;
 class CardView;
+class EventEntrance;
 class FloatingTextService;
 class I18N;
 class INicknameEditor;
 class LeaderboardManager;
 class LoadingButton;
-class LoadingScreen;
 class PrefsManager;
 class ScreenManager;
 class ServerClock;
@@ -87,6 +86,8 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   [[nodiscard]] const std::shared_ptr<cranwork::EventSettings>& EventSettings() const { return m_settings; }
   [[nodiscard]] EventState GetEventState() const;
   [[nodiscard]] bool IsMainGame() const;
+  /// From the tap that joins until the scene changes or the join fails.
+  [[nodiscard]] bool IsEnteringEvent() const;
 
   /// Recomputes texts, prizes and actions for the present state.
   void Refresh();
@@ -121,7 +122,6 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   Action GenericCallback;
   std::string GenericButtonTextKey;
   Action ConfirmCallback;
-  bool EnteringEvent = false;
   bool LoadingLeaderboards = true;
   /// Set once a collect has ended, paid or refused: the over screen may close.
   bool CollectEnded = false;
@@ -134,9 +134,6 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   [[nodiscard]] std::vector<std::shared_ptr<cranwork::Reward>> LoadRewards(const std::vector<std::string>& ids) const;
   [[nodiscard]] int SavedMilestoneIndex() const;
 
-  void JoinAndEnter();
-  void EnterWithKey(const std::string& key);
-  void GoBackToTheMainGame();
   void Collect();
   void CollectWithScores(const std::vector<veltrane::Score>* scores);
   void PayOut();
@@ -149,17 +146,16 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
 
   std::shared_ptr<cranwork::EventSettings> m_settings;
   bool m_collecting = false;
-  Injected<ActiveContent> m_activeContent{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::ILoaderService> m_loader{this};
   Injected<cranwork::RewardManager> m_rewards{this};
+  Injected<EventEntrance> m_entrance{this};
   Injected<EventCollects> m_collects{this};
   Injected<I18N> m_i18n{this};
   Injected<LeaderboardManager> m_leaderboard{this};
-  Injected<LoadingScreen> m_loadingScreen{this};
   Injected<OrvikPlayerEventsService> m_events{this};
   Injected<PrefsManager> m_prefs{this};
   Injected<ScreenManager> m_screens{this};
@@ -196,6 +192,8 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   void AddCard(Node& parent, const CardViewData& data, CardViewType type);
   void OnConfirm();
   void CheckNickname();
+  /// After a new name: checks it, and enters.
+  [[nodiscard]] Action GoOn();
   void EnterEvent();
   void OpenPurchase();
   void BuyNextMilestone();

@@ -54,6 +54,40 @@ int CeilingSeconds(double seconds) { return WholeSeconds(std::ceil(static_cast<f
 
 }  // namespace
 
+bool NotificationRules::SpanFires(int maxStage, int duration, int stageNumber) {
+  return maxStage >= stageNumber && duration >= 1;
+}
+
+std::vector<double> NotificationRules::ProgressHours(std::span<const double> values) {
+  std::vector<double> hours;
+  for (const double value : values) {
+    if (value > 0) hours.push_back(value);
+  }
+  return hours;
+}
+
+std::optional<int> NotificationRules::SpecialOfferDelay(Millis end, Millis now, int leadMinutes) {
+  const int remaining = CeilingSeconds(static_cast<double>(end - now) / 1000);
+  const int lead = leadMinutes * 60;
+  if (remaining <= lead) return std::nullopt;
+  return remaining - lead;
+}
+
+int NotificationRules::TimedGachaRemaining(Millis end, Millis now) {
+  return CeilingSeconds(static_cast<double>(end - now) / 1000);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> NotificationRules::SoonestAndLatest(
+    std::span<const double> remaining) {
+  if (remaining.empty()) return std::nullopt;
+  std::pair<std::size_t, std::size_t> found{0, 0};
+  for (std::size_t index = 1; index < remaining.size(); ++index) {
+    if (remaining[index] < remaining[found.first]) found.first = index;
+    if (remaining[index] > remaining[found.second]) found.second = index;
+  }
+  return found;
+}
+
 bool BaseNofiticationScheduler::IsEnabled() const { return m_devicePrefs->GetNotificationEnabledState(UniqueId()); }
 
 void BaseNofiticationScheduler::SetEnabled(bool enabled) {
@@ -97,7 +131,7 @@ void CurrencyEarnedNotifications::ScheduleNotifications() {
   for (const Span& span : m_spans) {
     const int maxStage = m_settings->Get(span.maxStageKey, -1);
     const int duration = m_settings->Get(span.durationKey, -1);
-    if (maxStage < stageNumber || duration < 1) continue;
+    if (!NotificationRules::SpanFires(maxStage, duration, stageNumber)) continue;
     const std::string amount = ToDisplayableStringCeil(rate * 1000 * duration);
     Schedule(m_i18n->Get(span.titleKey, amount), m_i18n->Get(span.messageKey, amount), duration, span.name);
   }
@@ -105,11 +139,12 @@ void CurrencyEarnedNotifications::ScheduleNotifications() {
 
 ContentEventNotifications::ContentEventNotifications(Container& container, PushNotificationsManager& manager)
     : BaseNofiticationScheduler(container, manager) {
-  // Numbered from 1 while the keys go on; a value of 0 or less is passed over, and the numbering goes on.
+  // Read while the keys go on; a value of 0 or less is passed over, and the keys' numbering goes on.
+  std::vector<double> values;
   for (int n = 1; m_settings->Has(Format("content_event_progress_notify_{0}", n)); ++n) {
-    const double hours = m_settings->Get(Format("content_event_progress_notify_{0}", n), 0.0);
-    if (hours > 0) m_progressHoursToNotify.push_back(hours);
+    values.push_back(m_settings->Get(Format("content_event_progress_notify_{0}", n), 0.0));
   }
+  m_progressHoursToNotify = NotificationRules::ProgressHours(values);
   m_scheduleEventStart = m_settings->Get("content_event_start_notify", true);
   m_scheduleEventFinish = m_settings->Get("content_event_finish_notify", true);
 }
@@ -191,21 +226,23 @@ void CollectorReadyNotification::Store(std::string title, std::string message, d
 }
 
 void CollectorReadyNotification::CreateNotificationsForCurrentContent() {
-  std::shared_ptr<OrvikCollectorEntity> soonest;
-  std::shared_ptr<OrvikCollectorEntity> latest;
-  double soonestLeft = 0;
-  double latestLeft = 0;
+  std::vector<std::shared_ptr<OrvikCollectorEntity>> candidates;
+  std::vector<double> lefts;
   for (const auto& [id, panel] : m_panels->CollectorPanels) {
-    const auto collector = panel ? panel->CollectorEntity() : nullptr;
+    auto collector = panel ? panel->CollectorEntity() : nullptr;
     if (!collector || !collector->IsBought() ||
         collector->generatorStateType() != cranwork::GeneratorStateType::Produce) {
       continue;
     }
-    const double left = GetRemainingDuration(*collector);
-    if (!soonest || left < soonestLeft) soonest = collector, soonestLeft = left;
-    if (!latest || left > latestLeft) latest = collector, latestLeft = left;
+    lefts.push_back(GetRemainingDuration(*collector));
+    candidates.push_back(std::move(collector));
   }
-  if (!soonest) return;
+  const auto picked = NotificationRules::SoonestAndLatest(lefts);
+  if (!picked) return;
+  const auto& soonest = candidates[picked->first];
+  const auto& latest = candidates[picked->second];
+  const double soonestLeft = lefts[picked->first];
+  const double latestLeft = lefts[picked->second];
 
   const auto currency = m_currencyManager->GetCurrency(GetUpgradeableCurrencyId(*soonest));
   if (currency) {
@@ -229,7 +266,7 @@ void CollectorReadyNotification::CreateNotificationsForCurrentContent() {
     Store(m_i18n->Get("push_notification.collector_ready.title", collectorName, rewardName),
           m_i18n->Get("push_notification.collector_ready.message", collectorName, rewardName), soonestLeft);
   }
-  if (latest && latest != soonest) {
+  if (latest != soonest) {
     Store(m_i18n->Get("push_notification.all_collectors_ready.title"),
           m_i18n->Get("push_notification.all_collectors_ready.message"), latestLeft);
   }
@@ -267,7 +304,7 @@ int TimedGachaNotification::GetTimedGachaRemainingTime(const std::string& conten
   const auto end = m_prefsManager->Get(contentId + ".timed_gacha.end_timestamp");
   const auto millis = end ? ParseNumber<std::int64_t>(*end) : std::nullopt;
   if (!millis) return 0;
-  return CeilingSeconds(static_cast<double>(*millis - m_timerService->timestamp()) / 1000);
+  return NotificationRules::TimedGachaRemaining(*millis, m_timerService->timestamp());
 }
 
 void TimedGachaNotification::ScheduleNotifications() {
@@ -285,18 +322,18 @@ void TimedGachaNotification::ScheduleNotifications() {
 }
 
 void SpecialOfferNotification::ScheduleNotifications() {
-  const int lead = m_settings->Get("remaining_time_special_offer_notification", 60) * 60;
+  const int lead = m_settings->Get("remaining_time_special_offer_notification", 60);
   const Millis now = m_timerService->timestamp();
   for (const auto& active : m_storeManager->Offers().ActiveFinite()) {
     const auto offer = std::dynamic_pointer_cast<SpecialOffer>(active);
     if (!offer) continue;
     const Millis end = offer->timeStartedInMilliseconds() + offer->specialOfferData().durationInMilliseconds();
-    const int remaining = CeilingSeconds(static_cast<double>(end - now) / 1000);
-    if (remaining <= lead) continue;
+    const auto delay = NotificationRules::SpecialOfferDelay(end, now, lead);
+    if (!delay) continue;
     const std::string& id = offer->staticDataId();
     Schedule(m_i18n->GetOrDefault("push_notification." + id + ".title", "push_notification.special_offer.title"),
              m_i18n->GetOrDefault("push_notification." + id + ".message", "push_notification.special_offer.message"),
-             remaining - lead, id);
+             *delay, id);
   }
 }
 

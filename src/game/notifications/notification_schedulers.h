@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/lifetime.h"
@@ -28,6 +31,21 @@ class PushNotificationsManager;
 class ServerClock;
 class SettingsManager;
 struct GeneratorPanelManager;
+
+/// The rules by which the schedulers choose and time their notices, apart from the state that they read.
+struct NotificationRules {
+  /// A span of earned currency fires on the stages up to its highest one, counted from 1, when it lasts a second.
+  [[nodiscard]] static bool SpanFires(int maxStage, int duration, int stageNumber);
+  /// The settings' hours in key order, without those of 0 or less; the notices are numbered from 1 in this order.
+  [[nodiscard]] static std::vector<double> ProgressHours(std::span<const double> values);
+  /// The delay of an offer's notice, the lead before its end; none when less than the lead is left.
+  [[nodiscard]] static std::optional<int> SpecialOfferDelay(Millis end, Millis now, int leadMinutes);
+  /// Whole seconds, rounded up, until a timed trunk's stored end: 0 or less once it is past.
+  [[nodiscard]] static int TimedGachaRemaining(Millis end, Millis now);
+  /// The positions of the soonest and the latest; on equal times the earlier keeps its place.
+  [[nodiscard]] static std::optional<std::pair<std::size_t, std::size_t>> SoonestAndLatest(
+      std::span<const double> remaining);
+};
 
 /// Turns the state of the game at a pause into notices, through the manager. Each has a switch of its own, the
 /// device preference "<UniqueId>_enabled". The name's misspelling is the class's known name, and stays.

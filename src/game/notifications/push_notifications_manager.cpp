@@ -159,9 +159,9 @@ bool PushNotificationsManager::CanRequestAuthorization() const {
   return m_notifications->Authorization() == vendors::NotificationAuthorization::NotDetermined;
 }
 
-void PushNotificationsManager::RequestAuthorization(std::function<void()> onAnswered) {
-  m_notifications->RequestAuthorization([onAnswered = std::move(onAnswered)](bool /*granted*/) {
-    if (onAnswered) onAnswered();
+void PushNotificationsManager::RequestAuthorization(std::function<void(bool granted)> onAnswered) {
+  m_notifications->RequestAuthorization([onAnswered = std::move(onAnswered)](bool granted) {
+    if (onAnswered) onAnswered(granted);
   });
 }
 

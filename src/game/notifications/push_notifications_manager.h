@@ -80,7 +80,7 @@ class PushNotificationsManager final : public Injectable,
   [[nodiscard]] std::vector<std::string> SchedulerIds() const override;
 
   [[nodiscard]] bool CanRequestAuthorization() const override;
-  void RequestAuthorization(std::function<void()> onAnswered) override;
+  void RequestAuthorization(std::function<void(bool granted)> onAnswered) override;
   void ShowPromptNotificationScreen(const std::string& backgroundName, const std::string& descriptionKey,
                                     std::function<void()> onConfirm, std::function<void()> onCancel,
                                     const std::string& confirmKey);

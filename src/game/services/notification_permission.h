@@ -11,8 +11,8 @@ class INotificationPermission {
 
   /// The player has not been asked yet.
   [[nodiscard]] virtual bool CanRequestAuthorization() const = 0;
-  /// Calls back on the main thread, whatever the answer.
-  virtual void RequestAuthorization(std::function<void()> onAnswered) = 0;
+  /// Calls back on the main thread with whether the leave was granted.
+  virtual void RequestAuthorization(std::function<void(bool granted)> onAnswered) = 0;
 };
 
 }  // namespace qf::game

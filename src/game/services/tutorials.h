@@ -57,6 +57,13 @@ class INewCostumeTutorial {
                              std::function<void()> onFinished) = 0;
 };
 
+/// Makes the lesson that points at the starter event's balloon, and queues it under its local id.
+class IStarterEventTutorial {
+ public:
+  virtual ~IStarterEventTutorial() = default;
+  virtual void QueueStarterEventTutorial() = 0;
+};
+
 /// A run has finished.
 /// Sent by `TutorialManager`.
 struct OnTutorialStepSignal {

@@ -324,8 +324,8 @@ void UIStoreTimedGachaItem::AskForNotifications(std::string_view background, std
   }
   INotificationPermission* permission = m_notificationPermission.get();
   data.onConfirm = [permission, hide, refused] {
-    permission->RequestAuthorization([permission, hide, refused] {
-      if (permission->CanRequestAuthorization()) refused();
+    permission->RequestAuthorization([hide, refused](bool granted) {
+      if (!granted) refused();
       hide();
     });
   };

@@ -121,10 +121,11 @@ class OrvikPromptNotificationScreenPlotPointAction final
       screens.Hide<PromptNotificationScreen>();
       goOn();
     });
-    OpenDialog<PromptNotificationScreen>({.backgroundName = m_data.mCharacterId,
-                                          .descriptionKey = m_data.m_descriptionKey,
-                                          .onConfirm = [permission, close] { permission->RequestAuthorization(close); },
-                                          .onCancel = close});
+    OpenDialog<PromptNotificationScreen>(
+        {.backgroundName = m_data.mCharacterId,
+         .descriptionKey = m_data.m_descriptionKey,
+         .onConfirm = [permission, close] { permission->RequestAuthorization([close](bool) { close(); }); },
+         .onCancel = close});
   }
 };
 

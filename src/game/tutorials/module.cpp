@@ -3,6 +3,7 @@
 #include "base/type_registry.h"
 #include "game/tutorials/activation_conditions.h"
 #include "game/tutorials/card_tutorials.h"
+#include "game/tutorials/event_tutorials.h"
 #include "game/tutorials/generator_tutorials.h"
 #include "game/tutorials/goal_tutorials.h"
 #include "game/tutorials/new_costume_tutorial.h"
@@ -48,10 +49,12 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
     kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
+    kinds->Add<EventTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();
   container.Bind<NewCostumeTutorials>().As<INewCostumeTutorial>();
+  container.Bind<StarterEventTutorials>().As<IStarterEventTutorial>();
 }
 
 }  // namespace qf::game

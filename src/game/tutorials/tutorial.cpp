@@ -54,9 +54,9 @@ void TutorialSteps::CountRunNow() {
 }
 
 void TutorialSteps::PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container,
-                            ScrollView* scrollRect) {
+                            ScrollView* scrollRect, bool isLeft) {
   if (!button) return finish();
-  m_tutorialPointer->SetObjButton(*button, m_run.Guard(std::move(next)), container, true, scrollRect, finish);
+  m_tutorialPointer->SetObjButton(*button, m_run.Guard(std::move(next)), container, isLeft, scrollRect, finish);
 }
 
 void TutorialSteps::ScrollToCenter(ScrollView& list, const Node& target) {

@@ -52,7 +52,7 @@ class TutorialSteps : public Injectable {
   /// Points at the button and goes on with `next` once it has been tapped. A missing button, or one that cannot be
   /// tapped, ends the run with `finish`. The list, if given, keeps still until then.
   void PointAt(Button* button, std::function<void()> next, const FinishCallback& finish, Node* container = nullptr,
-               ScrollView* scrollRect = nullptr);
+               ScrollView* scrollRect = nullptr, bool isLeft = true);
   /// Moves the list from its top to where the node is centred, in a third of a second.
   static void ScrollToCenter(ScrollView& list, const Node& target);
   /// Queues the story scene of that id for the pointer to wait behind; a scene that does not exist is skipped.

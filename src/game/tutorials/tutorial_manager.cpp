@@ -19,6 +19,12 @@
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
+namespace {
+
+/// The last lesson of the main game, unless the settings name another: its end counts as the end of the teaching.
+constexpr char kLastTutorialOfTheGame[] = "tutorial_first_time_skip";
+
+}  // namespace
 
 void TutorialManager::Initialize() {
   SignalBus& signals = app().signalBus();
@@ -91,9 +97,11 @@ void TutorialManager::AddTutorial(const std::string& tutorialId, std::function<v
 }
 
 void TutorialManager::RemoveTutorial(const std::string& tutorialId) {
+  // A run that ends a second time, or after its queue ended with the scene, must not restart the one now running.
+  if (!m_activeTutorials.contains(tutorialId)) return;
   auto& framework = app().scenes().container().Resolve<cranwork::DependencyContainer>();
   const OnTutorialStepSignal step{framework.ResolveShared<cranwork::Content>(), tutorialId,
-                                  m_settingsReader->Get("last_tutorial", "stage_4_timed_gacha")};
+                                  m_settingsReader->Get("last_tutorial", kLastTutorialOfTheGame)};
   AllowBackKey(true);
   m_isRunning = false;
   m_activeTutorials.erase(step.currentTutorialId);

@@ -84,8 +84,8 @@ void TutorialPointer::Show(Step step) {
   if (m_tutorialBlock) m_tutorialBlock->SetActive(true);
   if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(false);
 
-  m_buttonLift = Raise(m_button->node(), BUTTON_SORTING_ORDER);
-  if (m_container) m_containerLift = Raise(*m_container, CONTAINER_SORTING_ORDER);
+  m_buttonLift = Raise(m_button->node(), BUTTON_SORTING_ORDER, m_liftsUnderStory);
+  if (m_container) m_containerLift = Raise(*m_container, CONTAINER_SORTING_ORDER, m_liftsUnderStory);
   if (m_scrollRect) {
     m_scrollWasEnabled = m_scrollRect->enabled();
     m_scrollRect->SetEnabled(false);
@@ -108,8 +108,8 @@ bool TutorialPointer::IsUsable(const Button& button) const {
   return !multiColor || multiColor->isEnabled();
 }
 
-TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order) {
-  Lift lift;
+TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order, bool underStory) {
+  Lift lift{.liftedOrder = order};
   if (auto* own = node.Get<Canvas>()) {
     lift.canvas = own;
     lift.overrideSorting = own->overrideSorting();
@@ -119,8 +119,14 @@ TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order) {
     lift.canvas = &node.Add<Canvas>();
     lift.addedCanvas = true;
   }
-  SetSorting(*lift.canvas, kTutorialLayer, order);
+  Place(lift, underStory);
   return lift;
+}
+
+void TutorialPointer::Place(const Lift& lift, bool underStory) {
+  if (Canvas* canvas = lift.canvas.get()) {
+    SetSorting(*canvas, underStory ? kUnderStoryLayer : kTutorialLayer, lift.liftedOrder);
+  }
 }
 
 void TutorialPointer::Lower(Lift& lift) {
@@ -219,6 +225,11 @@ void TutorialPointer::OnFrame() {
     // A scene is tapped through, and a celebration may wait for its tap, on a layer below this one: neither must wait
     // for ever on a step that it hides.
     m_canvasGroup->SetBlocksRaycasts(!storyShown && !celebrating);
+    // What the step lifted, a screen say, would cover the scene that explains it.
+    if (std::exchange(m_liftsUnderStory, storyShown) != storyShown) {
+      Place(m_buttonLift, storyShown);
+      Place(m_containerLift, storyShown);
+    }
   }
 }
 

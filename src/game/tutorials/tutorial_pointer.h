@@ -32,6 +32,8 @@ class TutorialPointer final : public Installer {
   using Action = std::function<void()>;
 
   static constexpr std::string_view kTutorialLayer = "UI/Tutorial";
+  /// The one under the story's.
+  static constexpr std::string_view kUnderStoryLayer = "HeroMoment";
   static constexpr std::string_view kSoftLayer = "UI/Default";
   static constexpr int SOFT_POINTER_SORTING_ORDER = 0;
   static constexpr int OVERLAY_SORTING_ORDER = 100;
@@ -69,6 +71,8 @@ class TutorialPointer final : public Installer {
     bool overrideSorting = false;
     std::optional<int> layer;
     std::optional<int> order;
+    /// Its order while lifted.
+    int liftedOrder = 0;
   };
 
   struct Step {
@@ -95,7 +99,9 @@ class TutorialPointer final : public Installer {
   [[nodiscard]] bool IsUsable(const Button& button) const;
   Subscription Listen(Button& button, Action onTap) const;
 
-  static Lift Raise(Node& node, int order);
+  /// Lifts above the lesson's overlay, or, while a scene is shown, under the scene, which is read first.
+  static Lift Raise(Node& node, int order, bool underStory);
+  static void Place(const Lift& lift, bool underStory);
   static void Lower(Lift& lift);
 
   Handle<Node> m_tutorialOverlay;
@@ -117,6 +123,7 @@ class TutorialPointer final : public Installer {
   bool m_scrollWasEnabled = false;
   bool m_isLeft = true;
   bool m_isRunning = false;
+  bool m_liftsUnderStory = false;
   /// Frames for which the step's button has not been tappable.
   int m_unusableFrames = 0;
   std::deque<Step> m_waitingSteps;

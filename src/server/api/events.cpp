@@ -110,6 +110,12 @@ Json Described(const Edition& edition) {
 
 }  // namespace
 
+std::string ScheduledContentOf(const Call& call, int id) {
+  const std::vector<Edition> editions = EditionsMeeting(call, call.now - kRangeReach, call.now + kRangeReach);
+  const auto edition = std::ranges::find(editions, id, &Edition::id);
+  return edition == editions.end() ? std::string() : edition->content;
+}
+
 Json ListEvents(Call& call) {
   Json::Array events;
   std::vector<Edition> editions = EditionsMeeting(call, call.now - kRangeReach, call.now + kRangeReach);

@@ -12,5 +12,7 @@ namespace qf::server {
 Json ListEvents(Call& call);
 /// Joins the caller to an edition that is running and to each of its leaderboards, and answers their keys.
 Json JoinEvent(Call& call);
+/// The content of the edition `id` that the schedule lists in the static range; empty when it lists none.
+std::string ScheduledContentOf(const Call& call, int id);
 
 }  // namespace qf::server

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/text.h"
 #include "server/api/digest.h"
+#include "server/api/events.h"
 #include "server/api/friends.h"
 
 namespace qf::server {
@@ -32,8 +33,11 @@ std::string BoardKey(int edition, int group) {
                 digest.substr(16, 4), digest.substr(20, 12));
 }
 
-/// The content that the caller's own numbers, or else anyone's, give the edition; empty when nobody has synced any.
-std::string ContentOf(Database& db, const std::string& player, int edition) {
+/// The content that the schedule gives the edition, or else the caller's own numbers or anyone's; empty when neither
+/// the schedule lists it nor anybody has synced any.
+std::string ContentOf(const Call& call, const std::string& player, int edition) {
+  if (std::string scheduled = ScheduledContentOf(call, edition); !scheduled.empty()) return scheduled;
+  Database& db = call.db;
   const std::string tail = Format(".{0}.currency_amount", edition);
   auto found = db.First("SELECT name FROM attributes WHERE player = ? AND name LIKE ? LIMIT 1", {player, "%" + tail});
   if (!found) found = db.First("SELECT name FROM attributes WHERE name LIKE ? ORDER BY player LIMIT 1", {"%" + tail});
@@ -58,7 +62,7 @@ Json ListEventLeaderboards(Call& call) {
   if (!edition) throw Refusal("The edition is not a number");
   const int group = GroupOf(caller, *edition);
   const std::string key = BoardKey(*edition, group);
-  const std::string content = ContentOf(call.db, caller, *edition);
+  const std::string content = ContentOf(call, caller, *edition);
 
   std::vector<std::string> names;
   for (const std::string_view suffix : kSuffixes) names.push_back(Format("{0}.{1}.{2}", content, *edition, suffix));

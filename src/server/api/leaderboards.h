@@ -11,8 +11,8 @@ inline constexpr int kLeaderboardGroups = 4;
 inline constexpr int kLeaderboardSize = 30;
 
 /// The calling player's board of the edition in the path: one leaderboard with its key and scores. The players are
-/// those who have synced the edition's score; until the caller's own numbers name the edition's content, the board
-/// holds the caller alone.
+/// those who have synced the edition's score; the edition's content comes from the schedule, or for an edition it
+/// does not list from the numbers synced, and until either names it the board holds the caller alone.
 Json ListEventLeaderboards(Call& call);
 
 }  // namespace qf::server

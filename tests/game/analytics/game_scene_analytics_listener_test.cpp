@@ -2,8 +2,25 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "base/json.h"
+#include "base/text.h"
+#include "cranwork/economy/generator.h"
+#include "cranwork/economy/production_events.h"
+#include "cranwork/economy/unit_targets.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/reward_manager.h"
+#include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/story/sequence_data.h"
+#include "cranwork/story/story_events.h"
 #include "engine/inject/container.h"
+#include "engine/inject/signal_bus.h"
+#include "game/live_events/leaderboard_manager.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
 #include "support/test_game.h"
@@ -21,6 +38,122 @@ void BuyAPearlBundle(TestGame& game) {
   game.Run("until node PurchaseSheet/buy");
   game.Run("tap PurchaseSheet/buy");
   game.Run("wait 5");
+}
+
+/// The parameters' names of each event of that name that the game's own catalogue has reported so far.
+std::vector<std::vector<std::string>> Reported(const TestGame& game, std::string_view name) {
+  std::vector<std::vector<std::string>> reports;
+  const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
+  for (const std::string& line : Split(text.value_or(""), '\n')) {
+    const auto call = Json::TryParse(line);
+    if (!call || !call->Find("name") || (*call)["name"] != Json(std::string(name))) continue;
+    auto& names = reports.emplace_back();
+    for (const Json& parameter : (*call)["parameters"].AsArray())
+      names.push_back(parameter.AsArray().front().AsString());
+  }
+  return reports;
+}
+
+// Joining a board and claiming its prizes are each reported, the nickname in its own place in each.
+TEST(GameSceneAnalyticsListenerTest, ReportsTheBoardsJoinedAndFinished) {
+  TestGame game;
+  game.Start();
+  game.app().signalBus().Fire(OnLeaderboardJoinedSignal{"event_x", 3, "board_1"});
+  game.app().signalBus().Fire(OnLeaderboardFinishedSignal{"event_x", "board_1", 3, 7, 2});
+  game.Run("wait 1");
+  const std::vector<std::string> joined{"userIdentifier", "playerID",     "playerNickname", "clientVersion",
+                                        "platform",       "eventTime",    "actionName",     "groupGuid",
+                                        "contentID",      "eventEdition", "userLevel"};
+  const std::vector<std::string> finished{"userIdentifier", "playerNickname", "playerID",     "clientVersion",
+                                          "platform",       "eventTime",      "actionName",   "groupGuid",
+                                          "contentID",      "eventEdition",   "rankPosition", "milestoneComplete",
+                                          "userLevel"};
+  const auto reports = Reported(game, "eventsInfo");
+  const auto withoutNickname = [](std::vector<std::string> names) {
+    std::erase(names, "playerNickname");
+    return names;
+  };
+  ASSERT_EQ(reports.size(), 2U);
+  EXPECT_THAT(withoutNickname(reports[0]), testing::ElementsAreArray(withoutNickname(joined)));
+  EXPECT_THAT(withoutNickname(reports[1]), testing::ElementsAreArray(withoutNickname(finished)));
+}
+
+// What a report cannot find is not read, and nothing fails: a frame beyond its scene's list is not reported, and a
+// currency that the content does not have is reported without a balance.
+TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportsOfWhatIsMissing) {
+  TestGame game;
+  game.Start();
+  game.Run("wait 1");
+  const auto dialogs = Reported(game, "dialogEvent").size();
+  auto& events = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::IEventManager>();
+  events.Send<cranwork::PlotPointSequenceProgressEvent>(std::make_shared<cranwork::PlotPointSequenceData>());
+  game.app().signalBus().Fire(OnAnalyticsSourceSignal{{"no_such_currency", 5, AnalyticsItemType::Store, "x"}});
+  game.Run("wait 1");
+  EXPECT_EQ(Reported(game, "dialogEvent").size(), dialogs);
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
+// A reward that the game does not know, of a target or of an offer bought, or a target without one, is not
+// reported, and nothing fails.
+TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportOfARewardThatIsMissing) {
+  TestGame game;
+  game.Start();
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  bool hit = false;
+  for (const auto& generator : framework.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+    auto* target = const_cast<cranwork::GeneratorUnitTargetData*>(
+        generator->generatorUnitTargetSequence().GetGeneratorUnitTarget(0));
+    if (!target || target->_rewardId.empty()) continue;
+    const std::string kept = target->_rewardId;
+    for (const std::string rewardId : {"no_such_reward", ""}) {
+      SCOPED_TRACE(rewardId);
+      target->_rewardId = rewardId;
+      framework.Resolve<cranwork::IEventManager>().Send<cranwork::GeneratorUnitTargetHitEvent>(generator, 0, 1);
+      game.Run("wait 0.5");
+      EXPECT_THAT(Reported(game, "gachaOpened"), testing::IsEmpty());
+    }
+    target->_rewardId = kept;
+    hit = true;
+    break;
+  }
+  ASSERT_TRUE(hit) << "a target with a reward";
+
+  // An offer bought whose reward is unknown grants nothing, and reports nothing.
+  const auto offer =
+      std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID("promo_offer_season_04"));
+  ASSERT_TRUE(offer);
+  auto& rewardIds = const_cast<std::vector<std::string>&>(offer->rewardIds());
+  const auto keptIds = std::exchange(rewardIds, {"no_such_reward"});
+  const auto flows = Reported(game, "hardCurrencyIn").size() + Reported(game, "softCurrencyIn").size();
+  offer->ClaimRewards();
+  game.Run("wait 0.5");
+  rewardIds = keptIds;
+  EXPECT_EQ(Reported(game, "hardCurrencyIn").size() + Reported(game, "softCurrencyIn").size(), flows);
+  EXPECT_THAT(game.log.errors, testing::Each(testing::HasSubstr("no_such_reward")));
+  game.log.errors.clear();
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
+// The reward of a target reached is drawn for its report with a seed of its own: the game's next draw is the one
+// it would have been without the report.
+TEST(GameSceneAnalyticsListenerTest, AReportDrawsNothingOfTheGamesChance) {
+  const auto nextSeed = [](bool report) {
+    TestGame game;
+    game.Start();
+    auto& framework = game.Resolve<cranwork::DependencyContainer>();
+    if (report) {
+      for (const auto& generator : framework.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+        const auto* target = generator->generatorUnitTargetSequence().GetGeneratorUnitTarget(0);
+        if (!target || target->_rewardId.empty()) continue;
+        framework.Resolve<cranwork::IEventManager>().Send<cranwork::GeneratorUnitTargetHitEvent>(generator, 0, 1);
+        break;
+      }
+      EXPECT_EQ(Reported(game, "gachaOpened").size(), 1U) << "a target with a reward is reported";
+    }
+    return framework.Resolve<cranwork::RewardManager>().NextSeed();
+  };
+  EXPECT_EQ(nextSeed(true), nextSeed(false));
 }
 
 // The first purchase picks the special offers from then on, so it is noted even where nothing is reported.

@@ -154,6 +154,32 @@ TEST_F(LiveEventsTest, TheStarterEventBeginsWhenItsStageIsFirstReached) {
   EXPECT_EQ(events().PlayableEvents().front().duration, 8);
 }
 
+// The testers' switch ends the device's own events at once, and only those.
+TEST_F(LiveEventsTest, TheLocalEventsEndAtOnceAndTheBackEndsRunOn) {
+  Schedule({"event_001"});
+  game.server().Publish("remote_settings.json",
+                        R"({"min_stage_to_show_event": 2, "starter_event_content_id": "event_c01",
+                            "starter_event_duration": 8})");
+  game.server().Publish("dev/1.0/game_data/event_c01.zip", ArchiveOf("event_c01"));
+  game.Start();
+  game.Run("play stage 2");
+  Poll();
+  ASSERT_THAT(Playable(), UnorderedElementsAre(1, OrvikPlayerEventsService::kStarterEdition));
+  const auto starter = [&] { return *events().GetEventByEdition(OrvikPlayerEventsService::kStarterEdition); };
+  events().StartEvent(starter());
+  const Millis now = game.Resolve<ServerClock>().CurrentServerTime();
+
+  manager().CompleteLocalEvents();
+  EXPECT_EQ(EventCollection::GetState(starter(), now), EventState::IsOver);
+  EXPECT_EQ(EventCollection::GetState(*events().GetEventByEdition(1), now), EventState::IsHappening);
+  // It stays over, and collectable by who joined it, through the next poll and the next start.
+  Poll();
+  EXPECT_THAT(Playable(), UnorderedElementsAre(1, OrvikPlayerEventsService::kStarterEdition));
+  game.Restart();
+  Poll();
+  EXPECT_EQ(EventCollection::GetState(starter(), game.Resolve<ServerClock>().CurrentServerTime()), EventState::IsOver);
+}
+
 // A network that misbehaves or lies leaves nothing behind that could pass for a version.
 TEST_F(LiveEventsTest, TheDownloadTakesOnlyWholeVersionsUnderPlainNames) {
   game.Start();

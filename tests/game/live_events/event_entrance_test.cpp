@@ -252,6 +252,25 @@ TEST_F(EventRoad, TheEndOpensTheEventScreenInsideAndAgainInTheMainGame) {
   EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Prizes!");
 }
 
+// The over screen's way back is the balloon's: with a bundle missing it runs the whole loading, which fetches it.
+TEST_F(EventRoad, TheOverScreenLeadsBackTheBalloonsWay) {
+  Schedule(game, kOneBoard, -kHour, 1 + 2.0 / 60);
+  StartInTown();
+  EnterByTheBalloon();
+  game.Run("wait 130");
+  ASSERT_TRUE(screens().IsShown<EventRewardScreen>());
+  std::filesystem::remove_all(game.dataFolder() / "cache/asset_bundles/main/story.hd");
+  int leaving = 0;
+  const Subscription counting = game.app().signalBus().Subscribe<OnLeavingEventSignal>([&] { ++leaving; });
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("tap EventRewardScreen/gotIt");
+  game.Run("until scene Loading");
+  game.Run("start");
+  EXPECT_EQ(leaving, 1);
+  EXPECT_EQ(Content(), "main_game");
+  EXPECT_TRUE(std::filesystem::exists(game.dataFolder() / "cache/asset_bundles/main/story.hd"));
+}
+
 // With a bundle missing the balloon joins at once and runs the whole loading, which fetches it: the event is then
 // joined, with its way back.
 TEST_F(EventRoad, WithABundleMissingTheWayInJoinsAndFetchesItFirst) {

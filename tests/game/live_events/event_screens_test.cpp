@@ -221,6 +221,21 @@ TEST_F(EventScreens, ARunningEventShowsEveryPrizeAndJoinsOnceBeforeEntering) {
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(kEdition));
 }
 
+// A family without a name is asked for one; "To the event" then takes it in.
+TEST_F(EventScreens, ANewNameLeadsOnIntoTheEvent) {
+  OpenEvent();
+  game.Run("tap EventRewardScreen/confirm");
+  game.Run("until screen SetNicknameScreen");
+  game.Run("tap SetNicknameScreen/name");
+  game.Run("type Tobin");
+  game.Run("tap SetNicknameScreen/confirm");
+  game.Run("until screen GenericScreen");
+  game.Run("tap GenericScreen/confirm");
+  game.Run("wait 3");
+  game.Run("until scene Game");
+  EXPECT_EQ(game.State()["content"].Dump(), "\"event_fixture\"");
+}
+
 TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   SyncScore(1e9);
   PlayAndEnd(1000);
@@ -282,6 +297,56 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   EXPECT_DOUBLE_EQ(Amount("hard_currency"), pearls + 100);
 }
 
+/// A moment of the collect at which the game is killed.
+struct CollectStep {
+  const char* name;
+  /// What the back end does with the collect's update.
+  std::optional<Fault::Kind> fault;
+};
+
+void PrintTo(const CollectStep& step, std::ostream* out) { *out << step.name; }
+
+class KilledWhileCollecting : public EventScreens, public testing::WithParamInterface<CollectStep> {};
+
+// A kill as the collect's answer is lost, or right after the prizes have been paid, before anything else is written:
+// back again, every prize is paid exactly once.
+TEST_P(KilledWhileCollecting, PaysEachPrizeOnce) {
+  const CollectStep& step = GetParam();
+  SyncScore(1e9);
+  PlayAndEnd(1000);
+  const double acorns = Amount("soft_currency");
+  const double pearls = Amount("hard_currency");
+  if (step.fault) game.server().Inject({.route = "PUT /api/players/updateplayer", .kind = *step.fault, .times = 1});
+  OpenEvent();
+  game.Run("tap EventRewardScreen/gotIt");
+  for (int frame = 0; frame < 600 && screens().IsShown<EventRewardScreen>(); ++frame) game.driver().WaitFrames(1);
+  game.Kill();
+  game.server().ClearFaults();
+  game.Start();
+  Poll();
+  if (!game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions().empty()) {
+    EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns);
+    EndWithTwoMilestones();
+    OpenEvent();
+    game.Run("tap EventRewardScreen/gotIt");
+    game.Run("wait 2");
+  }
+  EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns + 40 + 250);
+  EXPECT_DOUBLE_EQ(Amount("hard_currency"), pearls + 100);
+  EXPECT_TRUE(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions().empty());
+  game.Restart();
+  EXPECT_DOUBLE_EQ(Amount("soft_currency"), acorns + 40 + 250);
+  EXPECT_DOUBLE_EQ(Amount("hard_currency"), pearls + 100);
+  std::erase_if(game.log.errors, [](const std::string& line) {
+    return line.starts_with("WebRequest returned") || line.find("OnUpdatePlayerError") != std::string::npos;
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(At, KilledWhileCollecting,
+                         testing::Values(CollectStep{"AnswerLost", Fault::Kind::LoseAnswer},
+                                         CollectStep{"JustPaid", std::nullopt}),
+                         testing::PrintToStringParamName());
+
 TEST_F(EventScreens, ABoardThatCannotBeReadKeepsItsPrizesForTheNextCollect) {
   SyncScore(1e9);
   PlayAndEnd(0);
@@ -328,6 +393,9 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   ASSERT_EQ(list.children().size(), 30u) << "the family among its rivals";
   EXPECT_EQ(Handle<Text>(list.children().front()->Find("name")->Get<Text>())->text(), "Tobin");
   EXPECT_EQ(game.Resolve<LeaderboardManager>().GetPlayerPosition(), 1);
+  // The crew's title is a title, whatever the group's key.
+  EXPECT_EQ(Handle<Text>(game.app().scenes().root().Find("UILeaderboardScreen/crewTitle")->Get<Text>())->text(),
+            "Your group");
 
   // Whatever a name holds is shown as typed.
   auto& row = Template::Named(game.app(), "screens/uileaderboardscreen/row")->Instantiate<UILeaderboardItem>(list);

@@ -577,9 +577,10 @@ namespace {
 
 struct FakePermission : INotificationPermission {
   bool CanRequestAuthorization() const override { return !asked; }
-  void RequestAuthorization(std::function<void()> onAnswered) override {
-    asked = granted;
-    onAnswered();
+  // A refusal is final, as on a phone: the player is not asked again.
+  void RequestAuthorization(std::function<void(bool)> onAnswered) override {
+    asked = true;
+    onAnswered(granted);
   }
   bool asked = false;
   bool granted = false;
@@ -620,6 +621,16 @@ TEST_F(StoreTimedTrunkPrompt, AsksForNotificationsADayAfterTheFirstClaimUntilRef
   EXPECT_TRUE(Says("All right. You can turn them on in the settings later.")) << "the third refusal shrugs";
   Tap("PromptNotificationScreen/confirm");
   CollectTheTimedTrunk();
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>());
+}
+
+// The device's own question, once refused, is not put again; the refusal still counts.
+TEST_F(StoreTimedTrunkPrompt, CountsARefusalOfTheDevicesOwnQuestion) {
+  CollectTheTimedTrunk();
+  CollectTheTimedTrunk();
+  ASSERT_TRUE(screens().IsShown<PromptNotificationScreen>());
+  Tap("PromptNotificationScreen/confirm");
+  EXPECT_EQ(Attempts(), 1);
   EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>());
 }
 

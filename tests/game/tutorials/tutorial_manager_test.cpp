@@ -1,5 +1,9 @@
 #include "game/tutorials/tutorial_manager.h"
 
+#include <filesystem>
+
+#include "base/files.h"
+#include "base/json.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/activation_condition.h"
@@ -169,6 +173,41 @@ TEST_F(Tutorials, ARunThatEndsAtOnceLeavesTheBackKeyAlive) {
   manager().AddTutorial("brief", [&] { manager().RemoveTutorial("brief"); });
   EXPECT_THAT(Heard(), ElementsAre("end brief"));
   EXPECT_TRUE(screens().AllowHideUsingEscape());
+}
+
+TEST_F(Tutorials, TheEndOfOneNotQueuedLeavesTheRunningOneAlone) {
+  Start();
+  Meet("once");
+  EXPECT_THAT(Heard(), ElementsAre("start once"));
+  manager().RemoveTutorial("twice");
+  EXPECT_THAT(Heard(), IsEmpty());
+  EXPECT_TRUE(manager().IsActive("once"));
+  EXPECT_FALSE(screens().AllowHideUsingEscape());
+}
+
+// The end of the teaching is counted at the lesson that the main game's stages hold last.
+TEST_F(Tutorials, TheLastLessonOfTheGameIsTheLastOfTheMainGame) {
+  std::string last;
+  std::vector<Path> stages;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Path(QUILLFENS_CONTENT_FOLDER) / "data/main_game/stages"))
+    stages.push_back(entry.path());
+  std::ranges::sort(stages);
+  for (const Path& stage : stages) {
+    const auto records = Json::TryParse(ReadFile(stage).value_or(""));
+    ASSERT_TRUE(records) << stage;
+    for (const Json& record : records->AsArray()) {
+      const Json* type = record.isObject() ? record.Find("$type") : nullptr;
+      if (type && type->AsString().ends_with("TutorialData")) last = record["_id"].AsString();
+    }
+  }
+  Start();
+  std::string named;
+  lifetime += game.app().signalBus().Subscribe<OnTutorialStepSignal>(
+      [&](const OnTutorialStepSignal& step) { named = step.lastTutorialOfTheGame; });
+  manager().AddTutorial("brief", [&] { manager().RemoveTutorial("brief"); });
+  EXPECT_FALSE(last.empty());
+  EXPECT_EQ(named, last);
 }
 
 TEST_F(Tutorials, OneQueuedByTheEndOfAnotherStartsOnce) {

@@ -318,6 +318,8 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
   const Way ways[] = {
       {"BossFightConfirmationScreen", {"confirm"}},
       {"BossFightInfoScreen", {"duck", "jump", "ok"}},
+      // The event's screen, as its lesson or its HUD opens it: it is read and closed, or its prizes collected.
+      {"EventRewardScreen", {"gotIt", "cancel"}},
       {"GenericScreen", {"confirm"}},
       {"PromptNotificationScreen", {"cancel", "confirm"}},
       {"TradeScreen", {"cancel"}},

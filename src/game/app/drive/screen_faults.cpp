@@ -87,8 +87,12 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
   }
   std::vector<Seen> shown;
   for (auto item = first; item != sight.items().end(); ++item) {
-    // What was won flies over the dock for a moment and takes no taps.
-    if (item->node->Path().find("/floatingTexts/") != std::string::npos) continue;
+    // What was won flies over the dock for a moment and takes no taps; a floating reward drifts across the town to be
+    // caught, over whatever lies in its way.
+    const std::string path = item->node->Path();
+    if (path.find("/floatingTexts/") != std::string::npos || path.find("/floatingRewards/") != std::string::npos) {
+      continue;
+    }
     const Text* text = item->node->Get<Text>();
     Seen seen{.item = &*item, .rect = item->rect};
     if (text && !text->PlainText().empty()) {
