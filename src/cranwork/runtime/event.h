@@ -55,6 +55,8 @@ class IEvent {
   struct Found {
     Found() = default;
     Found(const Found& /*other*/) {}
+    // Keeps its own, which is as right for an object assigned to itself as for any other.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Found& operator=(const Found& /*other*/) { return *this; }
     ~Found() = default;
 
