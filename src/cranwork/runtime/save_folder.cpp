@@ -119,7 +119,6 @@ std::set<std::string> SaveFolder::Names() const {
 void SaveFolder::Write(Files files) {
   if (files.empty()) return;
   for (const auto& [name, bytes] : files) std::ignore = PathOf(name);
-  if (_deferUpTo) return WriteDeferred(std::move(files));
   FinishWrite();
 
   // Written over what a failed pass left, a journal that is cut short could look whole.
@@ -129,20 +128,6 @@ void SaveFolder::Write(Files files) {
   _disk->SyncFolder(_folder.parent_path());
   _unfinished = std::move(files);
   FinishWrite();
-}
-
-// The journal that is not the newest is replaced, so that a write cut short leaves the newest as it was.
-void SaveFolder::WriteDeferred(Files files) {
-  Files merged = _unfinished;
-  for (auto& [name, bytes] : files) merged[name] = std::move(bytes);
-  const int turn = _newestTurn == 1 ? 2 : 1;
-  const std::string text = Json(Json::Object{{"sequence", _sequence + 1}, {"files", ToJson(merged)}}).Dump();
-  _disk->Write(Turn(turn), text);
-  _disk->SyncFolder(_folder.parent_path());
-  ++_sequence;
-  _newestTurn = turn;
-  _unfinished = std::move(merged);
-  if (text.size() > *_deferUpTo) FinishWrite();
 }
 
 void SaveFolder::KeepAside(const std::string& name) {
@@ -165,8 +150,6 @@ Path SaveFolder::PathOf(const std::string& name) const {
 
 Path SaveFolder::Beside(std::string_view suffix) const { return Path(_folder) += suffix; }
 
-Path SaveFolder::Turn(int turn) const { return Beside(Format("{0}.{1}", kJournalSuffix, turn)); }
-
 void SaveFolder::ReadJournal() {
   // A journal that was cut short does not parse. No file was touched then, and the next write replaces it.
   const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix), Links::Refuse).value_or(""));
@@ -176,33 +159,6 @@ void SaveFolder::ReadJournal() {
   if (journal && journal->isObject() && std::ranges::all_of(journal->AsObject(), sound)) {
     _unfinished = FromJson<Files>(*journal);
   }
-  ReadTurns();
-}
-
-// The newest of the two deferred journals that is whole goes over what the other kind left, which a write of that
-// kind would have finished before any deferred one.
-void SaveFolder::ReadTurns() {
-  const auto sound = [](const Json::Member& file) {
-    return IsSafePathComponent(file.first) && (file.second.isString() || file.second.isNull());
-  };
-  std::optional<Files> newest;
-  std::int64_t newestSequence = 0;
-  for (const int turn : {1, 2}) {
-    const auto journal = Json::TryParse(ReadFile(Turn(turn), Links::Refuse).value_or(""));
-    const Json* sequence = journal && journal->isObject() ? journal->Find("sequence") : nullptr;
-    const Json* files = journal && journal->isObject() ? journal->Find("files") : nullptr;
-    if (!sequence || !sequence->isInteger() || !files || !files->isObject() ||
-        !std::ranges::all_of(files->AsObject(), sound)) {
-      continue;
-    }
-    if (newest && sequence->AsInteger() <= newestSequence) continue;
-    newest = FromJson<Files>(*files);
-    newestSequence = sequence->AsInteger();
-    _newestTurn = turn;
-  }
-  if (!newest) return;
-  _sequence = std::max(_sequence, newestSequence);
-  for (auto& [name, bytes] : *newest) _unfinished[name] = std::move(bytes);
 }
 
 void SaveFolder::FinishWrite() {
@@ -219,12 +175,6 @@ void SaveFolder::FinishWrite() {
   }
   _disk->SyncFolder(_folder);
   _disk->Remove(Beside(kJournalSuffix));
-  // The older journal goes first: the newest alone, left by a kill, only replaces the files again.
-  if (_newestTurn != 0) {
-    _disk->Remove(Turn(3 - _newestTurn));
-    _disk->Remove(Turn(_newestTurn));
-    _newestTurn = 0;
-  }
   _unfinished.clear();
 }
 

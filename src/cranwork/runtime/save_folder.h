@@ -59,11 +59,6 @@ class SaveFolder {
 
   [[nodiscard]] const Path& path() const { return _folder; }
 
-  /// Leaves the files to be replaced once the journal has grown past `bytes`, rather than at each write, so that a
-  /// write costs the disk one file. The journal then holds what the files lack: reads are answered from it, and
-  /// opening the folder finishes it. Two journals take turns, so that the one being replaced is never the only copy.
-  void DeferFiles(std::size_t bytes) { _deferUpTo = bytes; }
-
   // These throw `FileError`, also for a name that is not one safe path component.
 
   /// A link is refused, as a file that cannot be read.
@@ -79,22 +74,13 @@ class SaveFolder {
  private:
   [[nodiscard]] Path PathOf(const std::string& name) const;
   [[nodiscard]] Path Beside(std::string_view suffix) const;
-  [[nodiscard]] Path Turn(int turn) const;
   void ReadJournal();
-  void ReadTurns();
-  void WriteDeferred(Files files);
   void FinishWrite();
 
   Path _folder;
   std::unique_ptr<SaveDisk> _disk;
   /// What the journal holds and the folder may not yet.
   Files _unfinished;
-  /// None while files are replaced at each write.
-  std::optional<std::size_t> _deferUpTo;
-  /// The journal of the two that holds `_unfinished`, 1 or 2; 0 when neither may be on the disk.
-  int _newestTurn = 0;
-  /// Of the newest journal that was ever read or written here, so that one left behind never passes for newer.
-  std::int64_t _sequence = 0;
 };
 
 }  // namespace qf::cranwork

@@ -71,18 +71,9 @@ std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
   return std::make_unique<OrvikTimerService>(m_application.Resolve<ServerClock>(), environment().listener);
 }
 
-namespace {
-
-constexpr std::size_t kDeferredJournalBytes = 2048;
-
-}  // namespace
-
 std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& timers,
                                                                           cranwork::IEventManager& events) {
-  // Each pass writes its journal alone; the records follow once the journal has grown to a few of them.
-  cranwork::SaveFolder folder = OpenSaveFolder();
-  folder.DeferFiles(kDeferredJournalBytes);
-  return std::make_unique<QuillfensJsonSerializer>(std::move(folder), timers, m_application.Resolve<ServerClock>(),
+  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(),
                                                    events, m_application.Resolve<PlayerPersistenceManager>());
 }
 

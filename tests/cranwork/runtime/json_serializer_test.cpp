@@ -70,14 +70,8 @@ class FaultyDisk final : public SaveDisk {
 
 /// One run of a program that keeps four records in `root`/save.
 struct Session {
-  explicit Session(const TempFolder& root, FaultPlan faults = {}, std::optional<std::size_t> deferUpTo = {})
-      : plan(faults), serializer(Folder(root, deferUpTo)) {}
-
-  SaveFolder Folder(const TempFolder& root, std::optional<std::size_t> deferUpTo) {
-    SaveFolder folder(root / "save", std::make_unique<FaultyDisk>(plan));
-    if (deferUpTo) folder.DeferFiles(*deferUpTo);
-    return folder;
-  }
+  explicit Session(const TempFolder& root, FaultPlan faults = {})
+      : plan(faults), serializer(SaveFolder(root / "save", std::make_unique<FaultyDisk>(plan))) {}
 
   std::shared_ptr<Counter> Open(const std::string& id) {
     auto record = std::make_shared<Counter>(id, serializer, timers);
@@ -378,35 +372,6 @@ TEST(WritePass, AfterAFailureTheNextPassWritesTheSameRecordsAndIsAsSafe) {
       killed = !session.TryPass({}, 0);
       EXPECT_THAT(Session(root).State(), AnyOf("3330", killed ? "1001" : "", killed ? "2220" : ""));
     }
-  }
-}
-
-// With the files deferred, what the journals alone hold is kept through a pass, a replacing of the files or a recovery
-// that is stopped at any step, and each pass lands whole or not at all: the files may follow at every pass or at none.
-TEST(WritePass, DeferredKeepsWhatOnlyTheJournalsHoldWhereverItIsStopped) {
-  const LogCapture log;
-  for (const std::size_t deferUpTo : {std::size_t{1} << 20, std::size_t{1}}) {
-    std::set<std::string> outcomes;
-    for (const Fault fault : {Fault::Failure, Fault::Kill}) {
-      for (int step = 0, interrupted = true; interrupted; ++step) {
-        for (int recoveryStep = 0, recoveryInterrupted = true; recoveryInterrupted; ++recoveryStep) {
-          SCOPED_TRACE(Format("files after {0} bytes, step {1}, recovery step {2}", deferUpTo, step, recoveryStep));
-          const TempFolder root;
-          Session first(root, {}, deferUpTo);
-          ASSERT_TRUE(first.TryPass({"a", "b", "c", "d"}, 1));
-          ASSERT_TRUE(first.TryPass({"a"}, 2));
-          first.plan = {fault, step};
-          interrupted = !first.TryPass({"b", "c"}, 3);
-
-          Session second(root, {fault, recoveryStep}, deferUpTo);
-          recoveryInterrupted = second.plan.struck;
-          const std::string state = second.State();
-          EXPECT_EQ(Session(root).State(), state);
-          outcomes.insert(state);
-        }
-      }
-    }
-    EXPECT_THAT(outcomes, ElementsAre("2111", "2331")) << deferUpTo;
   }
 }
 
