@@ -91,6 +91,7 @@ void UIGoalPanel::OnStart() {
   UpdateProgress();
 
   const auto stage = m_content->currentStage();
+  // The row places the items, so one template serves a slot on the left, in the middle or on the right alike.
   for (int slot = 0; slot < stage->numGoalSlots(); ++slot) {
     if (!stage->GetActiveGoal(slot)) continue;
     m_goalItems.emplace_back(&m_goalItemTemplate->Instantiate<GoalItem>(*m_goalItemContainer))->SetGoal(stage, slot);

@@ -48,6 +48,9 @@ void GoalStory::SetPlayback(bool canPlay) {
 }
 
 void GoalStory::WarnOfFinalStage() {
+  // The warning tells of the end of the main story. A live event always stands on its last stage, and must neither
+  // tell it nor use up the main game's one warning.
+  if (!IsMainGame(m_content.get())) return;
   const cranwork::Stage& stage = *m_content->currentStage();
   // It comes with the second goal beyond those required.
   const bool isDue = stage.stageSavedData().GetNumberOfCompletedGoals() == stage.stageData()._numberOfGoalsRequired + 1;

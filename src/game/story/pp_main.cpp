@@ -65,7 +65,7 @@ void PPMain::OnCreated() {
 }
 
 void PPMain::QueueScene(const std::string& id) {
-  if (!m_plotPointDataProvider->Has(id)) return LogInfo(" Plot point with ID {0} doesn't exist", id);
+  if (!m_plotPointDataProvider->Has(id)) return LogError(" Plot point with ID {0} doesn't exist", id);
   m_plotPointManager->QueueSequence(m_plotPointDataProvider->GetData<PlotPointSequenceData>(id));
 }
 

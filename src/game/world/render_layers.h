@@ -16,7 +16,9 @@ namespace qf::game {
 
 inline constexpr std::string_view kHeroMomentLayer = "HeroMoment";
 
-/// Moves the graphic, canvas or sorting group on its node between layers, and remembers where it has been.
+/// Moves the graphic, canvas or sorting group on its node between layers, and remembers where it has been. One kind
+/// serves every drawable, since all of them sort through `Sorted`; a switch leaves a `<mask>`'s clipping as it was, so
+/// the towns whose figures show only inside masks need no switcher of their own.
 class SwitchComponentLayer final : public Component {
  public:
   void SwitchLayer(std::string_view layerName);

@@ -2,6 +2,7 @@
 
 #include "cranwork/runtime/saved_data.h"
 #include "cranwork/testing/dummy_services.h"
+#include "support/faulty_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -22,50 +23,6 @@ struct Counter final : BaseSavedData {
   }
 
   int _value = 0;
-};
-
-enum class Fault {
-  /// One operation fails, a write half done, and the program goes on.
-  Failure,
-  /// From that operation on, nothing more reaches the disk.
-  Kill,
-};
-
-struct FaultPlan {
-  Fault fault = Fault::Failure;
-  /// How many operations succeed first; negative for no fault.
-  int countdown = -1;
-  bool struck = false;
-};
-
-class FaultyDisk final : public SaveDisk {
- public:
-  explicit FaultyDisk(FaultPlan& plan) : SaveDisk(Flush::No), _plan(plan) {}
-
-  void Write(const Path& file, std::string_view bytes) override {
-    if (_plan.countdown == 0) SaveDisk::Write(file, bytes.substr(0, bytes.size() / 2));
-    Step(file);
-    SaveDisk::Write(file, bytes);
-  }
-  void Remove(const Path& file) override {
-    Step(file);
-    SaveDisk::Remove(file);
-  }
-  void Move(const Path& file, const Path& target) override {
-    Step(file);
-    SaveDisk::Move(file, target);
-  }
-  void SyncFolder(const Path& folder) override { Step(folder); }
-
- private:
-  void Step(const Path& path) {
-    const bool dead = _plan.struck && _plan.fault == Fault::Kill;
-    if (_plan.countdown-- != 0 && !dead) return;
-    _plan.struck = true;
-    throw FileError("change", path, ENOSPC);
-  }
-
-  FaultPlan& _plan;
 };
 
 /// One run of a program that keeps four records in `root`/save.

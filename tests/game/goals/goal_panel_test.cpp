@@ -9,6 +9,8 @@
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_cache.h"
 #include "cranwork/story/story_events.h"
+#include "engine/application.h"
+#include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -53,7 +55,12 @@ class FixedReward final : public Reward {
 
 class GoalPanel : public testing::Test {
  protected:
-  GoalPanel() { Start(); }
+  GoalPanel() : GoalPanel("") {}
+  /// The server serves these remote settings from the first start.
+  explicit GoalPanel(std::string_view settings) {
+    if (!settings.empty()) game.server().Publish("remote_settings.json", settings);
+    Start();
+  }
 
   void Start() {
     listening.End();
@@ -202,6 +209,32 @@ TEST_F(GoalPanel, WarnsOnceOfTheFinalStageAndTellsOfThoseThatAnUpdateBrings) {
   Start();
   Start();
   EXPECT_THAT(scenes, ElementsAre("last_stage_warning", "new_stage_available"));
+}
+
+/// The starter event, which comes with the first stage.
+class GoalPanelInAnEvent : public GoalPanel {
+ protected:
+  GoalPanelInAnEvent()
+      : GoalPanel(R"({"min_stage_to_show_event": 1, "starter_event_content_id": "event_local",
+                      "starter_event_duration": 8, "starter_event_tutorial_enabled": false})") {}
+};
+
+// A live event's only stage is its last, but the end of the main story is not the event's to tell: it neither plays
+// that scene nor uses up the main game's warning.
+TEST_F(GoalPanelInAnEvent, ItsLastStageLeavesTheFinalStageWarningToTheMainGame) {
+  game.Run("until node eventBalloon_event_local");
+  game.Run("tap eventBalloon_event_local");
+  game.Run("until node EventRewardScreen/confirm");
+  game.Run("tap EventRewardScreen/confirm");
+  game.Run("wait 6");
+  game.Start();
+  ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+  ASSERT_TRUE(content().nextStageId().empty());
+
+  const_cast<StageData&>(stage().stageData())._numberOfGoalsRequired = 1;
+  ClaimUntil(3);
+  EXPECT_THAT(scenes, IsEmpty());
+  EXPECT_FALSE(game.app().preferences().HasKey("FinalStage"));
 }
 
 TEST_F(GoalPanel, TheLastStageAnnouncesMoreInPlaceOfTheCount) {

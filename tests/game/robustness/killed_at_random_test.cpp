@@ -9,6 +9,7 @@
 #include "game/app/drive/player.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/local_save.h"
+#include "support/faulty_disk.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -68,33 +69,6 @@ TEST_P(KilledAtRandom, LosesNoMoreThanTheLastHalfSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Seed, KilledAtRandom, testing::Values(1, 2));
 
-/// A disk on which the process dies after a number of changes: from then on, nothing more reaches it.
-class DyingDisk final : public cranwork::SaveDisk {
- public:
-  explicit DyingDisk(int& countdown) : SaveDisk(Flush::No), m_countdown(countdown) {}
-
-  void Write(const Path& file, std::string_view bytes) override {
-    Step(file);
-    SaveDisk::Write(file, bytes);
-  }
-  void Remove(const Path& file) override {
-    Step(file);
-    SaveDisk::Remove(file);
-  }
-  void Move(const Path& file, const Path& target) override {
-    Step(file);
-    SaveDisk::Move(file, target);
-  }
-  void SyncFolder(const Path& folder) override { Step(folder); }
-
- private:
-  void Step(const Path& path) {
-    if (m_countdown-- <= 0) throw FileError("change", path, EIO);
-  }
-
-  int& m_countdown;
-};
-
 // The start that restores damaged records is killed after a chance number of changes to the disk, again and again;
 // every start after brings back the town as it was, since the copies outlive the kills.
 TEST(KilledWhileRestoring, LosesNothing) {
@@ -111,11 +85,11 @@ TEST(KilledWhileRestoring, LosesNothing) {
     WriteFile(folder / (std::string(record) + ".json"), "{}");
   }
 
-  int countdown = 0;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<DyingDisk>(countdown); }};
+  FaultPlan plan;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
   for (int kill = 0; kill < 6; ++kill) {
-    countdown = random.Range(0, 12);
-    SCOPED_TRACE(Format("killed after {0} changes", countdown));
+    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
+    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
     game.Launch();
     game.app().container().BindInstance(disks);
     game.Start();

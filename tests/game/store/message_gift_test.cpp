@@ -55,10 +55,15 @@ void CloseEverything(TestGame& game) {
   FAIL() << "the screens stay";
 }
 
-void Collect(TestGame& game) {
+/// Opens the inbox from the HUD, on its letter.
+void Open(TestGame& game) {
   game.Run("until node inboxButton");
   game.Run("tap inboxButton");
   game.Run("until node MessageGiftScreen/collect");
+}
+
+void Collect(TestGame& game) {
+  Open(game);
   game.Run("tap MessageGiftScreen/collect");
 }
 
@@ -68,9 +73,7 @@ TEST(MessageGiftTest, ALetterShowsAsWrittenAndItsGiftsAreGrantedOnceAsShown) {
   game.Start();
   const double pearls = Amount(game, "hard_currency");
   const double acorns = Amount(game, "soft_currency");
-  game.Run("until node inboxButton");
-  game.Run("tap inboxButton");
-  game.Run("until node MessageGiftScreen/collect");
+  Open(game);
   // Neither markup nor a format: the back end's words as they are.
   auto* screen = game.Find<MessageGiftScreen>();
   ASSERT_NE(screen, nullptr);
@@ -126,9 +129,7 @@ TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensOneTrunkAndShowsTheOneItGrants) {
   game.Start();
   const double pearls = Amount(game, "hard_currency");
   const double acorns = Amount(game, "soft_currency");
-  game.Run("until node inboxButton");
-  game.Run("tap inboxButton");
-  game.Run("until node MessageGiftScreen/collect");
+  Open(game);
   auto* screen = game.Find<MessageGiftScreen>();
   ASSERT_NE(screen, nullptr);
   std::vector<std::string> labels;

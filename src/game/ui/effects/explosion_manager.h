@@ -20,7 +20,8 @@ class IExplosionTarget {
 
 /// Both may be empty. They can come a second or more later, so guard those whose object may be gone by then.
 struct ExplosionCallbacks {
-  /// Exactly once, whatever happens short of the scene's end; inside the call when there is nothing to fly.
+  /// Exactly once, whatever happens short of the scene's end; inside the call when there is nothing to fly. Also when
+  /// there is no counter to fly to, or the target was already moving: callers hold input or a queue until it comes.
   std::function<void()> onFinished;
   /// With its index, for each icon.
   std::function<void(int)> onIconArrived;
