@@ -33,7 +33,8 @@ class EventPools {
   /// The number of registered types.
   [[nodiscard]] std::size_t size() const { return _pools.size(); }
 
-  /// None for a type that is not registered.
+  /// None for a type that is not registered. The last event back is the first out: once reset, one idle event of a
+  /// type is as good as another, and the one just used is warm.
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
     Pool* pool = _pools.Find(type);
     if (!pool) return nullptr;

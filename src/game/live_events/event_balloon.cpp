@@ -1,5 +1,6 @@
 #include "game/live_events/event_balloon.h"
 
+#include "base/format.h"
 #include "base/log.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/progression/event_content_service.h"
@@ -30,6 +31,7 @@ void EventBalloonData::Describe(Fields& f) {
   f("m_timeLabel", m_timeLabel);
   f("m_icon", m_icon);
   f("m_iconBackground", m_iconBackground);
+  f("m_bubble", m_bubble);
   f("eventWaitKey", m_eventWaitKey);
   f("enterEventKey", m_enterEventKey);
   f("eventCollectKey", m_eventCollectKey);
@@ -38,6 +40,7 @@ void EventBalloonData::Describe(Fields& f) {
 Button& EventBalloonData::button() const { return *m_button; }
 
 void EventBalloonData::OnCreated() {
+  if (m_bubble) m_plainBubble = m_bubble->sprite();
   lifetime() += m_button->onClick().Subscribe([this] {
     if (m_onClick) m_onClick();
   });
@@ -75,6 +78,7 @@ void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titl
   m_event = event;
   // A play taps the balloon of the event it means: "eventBalloon_event_local".
   node().SetName("eventBalloon_" + event.content);
+  if (m_bubble) m_bubble->SetSprite(BubbleOf(event));
   m_titleKey = std::move(titleKey);
   m_onClick = std::move(onClick);
   // In the dock a card would be too small to read: the prize shows as its currency's picture.
@@ -107,6 +111,15 @@ void EventBalloonData::RefreshData() {
 }
 
 std::string EventBalloonData::Title(const std::string& timeText) const { return m_i18n->Get(m_titleKey, timeText); }
+
+SpriteRef EventBalloonData::BubbleOf(const veltrane::Event& event) const {
+  constexpr std::string_view kPng = ".png";
+  if (!m_plainBubble || !m_plainBubble->path().ends_with(kPng)) return m_plainBubble;
+  const std::string& path = m_plainBubble->path();
+  const auto own =
+      Sprite::Load(app(), Format("{0}_{1}{2}", path.substr(0, path.size() - kPng.size()), event.content, kPng));
+  return own ? own : m_plainBubble;
+}
 
 std::shared_ptr<const EventCurrencyRewardData> EventBalloonData::GrandPrize(const veltrane::Event& event) const {
   const auto settings = container().Resolve<cranwork::EventContentService>().GetEventSettings(event.content);

@@ -61,12 +61,15 @@ class EventBalloonData final : public Component {
   /// The event's own glow, or the main game's.
   [[nodiscard]] SpriteRef GlowIcon(const veltrane::Event& event) const;
   [[nodiscard]] std::string Title(const std::string& timeText) const;
+  /// The event's own bubble, `…_{event content}` beside the template's, where there is one.
+  [[nodiscard]] SpriteRef BubbleOf(const veltrane::Event& event) const;
 
   Handle<Button> m_button;
   Handle<Text> m_title;
   Handle<Text> m_timeLabel;
   Handle<Image> m_icon;
   Handle<Node> m_iconBackground;
+  Handle<Image> m_bubble;
   std::string m_eventWaitKey = "button.await_event";
   std::string m_enterEventKey = "word.event";
   std::string m_eventCollectKey = "event_hud.collect_rewards";
@@ -76,6 +79,7 @@ class EventBalloonData final : public Component {
   std::string m_titleKey;
   std::function<void()> m_onClick;
   bool m_hasIcon = false;
+  SpriteRef m_plainBubble;
   std::optional<Millis> m_countdownTo;
 
   Injected<ActiveContent> m_activeContent{this};

@@ -3,12 +3,18 @@
 #include <map>
 #include <set>
 
+#include "base/format.h"
 #include "base/text.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/inject/container.h"
+#include "game/live_events/content_event_manager.h"
+#include "game/live_events/event_fair_fixture.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
 #include "server/server.h"
 #include "support/test_game.h"
+#include "veltrane/resources/players.h"
+#include "veltrane/sdk.h"
 #include "vendors/notifications.h"
 
 namespace qf::game {
@@ -107,9 +113,6 @@ const std::set<std::string> kFlowsSeen{"softCurrencyIn", "softCurrencyOut", "har
 
 /// Those that the runs below do not send, and why. One of them that is sent is an excuse gone stale.
 const std::map<std::string, std::string> kExpectedMissing{
-    {"eventsInfo", "the starter event has no board, and the runs enter no event of the back end"},
-    {"eventLeaderboardReward",
-     "the starter event has no board to give prizes, and the runs enter no event of the back end"},
     {"debugOpen", "it has no parameters of its own, so the catalogue never delivers it"},
     {"firebaseIntegration", "the desktop has no remote prediction service to answer"},
     {"error", "a clean play fails nowhere"},
@@ -158,10 +161,30 @@ void BuyAPearlBundle(TestGame& game) {
   game.Run("wait 5");
 }
 
+/// Edition 1 of the fair, with a board whose first ten places win pearls, from an hour ago for another two minutes.
+void ScheduleTheFair(TestGame& game) {
+  game.server().Publish("remote_settings.json", R"({"min_stage_to_show_event": 1, "time_to_check_for_new_events": 30,
+                                                    "event_leaderboard_reward_enabled": true})");
+  Json content = Json::Parse(fixture::kFairContent);
+  content.Set("ILeaderboardRewardsData",
+              Json::Parse(R"([{"$type": "LeaderboardRewardsData", "_id": "event_fair_board", "contentId": "event_fair",
+                               "resource": "PlayersListGold", "position": 10, "rewardIds": ["event_fair_board_pearls"]}])"));
+  Json rewards = content["IRewardData"];
+  rewards.AsArray().push_back(Json::Parse(R"({"$type": "CurrencyRewardData", "_id": "event_fair_board_pearls",
+                                              "_currencyId": "hard_currency", "_min": 10, "_max": 10})"));
+  content.Set("IRewardData", rewards);
+  game.server().Publish("dev/1.0/game_data/event_fair.zip", WriteZip({{"event_fair.json", content.Dump()},
+                                                                      {"event_fair_stage.json", fixture::kFairStage}}));
+  game.server().Publish("backend/events.json",
+                        Format(R"([{"Id": 1, "Content": "event_fair", "StartDate": "{0}", "Duration": {1},
+                  "Leaderboards": [{"Name": "fair", "Capacity": 50, "AttributeNames": ["currency_amount"]}]}])",
+                               ToIso8601(game.clock().UtcNow() - kHour), 1 + 2.0 / 60));
+}
+
 // The game's runs report every event of the catalogue that their systems send, each with its parameters in the
 // catalogue's order: a run with the lessons to the second stage, with real money spent and a notice opened, a run
 // to the starter event, which is entered, and one that catches the floating reward, multiplies it and replays the
-// first memento.
+// first memento, and one that joins an edition of the back end with a board and collects its prizes at its end.
 TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
   std::map<std::string, std::vector<std::vector<std::string>>> seen;
   {
@@ -204,6 +227,25 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
           "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
           "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1", "tap mementosTab", "wait 1",
           "tap stage_001", "tap attic/details/watch", "wait 2"}) {
+      game.Run(command);
+    }
+    Collect(game, seen);
+  }
+  {
+    TestGame game;
+    ScheduleTheFair(game);
+    game.Start();
+    Lifetime named;
+    game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(named, "Tobin");
+    game.Run("wait 1");
+    auto& events = *game.Find<ContentEventManager>();
+    events.CheckServerNow();
+    for (int second = 0; second < 20 && events.isCheckingServer(); ++second) game.Run("wait 0.5");
+    for (const char* command :
+         {"until node eventBalloon_event_fair", "tap eventBalloon_event_fair", "until node EventRewardScreen/confirm",
+          "tap EventRewardScreen/confirm", "wait 3", "until scene Game", "start", "wait 130",
+          "until node EventRewardScreen/gotIt", "tap EventRewardScreen/gotIt", "wait 3", "until scene Game", "start",
+          "until node EventRewardScreen/gotIt", "tap EventRewardScreen/gotIt", "wait 3"}) {
       game.Run(command);
     }
     Collect(game, seen);

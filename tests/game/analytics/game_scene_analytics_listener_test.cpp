@@ -20,6 +20,7 @@
 #include "game/live_events/leaderboard_manager.h"
 #include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_item.h"
 #include "game/store/store_manager.h"
 #include "support/test_game.h"
@@ -90,6 +91,47 @@ TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportsOfWhatIsMissing) {
   game.Run("wait 1");
   EXPECT_EQ(Reported(game, "dialogEvent").size(), dialogs);
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
+  EXPECT_EQ(game.State()["scene"], "Game");
+}
+
+// A reward that the game does not know, of a target or of an offer bought, or a target without one, is not
+// reported, and nothing fails.
+TEST(GameSceneAnalyticsListenerTest, LeavesOutTheReportOfARewardThatIsMissing) {
+  TestGame game;
+  game.Start();
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  bool hit = false;
+  for (const auto& generator : framework.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+    auto* target = const_cast<cranwork::GeneratorUnitTargetData*>(
+        generator->generatorUnitTargetSequence().GetGeneratorUnitTarget(0));
+    if (!target || target->_rewardId.empty()) continue;
+    const std::string kept = target->_rewardId;
+    for (const std::string rewardId : {"no_such_reward", ""}) {
+      SCOPED_TRACE(rewardId);
+      target->_rewardId = rewardId;
+      framework.Resolve<cranwork::IEventManager>().Send<cranwork::GeneratorUnitTargetHitEvent>(generator, 0, 1);
+      game.Run("wait 0.5");
+      EXPECT_THAT(Reported(game, "gachaOpened"), testing::IsEmpty());
+    }
+    target->_rewardId = kept;
+    hit = true;
+    break;
+  }
+  ASSERT_TRUE(hit) << "a target with a reward";
+
+  // An offer bought whose reward is unknown grants nothing, and reports nothing.
+  const auto offer =
+      std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID("promo_offer_season_04"));
+  ASSERT_TRUE(offer);
+  auto& rewardIds = const_cast<std::vector<std::string>&>(offer->rewardIds());
+  const auto keptIds = std::exchange(rewardIds, {"no_such_reward"});
+  const auto flows = Reported(game, "hardCurrencyIn").size() + Reported(game, "softCurrencyIn").size();
+  offer->ClaimRewards();
+  game.Run("wait 0.5");
+  rewardIds = keptIds;
+  EXPECT_EQ(Reported(game, "hardCurrencyIn").size() + Reported(game, "softCurrencyIn").size(), flows);
+  EXPECT_THAT(game.log.errors, testing::Each(testing::HasSubstr("no_such_reward")));
+  game.log.errors.clear();
   EXPECT_EQ(game.State()["scene"], "Game");
 }
 

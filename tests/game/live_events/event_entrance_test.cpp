@@ -8,6 +8,7 @@
 #include "engine/assets/zip_archive.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "event_fair_fixture.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_balloon.h"
@@ -152,7 +153,13 @@ TEST_F(EventRoad, TheBalloonLeadsIntoTheEventAndBackAndInAgain) {
   (void)game.server().TakeRequestLog();
   // The loading screen takes the look of the fair, whose data came after the main game's.
   EXPECT_EQ(game.Resolve<ContentResourcesManager>().GetContentResources("event_fair")->contentId(), "event_fair");
-  EnterByTheBalloon();
+  TapEnter(game);
+  FramesUntil(game, [&] { return game.Find<LoadingScreen>(Search::All)->IsShown(); });
+  EXPECT_TRUE(Shows("LoadingScreen/event"));
+  // The fair brings no bubble of its own, and keeps the dock's.
+  EXPECT_THAT(At("eventBalloon_event_fair").Get<Image>()->sprite()->path(), testing::EndsWith("bubble.png"));
+  EXPECT_FALSE(Shows("LoadingScreen/initial"));
+  AwaitTown(game);
   EXPECT_EQ(Content(), "event_fair");
   EXPECT_THAT(Joined(), ElementsAre(1));
   EXPECT_EQ(Joins(), 1);

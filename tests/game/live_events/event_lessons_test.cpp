@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/drive/sight.h"
+#include "engine/render/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -64,6 +65,8 @@ TEST_F(EventLessons, TheStarterLessonPointsAtItsBalloonUntilTapped) {
     game.Restart();
   }
   ASSERT_NE(Balloon(), nullptr);
+  // The event's balloon is its own: in the colour of its town, not the dock's plain bubble.
+  EXPECT_THAT(Balloon()->node().Get<Image>()->sprite()->path(), testing::HasSubstr("bubble_event_local"));
   EXPECT_EQ(Pointed(), Balloon());
   game.Kill();
   game.Start();

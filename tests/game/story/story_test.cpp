@@ -29,6 +29,7 @@
 #include "game/story/title_screens.h"
 #include "game/ui/celebration.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
+#include "game/ui/dialogs/prompt_notification_screen.h"
 #include "game/ui/screens/screen_signals.h"
 #include "support/test_town.h"
 #include "vendors/notifications.h"
@@ -273,6 +274,30 @@ TEST_F(Story, TheNotificationPromptWaitsForTheAnswerAndIsPassedOverWhereNobodyMa
   Wait(1);
   EXPECT_EQ(player().currentFrameIndex(), 4);
   EXPECT_FALSE(screens().AnyScreenShown());
+}
+
+// The scene that the timed trunk's lesson plays at its end asks in its own words, and then through the prompt.
+TEST_F(Story, TheTimedTrunksLessonSceneAsksForLeaveToNotify) {
+  struct Permission final : INotificationPermission {
+    bool CanRequestAuthorization() const override { return !answer; }
+    void RequestAuthorization(std::function<void(bool)> onAnswered) override { answer = std::move(onAnswered); }
+    std::function<void(bool)> answer;
+  };
+  const auto permission = std::make_shared<Permission>();
+  player().container().BindInstance<INotificationPermission>(*permission);
+  auto& provider = game.Resolve<OrvikPlotPointDataProvider>();
+  ASSERT_TRUE(provider.Has("ios_prompt_after_timer_trunk"));
+  game.Resolve<PPManager>().QueueSequence(provider.GetData<PlotPointSequenceData>("ios_prompt_after_timer_trunk"));
+  Wait(1.5);
+  EXPECT_FALSE(screens().IsShown<PromptNotificationScreen>()) << "the scene speaks first";
+  Tap("continueStory");
+  ASSERT_TRUE(screens().IsShown<PromptNotificationScreen>());
+  EXPECT_TRUE(Says("Shall I tell you when the next trunk is in?"));
+  Tap("PromptNotificationScreen/confirm");
+  ASSERT_TRUE(permission->answer);
+  permission->answer(true);
+  Wait(1);
+  EXPECT_THAT(ended, ElementsAre("ios_prompt_after_timer_trunk"));
 }
 
 TEST_F(Story, AMementoFliesToItsTabWhileInputIsOff) {

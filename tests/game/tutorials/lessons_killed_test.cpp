@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "game/app/drive/player.h"
+#include "game/services/prefs_manager.h"
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/effects/feedback_manager.h"
@@ -198,6 +199,42 @@ TEST(LessonsKilled, EachLessonKilledAsItIsMetComesBack) {
     EXPECT_EQ(game.Resolve<ITutorialManager>().GetTutorial(id)->amount(), 1);
   }
   EXPECT_THAT(killed, IsSupersetOf({"tutorial_claim_first_goal", "stage_4_timed_gacha"}));
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
+// The fifth stage shows the live events, and the lessons of the starter event are met there: the hand on the event's
+// balloon in the town, and then, inside, the walk through its HUD. Each ends, and the game is left unlocked.
+TEST(LessonsKilled, TheLessonsOfTheFifthStageAreMetThereAndEnd) {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  const auto starterDone = [&] { return game.Resolve<PrefsManager>().Get("starter_event_tutorial_done", false); };
+  game.Run("play stage 4");
+  EXPECT_FALSE(starterDone()) << "no lesson of the events before the fifth stage";
+  game.Run("play stage 5");
+  game.Run("wait 2");
+  // The player follows the hand to the balloon, unless the stage's play has done so already.
+  if (!starterDone()) {
+    const Button* pointed = game.Resolve<TutorialPointer>().target();
+    ASSERT_TRUE(pointed && pointed->node().IsWithin(*game.app().scenes().root().Find("eventBalloon_event_local")));
+  }
+  for (const char* command : {"tap eventBalloon_event_local", "until node EventRewardScreen/confirm",
+                              "tap EventRewardScreen/confirm", "wait 6", "start"}) {
+    game.Run(command);
+  }
+  EXPECT_TRUE(starterDone());
+  ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+  Play play(game);
+  auto& lessons = game.Resolve<ITutorialManager>();
+  for (const double until = game.clock().RealSeconds() + kMostForALesson;
+       (!lessons.GetTutorial("event_local_tutorial") || lessons.GetTutorial("event_local_tutorial")->amount() == 0) &&
+       game.clock().RealSeconds() < until;) {
+    play.Chunk();
+  }
+  ASSERT_TRUE(lessons.GetTutorial("event_local_tutorial"));
+  EXPECT_EQ(lessons.GetTutorial("event_local_tutorial")->amount(), 1);
+  game.Run("wait 1");
+  if (!lessons.HasActiveTutorial() && LessonShown(game).empty()) ExpectUnlocked(game);
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
