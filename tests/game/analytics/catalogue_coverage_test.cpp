@@ -9,9 +9,8 @@
 #include "engine/inject/container.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_fair_fixture.h"
-#include "game/store/store_item.h"
-#include "game/store/store_manager.h"
 #include "server/server.h"
+#include "support/store_purchases.h"
 #include "support/test_game.h"
 #include "veltrane/resources/players.h"
 #include "veltrane/sdk.h"
@@ -147,18 +146,6 @@ void Collect(const TestGame& game, std::map<std::string, std::vector<std::vector
     for (const Json& parameter : (*call)["parameters"].AsArray())
       names.push_back(parameter.AsArray().front().AsString());
   }
-}
-
-void BuyAPearlBundle(TestGame& game) {
-  auto& store = game.Resolve<IStoreManager>();
-  for (const auto& item : store.StoreItems()) {
-    if (item->Category() != StoreItemCategory::HARD_CURRENCY_BUNDLE) continue;
-    store.BuyProduct(item, {}, true);
-    break;
-  }
-  game.Run("until node PurchaseSheet/buy");
-  game.Run("tap PurchaseSheet/buy");
-  game.Run("wait 5");
 }
 
 /// Edition 1 of the fair, with a board whose first ten places win pearls, from an hour ago for another two minutes.

@@ -21,24 +21,12 @@
 #include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
-#include "game/store/store_item.h"
 #include "game/store/store_manager.h"
+#include "support/store_purchases.h"
 #include "support/test_game.h"
 
 namespace qf::game {
 namespace {
-
-void BuyAPearlBundle(TestGame& game) {
-  auto& store = game.Resolve<IStoreManager>();
-  for (const auto& item : store.StoreItems()) {
-    if (item->Category() != StoreItemCategory::HARD_CURRENCY_BUNDLE) continue;
-    store.BuyProduct(item, {}, true);
-    break;
-  }
-  game.Run("until node PurchaseSheet/buy");
-  game.Run("tap PurchaseSheet/buy");
-  game.Run("wait 5");
-}
 
 /// The parameters' names of each event of that name that the game's own catalogue has reported so far.
 std::vector<std::vector<std::string>> Reported(const TestGame& game, std::string_view name) {
