@@ -129,14 +129,16 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
 ///      private:
 ///       void TutorialAction(FinishCallback finishCallback) override;
 ///     };
-template <std::derived_from<TutorialData> DataType>
-class Tutorial : public BaseTutorial {
+///
+/// Kinds that share steps put them in a base of their own, derived from `BaseTutorial`, and name it second.
+template <std::derived_from<TutorialData> DataType, std::derived_from<BaseTutorial> Base = BaseTutorial>
+class Tutorial : public Base {
  public:
   using Data = DataType;
-  using BaseTutorial::BaseTutorial;
+  using Base::Base;
 
  protected:
-  [[nodiscard]] const Data& data() const { return static_cast<const Data&>(tutorialData()); }
+  [[nodiscard]] const Data& data() const { return static_cast<const Data&>(this->tutorialData()); }
 };
 
 /// A tutorial without a record or a condition. Its owner queues `ActiveLocalTutorial` under the id, and the kind
