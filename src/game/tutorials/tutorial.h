@@ -107,6 +107,8 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
  protected:
   /// Its first step points at the town or its tabs: met as a goal is claimed, it lets the reward's screens close first.
   [[nodiscard]] virtual bool StartsInTown() const { return false; }
+  /// As `PlayPlotPoint`, for a scene that the kind cannot do without: one that does not exist is logged.
+  void PlayOwnPlotPoint(std::string_view plotPointId);
 
  private:
   friend class TutorialKinds;
