@@ -73,8 +73,6 @@ class TutorialSteps : public Injectable {
   Injected<PPManager> m_plotPointManager{this};
 
  private:
-  friend class StoreTutorialSteps;
-
   Injected<ScreenManager> m_screens{this};
   Lifetime m_run;
   /// Counts the latest run, the first time it is called.
