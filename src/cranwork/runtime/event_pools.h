@@ -48,9 +48,13 @@ class EventPools {
   bool ReturnEventToPool(std::unique_ptr<IEvent>& event) {
     IEvent& returned = *event;
     returned.OnReturnToPool();
-    Pool* pool = _pools.Find(typeid(returned));
-    if (pool) pool->idle.push_back(std::move(event));
-    return pool != nullptr;
+    IEvent::Found& found = returned._found;
+    Pool* pool = found.poolOwner == _id ? static_cast<Pool*>(found.pool) : _pools.Find(typeid(returned));
+    if (!pool) return false;
+    found.poolOwner = _id;
+    found.pool = pool;
+    pool->idle.push_back(std::move(event));
+    return true;
   }
 
   /// Replaces every pool's idle events by new ones.
@@ -68,7 +72,9 @@ class EventPools {
   void Refill(Pool& pool) const;
 
   int _poolSize;
+  /// A pool, once made, stays where it is for as long as these pools last.
   TypeTable<Pool> _pools;
+  std::uint64_t _id = NewEventOwnerId();
 };
 
 }  // namespace qf::cranwork

@@ -106,8 +106,9 @@ std::string iOSSocialManager::GetUsername() const {
     return {};
   }
   const std::string name(Trim(account->userName));
+  // The service's name for an account without one is no name either, and is logged as such.
   if (ToLower(name) == IOS_DEFAULT_NAME) {
-    LogError("[iOSSocialManager].[GetUsername] The account has no name of its own.");
+    LogError("[iOSSocialManager].[GetUsername] Tried to get username before authenticating.");
     return {};
   }
   return name;

@@ -108,6 +108,7 @@ std::vector<ILiveEventSchedule::Edition> OrvikPlayerEventsService::PlayableEditi
 }
 
 const Event* OrvikPlayerEventsService::GetCurrentEventEdition(std::string_view contentId) const {
+  if (contentId.empty()) return nullptr;
   for (const int edition : PlayerEventEditions()) {
     const Event* event = m_events.Find(edition);
     if (event && (event->content == contentId || contentId == MAIN_GAME_CONTENT_ID)) return event;

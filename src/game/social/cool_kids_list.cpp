@@ -83,6 +83,7 @@ int CoolKidsListManager::GetInitialPosition() const {
     if (m_hasRanking) LogError("[CoolKidsListManager.GetIndexByFriendsAmount] No CoolKidsList can't be null!");
     return 1;
   }
+  // A stored place beyond the table (one saved with a longer table, or edited) would point the rows past its ends.
   if (m_storedPosition != 0) return std::clamp(m_storedPosition, 1, kidCount() + 1);
   const CoolKidsListSavedData& saved = m_list->savedData();
   const double friends = std::trunc(saved.FriendsTotalAmount() - saved.FriendsStageAmount());

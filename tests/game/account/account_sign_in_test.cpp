@@ -108,6 +108,8 @@ TEST_F(AccountSignIn, GameCenterAsksOnceARunTakesNoNameOfUnknownAndNeverSignsOut
   EXPECT_EQ(Nickname(), "");
   fresh.SignOut();
   EXPECT_TRUE(fresh.Authenticated());
+  EXPECT_THAT(game.log.errors,
+              testing::Contains("[iOSSocialManager].[GetUsername] Tried to get username before authenticating."));
   game.log.errors.clear();
 }
 

@@ -12,9 +12,11 @@
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "game/analytics/game_scene_analytics_listener.h"
+#include "game/services/analytics/adapters.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/analytics/signals.h"
+#include "support/log_capture.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -23,6 +25,7 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 class AnalyticsTest : public testing::Test {
  protected:
@@ -222,6 +225,8 @@ TEST_F(AnalyticsTest, RoutesByKindAndHoldsBackWhatItShould) {
   game.Launch();
   auto& analytics = game.Resolve<AnalyticsExtensions>();
   auto& manager = game.Resolve<AnalyticsManager>();
+  // The social network, through which its events go, starts within the first frame.
+  game.Run("wait 0.02");
   analytics.SendEventProgressEvent("before_login", 0, 1);
   analytics.SendUserAuthenticationEvent();
   analytics.SendFailure("lost", "Ferry.Cross");
@@ -259,6 +264,40 @@ TEST(AnalyticsFile, KeepsTwoFilesOfBoundedSize) {
   for (const char* call : {"a", "b", "c", "d", "e"}) file.Call(call, {});
   EXPECT_THAT(Split(*ReadFile(folder / "calls.1") + *ReadFile(folder / "calls"), '\n'),
               ElementsAre(R"({"call":"c"})", R"({"call":"d"})", R"({"call":"e"})", ""));
+}
+
+/// A network that comes up when told to.
+class SlowNetwork final : public vendors::ISocialNetwork {
+ public:
+  [[nodiscard]] bool IsInitialized() const override { return initialized; }
+  void Init(std::function<void()> /*onComplete*/) override { ++inits; }
+  void ActivateApp() override {}
+  [[nodiscard]] bool IsLoggedIn() const override { return false; }
+  void LogInWithReadPermissions(std::vector<std::string> /*permissions*/, LoginAnswer /*onResult*/) override {}
+  void LogOut() override {}
+  void GraphGet(std::string /*query*/, GraphAnswer /*onResult*/) override {}
+  [[nodiscard]] std::string accessToken() const override { return ""; }
+
+  bool initialized = false;
+  int inits = 0;
+};
+
+TEST(FacebookAnalyticsAdapter, StartsTheNetworkAndDropsWhatComesBeforeIt) {
+  const TempFolder folder;
+  vendors::AnalyticsFile file(folder / "facebook");
+  SlowNetwork network;
+  FacebookAnalyticsAdapter adapter(file, network);
+  const LogCapture log;
+
+  adapter.Initialize();
+  adapter.SendEvent("early", {{"gift", true}});
+  network.initialized = true;
+  adapter.Initialize();
+  adapter.SendEvent("late", {{"gift", true}});
+
+  EXPECT_EQ(network.inits, 1);
+  EXPECT_THAT(log.errors, ElementsAre("[FacebookAnalyticsAdapter].[SendEvent] FB was not initialized."));
+  EXPECT_THAT(*ReadFile(folder / "facebook"), AllOf(Not(HasSubstr("early")), HasSubstr("late")));
 }
 
 }  // namespace

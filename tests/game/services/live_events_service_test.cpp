@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/device/preferences.h"
+#include "game/model/active_content.h"
 #include "game/services/server_clock.h"
 #include "support/test_game.h"
 
@@ -57,6 +58,17 @@ TEST(OrvikPlayerEventsService, JoinedEditionsOutlastPollsAndRestarts) {
   EXPECT_FALSE(service.HasStarterEventHappening());
   game.Restart();
   EXPECT_THAT(game.Resolve<OrvikPlayerEventsService>().PlayerEventEditions(), ElementsAre(3));
+}
+
+TEST(OrvikPlayerEventsService, NoContentHasNoEditionEvenWhenAnEditionNamesNone) {
+  TestGame game;
+  game.Start();
+  auto& service = game.Resolve<OrvikPlayerEventsService>();
+  const Event nameless = Edition(5, "", game.Resolve<ServerClock>().CurrentServerTime());
+  service.SetEvents({nameless});
+  service.StartEvent(nameless);
+  EXPECT_EQ(service.GetCurrentEventEdition(""), nullptr);
+  EXPECT_EQ(service.GetCurrentEventEdition(MAIN_GAME_CONTENT_ID)->id, 5);
 }
 
 TEST(OrvikPlayerEventsService, AStarterStateOutOfItsRangeIsBroughtToTheNearestBound) {

@@ -45,7 +45,13 @@ void FirebaseAnalyticsAdapter::SetUserID(const std::string& userId) {
   m_service.Call("setUserId", {{"id", userId}});
 }
 
+void FacebookAnalyticsAdapter::Initialize() {
+  m_service.Call("initialize", {});
+  if (!m_network.IsInitialized()) m_network.Init(nullptr);
+}
+
 void FacebookAnalyticsAdapter::SendEvent(const std::string& name, const Parameters& parameters) {
+  if (!m_network.IsInitialized()) return LogError("[FacebookAnalyticsAdapter].[SendEvent] FB was not initialized.");
   Json valueToSum;
   Json others = Json::Object();
   for (const Parameter& parameter : parameters) {

@@ -2,6 +2,7 @@
 
 #include "game/services/analytics/analytics_manager.h"
 #include "vendors/analytics.h"
+#include "vendors/social_login.h"
 
 namespace qf::game {
 
@@ -20,16 +21,20 @@ class FirebaseAnalyticsAdapter final : public IAnalyticsAdapter {
   std::string m_uniqueIdentifier;
 };
 
+/// Speaks through the social network's own library: an event sent before the network is initialised is dropped.
 class FacebookAnalyticsAdapter final : public IAnalyticsAdapter {
  public:
-  explicit FacebookAnalyticsAdapter(vendors::IAnalyticsService& service) : m_service(service) {}
+  FacebookAnalyticsAdapter(vendors::IAnalyticsService& service, vendors::ISocialNetwork& network)
+      : m_service(service), m_network(network) {}
 
-  void Initialize() override { m_service.Call("initialize", {}); }
+  /// Starts the network without reading the player's profile; the social manager reports the app's activation.
+  void Initialize() override;
   void SendEvent(const std::string& name, const Parameters& parameters) override;
   void SetUserID(const std::string& /*userId*/) override {}
 
  private:
   vendors::IAnalyticsService& m_service;
+  vendors::ISocialNetwork& m_network;
 };
 
 /// Takes each name once, and has the version and the platform in its own header.

@@ -11,6 +11,7 @@
 #include "game/services/assets/resources.h"
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
+#include "vendors/social_login.h"
 
 namespace qf::game {
 namespace {
@@ -36,10 +37,12 @@ std::shared_ptr<AnalyticsManager> GetAnalyticsManager(Container& container) {
   const std::string userId = DevicePrefsUtility(app.preferences()).GetPlayerUniqueIdentifier(device.id());
 
   const auto firebase = std::make_shared<FirebaseAnalyticsAdapter>(service("firebase"), userId);
-  const auto facebook = std::make_shared<FacebookAnalyticsAdapter>(service("facebook"));
+  const auto facebook =
+      std::make_shared<FacebookAnalyticsAdapter>(service("facebook"), container.Resolve<vendors::ISocialNetwork>());
   const auto devToDev = std::make_shared<DevToDevAnalyticsAdapter>(
       service("devtodev"), app.preferences(),
       DevToDevAnalyticsAdapter::Configuration{
+          // Each build reports under its own application, so that Apple players are not counted as Android ones.
           .appId = device.platform() == Platform::IOS ? settings.LIVE_IOS_APP_ID : settings.LIVE_ANDROID_APP_ID,
           .logLevel = development ? 5 : 1,
           .userId = userId,
