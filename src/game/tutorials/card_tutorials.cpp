@@ -51,6 +51,64 @@ const cranwork::UpgradeableCurrencyRequirement* AutomationRequirement(const cran
 
 }  // namespace
 
+void CardTutorial::PointAtCardRow(UICharacterListScreen* list, std::string_view cardId, bool isFree,
+                                  std::function<void()> next, const FinishCallback& finishCallback) {
+  const CharacterRow row = list ? RowOf(*list, cardId) : CharacterRow{};
+  if (!row.button) return finishCallback();
+  ScrollToCenter(list->ScrollRect(), *row.node);
+  OnStep(Step::CardRow);
+  if (isFree) {
+    if (auto* upgrade = m_screenManager->TryGetScreen<UpgradeCharacterScreen>()) upgrade->SetFree();
+  }
+  PointAt(row.button, std::move(next), finishCallback, nullptr, &list->ScrollRect());
+}
+
+void CardTutorial::PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback) {
+  Later(EndOfFrame(), [this, next = std::move(next), finishCallback] {
+    auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
+    if (!screen) return finishCallback();
+    OnStep(Step::Upgrade);
+    PointAt(&screen->UpgradeButton().button(), next, finishCallback, &screen->node());
+  });
+}
+
+void CardTutorial::UpgradeThenAutomate(const GeneratorPurchaseTutorialData& record,
+                                       const FinishCallback& finishCallback) {
+  PointAtUpgrade(
+      [this, &record, finishCallback] {
+        Later(EndOfFrame(), [this, &record, finishCallback] {
+          Later(Until([this] { return !m_screenManager->IsShown<CharacterUpgradeFeedbackScreen>(); }),
+                [this, &record, finishCallback] { AutomateFromTown(record, finishCallback); });
+        });
+      },
+      finishCallback);
+}
+
+void CardTutorial::AutomateFromTown(const GeneratorPurchaseTutorialData& record, const FinishCallback& finishCallback) {
+  Later(EndOfFrame(), [this, &record, finishCallback] {
+    GeneratorAutomate* automate = WorldAutomateButton(*m_generatorPanelManager, record._generatorId);
+    if (!automate) return finishCallback();
+    OnStep(Step::WorldAutomate);
+    PointAt(
+        &automate->AutomateButton(), [this, finishCallback] { PointAtAutomateScreen(finishCallback); }, finishCallback);
+    MoveCameraTo(automate->AutomateButton().node());
+    if (record._isFree) {
+      if (auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>()) screen->SetFree();
+    } else {
+      GiveMissingCurrencyForAutomate(*m_generatorEntity, *m_currencyService);
+    }
+  });
+}
+
+void CardTutorial::PointAtAutomateScreen(const FinishCallback& finishCallback) {
+  Later(EndOfFrame(), [this, finishCallback] {
+    auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>();
+    if (!screen) return finishCallback();
+    OnStep(Step::AutomateScreen);
+    PointAt(&screen->AutomateButton(), finishCallback, finishCallback, &screen->node());
+  });
+}
+
 void ClickOnGeneratorUpgradeTutorial::TutorialAction(FinishCallback finishCallback) {
   const auto generator = StageGenerator(*m_content, data()._generatorId);
   m_card = generator ? CardOf(*generator, *m_currencyManager) : nullptr;
@@ -122,7 +180,7 @@ void ClickOnCharacterUpgradeAutomationTutorial::Step01(const FinishCallback& fin
       return PointAt(
           &requirement, [this, finishCallback] { Step02(finishCallback); }, finishCallback, &screen->node());
     }
-    if (m_generatorEntity->CanAutomate()) return Step10(finishCallback);
+    if (m_generatorEntity->CanAutomate()) return PointAtAutomateScreen(finishCallback);
     Step03(finishCallback, true);
   });
 }
@@ -137,7 +195,7 @@ void ClickOnCharacterUpgradeAutomationTutorial::Step02(const FinishCallback& fin
   Later(Until([this] { return m_screenManager->IsShown<UpgradeCharacterScreen>(); }), [this, finishCallback] {
     auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
     if (!screen) return finishCallback();
-    if (screen->CanUpdate()) return Step08(finishCallback);
+    if (screen->CanUpdate()) return UpgradeThenAutomate(data(), finishCallback);
     PlayPlotPointStep(2);
     PointAt(
         &screen->ExitButton(), [this, finishCallback] { Step03(finishCallback, false); }, finishCallback,
@@ -202,59 +260,19 @@ void ClickOnCharacterUpgradeAutomationTutorial::Step07(const FinishCallback& fin
     auto* list = m_screenManager->TryGetScreen<UICharacterListScreen>();
     const auto* requirement = Requirement();
     if (!list || !requirement) return finishCallback();
-    const CharacterRow row = RowOf(*list, requirement->_upgradeableCurrencyId);
-    if (!row.button) return finishCallback();
-    ScrollToCenter(list->ScrollRect(), *row.node);
-    PlayPlotPointStep(7);
-    if (data()._isFree) {
-      if (auto* upgrade = m_screenManager->TryGetScreen<UpgradeCharacterScreen>()) upgrade->SetFree();
-    }
-    PointAt(
-        row.button, [this, finishCallback] { Step08(finishCallback); }, finishCallback, nullptr, &list->ScrollRect());
+    PointAtCardRow(
+        list, requirement->_upgradeableCurrencyId, data()._isFree,
+        [this, finishCallback] { UpgradeThenAutomate(data(), finishCallback); }, finishCallback);
   });
 }
 
-void ClickOnCharacterUpgradeAutomationTutorial::Step08(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
-    if (!screen) return finishCallback();
-    PlayPlotPointStep(8);
-    PointAt(
-        &screen->UpgradeButton().button(), [this, finishCallback] { Step11(finishCallback); }, finishCallback,
-        &screen->node());
-  });
-}
-
-void ClickOnCharacterUpgradeAutomationTutorial::Step11(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    Later(Until([this] { return !m_screenManager->IsShown<CharacterUpgradeFeedbackScreen>(); }),
-          [this, finishCallback] { Step09(finishCallback); });
-  });
-}
-
-void ClickOnCharacterUpgradeAutomationTutorial::Step09(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    GeneratorAutomate* automate = WorldAutomateButton(*m_generatorPanelManager, data()._generatorId);
-    if (!automate) return finishCallback();
-    PlayPlotPointStep(9);
-    PointAt(
-        &automate->AutomateButton(), [this, finishCallback] { Step10(finishCallback); }, finishCallback);
-    MoveCameraTo(automate->AutomateButton().node());
-    if (data()._isFree) {
-      if (auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>()) screen->SetFree();
-    } else {
-      GiveMissingCurrencyForAutomate(*m_generatorEntity, *m_currencyService);
-    }
-  });
-}
-
-void ClickOnCharacterUpgradeAutomationTutorial::Step10(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>();
-    if (!screen) return finishCallback();
-    PlayPlotPointStep(10);
-    PointAt(&screen->AutomateButton(), finishCallback, finishCallback, &screen->node());
-  });
+void ClickOnCharacterUpgradeAutomationTutorial::OnStep(Step step) {
+  switch (step) {
+    case Step::CardRow: return PlayPlotPointStep(7);
+    case Step::Upgrade: return PlayPlotPointStep(8);
+    case Step::WorldAutomate: return PlayPlotPointStep(9);
+    case Step::AutomateScreen: return PlayPlotPointStep(10);
+  }
 }
 
 void ClickToUpdateCharacterTutorial::TutorialAction(FinishCallback finishCallback) {
@@ -275,24 +293,10 @@ void ClickToUpdateCharacterTutorial::SecondStep(const FinishCallback& finishCall
   Later(EndOfFrame(), [this, finishCallback] {
     Handle<UICharacterListScreen> list = m_screenManager->TryGetScreen<UICharacterListScreen>();
     Later(EndOfFrame(), [this, list, finishCallback] {
-      const CharacterRow row = list ? RowOf(*list, data()._upgradeableCurrencyId) : CharacterRow{};
-      if (!row.button) return finishCallback();
-      ScrollToCenter(list->ScrollRect(), *row.node);
-      if (data()._isFree) {
-        if (auto* upgrade = m_screenManager->TryGetScreen<UpgradeCharacterScreen>()) upgrade->SetFree();
-      }
-      PointAt(
-          row.button, [this, finishCallback] { ThirdStep(finishCallback); }, finishCallback, nullptr,
-          &list->ScrollRect());
+      PointAtCardRow(
+          list.get(), data()._upgradeableCurrencyId, data()._isFree,
+          [this, finishCallback] { PointAtUpgrade(finishCallback, finishCallback); }, finishCallback);
     });
-  });
-}
-
-void ClickToUpdateCharacterTutorial::ThirdStep(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
-    if (!screen) return finishCallback();
-    PointAt(&screen->UpgradeButton().button(), finishCallback, finishCallback, &screen->node());
   });
 }
 
@@ -305,7 +309,7 @@ void UpgradeCharacterTutorial::TutorialAction(FinishCallback finishCallback) {
   m_requiredCardId = requirement->_upgradeableCurrencyId;
   const auto required = m_currencyManager->GetCurrency<cranwork::UpgradeableCurrency>(m_requiredCardId);
   if (required && required->level() < requirement->_upgradeableCurrencyLevel) return Step01(finishCallback);
-  Step05(finishCallback);
+  AutomateFromTown(data(), finishCallback);
 }
 
 void UpgradeCharacterTutorial::Step01(const FinishCallback& finishCallback) {
@@ -317,55 +321,9 @@ void UpgradeCharacterTutorial::Step01(const FinishCallback& finishCallback) {
 
 void UpgradeCharacterTutorial::Step02(const FinishCallback& finishCallback) {
   Later(EndOfFrame(), [this, finishCallback] {
-    auto* list = m_screenManager->TryGetScreen<UICharacterListScreen>();
-    const CharacterRow row = list ? RowOf(*list, m_requiredCardId) : CharacterRow{};
-    if (!row.button) return finishCallback();
-    ScrollToCenter(list->ScrollRect(), *row.node);
-    if (data()._isFree) {
-      if (auto* upgrade = m_screenManager->TryGetScreen<UpgradeCharacterScreen>()) upgrade->SetFree();
-    }
-    PointAt(
-        row.button, [this, finishCallback] { Step03(finishCallback); }, finishCallback, nullptr, &list->ScrollRect());
-  });
-}
-
-void UpgradeCharacterTutorial::Step03(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
-    if (!screen) return finishCallback();
-    PointAt(
-        &screen->UpgradeButton().button(), [this, finishCallback] { Step04(finishCallback); }, finishCallback,
-        &screen->node());
-  });
-}
-
-void UpgradeCharacterTutorial::Step04(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    Later(Until([this] { return !m_screenManager->IsShown<CharacterUpgradeFeedbackScreen>(); }),
-          [this, finishCallback] { Step05(finishCallback); });
-  });
-}
-
-void UpgradeCharacterTutorial::Step05(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    GeneratorAutomate* automate = WorldAutomateButton(*m_generatorPanelManager, data()._generatorId);
-    if (!automate) return finishCallback();
-    PointAt(
-        &automate->AutomateButton(), [this, finishCallback] { Step06(finishCallback); }, finishCallback);
-    MoveCameraTo(automate->AutomateButton().node());
-    if (data()._isFree) {
-      if (auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>()) screen->SetFree();
-    } else {
-      GiveMissingCurrencyForAutomate(*m_generatorEntity, *m_currencyService);
-    }
-  });
-}
-
-void UpgradeCharacterTutorial::Step06(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* screen = m_screenManager->TryGetScreen<UIAutomateGeneratorScreen>();
-    if (!screen) return finishCallback();
-    PointAt(&screen->AutomateButton(), finishCallback, finishCallback, &screen->node());
+    PointAtCardRow(
+        m_screenManager->TryGetScreen<UICharacterListScreen>(), m_requiredCardId, data()._isFree,
+        [this, finishCallback] { UpgradeThenAutomate(data(), finishCallback); }, finishCallback);
   });
 }
 

@@ -71,8 +71,7 @@ class StarterEventTutorial final : public LocalTutorial {
   static constexpr std::string_view kLocalId = "starter_event_tutorial";
   static constexpr std::string_view kDoneKey = "starter_event_tutorial_done";
 
-  StarterEventTutorial(Container& scene, std::string localTutorialId, std::string prefsKey)
-      : LocalTutorial(scene, std::move(localTutorialId), std::move(prefsKey)) {}
+  using LocalTutorial::LocalTutorial;
 
  private:
   void TutorialAction(FinishCallback finishCallback) override;

@@ -24,6 +24,15 @@
 
 namespace qf::game {
 
+void GeneratorTutorial::PointAtControl(const std::string& generatorId, Button& (UIGeneratorPanel::*control)() const,
+                                       const FinishCallback& finishCallback) {
+  UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, generatorId);
+  if (!controls) return finishCallback();
+  Button& button = (controls->*control)();
+  MoveCameraTo(button.node());
+  PointAt(&button, finishCallback, finishCallback);
+}
+
 void ClickToBuyGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
   m_generatorId = data()._generatorId;
   const auto generator = StageGenerator(*m_content, m_generatorId);
@@ -39,22 +48,15 @@ void ClickToBuyGeneratorTutorial::TutorialAction(FinishCallback finishCallback) 
 
 void ClickToCollectFromGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
   const auto generator = StageGenerator(*m_content, data()._generatorId);
-  UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, data()._generatorId);
-  if (!generator || !generator->CanCollect() || !controls) return finishCallback();
-  Button& collect = controls->CollectButton();
-  MoveCameraTo(collect.node());
-  PointAt(&collect, finishCallback, finishCallback);
+  if (!generator || !generator->CanCollect()) return finishCallback();
+  PointAtControl(data()._generatorId, &UIGeneratorPanel::CollectButton, finishCallback);
 }
 
 void ClickToAddFriendsTutorial::TutorialAction(FinishCallback finishCallback) {
   const auto generator = StageGenerator(*m_content, data()._generatorId);
   if (!generator || !generator->CanIncrementGeneratorUnit(1)) return finishCallback();
-  UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, data()._generatorId);
-  if (!controls) return finishCallback();
-  Button& addUnits = controls->AddUnitsButton();
-  MoveCameraTo(addUnits.node());
   // The button's own handler adds the unit; the tap only ends the lesson.
-  PointAt(&addUnits, finishCallback, finishCallback);
+  PointAtControl(data()._generatorId, &UIGeneratorPanel::AddUnitsButton, finishCallback);
 }
 
 void ClickOnMaxButtonTutorial::TutorialAction(FinishCallback finishCallback) {
@@ -69,11 +71,7 @@ void ClickOnMaxButtonTutorial::PointAtAddUnits(const FinishCallback& finishCallb
   if (!stage) return finishCallback();
   for (const auto& generator : stage->generatorEntities()) {
     if (!generator->IsBought() || !generator->CanIncrementGeneratorUnit(1)) continue;
-    UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, generator->generatorData().id());
-    if (!controls) break;
-    Button& addUnits = controls->AddUnitsButton();
-    MoveCameraTo(addUnits.node());
-    return PointAt(&addUnits, finishCallback, finishCallback);
+    return PointAtControl(generator->generatorData().id(), &UIGeneratorPanel::AddUnitsButton, finishCallback);
   }
   finishCallback();
 }

@@ -16,10 +16,26 @@ namespace qf::game {
 
 class CurrencyService;
 class ScreenManager;
+class UIGeneratorPanel;
 class UIMenuButtons;
 struct GeneratorPanelManager;
 
-class ClickToBuyGeneratorTutorial final : public Tutorial<ClickToBuyGeneratorTutorialData> {
+/// What the lessons of the town's generators share: their panels, and the stage they stand in.
+class GeneratorTutorial : public BaseTutorial {
+ public:
+  using BaseTutorial::BaseTutorial;
+
+ protected:
+  /// Brings the control of the generator's panel into view and points at it; its tap ends the lesson, as does a panel
+  /// that is missing.
+  void PointAtControl(const std::string& generatorId, Button& (UIGeneratorPanel::*control)() const,
+                      const FinishCallback& finishCallback);
+
+  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
+  Injected<cranwork::Content> m_content{this};
+};
+
+class ClickToBuyGeneratorTutorial final : public Tutorial<ClickToBuyGeneratorTutorialData, GeneratorTutorial> {
  public:
   using Tutorial::Tutorial;
 
@@ -27,47 +43,37 @@ class ClickToBuyGeneratorTutorial final : public Tutorial<ClickToBuyGeneratorTut
   void TutorialAction(FinishCallback finishCallback) override;
 
   std::string m_generatorId;
-  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
   Injected<ScreenManager> m_screenManager{this};
-  Injected<cranwork::Content> m_content{this};
 };
 
-class ClickToCollectFromGeneratorTutorial final : public Tutorial<ClickToCollectFromGeneratorTutorialData> {
+class ClickToCollectFromGeneratorTutorial final
+    : public Tutorial<ClickToCollectFromGeneratorTutorialData, GeneratorTutorial> {
  public:
   using Tutorial::Tutorial;
 
  private:
   void TutorialAction(FinishCallback finishCallback) override;
-
-  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
-  Injected<cranwork::Content> m_content{this};
 };
 
 /// Makes the player add one unit to a generator, when it can take one now.
-class ClickToAddFriendsTutorial final : public Tutorial<ClickToAddFriendsTutorialData> {
+class ClickToAddFriendsTutorial final : public Tutorial<ClickToAddFriendsTutorialData, GeneratorTutorial> {
  public:
   using Tutorial::Tutorial;
 
  private:
   void TutorialAction(FinishCallback finishCallback) override;
-
-  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
-  Injected<cranwork::Content> m_content{this};
 };
 
-class ClickOnMaxButtonTutorial final : public Tutorial<ClickOnMaxButtonTutorialData> {
+class ClickOnMaxButtonTutorial final : public Tutorial<ClickOnMaxButtonTutorialData, GeneratorTutorial> {
  public:
   using Tutorial::Tutorial;
 
  private:
   void TutorialAction(FinishCallback finishCallback) override;
   void PointAtAddUnits(const FinishCallback& finishCallback);
-
-  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
-  Injected<cranwork::Content> m_content{this};
 };
 
-class ClickOnAutomateButtonTutorial final : public Tutorial<ClickOnAutomateButtonTutorialData> {
+class ClickOnAutomateButtonTutorial final : public Tutorial<ClickOnAutomateButtonTutorialData, GeneratorTutorial> {
  public:
   using Tutorial::Tutorial;
 
@@ -76,11 +82,9 @@ class ClickOnAutomateButtonTutorial final : public Tutorial<ClickOnAutomateButto
   void PointAtAutomateScreen(const FinishCallback& finishCallback);
 
   std::shared_ptr<cranwork::GeneratorEntity> m_generatorEntity;
-  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<UIMenuButtons> m_menuButtons{this};
   Injected<CurrencyService> m_currencyService{this};
-  Injected<cranwork::Content> m_content{this};
 };
 
 }  // namespace qf::game

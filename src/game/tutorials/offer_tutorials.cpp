@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/story/story_events.h"
 #include "engine/scene/routine.h"
@@ -125,23 +124,12 @@ void SubscriptionTutorial::FirstStep(double delay, FinishCallback finishCallback
         }
       }
       if (!m_vipCollectorPanel || IsSubscribed()) return finishCallback();
-      PlayTutorialPlotPoint();
+      PlayOwnPlotPoint(PLOTPOINT_KEY);
       Button& viewButton = m_vipCollectorPanel->ViewButton();
       m_pardelCamera->MoveToObject(viewButton.node(), CAMERA_OFFSET, 1);
       m_tutorialPointer->SetObjButton(viewButton, finishCallback, nullptr, true, nullptr, finishCallback);
     });
   });
-}
-
-void SubscriptionTutorial::PlayTutorialPlotPoint() {
-  const std::string id(PLOTPOINT_KEY);
-  if (!m_plotPointDataProvider || !m_plotPointDataProvider->Has(id)) {
-    return LogError(
-        "[SubscriptionTutorial.PlayTutorialPlotPoint]: Plot Point with id '{0}' not found and can't be "
-        "played!",
-        id);
-  }
-  PlayPlotPoint(id);
 }
 
 bool SubscriptionTutorial::IsSubscribed() const {
@@ -192,22 +180,11 @@ void ClickOnBoostAdTutorial::FirstStep(double delay, FinishCallback finishCallba
       auto* boostButtonView = m_notificationHelper->node().FindInChildren<BoostButtonView>(Search::All);
       if (!boostButtonView) return finishCallback();
       PermitPlotPoints(m_eventManager.get());
-      PlayTutorialPlotPoint();
+      PlayOwnPlotPoint(PLOTPOINT_KEY);
       m_tutorialPointer->SetObjButton(boostButtonView->BoostAdButton(), finishCallback, nullptr, false, nullptr,
                                       finishCallback);
     });
   });
-}
-
-void ClickOnBoostAdTutorial::PlayTutorialPlotPoint() {
-  const std::string id(PLOTPOINT_KEY);
-  if (!m_plotPointDataProvider || !m_plotPointDataProvider->Has(id)) {
-    return LogError(
-        "[ClickOnBoostAdTutorial.PlayTutorialPlotPoint]: Plot Point with id '{0}' not found and can't be "
-        "played!",
-        id);
-  }
-  PlayPlotPoint(id);
 }
 
 }  // namespace qf::game

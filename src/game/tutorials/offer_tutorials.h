@@ -70,7 +70,6 @@ class SubscriptionTutorial final : public Tutorial<SubscriptionTutorialData> {
  private:
   void TutorialAction(FinishCallback finishCallback) override;
   void FirstStep(double delay, FinishCallback finishCallback);
-  void PlayTutorialPlotPoint();
   [[nodiscard]] bool IsSubscribed() const;
 
   Injected<GeneratorPanelManager> m_generatorPanelManager{this};
@@ -103,7 +102,6 @@ class ClickOnBoostAdTutorial final : public Tutorial<ClickOnBoostAdTutorialData>
  private:
   void TutorialAction(FinishCallback finishCallback) override;
   void FirstStep(double delay, FinishCallback finishCallback);
-  void PlayTutorialPlotPoint();
 
   Injected<BottomNotificationsHelper> m_notificationHelper{this};
   Injected<cranwork::IEventManager> m_eventManager{this};

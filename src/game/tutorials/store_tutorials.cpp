@@ -36,20 +36,16 @@ StoreItemRule AtPlace(int index) {
 
 }  // namespace
 
-ScreenManager& StoreTutorialSteps::screens() { return steps().container().Resolve<ScreenManager>(); }
-
-UIMenuButtons& StoreTutorialSteps::menu() { return steps().container().Resolve<UIMenuButtons>(); }
-
-void StoreTutorialSteps::PointAtStoreItem(int frames, StoreItemCategory category,
-                                          std::function<bool(const IStoreItemReward&)> isKind, StoreItemRule rule,
-                                          bool scrollToParent, bool isFree, std::function<void()> next,
-                                          const TutorialSteps::FinishCallback& finish) {
+void StoreTutorial::PointAtStoreItem(int frames, StoreItemCategory category,
+                                     std::function<bool(const IStoreItemReward&)> isKind, StoreItemRule rule,
+                                     bool scrollToParent, bool isFree, std::function<void()> next,
+                                     const FinishCallback& finish) {
   if (frames > 0) {
-    return steps().Later(EndOfFrame(), [=, this] {
+    return Later(EndOfFrame(), [=, this] {
       PointAtStoreItem(frames - 1, category, isKind, rule, scrollToParent, isFree, next, finish);
     });
   }
-  auto* store = screens().TryGetScreen<UIStoreScreen>();
+  auto* store = m_screenManager->TryGetScreen<UIStoreScreen>();
   const auto shelf = store ? store->StoreItens().find(category) : UIStoreScreen::Items::const_iterator();
   if (!store || shelf == store->StoreItens().end()) return finish();
   UIStoreItem* picked = nullptr;
@@ -65,18 +61,18 @@ void StoreTutorialSteps::PointAtStoreItem(int frames, StoreItemCategory category
   if (!picked) return finish();
   if (isFree) picked->SetFree();
   const Node* target = scrollToParent && picked->node().parent() ? picked->node().parent() : &picked->node();
-  TutorialSteps::ScrollToCenter(store->ScrollRect(), *target);
-  steps().PointAt(&BuyButtonOf(*picked), std::move(next), finish, &picked->node(), &store->ScrollRect());
+  ScrollToCenter(store->ScrollRect(), *target);
+  PointAt(&BuyButtonOf(*picked), std::move(next), finish, &picked->node(), &store->ScrollRect());
 }
 
-void StoreTutorialSteps::PointAtConfirmation(UIScreen* confirmation, const TutorialSteps::FinishCallback& finish) {
+void StoreTutorial::PointAtConfirmation(UIScreen* confirmation, const FinishCallback& finish) {
   auto* screen = dynamic_cast<ConfirmPurchaseScreen*>(confirmation);
   if (!screen) return finish();
-  steps().PointAt(
+  PointAt(
       &screen->ConfirmButton(),
       [this, finish] {
         finish();
-        menu().SetSelectedButton(MenuTab::HOME);
+        m_uiMenuButtons->SetSelectedButton(MenuTab::HOME);
       },
       finish, &screen->node());
 }

@@ -19,77 +19,59 @@ class UIScreen;
 /// Which of a shelf's items whose reward is of the lesson's kind: it is given each of them in order, with its place.
 using StoreItemRule = std::function<bool(const IStoreItemReward& reward, int place)>;
 
-/// What the store lessons share: from the store tab to one item, then its confirmation.
-class StoreTutorialSteps {
- protected:
-  ~StoreTutorialSteps() = default;
+/// What the store lessons share: from the store tab to one item, then its confirmation. Each leads from the town.
+class StoreTutorial : public BaseTutorial {
+ public:
+  using BaseTutorial::BaseTutorial;
 
+ protected:
+  [[nodiscard]] bool StartsInTown() const override { return true; }
   /// After `frames` ends of frame, points at the buy button of the first item of the shelf whose reward the kind test
   /// and then the rule accept, after scrolling the store from its top to it (or to its parent). No such item ends the
   /// run.
   void PointAtStoreItem(int frames, StoreItemCategory category, std::function<bool(const IStoreItemReward&)> isKind,
                         StoreItemRule rule, bool scrollToParent, bool isFree, std::function<void()> next,
-                        const TutorialSteps::FinishCallback& finish);
+                        const FinishCallback& finish);
   /// Points at the confirmation's button; the tap ends the run, and goes home.
-  void PointAtConfirmation(UIScreen* confirmation, const TutorialSteps::FinishCallback& finish);
+  void PointAtConfirmation(UIScreen* confirmation, const FinishCallback& finish);
 
- private:
-  [[nodiscard]] virtual TutorialSteps& steps() = 0;
-  [[nodiscard]] ScreenManager& screens();
-  [[nodiscard]] UIMenuButtons& menu();
-};
-
-/// A store lesson over its record.
-template <std::derived_from<TutorialData> DataType>
-class StoreTutorial : public Tutorial<DataType>, protected StoreTutorialSteps {
- public:
-  using Tutorial<DataType>::Tutorial;
-
- protected:
   Injected<UIMenuButtons> m_uiMenuButtons{this};
   Injected<ScreenManager> m_screenManager{this};
-
- private:
-  TutorialSteps& steps() final { return *this; }
 };
 
-class ClickOnTrunkTutorial final : public StoreTutorial<ClickOnTrunkTutorialData> {
+class ClickOnTrunkTutorial final : public Tutorial<ClickOnTrunkTutorialData, StoreTutorial> {
  public:
-  using StoreTutorial::StoreTutorial;
+  using Tutorial::Tutorial;
 
  private:
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
-class ClickOnTapePackTutorial final : public StoreTutorial<ClickOnTapePackTutorialData> {
+class ClickOnTapePackTutorial final : public Tutorial<ClickOnTapePackTutorialData, StoreTutorial> {
  public:
-  using StoreTutorial::StoreTutorial;
+  using Tutorial::Tutorial;
 
  private:
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
-class ClickOnTimeSkipTutorial final : public StoreTutorial<ClickOnTimeSkipTutorialData> {
+class ClickOnTimeSkipTutorial final : public Tutorial<ClickOnTimeSkipTutorialData, StoreTutorial> {
  public:
-  using StoreTutorial::StoreTutorial;
+  using Tutorial::Tutorial;
 
  private:
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
 };
 
 /// From the store's balloon to the timed trunk, then home; it ends once no screen is left. The store shows the timed
 /// trunk only once this lesson has begun.
-class ClickOnTimerTrunkTutorial final : public StoreTutorial<ClickOnTimerTrunkTutorialData> {
+class ClickOnTimerTrunkTutorial final : public Tutorial<ClickOnTimerTrunkTutorialData, StoreTutorial> {
  public:
   static constexpr std::string_view IOS_PROMPT_NOTIFICATION_PLOTPOINT_ID = "ios_prompt_after_timer_trunk";
 
-  using StoreTutorial::StoreTutorial;
+  using Tutorial::Tutorial;
 
  private:
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   void TutorialAction(FinishCallback finishCallback) override;
   void ThirdStep(const FinishCallback& finishCallback);
 

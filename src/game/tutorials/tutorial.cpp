@@ -99,6 +99,14 @@ BaseTutorial::BaseTutorial(Container& scene, std::shared_ptr<const TutorialData>
 
 std::string BaseTutorial::kind() const { return TypeName(typeid(*this)); }
 
+void BaseTutorial::PlayOwnPlotPoint(std::string_view plotPointId) {
+  const std::string id(plotPointId);
+  if (!m_plotPointDataProvider || !m_plotPointDataProvider->Has(id)) {
+    return LogError("[{0}.PlayTutorialPlotPoint]: Plot Point with id '{1}' not found and can't be played!", kind(), id);
+  }
+  PlayPlotPoint(id);
+}
+
 void BaseTutorial::AddeHandleConditionMet() {
   if (isExhausted()) return;
   try {

@@ -73,8 +73,6 @@ class TutorialSteps : public Injectable {
   Injected<PPManager> m_plotPointManager{this};
 
  private:
-  friend class StoreTutorialSteps;
-
   Injected<ScreenManager> m_screens{this};
   Lifetime m_run;
   /// Counts the latest run, the first time it is called.
@@ -107,6 +105,8 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
  protected:
   /// Its first step points at the town or its tabs: met as a goal is claimed, it lets the reward's screens close first.
   [[nodiscard]] virtual bool StartsInTown() const { return false; }
+  /// As `PlayPlotPoint`, for a scene that the kind cannot do without: one that does not exist is logged.
+  void PlayOwnPlotPoint(std::string_view plotPointId);
 
  private:
   friend class TutorialKinds;
@@ -129,14 +129,16 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
 ///      private:
 ///       void TutorialAction(FinishCallback finishCallback) override;
 ///     };
-template <std::derived_from<TutorialData> DataType>
-class Tutorial : public BaseTutorial {
+///
+/// Kinds that share steps put them in a base of their own, derived from `BaseTutorial`, and name it second.
+template <std::derived_from<TutorialData> DataType, std::derived_from<BaseTutorial> Base = BaseTutorial>
+class Tutorial : public Base {
  public:
   using Data = DataType;
-  using BaseTutorial::BaseTutorial;
+  using Base::Base;
 
  protected:
-  [[nodiscard]] const Data& data() const { return static_cast<const Data&>(tutorialData()); }
+  [[nodiscard]] const Data& data() const { return static_cast<const Data&>(this->tutorialData()); }
 };
 
 /// A tutorial without a record or a condition. Its owner queues `ActiveLocalTutorial` under the id, and the kind

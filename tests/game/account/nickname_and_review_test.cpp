@@ -35,6 +35,18 @@ class Nickname : public TestTown {
     Wait();
     return Shows("SetNicknameScreen/feedback") ? TextAt("SetNicknameScreen/feedback") : "";
   }
+  /// Asks for the name while the back end meets it with the fault, kills the game before the answer is seen, and
+  /// starts it again.
+  void NameThenKill(std::string_view name, server::Fault::Kind fault) {
+    OpenScreen();
+    game.server().Inject({.route = "PUT /api/players/nickname", .kind = fault});
+    Handle<TextInput>(At("SetNicknameScreen/name").Get<TextInput>())->SetText(name);
+    game.Run("tap SetNicknameScreen/confirm");
+    game.Run("wait 0.2");
+    game.Kill();
+    game.server().ClearFaults();
+    game.Start();
+  }
   [[nodiscard]] std::string Held() {
     const auto& player = game.Resolve<veltrane::VeltraneSDK>().player().player();
     return player ? player->nickname : "";
@@ -71,26 +83,12 @@ TEST_F(Nickname, TheFilterAndTheBackEndRefuseWhatIsNotAPlainNameAndTheScreenStay
 }
 
 TEST_F(Nickname, ANicknameKilledBeforeItsAnswerIsHeldOnceTheGameIsBack) {
-  OpenScreen();
-  game.server().Inject({.route = "PUT /api/players/nickname", .kind = server::Fault::Kind::LoseAnswer});
-  Handle<TextInput>(At("SetNicknameScreen/name").Get<TextInput>())->SetText("Mabel");
-  game.Run("tap SetNicknameScreen/confirm");
-  game.Run("wait 0.2");
-  game.Kill();
-  game.server().ClearFaults();
-  game.Start();
+  NameThenKill("Mabel", server::Fault::Kind::LoseAnswer);
   EXPECT_EQ(Held(), "Mabel");
   game.log.errors.clear();
 
   // And one killed before it reached the back end leaves the name as it was, and the screen works.
-  OpenScreen();
-  game.server().Inject({.route = "PUT /api/players/nickname", .kind = server::Fault::Kind::Stall});
-  Handle<TextInput>(At("SetNicknameScreen/name").Get<TextInput>())->SetText("Corwin");
-  game.Run("tap SetNicknameScreen/confirm");
-  game.Run("wait 0.2");
-  game.Kill();
-  game.server().ClearFaults();
-  game.Start();
+  NameThenKill("Corwin", server::Fault::Kind::Stall);
   EXPECT_EQ(Held(), "Mabel");
   OpenScreen();
   EXPECT_EQ(TryName("Corwin"), "");

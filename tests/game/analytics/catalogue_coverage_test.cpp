@@ -9,9 +9,9 @@
 #include "engine/inject/container.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_fair_fixture.h"
-#include "game/store/store_item.h"
-#include "game/store/store_manager.h"
 #include "server/server.h"
+#include "support/analytics_sink.h"
+#include "support/store_purchases.h"
 #include "support/test_game.h"
 #include "veltrane/resources/players.h"
 #include "veltrane/sdk.h"
@@ -138,27 +138,9 @@ bool SentInOrder(const std::vector<std::string>& sent, const std::vector<std::st
 
 /// Each catalogue event in the folder's sinks, with the parameters' names of every send.
 void Collect(const TestGame& game, std::map<std::string, std::vector<std::vector<std::string>>>& seen) {
-  const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
-  for (const std::string& line : Split(text.value_or(""), '\n')) {
-    const auto call = Json::TryParse(line);
-    if (!call || !call->Find("name") || !(*call)["name"].isString() || !call->Find("parameters")) continue;
-    const std::string name = (*call)["name"].AsString();
-    auto& names = seen[name].emplace_back();
-    for (const Json& parameter : (*call)["parameters"].AsArray())
-      names.push_back(parameter.AsArray().front().AsString());
+  for (const Json& call : CatalogueCalls(game)) {
+    if (call.Find("parameters")) seen[call["name"].AsString()].push_back(ParameterNames(call));
   }
-}
-
-void BuyAPearlBundle(TestGame& game) {
-  auto& store = game.Resolve<IStoreManager>();
-  for (const auto& item : store.StoreItems()) {
-    if (item->Category() != StoreItemCategory::HARD_CURRENCY_BUNDLE) continue;
-    store.BuyProduct(item, {}, true);
-    break;
-  }
-  game.Run("until node PurchaseSheet/buy");
-  game.Run("tap PurchaseSheet/buy");
-  game.Run("wait 5");
 }
 
 /// Edition 1 of the fair, with a board whose first ten places win pearls, from an hour ago for another two minutes.

@@ -2,9 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/files.h"
 #include "base/json.h"
-#include "base/text.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/unit_targets.h"
@@ -21,35 +19,19 @@
 #include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
-#include "game/store/store_item.h"
 #include "game/store/store_manager.h"
+#include "support/analytics_sink.h"
+#include "support/store_purchases.h"
 #include "support/test_game.h"
 
 namespace qf::game {
 namespace {
 
-void BuyAPearlBundle(TestGame& game) {
-  auto& store = game.Resolve<IStoreManager>();
-  for (const auto& item : store.StoreItems()) {
-    if (item->Category() != StoreItemCategory::HARD_CURRENCY_BUNDLE) continue;
-    store.BuyProduct(item, {}, true);
-    break;
-  }
-  game.Run("until node PurchaseSheet/buy");
-  game.Run("tap PurchaseSheet/buy");
-  game.Run("wait 5");
-}
-
 /// The parameters' names of each event of that name that the game's own catalogue has reported so far.
 std::vector<std::vector<std::string>> Reported(const TestGame& game, std::string_view name) {
   std::vector<std::vector<std::string>> reports;
-  const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
-  for (const std::string& line : Split(text.value_or(""), '\n')) {
-    const auto call = Json::TryParse(line);
-    if (!call || !call->Find("name") || (*call)["name"] != Json(std::string(name))) continue;
-    auto& names = reports.emplace_back();
-    for (const Json& parameter : (*call)["parameters"].AsArray())
-      names.push_back(parameter.AsArray().front().AsString());
+  for (const Json& call : CatalogueCalls(game)) {
+    if (call["name"].AsString() == name) reports.push_back(ParameterNames(call));
   }
   return reports;
 }

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "base/text.h"
+#include "base/files.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/timer_trunk.h"
 #include "engine/device/preferences.h"
@@ -9,6 +9,7 @@
 #include "game/notifications/push_notifications_manager.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_manager.h"
+#include "support/analytics_sink.h"
 #include "support/test_game.h"
 #include "vendors/notifications.h"
 
@@ -29,12 +30,10 @@ class PushNotificationsTest : public testing::Test {
   /// The "ui" events that the catalogue has sent, as "name source subsource".
   [[nodiscard]] std::vector<std::string> UiEvents(std::string_view prefix) const {
     std::vector<std::string> events;
-    const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
-    for (const std::string& line : Split(text.value_or(""), '\n')) {
-      const auto call = Json::TryParse(line);
-      if (!call || (*call)["name"] != Json("ui")) continue;
+    for (const Json& call : CatalogueCalls(game)) {
+      if (call["name"].AsString() != "ui") continue;
       std::map<std::string, std::string> parameters;
-      for (const Json& parameter : (*call)["parameters"].AsArray()) {
+      for (const Json& parameter : call["parameters"].AsArray()) {
         const auto& pair = parameter.AsArray();
         if (pair[1].isString()) parameters[pair[0].AsString()] = pair[1].AsString();
       }
