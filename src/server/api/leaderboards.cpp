@@ -56,6 +56,20 @@ Json Row(std::string_view player, std::string_view nickname, std::string_view ke
 
 }  // namespace
 
+bool IsRivalOf(std::string_view rival, std::string_view player) {
+  constexpr std::string_view kPrefix = "rival-";
+  if (!rival.starts_with(kPrefix)) return false;
+  const std::vector<std::string> parts = Split(rival.substr(kPrefix.size()), '-');
+  if (parts.size() != 3) return false;
+  const auto edition = ParseNumber<int>(parts[0]);
+  const auto group = ParseNumber<int>(parts[1]);
+  const auto number = ParseNumber<int>(parts[2]);
+  if (!edition || !group || !number || *number < 1 || *number >= kLeaderboardSize) return false;
+  // Written back as they are made, so that one rival has one id.
+  if (rival != Format("rival-{0}-{1}-{2}", *edition, *group, *number)) return false;
+  return GroupOf(player, *edition) == *group;
+}
+
 Json ListEventLeaderboards(Call& call) {
   const std::string caller = call.Authenticate();
   const auto edition = ParseNumber<int>(call.pathValue);
