@@ -509,6 +509,9 @@ TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
   for (const auto& [edition, content] : {std::pair{7, "event_c01"}, std::pair{104, "event_mi01"}}) {
     const Json::Array scores = board(edition);
     ASSERT_EQ(scores.size(), kLeaderboardSize) << edition;
+    std::set<std::string> names;
+    for (std::size_t i = 1; i < scores.size(); ++i) names.insert(scores[i]["Nickname"].AsString());
+    EXPECT_EQ(names.size(), scores.size() - 1) << "no two rivals share a name";
     EXPECT_EQ(scores[0]["PlayerId"], Json(player));
     EXPECT_GT(scores[1]["Attributes"][Format("{0}.{1}.currency_amount", content, edition)].AsDouble(), 0);
   }

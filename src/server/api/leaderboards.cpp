@@ -1,5 +1,6 @@
 #include "server/api/leaderboards.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/format.h"
@@ -104,9 +105,14 @@ Json ListEventLeaderboards(Call& call) {
   }
 
   if (!content.empty()) {
+    // No two rivals of a board share a name: one whose name is taken has the next free one.
+    std::array<bool, kSubstituteNames.size()> taken{};
     for (int rival = static_cast<int>(members.size()); rival < kLeaderboardSize; ++rival) {
       const std::string player = Format("rival-{0}-{1}-{2}", *edition, group, rival);
-      const std::string_view nickname = kSubstituteNames[Digest(player) % kSubstituteNames.size()];
+      std::size_t index = Digest(player) % kSubstituteNames.size();
+      while (taken[index] && std::ranges::find(taken, false) != taken.end()) index = (index + 1) % taken.size();
+      taken[index] = true;
+      const std::string_view nickname = kSubstituteNames[index];
       Json::Object attributes;
       for (const std::string& name : names) attributes.emplace_back(name, *SeededEventValue(player, name, call.now));
       scores.push_back(Row(player, nickname, key, std::move(attributes)));
