@@ -405,15 +405,27 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_EQ(name.text(), "<b>{0}</b>");
   EXPECT_FALSE(name.format().rich);
 
-  // The rivals that fill the board are no players of the back end's: a report of one fails, and may be tried again.
+  // The rivals that fill the board are reported like players: once on this device.
+  const auto report = [&](Node& reported) {
+    // Every row is a "row": this one is tapped by a name of its own.
+    reported.SetName("reported");
+    game.Run("tap " + reported.Find("report")->Path());
+    game.Run("until node GenericScreen/confirm");
+    game.Run("tap GenericScreen/confirm");
+    game.Run("wait 1");
+    reported.SetName("row");
+  };
   Node& rival = *list.children()[1];
   const std::string rivalName = Handle<Text>(rival.Find("name")->Get<Text>())->text();
-  game.Run("tap " + rival.Find("report")->Path());
-  game.Run("until node GenericScreen/confirm");
-  game.Run("tap GenericScreen/confirm");
+  report(rival);
+  EXPECT_FALSE(rival.Find("report")->activeSelf());
+  EXPECT_TRUE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
+  // One that the back end refuses may be tried again.
+  row.SetPosition(1);
   game.Run("wait 1");
-  EXPECT_TRUE(rival.Find("report")->activeSelf());
-  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
+  report(row.node());
+  EXPECT_TRUE(row.node().Find("report")->activeSelf());
+  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_<b>{0}</b>"));
 
   // A name that may not be shown gets one of the list's: the same for a player, the next one when it is taken.
   const auto& board = screens().GetScreen<UILeaderboardScreen>();
