@@ -14,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/account/set_nickname_screen.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_reward_screen.h"
@@ -440,6 +441,33 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   game.Run("tap UILeaderboardScreen/friendsTab");
   EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friends")->activeSelf());
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
+}
+
+TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddle) {
+  SyncScore(0);
+  game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
+  const auto rows = [&] {
+    return game.app().scenes().root().Find("UILeaderboardScreen/blocks")->children().front()->Find("rows");
+  };
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
+  // Between the rivals of places 12 and 13, so that the family's row lies well inside the list.
+  const double between = (rows()->children()[11]->Get<UILeaderboardItem>()->Score() +
+                          rows()->children()[12]->Get<UILeaderboardItem>()->Score()) /
+                         2;
+  screens().Hide<UILeaderboardScreen>();
+  game.Run("wait 1");
+  SyncScore(between);
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
+  ASSERT_EQ(game.Resolve<LeaderboardManager>().GetPlayerPosition(), 13);
+  Node* family = rows()->children()[12];
+  ASSERT_TRUE(family->Get<UILeaderboardItem>()->IsPlayer());
+  auto& list = *game.app().scenes().root().Find("UILeaderboardScreen/list")->Get<ScrollView>();
+  const float centred = list.PositionCentering(*family).y;
+  ASSERT_GT(centred, 0.05f);
+  ASSERT_LT(centred, 0.95f);
+  EXPECT_NEAR(list.verticalNormalizedPosition(), centred, 1e-3f);
 }
 
 TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCollect) {
