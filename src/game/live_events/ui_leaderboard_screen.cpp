@@ -139,7 +139,8 @@ void UILeaderboardItem::OnReport() {
       {.title = m_i18n->Get("screen.leaderboard.confirm_report.title"),
        .description = m_i18n->Get("screen.leaderboard.confirm_report.description", m_shownName),
        .useLocalizedText = false,
-       .onConfirm = [this] { Report(); },
+       // The dialog may outlive the row, which goes with every refill of the list.
+       .onConfirm = lifetime().Guard([this] { Report(); }),
        .onCancel = [] {},
        .plainText = true});
 }

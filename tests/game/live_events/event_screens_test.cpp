@@ -427,6 +427,19 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   report(row.node());
   EXPECT_TRUE(row.node().Find("report")->activeSelf());
   EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_<b>{0}</b>"));
+  // A dialog that outlives its row reports nothing.
+  Node& last = *list.children()[3];
+  last.SetName("reported");
+  game.Run("tap " + last.Find("report")->Path());
+  game.Run("until node GenericScreen/confirm");
+  const std::string lastName = Handle<Text>(last.Find("name")->Get<Text>())->text();
+  screens().Hide<UILeaderboardScreen>();
+  game.Run("wait 1");
+  if (screens().IsShown<GenericScreen>()) game.Run("tap GenericScreen/confirm");
+  game.Run("wait 1");
+  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + lastName));
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
 
   // A name that may not be shown gets one of the list's: the same for a player, the next one when it is taken.
   const auto& board = screens().GetScreen<UILeaderboardScreen>();
