@@ -55,6 +55,8 @@ void Bus(benchmark::State& state) {
   Lifetime lifetime;
   for (double& total : totals) lifetime += bus->Subscribe<AmountEvent>(AddTo(total));
 
+  // The first event of a class finds the channels that it goes to, once.
+  bus->Send<AmountEvent>(0.0);
   const std::size_t before = allocations;
   for (auto _ : state) bus->Send<AmountEvent>(1.0);
   if (allocations != before) state.SkipWithError("sending an event allocated");

@@ -26,6 +26,7 @@ Application::Application(const ApplicationSettings& settings, const Clock& clock
       m_clock(clock),
       m_time(clock),
       m_random(settings.seed ? std::make_unique<Random>(*settings.seed) : std::make_unique<Random>()),
+      m_lookRandom(settings.seed ? std::make_unique<Random>(~*settings.seed) : std::make_unique<Random>()),
       m_device(std::make_unique<Device>(settings.device)),
       m_preferences(std::make_unique<Preferences>(m_device->dataFolder() / "preferences.json", settings.flush)),
       m_assets(std::make_unique<Assets>()),

@@ -43,6 +43,9 @@ class Application {
   [[nodiscard]] const Clock& clock() const { return m_clock; }
   [[nodiscard]] FrameTime& time() { return m_time; }
   [[nodiscard]] Random& random() const { return *m_random; }
+  /// For draws that change only how the game looks, never what it pays or asks: when those come depends on how fast
+  /// things load and draw, and a draw among them would move every later one of `random()` on a slower machine.
+  [[nodiscard]] Random& lookRandom() const { return *m_lookRandom; }
   [[nodiscard]] Device& device() const { return *m_device; }
   [[nodiscard]] Preferences& preferences() const { return *m_preferences; }
   [[nodiscard]] HttpClient& http() const { return *m_http; }
@@ -96,6 +99,7 @@ class Application {
   const Clock& m_clock;
   FrameTime m_time;
   std::unique_ptr<Random> m_random;
+  std::unique_ptr<Random> m_lookRandom;
   std::unique_ptr<Device> m_device;
   std::unique_ptr<Preferences> m_preferences;
   std::unique_ptr<Assets> m_assets;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <concepts>
+#include <cstdint>
 #include <span>
 #include <typeinfo>
 
@@ -15,7 +16,12 @@ requires(std::derived_from<Self, Bases>&&...) inline constexpr std::array<const 
                                                                           1 + sizeof...(Bases)> kDispatchAs{
     &typeid(Self), &typeid(Bases)...};
 
-/// What travels over the bus. Events are pooled, so a handler must not keep one.
+/// A number for each bus and each set of pools, never given twice in a process, by which an event knows that what it
+/// found of its class belongs to the one that is handling it.
+[[nodiscard]] std::uint64_t NewEventOwnerId();
+
+/// What travels over the bus. Events are pooled, so a handler must not keep one. `dispatchAs` answers the same for
+/// every object of a class.
 ///
 ///     struct StageInitializedEvent final : StageEvent {
 ///       bool wasNew = false;
@@ -40,6 +46,27 @@ class IEvent {
   /// The change of player state, which the bus makes before any handler runs. A notification has none;
   /// a player event that extends a notification overrides this directly.
   virtual void Apply() {}
+
+ private:
+  friend class EventPools;
+
+  /// Where a bus and a set of pools last found what they keep for this object's class, so that steady traffic looks
+  /// nothing up. Each object keeps its own: a copy, which may be of a base, starts without.
+  struct Found {
+    Found() = default;
+    Found(const Found& /*other*/) {}
+    // Keeps its own, which is as right for an object assigned to itself as for any other.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
+    Found& operator=(const Found& /*other*/) { return *this; }
+    ~Found() = default;
+
+    std::uint64_t routeOwner = 0;
+    const void* route = nullptr;
+    std::uint64_t poolOwner = 0;
+    void* pool = nullptr;
+  };
+
+  mutable Found _found;
 };
 
 /// An event that changes the player's state.

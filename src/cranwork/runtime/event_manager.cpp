@@ -43,14 +43,10 @@ class EventManager::Handlers {
 
   void Deliver(const IEvent& event, const void* instance) {
     const Delivery delivery(*this);
-    const EventTypes types = event.dispatchAs();
-    for (const std::type_info* type : types) {
-      if (const Channel* channel = _channels.Find(*type)) Call(channel->global, event);
-    }
+    const Route& route = RouteOf(event);
+    for (const Channel* channel : route.channels) Call(channel->global, event);
     if (!instance) return;
-    for (const std::type_info* type : types) {
-      const Channel* channel = _channels.Find(*type);
-      if (!channel) continue;
+    for (const Channel* channel : route.channels) {
       const auto found = channel->instanced.find(instance);
       if (found != channel->instanced.end()) Call(found->second, event);
     }
@@ -64,6 +60,12 @@ class EventManager::Handlers {
     std::unordered_map<const void*, List> instanced;
   };
 
+  /// The channels of a class's dispatch types, in their order. Channels, once made, stay where they are.
+  struct Route {
+    std::vector<const Channel*> channels;
+    bool made = false;
+  };
+
   struct Delivery {
     explicit Delivery(Handlers& owner) : handlers(owner) { ++handlers._deliveries; }
     ~Delivery() {
@@ -72,7 +74,7 @@ class EventManager::Handlers {
     Handlers& handlers;
   };
 
-  static void Call(const List& list, const IEvent& event) {
+  [[gnu::always_inline]] static void Call(const List& list, const IEvent& event) {
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
       if (const Slot& slot = *list[i]; slot.live) [[likely]]
         RunContained([&] { slot.handler(event); });
@@ -90,7 +92,22 @@ class EventManager::Handlers {
     }
   }
 
+  const Route& RouteOf(const IEvent& event) {
+    IEvent::Found& found = event._found;
+    if (found.routeOwner == _id) [[likely]]
+      return *static_cast<const Route*>(found.route);
+    Route& route = _routes[typeid(event)];
+    if (!std::exchange(route.made, true)) {
+      for (const std::type_info* type : event.dispatchAs()) route.channels.push_back(&_channels[*type]);
+    }
+    found.routeOwner = _id;
+    found.route = &route;
+    return route;
+  }
+
   TypeTable<Channel> _channels;
+  TypeTable<Route> _routes;
+  std::uint64_t _id = NewEventOwnerId();
   List _ended;
   int _deliveries = 0;
 };

@@ -1,9 +1,16 @@
 #include "cranwork/runtime/event_pools.h"
 
+#include <atomic>
+
 #include "base/type_name.h"
 #include "cranwork/runtime/cranwork_log.h"
 
 namespace qf::cranwork {
+
+std::uint64_t NewEventOwnerId() {
+  constinit static std::atomic<std::uint64_t> last = 0;
+  return ++last;
+}
 
 void EventPools::ResetPools() {
   _pools.ForEach([this](Pool& pool) { Refill(pool); });

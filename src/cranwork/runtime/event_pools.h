@@ -33,7 +33,8 @@ class EventPools {
   /// The number of registered types.
   [[nodiscard]] std::size_t size() const { return _pools.size(); }
 
-  /// None for a type that is not registered.
+  /// None for a type that is not registered. The last event back is the first out: once reset, one idle event of a
+  /// type is as good as another, and the one just used is warm.
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
     Pool* pool = _pools.Find(type);
     if (!pool) return nullptr;
@@ -47,9 +48,13 @@ class EventPools {
   bool ReturnEventToPool(std::unique_ptr<IEvent>& event) {
     IEvent& returned = *event;
     returned.OnReturnToPool();
-    Pool* pool = _pools.Find(typeid(returned));
-    if (pool) pool->idle.push_back(std::move(event));
-    return pool != nullptr;
+    IEvent::Found& found = returned._found;
+    Pool* pool = found.poolOwner == _id ? static_cast<Pool*>(found.pool) : _pools.Find(typeid(returned));
+    if (!pool) return false;
+    found.poolOwner = _id;
+    found.pool = pool;
+    pool->idle.push_back(std::move(event));
+    return true;
   }
 
   /// Replaces every pool's idle events by new ones.
@@ -67,7 +72,9 @@ class EventPools {
   void Refill(Pool& pool) const;
 
   int _poolSize;
+  /// A pool, once made, stays where it is for as long as these pools last.
   TypeTable<Pool> _pools;
+  std::uint64_t _id = NewEventOwnerId();
 };
 
 }  // namespace qf::cranwork

@@ -8,7 +8,8 @@
 namespace qf {
 namespace {
 
-constexpr double kSecondsBetweenSaves = 1;
+// A change reaches the disk within the half second that the save promises.
+constexpr double kSecondsBetweenSaves = 0.5;
 
 }  // namespace
 

@@ -34,7 +34,7 @@ class Preferences {
   void Save();
   /// Leaves the file as it is for the rest of the run: later changes are neither kept nor written.
   void Seal();
-  /// Saves at most once a second, so that a kill loses little. Once a frame, with the clock's real seconds.
+  /// Saves at most twice a second, so that a kill loses little. Once a frame, with the clock's real seconds.
   void Poll(double realSeconds);
 
  private:

@@ -75,6 +75,7 @@ bool CanvasGroup::AllowsInteraction(const Node& node) {
 void Mask::Describe(Fields& f) {
   f("showGraphic", m_showGraphic);
   f("padding", m_padding);
+  f("clipsCanvases", m_clipsCanvases);
 }
 
 Rect Mask::clipRect() const {

@@ -77,9 +77,13 @@ class Mask : public Component {
   void SetShowGraphic(bool show) { m_showGraphic = show; }
   /// In the node's space.
   [[nodiscard]] Rect clipRect() const;
+  /// Whether it also clips the canvases below it that sort themselves, which otherwise leave every mask behind.
+  [[nodiscard]] bool clipsCanvases() const { return m_clipsCanvases; }
+  void SetClipsCanvases(bool clips) { m_clipsCanvases = clips; }
 
  private:
   bool m_showGraphic = true;
+  bool m_clipsCanvases = false;
   Insets m_padding;
 };
 

@@ -36,10 +36,15 @@ std::span<const DrawList::Entry> DrawList::Update(const Transform& worldToScreen
   for (ScopeSource& source : std::span(m_scopes).subspan(1)) {
     const Scope& outer = m_scopes[source.parent].scope;
     Scope& scope = source.scope;
-    scope = {scope.screenSpace, scope.screenSpace ? Transform() : worldToScreen,
-             source.leavesMasks ? screen : outer.clip, outer.alpha, outer.blocksRaycasts};
+    scope = {scope.screenSpace,
+             scope.screenSpace ? Transform() : worldToScreen,
+             source.leavesMasks && !outer.clipsCanvases ? screen : outer.clip,
+             outer.alpha,
+             outer.blocksRaycasts,
+             outer.clipsCanvases};
     if (const Mask* mask = source.mask) {
       scope.clip = scope.clip.Intersection((scope.toScreen * mask->node().worldTransform()).Apply(mask->clipRect()));
+      scope.clipsCanvases = scope.clipsCanvases || mask->clipsCanvases();
     }
     if (const CanvasGroup* group = source.group) {
       const bool alone = group->ignoreParentGroups();

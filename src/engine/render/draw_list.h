@@ -24,6 +24,8 @@ class DrawList {
     Rect clip;
     float alpha = 1;
     bool blocksRaycasts = true;
+    /// A mask above clips the canvases below it that sort themselves too.
+    bool clipsCanvases = false;
   };
 
   struct Entry {

@@ -337,7 +337,7 @@ void FloatingRewardController::ShowFloatingReward() {
   const Rect& bounds = *m_pardelCamera->CameraBounds();
   Vec2 from{bounds.center().x + bounds.size().x / 2, y};
   Vec2 to{bounds.center().x - bounds.size().x / 2, y};
-  if (app().random().Range(0, 2) == 1) std::swap(from, to);
+  if (app().lookRandom().Range(0, 2) == 1) std::swap(from, to);
   if (std::abs(from.x - to.x) <= 0.01f) return;
   m_nextTimeDrawn = false;
   m_analytics->SendUIEvent(*m_content, "hoverboard_started", kSource, m_content->contentData().id());

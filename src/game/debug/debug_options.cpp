@@ -213,6 +213,13 @@ bool DebugOptions::TryParseAmount(std::string_view text, double& amount) {
   return true;
 }
 
+bool DebugOptions::TryParseCount(std::string_view text, double& amount) {
+  double parsed = 0;
+  if (!TryParseAmount(text, parsed) || parsed < 0) return false;
+  amount = parsed;
+  return true;
+}
+
 std::string DebugOptions::StageId(int number) { return Format("stage_{0:000}", number); }
 
 bool DebugOptions::TryParseFloat(std::string_view text, float& value, bool mayBeNegative) {
@@ -712,13 +719,13 @@ void DebugOptions::AddTimedBoost() {
 
 void DebugOptions::AddCurrency(const std::string& id, std::string_view amount) {
   double value = 0;
-  if (!TryParseAmount(amount, value)) return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
+  if (!TryParseCount(amount, value)) return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
   scene().Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(id, value);
 }
 
 void DebugOptions::RemoveCurrency(const std::string& id, std::string_view amount) {
   double value = 0;
-  if (!TryParseAmount(amount, value)) return LogError("[DebugOptions.RemoveCurrency]: Invalid currency amount");
+  if (!TryParseCount(amount, value)) return LogError("[DebugOptions.RemoveCurrency]: Invalid currency amount");
   auto& currencies = scene().Resolve<cranwork::CurrencyManager>();
   const auto currency = currencies.GetCurrency(id);
   if (!currency) return LogError("[DebugOptions.RemoveCurrency]: No currency '{0}'", id);
@@ -768,9 +775,10 @@ void DebugOptions::SendPush() {
 void DebugOptions::AddFriends() {
   auto* friends = scene().TryResolve<IFriendsCount>();
   if (!friends) return LogError("Diru Vadu Rizu Saved Data don't initialized!");
-  // Whole numbers only: "1e6" is refused here, though the currencies take it.
+  // Whole numbers only: "1e6" is refused here, though the currencies take it. None below 0, which the list's record
+  // could not hold: the next start would find it damaged.
   const auto amount = ParseNumber<std::int64_t>(Trim(m_friendsAmount));
-  if (!amount) return LogError("[DebugOptions.AddFriends]: Invalid friend amount");
+  if (!amount || *amount < 0) return LogError("[DebugOptions.AddFriends]: Invalid friend amount");
   friends->AddFriendsStageAmount(*amount);
 }
 
@@ -825,127 +833,130 @@ void DebugOptions::CopyConsoleToClipboard() {
 namespace qf::game {
 namespace {
 
-/// The panel's order: groups and their members as the makers know them.
-constexpr std::string_view kOrder[] = {"Game Data/Reset",
-                                       "Game Data/Reload",
-                                       "Game Data/ClearCache",
-                                       "Game Data/SkipTutorial",
-                                       "Game Data/ClearServer",
-                                       "Game Data/ClearSocialIDs",
-                                       "Game Data/SavePersistence",
-                                       "Snapshot/SnapshotId",
-                                       "Snapshot/SnapshotAPI",
-                                       "Snapshot/CreateSnapshot",
-                                       "Snapshot/LoadSnapshot",
-                                       "Custom Snapshot/SheetSnapshot",
-                                       "Custom Snapshot/LoadSheetSnapshot",
-                                       "Custom Snapshot/SaveToClipboard",
-                                       "Events/EventPreffix",
-                                       "Events/OverrideStarterEventDuration",
-                                       "Events/DebugEvent",
-                                       "Events/EventName",
-                                       "Events/Duration",
-                                       "Events/CreateEvent",
-                                       "Events/FinishLocalEvents",
-                                       "Stage & Goals/StageIndex",
-                                       "Stage & Goals/SetStage",
-                                       "Stage & Goals/CompleteFirstGoal",
-                                       "Stage & Goals/CompleteSecondGoal",
-                                       "Stage & Goals/CompleteThirdGoal",
-                                       "Stage & Goals/CompleteAllGoals",
-                                       "Stage & Goals/CompleteMilestone",
-                                       "Stage & Goals/CompleteAllMilestones",
-                                       "Currency/Amount",
-                                       "Currency/AddIdle",
-                                       "Currency/RemoveIdle",
-                                       "Currency/AddTapes",
-                                       "Currency/RemoveTapes",
-                                       "Currency/AddDiamonds",
-                                       "Currency/RemoveDiamonds",
-                                       "Currency/AddTimedBoost",
-                                       "Currency/TimeSkipIdSelector",
-                                       "Currency/TimeSkipAmount",
-                                       "Currency/AddTimeSkipCurrency",
-                                       "Store/RestartTimedTrunk",
-                                       "Store/RefreshStoreCards",
-                                       "Store/ForceNewTrade",
-                                       "Store/SpecialOfferId",
-                                       "Store/StartSpecialOffer",
-                                       "Piggy Bank/PiggyBankLevel",
-                                       "Piggy Bank/SetPiggyBankLevel",
-                                       "Piggy Bank/PiggyBankAmount",
-                                       "Piggy Bank/AddDiamondsInPiggyBank",
-                                       "Piggy Bank/RemoveDiamondsInPiggyBank",
-                                       "Piggy Bank/ResetPiggyBank",
-                                       "Plot Point/PlotPointId",
-                                       "Plot Point/ApprovedArt",
-                                       "Plot Point/Skip",
-                                       "Plot Point/Play",
-                                       "Mementos/MementoId",
-                                       "Mementos/Watch",
-                                       "Upgradable Currency/CardIdSelector",
-                                       "Upgradable Currency/CardAmount",
-                                       "Upgradable Currency/CardIdField",
-                                       "Upgradable Currency/SkipNewCardFeedback",
-                                       "Upgradable Currency/AddCards",
-                                       "Upgradable Currency/RemoveCards",
-                                       "Upgradable Currency/AddAllCards",
-                                       "Upgradable Currency/RemoveAllCards",
-                                       "Content Bucket/ContentBucket",
-                                       "Content Bucket/Override",
-                                       "Content Bucket/Apply",
-                                       "Content AB Group/ContentABGroup",
-                                       "Content AB Group/OverrideABGroup",
-                                       "Content AB Group/ApplyABGroup",
-                                       "API Info/APIVersion",
-                                       "API Info/APIVersionOverride",
-                                       "API Info/APIEnvironment",
-                                       "API Info/APIEnvironmentOverride",
-                                       "API Info/SkipMaintenanceStep",
-                                       "API Info/OverrideApply",
-                                       "API Info/SaveRequestHistory",
-                                       "Time Travel/Seconds",
-                                       "Time Travel/Travel",
-                                       "Boss Fight/EnemyId",
-                                       "Boss Fight/PlayerId",
-                                       "Boss Fight/OverrideBossFightDuration",
-                                       "Boss Fight/BossFightDuration",
-                                       "Boss Fight/EndlessBossFight",
-                                       "Boss Fight/ForceFinishFight",
-                                       "Push Notifications/SecondsUntilPush",
-                                       "Push Notifications/SendPush",
-                                       "Push Notifications/TestAppPause",
-                                       "Camera Drag/DragEndSensibility",
-                                       "Camera Drag/DragEndSpeed",
-                                       "Friends/FriendsAmount",
-                                       "Friends/TotalFriends",
-                                       "Friends/AddFriends",
-                                       "Floating Reward/HoverboardDuration",
-                                       "Floating Reward/HoverboardAmplitude",
-                                       "Floating Reward/HoverboardInterval",
-                                       "Floating Reward/ShowHoverboardReward",
-                                       "Feedback Speed/Speed",
-                                       "Feedback Speed/OverrideSpeed",
-                                       "Leaderboards/DebugNames",
-                                       "Leaderboards/FakePlayersAmount",
-                                       "Leaderboards/AddFakePlayers",
-                                       "Logging/Logs",
-                                       "Logging/Warnings",
-                                       "Logging/Errors",
-                                       "Logging/CopyConsoleToClipboard",
-                                       "Logging/ForceException",
-                                       "Logging/CopyErrorLogs",
-                                       "Advertise/IsForceAdsFail",
-                                       "InAppReview/AskinAppReview",
-                                       "InAppReview/AskStoreReview",
-                                       "/IsPlotPointDebugMode"};
-
 std::size_t OrderOf(const DebugRow& row) {
   const std::string path = row.group + "/" + row.name;
-  return static_cast<std::size_t>(std::ranges::find(kOrder, path) - std::begin(kOrder));
+  const auto order = DebugOptions::Order();
+  return static_cast<std::size_t>(std::ranges::find(order, path) - order.begin());
 }
 
 }  // namespace
+
+std::span<const std::string_view> DebugOptions::Order() {
+  static constexpr std::string_view kOrder[] = {"Game Data/Reset",
+                                                "Game Data/Reload",
+                                                "Game Data/ClearCache",
+                                                "Game Data/SkipTutorial",
+                                                "Game Data/ClearServer",
+                                                "Game Data/ClearSocialIDs",
+                                                "Game Data/SavePersistence",
+                                                "Snapshot/SnapshotId",
+                                                "Snapshot/SnapshotAPI",
+                                                "Snapshot/CreateSnapshot",
+                                                "Snapshot/LoadSnapshot",
+                                                "Custom Snapshot/SheetSnapshot",
+                                                "Custom Snapshot/LoadSheetSnapshot",
+                                                "Custom Snapshot/SaveToClipboard",
+                                                "Events/EventPreffix",
+                                                "Events/OverrideStarterEventDuration",
+                                                "Events/DebugEvent",
+                                                "Events/EventName",
+                                                "Events/Duration",
+                                                "Events/CreateEvent",
+                                                "Events/FinishLocalEvents",
+                                                "Stage & Goals/StageIndex",
+                                                "Stage & Goals/SetStage",
+                                                "Stage & Goals/CompleteFirstGoal",
+                                                "Stage & Goals/CompleteSecondGoal",
+                                                "Stage & Goals/CompleteThirdGoal",
+                                                "Stage & Goals/CompleteAllGoals",
+                                                "Stage & Goals/CompleteMilestone",
+                                                "Stage & Goals/CompleteAllMilestones",
+                                                "Currency/Amount",
+                                                "Currency/AddIdle",
+                                                "Currency/RemoveIdle",
+                                                "Currency/AddTapes",
+                                                "Currency/RemoveTapes",
+                                                "Currency/AddDiamonds",
+                                                "Currency/RemoveDiamonds",
+                                                "Currency/AddTimedBoost",
+                                                "Currency/TimeSkipIdSelector",
+                                                "Currency/TimeSkipAmount",
+                                                "Currency/AddTimeSkipCurrency",
+                                                "Store/RestartTimedTrunk",
+                                                "Store/RefreshStoreCards",
+                                                "Store/ForceNewTrade",
+                                                "Store/SpecialOfferId",
+                                                "Store/StartSpecialOffer",
+                                                "Piggy Bank/PiggyBankLevel",
+                                                "Piggy Bank/SetPiggyBankLevel",
+                                                "Piggy Bank/PiggyBankAmount",
+                                                "Piggy Bank/AddDiamondsInPiggyBank",
+                                                "Piggy Bank/RemoveDiamondsInPiggyBank",
+                                                "Piggy Bank/ResetPiggyBank",
+                                                "Plot Point/PlotPointId",
+                                                "Plot Point/ApprovedArt",
+                                                "Plot Point/Skip",
+                                                "Plot Point/Play",
+                                                "Mementos/MementoId",
+                                                "Mementos/Watch",
+                                                "Upgradable Currency/CardIdSelector",
+                                                "Upgradable Currency/CardAmount",
+                                                "Upgradable Currency/CardIdField",
+                                                "Upgradable Currency/SkipNewCardFeedback",
+                                                "Upgradable Currency/AddCards",
+                                                "Upgradable Currency/RemoveCards",
+                                                "Upgradable Currency/AddAllCards",
+                                                "Upgradable Currency/RemoveAllCards",
+                                                "Content Bucket/ContentBucket",
+                                                "Content Bucket/Override",
+                                                "Content Bucket/Apply",
+                                                "Content AB Group/ContentABGroup",
+                                                "Content AB Group/OverrideABGroup",
+                                                "Content AB Group/ApplyABGroup",
+                                                "API Info/APIVersion",
+                                                "API Info/APIVersionOverride",
+                                                "API Info/APIEnvironment",
+                                                "API Info/APIEnvironmentOverride",
+                                                "API Info/SkipMaintenanceStep",
+                                                "API Info/OverrideApply",
+                                                "API Info/SaveRequestHistory",
+                                                "Time Travel/Seconds",
+                                                "Time Travel/Travel",
+                                                "Boss Fight/EnemyId",
+                                                "Boss Fight/PlayerId",
+                                                "Boss Fight/OverrideBossFightDuration",
+                                                "Boss Fight/BossFightDuration",
+                                                "Boss Fight/EndlessBossFight",
+                                                "Boss Fight/ForceFinishFight",
+                                                "Push Notifications/SecondsUntilPush",
+                                                "Push Notifications/SendPush",
+                                                "Push Notifications/TestAppPause",
+                                                "Camera Drag/DragEndSensibility",
+                                                "Camera Drag/DragEndSpeed",
+                                                "Friends/FriendsAmount",
+                                                "Friends/TotalFriends",
+                                                "Friends/AddFriends",
+                                                "Floating Reward/HoverboardDuration",
+                                                "Floating Reward/HoverboardAmplitude",
+                                                "Floating Reward/HoverboardInterval",
+                                                "Floating Reward/ShowHoverboardReward",
+                                                "Feedback Speed/Speed",
+                                                "Feedback Speed/OverrideSpeed",
+                                                "Leaderboards/DebugNames",
+                                                "Leaderboards/FakePlayersAmount",
+                                                "Leaderboards/AddFakePlayers",
+                                                "Logging/Logs",
+                                                "Logging/Warnings",
+                                                "Logging/Errors",
+                                                "Logging/CopyConsoleToClipboard",
+                                                "Logging/ForceException",
+                                                "Logging/CopyErrorLogs",
+                                                "Advertise/IsForceAdsFail",
+                                                "InAppReview/AskinAppReview",
+                                                "InAppReview/AskStoreReview",
+                                                "/IsPlotPointDebugMode"};
+  return kOrder;
+}
 
 void DebugOptions::DescribeMore() {
   Preferences& prefs = app().preferences();
@@ -1348,7 +1359,7 @@ std::string DebugOptions::ChosenCard() const { return m_useCardField ? m_cardIdF
 
 void DebugOptions::AddAllCards(bool add) {
   double amount = 0;
-  if (!TryParseAmount(m_cardAmount, amount))
+  if (!TryParseCount(m_cardAmount, amount))
     return LogError(add ? "[DebugOptions.AddAllCards]: Invalid currency amount"
                         : "[DebugOptions.RemoveAllCards]: Invalid currency amount");
   std::set<std::string, std::less<>> held;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,15 @@ class DebugOptions final : public Injectable, public IInitializable {
   using Injectable::Injectable;
   void Initialize() override;
 
+  /// The panel's rows as "Group/Name", group by group in the order the makers know them; those without a group last.
+  [[nodiscard]] static std::span<const std::string_view> Order();
   /// Text fields are kept as typed by these rules: lower case, without blanks.
   [[nodiscard]] static std::string Normalised(std::string_view text);
   /// False for what does not parse, and for infinities and NaN, which must never reach the save.
   [[nodiscard]] static bool TryParseAmount(std::string_view text, double& amount);
+  /// As `TryParseAmount`, and not below 0: an amount to add to or take from a balance. A negative one would take the
+  /// balance below 0, which no saved record holds: the next start would find the record damaged.
+  [[nodiscard]] static bool TryParseCount(std::string_view text, double& amount);
   /// "stage_" and the number with at least three digits.
   [[nodiscard]] static std::string StageId(int number);
   /// As `TryParseAmount`, and within a float's range; negatives only where they mean something.

@@ -41,6 +41,8 @@ void AddModelEvents(const cranwork::DependencyContainer& container) {
   auto& rewards = container.Resolve<cranwork::RewardManager>();
   pools.AddEventToPool<OrvikCollectFromCollectorPlayerEvent>(currencies, container.Resolve<cranwork::ITimerService>(),
                                                              rewards);
+  // Of the framework's actions only this one gains behaviour here; buying a generator and ascending are the
+  // framework's own, with nothing in between.
   pools.AddEventToPool<cranwork::OpenTimerTrunkPlayerEvent, QuillfensOpenTimerTrunkAction>(
       rewards, currencies, container.Resolve<cranwork::IEventManager>(), container.Resolve<SignalBus>());
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "base/format.h"
+#include "base/json.h"
 #include "base/log.h"
 #include "cranwork/runtime/json_serializer.h"
 #include "engine/device/preferences.h"
@@ -18,13 +20,39 @@ constexpr std::string_view kDirtyDeletedFormat = "dirty_persistence.{0}.deleted"
 
 }  // namespace
 
-std::vector<PendingItems::Item> PendingItems::All() const {
+PendingItems::PendingItems(Preferences& preferences, Path file, Flush flush)
+    : m_preferences(preferences), m_file(std::move(file)), m_flush(flush), m_items(Load()) {}
+
+std::vector<PendingItems::Item> PendingItems::All() const { return m_items; }
+
+std::vector<PendingItems::Item> PendingItems::Load() const {
+  try {
+    const auto text = ReadFile(m_file, Links::Refuse);
+    if (!text) return LoadFromPreferences();
+    std::vector<Item> items;
+    const Json file = Json::Parse(*text);
+    for (const Json& stored : file.AsArray()) {
+      const Json* deleted = stored.Find("deleted");
+      Item item{stored["key"].AsString(), stored["value"].AsString(), deleted && deleted->AsBool()};
+      // The back end would refuse every sync that held a nameless item.
+      if (!item.key.empty()) items.push_back(std::move(item));
+    }
+    return items;
+  } catch (const Error& error) {
+    // What the save folder holds is the same; only its way to the cloud starts again from the next change.
+    LogWarning("The pending changes cannot be read and are set aside: {0}", error.what());
+    std::error_code ignored;
+    std::filesystem::rename(m_file, m_file.string() + ".damaged", ignored);
+    return LoadFromPreferences();
+  }
+}
+
+std::vector<PendingItems::Item> PendingItems::LoadFromPreferences() const {
   std::vector<Item> items;
   for (int i = 0, count = m_preferences.GetInt(DIRTY_LENGTH); i < count; ++i) {
     Item item{m_preferences.GetString(Format(DIRTY_KEY_FORMAT, i)),
               m_preferences.GetString(Format(DIRTY_VALUE_FORMAT, i)),
               m_preferences.HasKey(Format(kDirtyDeletedFormat, i))};
-    // The back end would refuse every sync that held a nameless item.
     if (!item.key.empty()) items.push_back(std::move(item));
   }
   return items;
@@ -75,23 +103,34 @@ void PendingItems::RemoveWithPrefix(std::string_view prefix) {
   Store(items);
 }
 
+// The file is replaced whole, so a kill leaves the set before or after the change. A disk that refuses keeps the set
+// here, and the next change tries again.
 void PendingItems::Store(std::span<const Item> items) {
+  m_items.assign(items.begin(), items.end());
+  Json::Array stored;
+  for (const Item& item : m_items) {
+    Json::Object entry{{"key", item.key}, {"value", item.value}};
+    if (item.deleted) entry.emplace_back("deleted", true);
+    stored.emplace_back(std::move(entry));
+  }
+  try {
+    WriteFileAtomically(m_file, Json(std::move(stored)).Dump(), m_flush);
+    m_failing = false;
+  } catch (const FileError& error) {
+    if (!std::exchange(m_failing, true)) LogError("The pending changes cannot be saved: {0}", error.what());
+    return;
+  }
+  DropFromPreferences();
+}
+
+// Only once the file holds the set: until then, the preferences are the copy that a start reads.
+void PendingItems::DropFromPreferences() {
   for (int i = 0, count = m_preferences.GetInt(DIRTY_LENGTH); i < count; ++i) {
     for (const auto format : {DIRTY_KEY_FORMAT, DIRTY_VALUE_FORMAT, kDirtyDeletedFormat}) {
       m_preferences.DeleteKey(Format(format, i));
     }
   }
   m_preferences.DeleteKey(DIRTY_LENGTH);
-
-  int count = 0;
-  for (const Item& item : items) {
-    m_preferences.SetString(Format(DIRTY_KEY_FORMAT, count), item.key);
-    m_preferences.SetString(Format(DIRTY_VALUE_FORMAT, count), item.value);
-    if (item.deleted) m_preferences.SetInt(Format(kDirtyDeletedFormat, count), 1);
-    ++count;
-  }
-  if (count > 0) m_preferences.SetInt(DIRTY_LENGTH, count);
-  m_preferences.Save();
 }
 
 }  // namespace qf::game

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/files.h"
 #include "veltrane/resources/persistence.h"
 
 namespace qf {
@@ -13,12 +14,17 @@ class Preferences;
 namespace qf::game {
 
 /// The changes to the save that the back end has not confirmed: one item for each saved id, in the order of first
-/// writing. They are kept in the device's preferences alone, and every change reaches the disk at once.
+/// writing. They are kept in a file of their own beside the preferences, replaced whole at each change, so that a
+/// change of a preference does not write them again. Older devices kept them among the preferences: those are read
+/// while the file is missing, and dropped once it is written.
 class PendingItems {
  public:
   using Item = veltrane::PersistenceItem;
 
-  explicit PendingItems(Preferences& preferences) : m_preferences(preferences) {}
+  /// The file's name in the data folder.
+  static constexpr const char* kFileName = "pending_changes.json";
+
+  PendingItems(Preferences& preferences, Path file, Flush flush);
 
   [[nodiscard]] std::vector<Item> All() const;
   /// All but those that the back end must not take, which are dropped, each with a log line: a key that cannot be a
@@ -32,9 +38,16 @@ class PendingItems {
   void Clear() { Store({}); }
 
  private:
+  [[nodiscard]] std::vector<Item> Load() const;
+  [[nodiscard]] std::vector<Item> LoadFromPreferences() const;
   void Store(std::span<const Item> items);
+  void DropFromPreferences();
 
   Preferences& m_preferences;
+  Path m_file;
+  Flush m_flush;
+  std::vector<Item> m_items;
+  bool m_failing = false;
 };
 
 }  // namespace qf::game

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/application.h"
+#include "engine/application_settings.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
@@ -46,7 +47,10 @@ void UnmarkDeletion(Preferences& preferences, std::string_view contentId, int un
 }  // namespace
 
 PlayerPersistenceManager::PlayerPersistenceManager(Container& container)
-    : Injectable(container), m_pendingItems(app().preferences()), m_attributeRules(app().device().id()) {
+    : Injectable(container),
+      m_pendingItems(app().preferences(), app().device().dataFolder() / PendingItems::kFileName,
+                     app().settings().flush),
+      m_attributeRules(app().device().id()) {
   const auto& liveEvents = container.Resolve<OrvikPlayerEventsService>();
   m_lifetime += liveEvents.editionListed().Subscribe([this](const auto& edition) { TrackMilestonesOf(edition); });
   m_lifetime += liveEvents.editionFinished().Subscribe(

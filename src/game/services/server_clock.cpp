@@ -13,8 +13,8 @@ namespace qf::game {
 ServerClock::ServerClock(const Clock& deviceClock, Preferences& preferences)
     : m_deviceClock(deviceClock),
       m_preferences(preferences),
-      // The debug tools only ever move the clock on, and a year is more than any test of theirs needs.
-      m_debugAdditionalTime(DevicePrefsUtility(preferences).GetFloatIn(DEBUG_ADDITIONAL_TIME, 0, 0, 366.0f * 86400)) {}
+      m_debugAdditionalTime(
+          DevicePrefsUtility(preferences).GetFloatIn(DEBUG_ADDITIONAL_TIME, 0, 0, kMostDebugAdditionalTime)) {}
 
 Millis ServerClock::CurrentServerTime() const {
   // Single precision: after a day's run the time moves in steps of about 8 ms, though never backwards.
@@ -29,7 +29,8 @@ void ServerClock::SetServerTime(Millis serverTime) {
 }
 
 void ServerClock::AddDebugTime(float seconds) {
-  m_debugAdditionalTime += seconds;
+  // Within what the next start reads back, or that start would send the clock back and run the timers again.
+  m_debugAdditionalTime = std::clamp(m_debugAdditionalTime + seconds, 0.0f, kMostDebugAdditionalTime);
   m_preferences.SetFloat(DEBUG_ADDITIONAL_TIME, m_debugAdditionalTime);
   LogInfo("[OrvikTimerService]: Debug Additional Time updated to {0} seconds", m_debugAdditionalTime);
 }

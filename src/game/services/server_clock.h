@@ -14,6 +14,8 @@ namespace qf::game {
 class ServerClock {
  public:
   static constexpr const char* DEBUG_ADDITIONAL_TIME = "debug_additional_time";
+  /// The debug tools only ever move the clock on, and a year is more than any test of theirs needs.
+  static constexpr float kMostDebugAdditionalTime = 366.0f * 86400;
 
   ServerClock(const Clock& deviceClock, Preferences& preferences);
 

@@ -16,7 +16,7 @@ CharacterView& CharacterView::Create(const Template& figure, Node& spot, Charact
   view.SetNewAvatar(data.Avatar);
   view.m_characterViewData = std::move(data);
   // So that a crowd does not breathe in step.
-  if (view.m_animator) view.m_animator->SetSpeed(view.app().random().Range(0.85f, 1.15f));
+  if (view.m_animator) view.m_animator->SetSpeed(view.app().lookRandom().Range(0.85f, 1.15f));
   return view;
 }
 

@@ -162,7 +162,7 @@ bool GeneratorActorWorld::CreateFriend() {
                                ? m_randomCharactersSprites[RandomIndex(m_randomCharactersSprites.size())]
                                : TakeAt(m_unusedFriends, RandomIndex(m_unusedFriends.size()));
   CharacterView& view = Seat(spot, sprite, m_friendsTransforms[spot]->position().y, RandomIndex(2) == 1);
-  app().routines().Start(view.lifetime(), After(RealSeconds(app().random().Range(0.01f, 0.2f)),
+  app().routines().Start(view.lifetime(), After(RealSeconds(app().lookRandom().Range(0.01f, 0.2f)),
                                                 [&view] { view.SetTrigger(kNewFriendTrigger); }));
   return true;
 }
@@ -177,7 +177,7 @@ std::vector<SpriteRef> GeneratorActorWorld::LoadFamily(std::string_view prefix) 
 }
 
 int GeneratorActorWorld::RandomIndex(std::size_t count) const {
-  return app().random().Range(0, static_cast<int>(count));
+  return app().lookRandom().Range(0, static_cast<int>(count));
 }
 
 CharacterView& GeneratorActorWorld::Seat(int spotIndex, const SpriteRef& sprite, float depth, bool flip) {

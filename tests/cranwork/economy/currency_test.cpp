@@ -91,6 +91,11 @@ TEST_F(CurrencyTest, IsFoundByItsTagsAndByItsRarity) {
 
   const auto& tags = context.Resolve<TagService>();
   EXPECT_THAT(tags.GetTaggedEntitiesWithAllTags<Currency>(Tags{}), IsEmpty());
+  const Tags& rubyTags = Load<Currency>("ruby")->tagDatas();
+  EXPECT_FALSE(tags.ContainsAllTags(rubyTags, Tags{}));
+  EXPECT_FALSE(tags.ContainsAnyTags(rubyTags, Tags{}));
+  EXPECT_TRUE(tags.ContainsAllTags(rubyTags, Ids{"rare", "unknown"}));
+  EXPECT_FALSE(tags.ContainsAnyTags(rubyTags, Ids{"Rare", "unknown"}));
   EXPECT_THROW((void)tags.GetTag("unknown"), TagNotFoundException);
 }
 

@@ -123,7 +123,7 @@ TEST_F(ModifierTest, ATimedBoostExtendsUpToItsMaximumAndEndsByItself) {
   EXPECT_EQ(dynamic_cast<DummySerializer&>(context.Resolve<ISerializer>()).Stored("boost"), nullptr);
 }
 
-TEST_F(ModifierTest, AFirstActivationIsNotCappedAndALoadedBoostResumesItsTimer) {
+TEST_F(ModifierTest, AFirstActivationIsNotCappedNorCutByTheNextAndALoadedBoostResumesItsTimer) {
   const auto boost = LoadTimedBoost("boost", kHour, kMinute);
   boost->Activate();
   boost->Cleanup(cache);
@@ -132,7 +132,11 @@ TEST_F(ModifierTest, AFirstActivationIsNotCappedAndALoadedBoostResumesItsTimer) 
   const auto loaded = Load<TimedBoost>("boost");
   loaded->Initialize();
   EXPECT_EQ(loaded->timeRemaining(), kHour);
-  clock.IncrementTime(kHour);
+  // Activating it again while it runs past its maximum takes nothing away.
+  clock.IncrementTime(kMinute);
+  loaded->Activate();
+  EXPECT_EQ(loaded->timeRemaining(), kHour - kMinute);
+  clock.IncrementTime(kHour - kMinute);
   EXPECT_EQ(loaded->timedBoostSavedData().timeCompleted(), 0);
 }
 

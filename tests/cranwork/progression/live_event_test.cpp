@@ -53,10 +53,14 @@ TEST_F(LiveEventTest, ASurplusRunsDownTheTrackWhileTheCurrencyIsTheSame) {
   std::vector<double> surpluses;
   lifetime +=
       events.Subscribe<MilestoneCompletedPlayerEvent>([&](const auto& e) { surpluses.push_back(e.extraProgress); });
+  std::vector<float> shown;
+  lifetime += events.Subscribe<MilestoneProgressEvent>(
+      [&](const auto& e) { shown.push_back(e.progressionPercentage()); }, fair().milestones()[0]);
   Gain("gold", 20);
   Gain("gold", -20);
   Gain("gold", 160);
   EXPECT_THAT(surpluses, ElementsAre(80, 30));
+  EXPECT_THAT(shown, ElementsAre(0.2f, 1));
   EXPECT_EQ(ProgressOf(2), 0);
 
   Gain("gems", 10);

@@ -55,9 +55,10 @@ TEST(PreferencesTest, AFailingDiskIsLoggedOnceAndTriedAgain) {
   EXPECT_EQ(log.errors.size(), 1);
 
   std::filesystem::remove(folder / "blocked");
-  preferences.Poll(1.5);
+  // Twice a second at the most.
+  preferences.Poll(1.25);
   EXPECT_EQ(ReadFile(file), std::nullopt);
-  preferences.Poll(2);
+  preferences.Poll(1.5);
   EXPECT_EQ(Preferences(file).GetInt("a"), 1);
 }
 

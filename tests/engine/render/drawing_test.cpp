@@ -170,6 +170,14 @@ TEST_F(DrawingTest, MasksAndGroupsGovernDrawingAndHits) {
 
   root.Find("inner")->Add<Canvas>().SetOverrideSorting(true);
   EXPECT_EQ(LitPixels(), 100 * 200);
+  // Unless the mask says it clips such canvases too.
+  root.Find("outer")->Get<Mask>()->SetClipsCanvases(true);
+  StepFrames();
+  EXPECT_EQ(LitPixels(), 40 * 40);
+  EXPECT_THAT(HitsAt({21, 0}), ElementsAre());
+  root.Find("outer")->Get<Mask>()->SetClipsCanvases(false);
+  StepFrames();
+  EXPECT_EQ(LitPixels(), 100 * 200);
   root.Find("outer")->Get<CanvasGroup>()->SetBlocksRaycasts(false);
   EXPECT_THAT(HitsAt({}), ElementsAre());
 }

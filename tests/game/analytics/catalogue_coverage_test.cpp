@@ -220,10 +220,11 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
     Json settings = Json::Parse(game.server().Read("remote_settings.json").value_or("{}"));
     settings.Set("hoverboard_reward_ad_chance", Json(100));
     settings.Set("hoverboard_paid_reward_chance", Json(0));
+    settings.Set("hoverboard_reward_max_time", Json(60));
     game.server().Publish("remote_settings.json", settings.Dump());
     game.Start();
     for (const char* command :
-         {"play stage 2", "play 20", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
+         {"play stage 2", "play 90", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
           "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
           "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1", "tap mementosTab", "wait 1",
           "tap stage_001", "tap attic/details/watch", "wait 2"}) {

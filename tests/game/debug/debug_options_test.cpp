@@ -168,126 +168,17 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
   EXPECT_EQ(Stage(), stage);
 }
 
-// The panel's rows, group by group and in each group's order, as the makers know them; none missing, none twice.
+// The panel shows every row of its order once, in that order, and each group in one run under one header: a row
+// described but left out of the order, or one ordered but never described, shows here.
 TEST_F(DebugOptionsTest, ThePanelListsEveryRowInItsOrder) {
-  std::vector<std::string> expected = {"Game Data/Reset",
-                                       "Game Data/Reload",
-                                       "Game Data/ClearCache",
-                                       "Game Data/SkipTutorial",
-                                       "Game Data/ClearServer",
-                                       "Game Data/ClearSocialIDs",
-                                       "Game Data/SavePersistence",
-                                       "Snapshot/SnapshotId",
-                                       "Snapshot/SnapshotAPI",
-                                       "Snapshot/CreateSnapshot",
-                                       "Snapshot/LoadSnapshot",
-                                       "Custom Snapshot/SheetSnapshot",
-                                       "Custom Snapshot/LoadSheetSnapshot",
-                                       "Custom Snapshot/SaveToClipboard",
-                                       "Events/EventPreffix",
-                                       "Events/OverrideStarterEventDuration",
-                                       "Events/DebugEvent",
-                                       "Events/EventName",
-                                       "Events/Duration",
-                                       "Events/CreateEvent",
-                                       "Events/FinishLocalEvents",
-                                       "Stage & Goals/StageIndex",
-                                       "Stage & Goals/SetStage",
-                                       "Stage & Goals/CompleteFirstGoal",
-                                       "Stage & Goals/CompleteSecondGoal",
-                                       "Stage & Goals/CompleteThirdGoal",
-                                       "Stage & Goals/CompleteAllGoals",
-                                       "Stage & Goals/CompleteMilestone",
-                                       "Stage & Goals/CompleteAllMilestones",
-                                       "Currency/Amount",
-                                       "Currency/AddIdle",
-                                       "Currency/RemoveIdle",
-                                       "Currency/AddTapes",
-                                       "Currency/RemoveTapes",
-                                       "Currency/AddDiamonds",
-                                       "Currency/RemoveDiamonds",
-                                       "Currency/AddTimedBoost",
-                                       "Currency/TimeSkipIdSelector",
-                                       "Currency/TimeSkipAmount",
-                                       "Currency/AddTimeSkipCurrency",
-                                       "Store/RestartTimedTrunk",
-                                       "Store/RefreshStoreCards",
-                                       "Store/ForceNewTrade",
-                                       "Store/SpecialOfferId",
-                                       "Store/StartSpecialOffer",
-                                       "Piggy Bank/PiggyBankLevel",
-                                       "Piggy Bank/SetPiggyBankLevel",
-                                       "Piggy Bank/PiggyBankAmount",
-                                       "Piggy Bank/AddDiamondsInPiggyBank",
-                                       "Piggy Bank/RemoveDiamondsInPiggyBank",
-                                       "Piggy Bank/ResetPiggyBank",
-                                       "Plot Point/PlotPointId",
-                                       "Plot Point/ApprovedArt",
-                                       "Plot Point/Skip",
-                                       "Plot Point/Play",
-                                       "Mementos/MementoId",
-                                       "Mementos/Watch",
-                                       "Upgradable Currency/CardIdSelector",
-                                       "Upgradable Currency/CardAmount",
-                                       "Upgradable Currency/CardIdField",
-                                       "Upgradable Currency/SkipNewCardFeedback",
-                                       "Upgradable Currency/AddCards",
-                                       "Upgradable Currency/RemoveCards",
-                                       "Upgradable Currency/AddAllCards",
-                                       "Upgradable Currency/RemoveAllCards",
-                                       "Content Bucket/ContentBucket",
-                                       "Content Bucket/Override",
-                                       "Content Bucket/Apply",
-                                       "Content AB Group/ContentABGroup",
-                                       "Content AB Group/OverrideABGroup",
-                                       "Content AB Group/ApplyABGroup",
-                                       "API Info/APIVersion",
-                                       "API Info/APIVersionOverride",
-                                       "API Info/APIEnvironment",
-                                       "API Info/APIEnvironmentOverride",
-                                       "API Info/SkipMaintenanceStep",
-                                       "API Info/OverrideApply",
-                                       "API Info/SaveRequestHistory",
-                                       "Time Travel/Seconds",
-                                       "Time Travel/Travel",
-                                       "Boss Fight/EnemyId",
-                                       "Boss Fight/PlayerId",
-                                       "Boss Fight/OverrideBossFightDuration",
-                                       "Boss Fight/BossFightDuration",
-                                       "Boss Fight/EndlessBossFight",
-                                       "Boss Fight/ForceFinishFight",
-                                       "Push Notifications/SecondsUntilPush",
-                                       "Push Notifications/SendPush",
-                                       "Push Notifications/TestAppPause",
-                                       "Camera Drag/DragEndSensibility",
-                                       "Camera Drag/DragEndSpeed",
-                                       "Friends/FriendsAmount",
-                                       "Friends/TotalFriends",
-                                       "Friends/AddFriends",
-                                       "Floating Reward/HoverboardDuration",
-                                       "Floating Reward/HoverboardAmplitude",
-                                       "Floating Reward/HoverboardInterval",
-                                       "Floating Reward/ShowHoverboardReward",
-                                       "Feedback Speed/Speed",
-                                       "Feedback Speed/OverrideSpeed",
-                                       "Leaderboards/DebugNames",
-                                       "Leaderboards/FakePlayersAmount",
-                                       "Leaderboards/AddFakePlayers",
-                                       "Logging/Logs",
-                                       "Logging/Warnings",
-                                       "Logging/Errors",
-                                       "Logging/CopyConsoleToClipboard",
-                                       "Logging/ForceException",
-                                       "Logging/CopyErrorLogs",
-                                       "Advertise/IsForceAdsFail",
-                                       "InAppReview/AskinAppReview",
-                                       "InAppReview/AskStoreReview",
-                                       "/IsPlotPointDebugMode"};
-  // Finishing the local events is bound where the live events can do it.
-  if (!panel().table().Find("Events/FinishLocalEvents")) std::erase(expected, "Events/FinishLocalEvents");
   std::vector<std::string> rows;
-  for (const DebugRow& row : panel().table().rows()) rows.push_back(row.group + "/" + row.name);
-  EXPECT_EQ(rows, expected);
+  std::vector<std::string> groups;
+  for (const DebugRow& row : panel().table().rows()) {
+    rows.push_back(row.group + "/" + row.name);
+    if (groups.empty() || groups.back() != row.group) groups.push_back(row.group);
+  }
+  EXPECT_THAT(rows, testing::ElementsAreArray(DebugOptions::Order()));
+  EXPECT_EQ(groups, panel().table().Groups()) << "a group is split";
 }
 
 // Typed values that the game keeps as floats, and the content bucket that goes into addresses, are refused when
@@ -484,6 +375,47 @@ TEST(DebugOptionsEntryCode, IsTheDeviceDay) {
     ASSERT_NE(utc.day, local.day);
     EXPECT_EQ(game.app().container().Resolve<DebugAccess>().entryCode, Format("{0:00}{1:00}", local.day, local.month));
   }
+}
+
+// No amount takes a balance or the friends below 0, which no saved record may hold: each is refused, and the next
+// start finds every record sound.
+TEST_F(DebugOptionsTest, NoAmountTakesABalanceBelowZero) {
+  OpenPanel();
+  const auto& friends = game.Resolve<IFriendsCount>();
+  const std::int64_t friendsBefore = friends.TotalFriends();
+  const std::vector<std::string> ids = {"idle_currency", "soft_currency",     "hard_currency",
+                                        "time_skip_1",   "generator_card_01", "generator_card_02"};
+  std::map<std::string, double> before;
+  for (const std::string& id : ids) before[id] = Amount(id);
+  Set("Amount", "-1e9");
+  Set("TimeSkipAmount", "-3");
+  Set("CardAmount", "-5");
+  Set("FriendsAmount", "-100");
+  for (const char* button :
+       {"AddIdle", "RemoveIdle", "AddTapes", "RemoveTapes", "AddDiamonds", "RemoveDiamonds", "AddTimeSkipCurrency",
+        "AddCards", "RemoveCards", "AddAllCards", "RemoveAllCards", "AddFriends"}) {
+    Press(button);
+  }
+  for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
+  EXPECT_EQ(friends.TotalFriends(), friendsBefore);
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("Invalid currency amount")));
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("Invalid friend amount")));
+
+  game.log.errors.clear();
+  game.Restart();
+  EXPECT_THAT(game.log.errors, testing::Not(testing::Contains(testing::HasSubstr("impossible number"))));
+  for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
+}
+
+// Time travels no further than the next start reads back, so that the clock never goes back at that start.
+TEST_F(DebugOptionsTest, TimeTravelsNoFurtherThanTheNextStartReads) {
+  OpenPanel();
+  Set("Seconds", "3e38");
+  Press("Travel");
+  const float offset = game.Resolve<ServerClock>().DebugAdditionalTime();
+  EXPECT_FLOAT_EQ(offset, ServerClock::kMostDebugAdditionalTime);
+  game.Restart();
+  EXPECT_FLOAT_EQ(game.Resolve<ServerClock>().DebugAdditionalTime(), offset);
 }
 
 // Each cheat changes what it says, and refuses what it cannot do without changing anything.

@@ -161,6 +161,14 @@ TEST_F(LoadingTest, AFailingServerGivesTheRetryPopupAndTheRetryGoesOnFromThere) 
   }
 }
 
+// What a failed check says of the network's answer: its status and the version that it did not name.
+TEST_F(LoadingTest, ACheckThatTheNetworkFailsNamesItsStatus) {
+  game.server().Inject({.route = "HEAD /cdn/dev/1.0/game_data", .kind = Fault::Kind::Fail});
+  EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check game data"));
+  EXPECT_THAT(game.log.errors, Contains(HasSubstr("OnHeadRequestFinished]: The request StatusCode is '500' but the "
+                                                  "ETag is empty.")));
+}
+
 TEST_F(LoadingTest, AnArchiveThatCannotBeUnpackedIsLoggedWithItsFolder) {
   game.server().Inject({.route = "GET /cdn/dev/1.0/localization", .kind = Fault::Kind::Corrupt});
   EXPECT_THAT(FailedStart(), testing::StartsWith("Failed to check localization"));
@@ -193,6 +201,15 @@ TEST_F(LoadingTest, AnExperimentGetsItsVariantWhereThereIsOne) {
   game.Start();
   EXPECT_EQ(game.Resolve<I18N>().Get("sign"), "variant");
   EXPECT_THAT(game.server().TakeRequestLog(), Contains("GET /cdn/dev/1.0/game_data/main_game.zip"));
+}
+
+// Only a refusal tells that there is no variant; a probe that nobody answered proves nothing.
+TEST_F(LoadingTest, AnExperimentKeepsItsVariantWhenItsProbeGoesUnanswered) {
+  game.server().Publish("remote_settings.json", R"({"content_ab_group":"b"})");
+  game.server().Publish("dev/1.0/localization_b.zip", BuildZip({{"English.json", R"({"sign":"variant"})"}}));
+  game.server().Inject({.route = "HEAD /cdn/dev/1.0/localization_b.zip", .kind = Fault::Kind::Drop, .times = 1});
+  game.Start();
+  EXPECT_EQ(game.Resolve<I18N>().Get("sign"), "variant");
 }
 
 TEST_F(LoadingTest, DamagedTextsAreFetchedAgain) {

@@ -69,6 +69,9 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   if (head->status() / 100 == 4) {
     throw Error(Format("{0} Download failed, file:{1} Message:{2}", headLabel, head->url(), head->statusText()));
   }
+  // A check that names no version fails with its status. One that names a version with a server error is refused
+  // all the same: what would come with it could pass for that version.
+  if (head->answered()) (void)VersionOf(*head, headLabel);
   archive.versionFolder = FolderOf(archive.cacheFolder, *head, headLabel);
   const bool needsDownload = !m_cacheManager->DirectoryExists(archive.versionFolder);
   OnChecked(archive, needsDownload);

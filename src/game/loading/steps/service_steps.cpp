@@ -36,7 +36,9 @@ class LoadSettingsLoadingOperation final : public LoadingOperation {
       if (!suffix.empty()) {
         const auto probe = Send("HEAD", ReplaceAll(args.GetString(key), kABGroupMark, suffix));
         co_await probe;
-        if (!probe->answered() || probe->status() / 100 == 4) suffix.clear();
+        // Only a refusal says that there is no variant: one that nobody answered would have the player's
+        // experiment lose its texts for the run, though the download that follows may well reach them.
+        if (probe->status() / 100 == 4) suffix.clear();
       }
       args.SetString(key, ReplaceAll(args.GetString(key), kABGroupMark, suffix));
     }

@@ -74,7 +74,7 @@ void ExplosionManager::Launch(Node& layer, Vec2 from, const Explosion& explosion
   icon.SetSize(explosion.iconSize);
   icon.SetPosition(from);
 
-  Random& random = app().random();
+  Random& random = app().lookRandom();
   const Vec2 apex = from + InsideUnitCircle(random) * kBurstRadius;
   TweenPosition(icon, apex, burstTime).SetEase(OutQuint);
   icon.SetRotation(random.Range(-40.0f, 40.0f));

@@ -1,0 +1,119 @@
+#include "game/save/pending_items.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/device/preferences.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+namespace qf::game {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A device from before the pending changes had a file: its preferences hold them, beside a preference of its own.
+constexpr std::string_view kOldPreferences = R"({
+  "dirty_persistence.length": 2,
+  "dirty_persistence.0.key": "hard_currency", "dirty_persistence.0.value": "{\"_amount\":5.0}",
+  "dirty_persistence.1.key": "spare", "dirty_persistence.1.value": "", "dirty_persistence.1.deleted": 1,
+  "volume": 3
+})";
+
+struct PendingOnDisk : testing::Test {
+  /// What a start reads, as "key=value", "key deleted".
+  std::vector<std::string> Loaded() {
+    Preferences preferences(prefsFile, Flush::No);
+    std::vector<std::string> lines;
+    for (const auto& item : PendingItems(preferences, file, Flush::No).All()) {
+      lines.push_back(item.deleted ? item.key + " deleted" : item.key + "=" + item.value);
+    }
+    return lines;
+  }
+
+  TempFolder folder;
+  Path file = folder / PendingItems::kFileName;
+  Path prefsFile = folder / "preferences.json";
+  LogCapture log;
+};
+
+TEST_F(PendingOnDisk, AnOldDevicesPreferencesLoadAsBeforeUntilTheFileHoldsThem) {
+  WriteFile(prefsFile, kOldPreferences);
+  EXPECT_THAT(Loaded(), ElementsAre("hard_currency={\"_amount\":5.0}", "spare deleted"));
+  EXPECT_FALSE(std::filesystem::exists(file)) << "reading writes nothing";
+
+  {
+    Preferences preferences(prefsFile, Flush::No);
+    PendingItems pending(preferences, file, Flush::No);
+    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+    EXPECT_FALSE(preferences.HasKey("dirty_persistence.length"));
+    EXPECT_EQ(preferences.GetInt("volume"), 3);
+  }
+  EXPECT_THAT(Loaded(), ElementsAre("hard_currency={\"_amount\":5.0}", "spare deleted", "main_game={}"));
+  EXPECT_THAT(ReadFile(prefsFile).value(), testing::Not(testing::HasSubstr("dirty_persistence")));
+}
+
+// A kill at each step of a change: before the file is replaced, after it but before the preferences let go of the
+// old copy, and after both. Each start finds the set before or after the change, never a mix, and never an item twice.
+TEST_F(PendingOnDisk, AKillAtEachStepOfAChangeLosesNothingAndDoublesNothing) {
+  struct Step {
+    const char* name;
+    bool fileReplaced;
+    bool preferencesWritten;
+  };
+  for (const Step step :
+       {Step{"before the file", false, false}, Step{"between the two", true, false}, Step{"after both", true, true}}) {
+    SCOPED_TRACE(step.name);
+    std::filesystem::remove(file);
+    WriteFile(prefsFile, kOldPreferences);
+    {
+      Preferences preferences(prefsFile, Flush::No);
+      PendingItems pending(preferences, file, Flush::No);
+      pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{\"_amount\":6.0}"}});
+      pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+      preferences.Seal();
+    }
+    // What the disk held at the kill: the preferences of before the change, and the file as the step left it.
+    if (!step.preferencesWritten) WriteFile(prefsFile, kOldPreferences);
+    if (!step.fileReplaced) std::filesystem::remove(file);
+
+    const auto expected =
+        step.fileReplaced ? std::vector<std::string>{"hard_currency={\"_amount\":6.0}", "spare deleted", "main_game={}"}
+                          : std::vector<std::string>{"hard_currency={\"_amount\":5.0}", "spare deleted"};
+    EXPECT_EQ(Loaded(), expected);
+    {
+      Preferences preferences(prefsFile, Flush::No);
+      PendingItems pending(preferences, file, Flush::No);
+      pending.Confirm(pending.All());
+    }
+    EXPECT_THAT(Loaded(), IsEmpty()) << "confirmed once, nothing comes back from the old copy";
+  }
+  EXPECT_THAT(log.errors, IsEmpty());
+}
+
+TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAgain) {
+  WriteFile(file, R"([{"key":"hard_currency","value":)");
+  EXPECT_THAT(Loaded(), IsEmpty());
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+  EXPECT_EQ(log.warnings.size(), 1u);
+
+  const Path elsewhere = folder / "elsewhere.json";
+  WriteFile(elsewhere, R"([{"key":"hard_currency","value":"{}"}])");
+  std::filesystem::create_symlink(elsewhere, file);
+  EXPECT_THAT(Loaded(), IsEmpty()) << "a link is not followed";
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(file)));
+
+  Preferences preferences(prefsFile, Flush::No);
+  PendingItems pending(preferences, file, Flush::No);
+  std::filesystem::create_directory(file);
+  pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
+  pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+  EXPECT_EQ(pending.All().size(), 2u) << "kept while the disk refuses";
+  EXPECT_EQ(log.errors.size(), 1u) << "told of once";
+  std::filesystem::remove(file);
+  pending.Put(std::vector<PendingItems::Item>{{"tutorial", "{}"}});
+  EXPECT_EQ(Loaded().size(), 3u);
+}
+
+}  // namespace
+}  // namespace qf::game
