@@ -79,6 +79,11 @@ inline constexpr Sql kSchema = R"(
     reporter TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     PRIMARY KEY (reported, reporter));
 
+  CREATE TABLE IF NOT EXISTS rival_nickname_reports (
+    reported TEXT NOT NULL,
+    reporter TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
+    PRIMARY KEY (reported, reporter));
+
   CREATE TABLE IF NOT EXISTS event_players (
     player TEXT NOT NULL REFERENCES players ON DELETE CASCADE,
     edition INTEGER NOT NULL,

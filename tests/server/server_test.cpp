@@ -509,6 +509,9 @@ TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
   for (const auto& [edition, content] : {std::pair{7, "event_c01"}, std::pair{104, "event_mi01"}}) {
     const Json::Array scores = board(edition);
     ASSERT_EQ(scores.size(), kLeaderboardSize) << edition;
+    std::set<std::string> names;
+    for (std::size_t i = 1; i < scores.size(); ++i) names.insert(scores[i]["Nickname"].AsString());
+    EXPECT_EQ(names.size(), scores.size() - 1) << "no two rivals share a name";
     EXPECT_EQ(scores[0]["PlayerId"], Json(player));
     EXPECT_GT(scores[1]["Attributes"][Format("{0}.{1}.currency_amount", content, edition)].AsDouble(), 0);
   }
@@ -517,6 +520,22 @@ TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
   const Json::Array after = board(7);
   EXPECT_EQ(after[0]["Attributes"]["event_c01.7.currency_amount"], Json(40.0));
   EXPECT_EQ(Json(Json::Array(after.begin() + 1, after.end())), Json(Json::Array(before.begin() + 1, before.end())));
+
+  // A rival's name can be reported like a player's, once by each player; only the rivals of one's own board.
+  const auto report = [&](const std::string& reported) {
+    const Reply reply =
+        Ask("PUT /api/players/%7BplayerId%7D/reportname", Json(Json::Object{{"m_reportedPlayerId", reported}}).Dump());
+    return reply.status == 200 ? reply.data()["m_reportCount"].AsInteger() : -reply.status;
+  };
+  const std::string rival = after[1]["PlayerId"].AsString();
+  EXPECT_EQ(report(rival), 1);
+  EXPECT_EQ(report(rival), 1);
+  const std::string stranger = rival.substr(0, rival.rfind('-')) + "-" + std::to_string(kLeaderboardSize);
+  const std::vector<std::string> parts = Split(rival, '-');
+  const std::string otherGroup = Format("rival-7-{0}-3", (std::stoi(parts[2]) + 1) % kLeaderboardGroups);
+  for (const std::string& other : {stranger, otherGroup, std::string("rival-7-x-3"), std::string("rival-07-0-3")}) {
+    EXPECT_EQ(report(other), -404) << other;
+  }
 }
 
 TEST_F(EventServerTest, AnEventArchiveHasItsVariantsAndTheirTags) {

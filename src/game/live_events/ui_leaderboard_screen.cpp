@@ -9,6 +9,7 @@
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
 #include "engine/assets/assets.h"
+#include "engine/motion/tween.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -138,7 +139,8 @@ void UILeaderboardItem::OnReport() {
       {.title = m_i18n->Get("screen.leaderboard.confirm_report.title"),
        .description = m_i18n->Get("screen.leaderboard.confirm_report.description", m_shownName),
        .useLocalizedText = false,
-       .onConfirm = [this] { Report(); },
+       // The dialog may outlive the row, which goes with every refill of the list.
+       .onConfirm = lifetime().Guard([this] { Report(); }),
        .onCancel = [] {},
        .plainText = true});
 }
@@ -377,13 +379,20 @@ void UILeaderboardScreen::FillCrewList(std::vector<veltrane::Score> scores) {
   m_loadingCrew = false;
 }
 
+// The family's row comes to the middle of the list, or as near as the list's ends let it.
 Routine UILeaderboardScreen::ScrollToPlayer() {
+  constexpr float kSeconds = 0.5f;
   co_await Frames(10);
-  if (!m_playerRow || m_crewRows.size() < 2) co_return;
-  // Rows stand in order: the family's share of the list is where the list should stand.
-  const auto at = std::ranges::find(m_crewRows, m_playerRow);
-  const float share = static_cast<float>(at - m_crewRows.begin()) / static_cast<float>(m_crewRows.size() - 1);
-  m_scrollView->SetVerticalNormalizedPosition(1.0f - share);
+  if (!m_playerRow) co_return;
+  const float target = std::clamp(m_scrollView->PositionCentering(m_playerRow->node()).y, 0.0f, 1.0f);
+  const auto set = [list = m_scrollView](float at) {
+    if (list) list->SetVerticalNormalizedPosition(at);
+  };
+  app()
+      .tweens()
+      .Between(lifetime(), m_scrollView->verticalNormalizedPosition(), target, kSeconds, set)
+      .SetEase(Ease::InOutSine)
+      .OnComplete([set, target] { set(target); });
 }
 
 void UILeaderboardScreen::SetupFriendsTab() {

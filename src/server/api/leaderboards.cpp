@@ -1,5 +1,6 @@
 #include "server/api/leaderboards.h"
 
+#include <algorithm>
 #include <array>
 
 #include "base/format.h"
@@ -56,6 +57,20 @@ Json Row(std::string_view player, std::string_view nickname, std::string_view ke
 
 }  // namespace
 
+bool IsRivalOf(std::string_view rival, std::string_view player) {
+  constexpr std::string_view kPrefix = "rival-";
+  if (!rival.starts_with(kPrefix)) return false;
+  const std::vector<std::string> parts = Split(rival.substr(kPrefix.size()), '-');
+  if (parts.size() != 3) return false;
+  const auto edition = ParseNumber<int>(parts[0]);
+  const auto group = ParseNumber<int>(parts[1]);
+  const auto number = ParseNumber<int>(parts[2]);
+  if (!edition || !group || !number || *number < 1 || *number >= kLeaderboardSize) return false;
+  // Written back as they are made, so that one rival has one id.
+  if (rival != Format("rival-{0}-{1}-{2}", *edition, *group, *number)) return false;
+  return GroupOf(player, *edition) == *group;
+}
+
 Json ListEventLeaderboards(Call& call) {
   const std::string caller = call.Authenticate();
   const auto edition = ParseNumber<int>(call.pathValue);
@@ -90,9 +105,14 @@ Json ListEventLeaderboards(Call& call) {
   }
 
   if (!content.empty()) {
+    // No two rivals of a board share a name: one whose name is taken has the next free one.
+    std::array<bool, kSubstituteNames.size()> taken{};
     for (int rival = static_cast<int>(members.size()); rival < kLeaderboardSize; ++rival) {
       const std::string player = Format("rival-{0}-{1}-{2}", *edition, group, rival);
-      const std::string_view nickname = kSubstituteNames[Digest(player) % kSubstituteNames.size()];
+      std::size_t index = Digest(player) % kSubstituteNames.size();
+      while (taken[index] && std::ranges::find(taken, false) != taken.end()) index = (index + 1) % taken.size();
+      taken[index] = true;
+      const std::string_view nickname = kSubstituteNames[index];
       Json::Object attributes;
       for (const std::string& name : names) attributes.emplace_back(name, *SeededEventValue(player, name, call.now));
       scores.push_back(Row(player, nickname, key, std::move(attributes)));

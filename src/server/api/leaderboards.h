@@ -15,4 +15,7 @@ inline constexpr int kLeaderboardSize = 30;
 /// does not list from the numbers synced, and until either names it the board holds the caller alone.
 Json ListEventLeaderboards(Call& call);
 
+/// Whether the id is one of the rivals that fill `player`'s own board of some edition.
+[[nodiscard]] bool IsRivalOf(std::string_view rival, std::string_view player);
+
 }  // namespace qf::server

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/utf8.h"
 #include "server/api/attributes.h"
+#include "server/api/leaderboards.h"
 
 namespace qf::server {
 namespace {
@@ -123,9 +124,19 @@ Json ReportNickname(Call& call) {
   const std::string reporter = call.Authenticate();
   const std::string reported = call.RequiredText("m_reportedPlayerId");
   if (reported == reporter) throw Refusal("A player cannot report their own nickname");
-  if (!call.db.First("SELECT id FROM players WHERE id = ?", {reported})) throw Refusal("PLAYER_NOT_EXISTS", 404);
-  call.db.Run("INSERT OR IGNORE INTO nickname_reports VALUES (?, ?)", {reported, reporter});
-  const auto count = call.db.First("SELECT COUNT(*) AS n FROM nickname_reports WHERE reported = ?", {reported});
+  // The rivals that fill the reporter's board are no players, but their names are shown like players' names.
+  const bool rival = IsRivalOf(reported, reporter);
+  if (!rival && !call.db.First("SELECT id FROM players WHERE id = ?", {reported})) {
+    throw Refusal("PLAYER_NOT_EXISTS", 404);
+  }
+  if (rival) {
+    call.db.Run("INSERT OR IGNORE INTO rival_nickname_reports VALUES (?, ?)", {reported, reporter});
+  } else {
+    call.db.Run("INSERT OR IGNORE INTO nickname_reports VALUES (?, ?)", {reported, reporter});
+  }
+  const auto count =
+      rival ? call.db.First("SELECT COUNT(*) AS n FROM rival_nickname_reports WHERE reported = ?", {reported})
+            : call.db.First("SELECT COUNT(*) AS n FROM nickname_reports WHERE reported = ?", {reported});
   return Json::Object{{"m_reportCount", (*count)["n"]}};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/account/set_nickname_screen.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_reward_screen.h"
@@ -405,15 +406,40 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_EQ(name.text(), "<b>{0}</b>");
   EXPECT_FALSE(name.format().rich);
 
-  // The rivals that fill the board are no players of the back end's: a report of one fails, and may be tried again.
+  // The rivals that fill the board are reported like players: once on this device.
+  const auto report = [&](Node& reported) {
+    // Every row is a "row": this one is tapped by a name of its own.
+    reported.SetName("reported");
+    game.Run("tap " + reported.Find("report")->Path());
+    game.Run("until node GenericScreen/confirm");
+    game.Run("tap GenericScreen/confirm");
+    game.Run("wait 1");
+    reported.SetName("row");
+  };
   Node& rival = *list.children()[1];
   const std::string rivalName = Handle<Text>(rival.Find("name")->Get<Text>())->text();
-  game.Run("tap " + rival.Find("report")->Path());
-  game.Run("until node GenericScreen/confirm");
-  game.Run("tap GenericScreen/confirm");
+  report(rival);
+  EXPECT_FALSE(rival.Find("report")->activeSelf());
+  EXPECT_TRUE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
+  // One that the back end refuses may be tried again.
+  row.SetPosition(1);
   game.Run("wait 1");
-  EXPECT_TRUE(rival.Find("report")->activeSelf());
-  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
+  report(row.node());
+  EXPECT_TRUE(row.node().Find("report")->activeSelf());
+  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_<b>{0}</b>"));
+  // A dialog that outlives its row reports nothing.
+  Node& last = *list.children()[3];
+  last.SetName("reported");
+  game.Run("tap " + last.Find("report")->Path());
+  game.Run("until node GenericScreen/confirm");
+  const std::string lastName = Handle<Text>(last.Find("name")->Get<Text>())->text();
+  screens().Hide<UILeaderboardScreen>();
+  game.Run("wait 1");
+  if (screens().IsShown<GenericScreen>()) game.Run("tap GenericScreen/confirm");
+  game.Run("wait 1");
+  EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + lastName));
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
 
   // A name that may not be shown gets one of the list's: the same for a player, the next one when it is taken.
   const auto& board = screens().GetScreen<UILeaderboardScreen>();
@@ -428,6 +454,33 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   game.Run("tap UILeaderboardScreen/friendsTab");
   EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friends")->activeSelf());
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
+}
+
+TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddle) {
+  SyncScore(0);
+  game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
+  const auto rows = [&] {
+    return game.app().scenes().root().Find("UILeaderboardScreen/blocks")->children().front()->Find("rows");
+  };
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
+  // Between the rivals of places 12 and 13, so that the family's row lies well inside the list.
+  const double between = (rows()->children()[11]->Get<UILeaderboardItem>()->Score() +
+                          rows()->children()[12]->Get<UILeaderboardItem>()->Score()) /
+                         2;
+  screens().Hide<UILeaderboardScreen>();
+  game.Run("wait 1");
+  SyncScore(between);
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
+  ASSERT_EQ(game.Resolve<LeaderboardManager>().GetPlayerPosition(), 13);
+  Node* family = rows()->children()[12];
+  ASSERT_TRUE(family->Get<UILeaderboardItem>()->IsPlayer());
+  auto& list = *game.app().scenes().root().Find("UILeaderboardScreen/list")->Get<ScrollView>();
+  const float centred = list.PositionCentering(*family).y;
+  ASSERT_GT(centred, 0.05f);
+  ASSERT_LT(centred, 0.95f);
+  EXPECT_NEAR(list.verticalNormalizedPosition(), centred, 1e-3f);
 }
 
 TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCollect) {
