@@ -374,7 +374,9 @@ TEST_F(EventScreens, ABoardThatCannotBeReadKeepsItsPrizesForTheNextCollect) {
 
 TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   Lifetime lifetime;
-  sdk().player().UpdateNickname(lifetime, "Tobin");
+  const auto named = sdk().player().UpdateNickname(lifetime, "Tobin");
+  for (int frame = 0; frame < 600 && !named.isDone(); ++frame) game.Run("wait 0.05");
+  ASSERT_TRUE(named.succeeded());
   SyncScore(1e9);
   game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
   screens().Open<UILeaderboardScreen>();
@@ -492,7 +494,6 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCo
   game.Run("wait 3");
   game.Run("until scene Game");
   ASSERT_EQ(game.State()["content"].Dump(), "\"event_fixture\"");
-  game.Run("shot /tmp/evs_event_hud.png");
 
   game.Run("tap milestonePanel/info");
   game.Run("wait 1");
@@ -500,7 +501,6 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCo
   ASSERT_TRUE(screen.IsShown());
   EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().size(), 3u);
   EXPECT_TRUE(screen.AllowHideUsingEscape());
-  game.Run("shot /tmp/evs_event_info.png");
   game.Run("tap EventRewardScreen/gotIt");
   game.Run("wait 1");
   EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
@@ -514,7 +514,6 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCo
     if (block->activeSelf()) ranks.push_back(Handle<Text>(block->Find("rank")->Get<Text>())->text());
   }
   EXPECT_THAT(ranks, testing::Contains("Rank 1"));
-  game.Run("shot /tmp/evs_event_board.png");
   game.Run("tap homeTab");
   game.Run("wait 1");
 
@@ -533,7 +532,6 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCo
   ASSERT_TRUE(screen.IsShown());
   EXPECT_FALSE(screen.AllowHideUsingEscape());
   EXPECT_EQ(TextAt("EventRewardScreen/gotIt/label"), "Got it");
-  game.Run("shot /tmp/evs_event_over.png");
   game.Run("tap EventRewardScreen/gotIt");
   game.Run("wait 3");
   game.Run("until scene Game");
