@@ -43,6 +43,12 @@ class TestGame {
   /// One command of the driver. Throws `Error` when it fails.
   Json Run(std::string_view command);
   Json State() { return Run("state"); }
+  /// Plays on until a call to the back end has its answer, however slow the machine; false if none came in a minute.
+  template <class Call>
+  bool Await(const Call& call) {
+    for (int step = 0; step < 1200 && !call.isDone(); ++step) Run("wait 0.05");
+    return call.isDone();
+  }
 
   // These four throw unless the game is running.
   [[nodiscard]] Application& app();

@@ -53,7 +53,7 @@ TEST_F(AccountSignIn, TheFirstSignInNamesThePlayerAndALaterOneLeavesTheNameAlone
   EXPECT_EQ(Nickname(), LocalSignIn::kNewUserName);
   EXPECT_FALSE(game.Resolve<ScreenManager>().IsShown<SettingsScreen>());
 
-  game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(m_lifetime, "Mabel");
+  ASSERT_TRUE(game.Await(game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(m_lifetime, "Mabel")));
   Wait();
   game.Restart();
   EXPECT_TRUE(game.Resolve<BaseSocialManager>().Authenticated());

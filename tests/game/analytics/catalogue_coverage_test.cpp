@@ -219,7 +219,7 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
     ScheduleTheFair(game);
     game.Start();
     Lifetime named;
-    game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(named, "Tobin");
+    ASSERT_TRUE(game.Await(game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(named, "Tobin")));
     game.Run("wait 1");
     auto& events = *game.Find<ContentEventManager>();
     events.CheckServerNow();

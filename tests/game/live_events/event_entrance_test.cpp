@@ -114,7 +114,7 @@ class EventRoad : public TestTown {
   /// Up to the town with the fair's balloon, with a nickname for its board.
   void StartInTown() {
     game.Start();
-    game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(m_lifetime, "Tobin");
+    ASSERT_TRUE(game.Await(game.Resolve<veltrane::VeltraneSDK>().player().UpdateNickname(m_lifetime, "Tobin")));
     Wait();
     ContentEventManager& manager = *game.Find<ContentEventManager>();
     if (manager.balloons().empty()) {

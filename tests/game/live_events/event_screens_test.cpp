@@ -375,8 +375,7 @@ TEST_F(EventScreens, ABoardThatCannotBeReadKeepsItsPrizesForTheNextCollect) {
 TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   Lifetime lifetime;
   const auto named = sdk().player().UpdateNickname(lifetime, "Tobin");
-  for (int frame = 0; frame < 600 && !named.isDone(); ++frame) game.Run("wait 0.05");
-  ASSERT_TRUE(named.succeeded());
+  ASSERT_TRUE(game.Await(named) && named.succeeded());
   SyncScore(1e9);
   game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
   screens().Open<UILeaderboardScreen>();
