@@ -55,6 +55,11 @@ bool IsSafePathComponent(std::string_view name) {
 
 bool IsSafeRelativePath(std::string_view path) { return std::ranges::all_of(Split(path, '/'), IsSafePathComponent); }
 
+void SetAsideAsDamaged(const Path& file) noexcept {
+  std::error_code ignored;
+  std::filesystem::rename(file, file.string() + ".damaged", ignored);
+}
+
 void MoveLinksAside(const Path& root, const Path& path) {
   const Path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
   if (relative.empty() || *relative.begin() == "..") throw FileError("use", path, EINVAL);

@@ -28,6 +28,9 @@ class FileError : public Error {
 /// to `path` (included), so that nothing below `root` is reached through one. `path` must lie below `root`.
 /// Throws `FileError`.
 void MoveLinksAside(const Path& root, const Path& path);
+/// Moves a file that cannot be read aside, as "<name>.damaged", so that it is kept for a look and no longer read.
+/// Never throws: a file that cannot be moved stays where it is.
+void SetAsideAsDamaged(const Path& file) noexcept;
 /// Makes `folder` and the folders between `root` and it, once the links in their place are moved aside.
 /// Throws `FileError`.
 void MakeFoldersBelow(const Path& root, const Path& folder);

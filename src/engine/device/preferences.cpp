@@ -19,8 +19,7 @@ Preferences::Preferences(Path file, Flush flush) : m_file(std::move(file)), m_fl
   } catch (const Error& error) {
     LogWarning("The preferences cannot be read and are set aside: {0}", error.what());
     m_values.clear();
-    std::error_code ignored;
-    std::filesystem::rename(m_file, m_file.string() + ".damaged", ignored);
+    SetAsideAsDamaged(m_file);
   }
 }
 

@@ -41,8 +41,7 @@ std::vector<PendingItems::Item> PendingItems::Load() const {
   } catch (const Error& error) {
     // What the save folder holds is the same; only its way to the cloud starts again from the next change.
     LogWarning("The pending changes cannot be read and are set aside: {0}", error.what());
-    std::error_code ignored;
-    std::filesystem::rename(m_file, m_file.string() + ".damaged", ignored);
+    SetAsideAsDamaged(m_file);
     return LoadFromPreferences();
   }
 }
