@@ -203,6 +203,10 @@ void UILeaderboardScreen::OnInit() {
   OnClick(m_friendsTab, [this] { SelectTab(false); });
   HideReportButton();
   OnClick(m_reportButton, [this] { OnReportButtonClick(); });
+  // It would stay where the row was.
+  lifetime() += m_scrollView->onValueChanged().Subscribe([this](Vec2) {
+    if (m_reportContainer->activeSelf()) HideReportButton();
+  });
 
   const veltrane::Event* edition =
       IsMainGame(m_content.get()) ? nullptr : m_events->GetCurrentEventEdition(m_content->staticDataId());

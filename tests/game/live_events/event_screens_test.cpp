@@ -437,6 +437,14 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   game.Run("tap UILeaderboardScreen/crewTitle");
   EXPECT_FALSE(reportButton()->isActive());
   EXPECT_FALSE(screens().IsShown<GenericScreen>());
+  // So does the list moving away under it, as a mouse's wheel moves it.
+  flag(rival);
+  auto& scroll = *game.app().scenes().root().Find("UILeaderboardScreen/list")->Get<ScrollView>();
+  scroll.SetVerticalNormalizedPosition(0.5f);
+  game.Run("wait 0.1");
+  EXPECT_FALSE(reportButton()->isActive());
+  scroll.SetVerticalNormalizedPosition(1);
+  game.Run("wait 0.1");
   // The rivals that fill the board are reported like players: once on this device, and once to the back end.
   std::ignore = reportsSent();
   const std::string rivalName = Handle<Text>(rival.Find("name")->Get<Text>())->text();
