@@ -28,7 +28,6 @@ class VeltraneSDK;
 namespace qf::game {
 
 class DevicePrefsUtility;
-class ScrollToTarget;
 class FacebookLoginButton;
 class FloatingTextService;
 class I18N;
@@ -36,6 +35,7 @@ class IFacebookAccount;
 class LeaderboardManager;
 class OrvikPlayerEventsService;
 class ScreenManager;
+class ScrollToTarget;
 class ServerClock;
 class SettingsManager;
 class UILeaderboardScreen;
