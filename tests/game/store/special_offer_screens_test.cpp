@@ -3,12 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/runtime/timer_service.h"
-#include "game/model/active_content.h"
-#include "game/model/scene_names.h"
-#include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 #include "vendors/purchases.h"
 
@@ -94,19 +92,8 @@ TEST_F(SpecialOfferScreensTest, ACountdownThatRunsOutClosesTheOffersScreen) {
 
 /// Enters the carnival, whose edition started long ago, as a player who has bought something or not.
 void EnterTheCarnival(TestGame& game, bool spender) {
-  game.server().Publish("backend/events.json", R"([
-    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
-     "Leaderboards": []}])");
-  game.Start();
-  game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender);
-  // Joined, as the event's balloon does.
-  auto& events = game.Resolve<OrvikPlayerEventsService>();
-  game.driver().WaitUntil("the edition", [&] { return events.GetEventByEdition(1) != nullptr; });
-  events.StartEvent(*events.GetEventByEdition(1));
-  game.Resolve<ActiveContent>().contentToLoad = "event_001";
-  game.app().scenes().Load(kInitScene);
-  game.Start();
-  game.Run("wait 1");
+  EnterEvent(game, "event_001",
+             [&] { game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender); });
 }
 
 TEST_F(SpecialOfferScreensTest, AnEventSchedulesItsOfferTwoHoursAfterTheEditionStartsForThoseWhoBoughtNothing) {
