@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/format.h"
+#include "base/time.h"
 #include "engine/scene/scenes.h"
 #include "game/model/active_content.h"
 #include "game/model/scene_names.h"
@@ -13,13 +14,14 @@
 
 namespace qf::game {
 
-/// Serves one edition of that event, begun long ago and far from over, and enters it as its balloon does.
-/// `inMainGame` runs once the main game has started, before the event is entered.
-inline void EnterEvent(TestGame& game, std::string_view content, const std::function<void()>& inMainGame = {}) {
+/// Serves one edition of that event, begun at `startDate` (long ago by default) and far from over, and enters it as
+/// its balloon does. `inMainGame` runs once the main game has started, before the event is entered.
+inline void EnterEvent(TestGame& game, std::string_view content, const std::function<void()>& inMainGame = {},
+                       std::string_view startDate = "2000-01-01T00:00:00Z") {
   game.server().Publish("backend/events.json", Format(R"([
-    {{"Id": 1, "Content": "{0}", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+    {{"Id": 1, "Content": "{0}", "StartDate": "{1}", "Duration": 1000000, "Deleted": false,
      "Leaderboards": []}}])",
-                                                      content));
+                                                      content, startDate));
   game.Start();
   if (inMainGame) inMainGame();
   auto& events = game.Resolve<OrvikPlayerEventsService>();

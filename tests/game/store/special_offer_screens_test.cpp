@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/time.h"
 #include "cranwork/runtime/timer_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
@@ -127,6 +128,33 @@ TEST_F(SpecialOfferScreensTest, EachSegmentOfAnEventsOffersIsReachedByItsOwnPlay
     ASSERT_TRUE(offer("event_001_offer_carnival") && offer("event_001_offer_patron"));
     EXPECT_EQ(offer("event_001_offer_carnival")->timeStartedInMilliseconds(), spender ? 0 : kEditionStart + 2 * kHour);
     EXPECT_EQ(offer("event_001_offer_patron")->timeStartedInMilliseconds(), spender ? kEditionStart + 2 * kHour : 0);
+  }
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventsOfferIsBoughtFromItsButtonAndGrantsOnlyWhatTheEventOrEveryContentKeeps) {
+  // The carnival began an hour ago: its offer for those who bought nothing comes an hour from now.
+  EnterEvent(game, "event_001", {}, ToIso8601(game.clock().UtcNow() - kHour));
+  game.Run("away 3700");
+  Tap("offer_event_001_offer_carnival");
+  const auto shown = Offer("event_001_offer_carnival")->RolledRewards();
+  std::map<std::string, double> before;
+  for (const auto& [id, amount] : shown) before[id] = currencies().GetCurrencyAmount(id);
+  Tap("SpecialOfferContainerScreen/buy");
+  Tap("PurchaseSheet/buy");
+  game.Run("until screen SpecialOfferRewardScreen");
+  for (const auto& [id, amount] : shown) EXPECT_EQ(currencies().GetCurrencyAmount(id), before[id] + amount) << id;
+
+  // A currency that each content keeps apart, such as the town's acorns, would be paid into the event's own copy and
+  // be gone with it: the event's offers give its own currencies, or those that every content shares.
+  for (const auto& each : game.Resolve<IStoreManager>().Offers().All()) {
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(each);
+    if (!offer || !offer->staticDataId().starts_with("event_001_")) continue;
+    for (const auto& [id, amount] : offer->RolledRewards()) {
+      const auto currency = currencies().GetCurrency(id);
+      ASSERT_TRUE(currency) << id;
+      EXPECT_TRUE(id.starts_with("event_001_") || !currency->currencyData().isContentSpecific())
+          << offer->staticDataId() << " gives " << id;
+    }
   }
 }
 
