@@ -11,14 +11,12 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "game/app/drive/screen_faults.h"
-#include "game/model/active_content.h"
-#include "game/model/scene_names.h"
-#include "game/services/live_events_service.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/generator_panel_manager.h"
 #include "game/world/panel/ui_generator_panel.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -245,18 +243,7 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
 class EditionViews : public PhoneScreens, public testing::WithParamInterface<std::string> {};
 
 TEST_P(EditionViews, OpenOnTheFirstBuildingsClearOfTheHud) {
-  game.server().Publish("backend/events.json",
-                        Format(R"([{{"Id": 1, "Content": "{0}", "StartDate": "2000-01-01T00:00:00Z",
-                                    "Duration": 1000000, "Deleted": false, "Leaderboards": []}}])",
-                               GetParam()));
-  game.Start();
-  // Joined, as the event's balloon does.
-  auto& events = game.Resolve<OrvikPlayerEventsService>();
-  game.driver().WaitUntil("the edition", [&] { return events.GetEventByEdition(1) != nullptr; });
-  events.StartEvent(*events.GetEventByEdition(1));
-  game.Resolve<ActiveContent>().contentToLoad = GetParam();
-  game.app().scenes().Load(kInitScene);
-  game.Start();
+  EnterEvent(game, GetParam());
   LookAtTheFirstView(GetParam());
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
