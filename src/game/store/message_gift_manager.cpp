@@ -111,6 +111,15 @@ std::optional<MessageGiftFrame> MessageGiftManager::TryBuildMessageFrame(const v
     if (!BelongsToContent(*data)) return std::nullopt;
     (gift.type == 1 ? frame.CurrencyGift : gacha ? frame.GachaGift : frame.RewardGift).push_back(gift);
   }
+  // Reward gifts pay only the first amount of their roll with the seed 0; nothing of an amount of 0 or less.
+  for (const veltrane::Gift& gift : frame.RewardGift) {
+    try {
+      const auto amounts = m_rewardManager->GetReward(gift.giftableId)->CalculateRewards(0);
+      if (!amounts.empty() && amounts.front().currencyAmount > 0) frame.RewardRolls.push_back(amounts.front());
+    } catch (const std::exception& error) {
+      LogError("MessageGiftManager:TryBuildMessageFrame: {0} cannot be rolled: {1}", gift.giftableId, error.what());
+    }
+  }
   return frame;
 }
 
@@ -222,11 +231,8 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
     return reward ? std::pair{reward, reward->CalculateRewards(0)}
                   : std::pair{reward, std::vector<cranwork::CurrencyAmount>{}};
   };
-  // Reward gifts pay only the first amount of their roll; nothing of an amount of 0 or less is granted.
-  for (const veltrane::Gift& gift : frame.RewardGift) {
-    const auto [reward, amounts] = roll(gift);
-    if (!amounts.empty() && amounts.front().currencyAmount > 0) grant.rewards.push_back(amounts.front());
-  }
+  // What the inbox showed of the reward gifts.
+  grant.rewards = frame.RewardRolls;
   for (const veltrane::Gift& gift : frame.CurrencyGift) {
     if (gift.amount > 0) grant.currencies.push_back({gift.giftableId, static_cast<double>(gift.amount)});
   }

@@ -66,6 +66,9 @@ struct MessageGiftFrame {
   std::vector<veltrane::Gift> RewardGift;
   bool Collected = false;
   SpriteRef ImageDownloaded;
+  /// The first amount of each reward gift's roll above 0, drawn once as the entry is built: a reward of the player's
+  /// cards takes no seed, so a second roll could grant another than the inbox shows.
+  std::vector<cranwork::CurrencyAmount> RewardRolls;
   /// Set when its gifts have been granted.
   std::optional<MessageGiftGrant> Granted;
 

@@ -2,6 +2,8 @@
 
 #include "base/files.h"
 #include "base/json.h"
+#include "cranwork/economy/currency.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
@@ -11,6 +13,7 @@
 #include "game/services/prefs_manager.h"
 #include "game/store/message_gift_manager.h"
 #include "game/store/message_gift_screen.h"
+#include "game/ui/cards/card_view.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -157,6 +160,35 @@ TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensOneTrunkAndShowsTheOneItGrants) {
   EXPECT_EQ(granted, shown);
   // A reward gift pays the first amount of its roll with the seed 0, whatever its amount.
   EXPECT_EQ(Amount(game, "hard_currency"), pearls + SeedZeroRoll(game, "reward_pearls_some").front().currencyAmount);
+}
+
+// A reward drawn from the player's cards takes no seed: the card that the letter shows is the one it grants.
+TEST(MessageGiftTest, ARewardGiftGrantsTheRollThatItShows) {
+  TestGame game;
+  std::string letters = "[";
+  for (int letter = 0; letter < 3; ++letter) {
+    letters += Format(R"({0}{"Id": "cards{1}", "Msg": "Cards", "Gifts": [
+      {"m_type": 2, "m_giftableId": "reward_cards_needed", "m_amount": 1}]})",
+                      letter == 0 ? "" : ",", letter);
+  }
+  game.server().Publish("backend/messages.json", letters + "]");
+  game.Start();
+  Open(game);
+  auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+  for (int letter = 0; letter < 3; ++letter) {
+    SCOPED_TRACE(letter);
+    game.Run("wait 0.5");
+    auto* screen = game.Find<MessageGiftScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto cards = screen->node().FindAllInChildren<CardView>();
+    ASSERT_EQ(cards.size(), 1U);
+    const std::string shown = cards.front()->currency()->currencyData().id();
+    const std::string amount = cards.front()->data().amountWon;
+    const double before = currencies.GetCurrencyAmount(shown);
+    game.Run("tap MessageGiftScreen/collect");
+    game.Run("wait 1");
+    EXPECT_EQ(Format("x{0}", currencies.GetCurrencyAmount(shown) - before), amount) << shown;
+  }
 }
 
 TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
