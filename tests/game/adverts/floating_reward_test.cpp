@@ -6,6 +6,7 @@
 #include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
+#include "game/tutorials/notification_arrows.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "support/fake_adverts.h"
@@ -87,6 +88,26 @@ TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {
   EXPECT_EQ(Acorns(), held + kParcel) << "it leaves untappable";
   Wait(2);
   EXPECT_FALSE(Pointer().IsPlaying());
+}
+
+TEST_F(FloatingReward, AnArrowAtTheEdgePointsAtAParcelThatTheTownHasScrolledAway) {
+  Start({.adChance = 0});
+  game.driver().WaitUntil("a parcel", [this] { return Pointer().IsTappable(); });
+  for (int drag = 0; drag < 3; ++drag) game.Run("drag 270 150 270 850");
+  Wait(0.2);
+  ASSERT_TRUE(Pointer().IsTappable());
+  auto* arrows = game.Find<NotificationArrowManager>();
+  ASSERT_NE(arrows, nullptr);
+  const NotifierEntityData* parcel = Pointer().node().FindInChildren<NotifierEntityData>();
+  ASSERT_NE(parcel, nullptr);
+  ASSERT_TRUE(arrows->upEntity() == parcel || arrows->downEntity() == parcel);
+  // Its arrow brings the town back to it; once caught, it is no longer pointed at.
+  game.Run(arrows->upEntity() == parcel ? "tap edgeArrowUp" : "tap edgeArrowDown");
+  Wait(1);
+  Catch();
+  Wait(0.2);
+  EXPECT_NE(arrows->upEntity(), parcel);
+  EXPECT_NE(arrows->downEntity(), parcel);
 }
 
 TEST_F(FloatingReward, WeightsThatAreAllZeroPayNothingAndTheParcelStillLeaves) {
