@@ -220,6 +220,37 @@ TEST(MessageGiftTest, TheShippedLettersAreWrittenWithoutMarkup) {
   }
 }
 
+// A collect whose answer was lost stays written down while another letter is collected: the back end kept both, and
+// the next start grants both.
+TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", R"([
+    {"Id": "first", "Msg": "One", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 5}]},
+    {"Id": "shown", "Msg": "Two", "AutomaticDisplay": true,
+     "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 7}]}])");
+  game.Start();
+  const double pearls = Amount(game, "hard_currency");
+  // The letter that opens by itself is collected, and its answer lost.
+  game.Run("until node MessageGiftScreen/collect");
+  game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::LoseAnswer});
+  game.Run("tap MessageGiftScreen/collect");
+  game.Run("until screen GenericScreen");
+  game.server().ClearFaults();
+  game.Run("tap GenericScreen/confirm");
+  game.Run("wait 0.5");
+  game.Run("back");
+  game.Run("wait 0.5");
+  // The inbox opens at the first letter, which is collected as usual.
+  Collect(game);
+  game.driver().WaitUntil("granted", [&] { return Amount(game, "hard_currency") == pearls + 5; });
+  game.Quit();
+
+  game.Start();
+  game.Run("wait 2");
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 12);
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+}
+
 /// Where a collect is when the game is killed.
 enum class Step { Shown, Unanswered, AnswerLost, Granted, Settled };
 
