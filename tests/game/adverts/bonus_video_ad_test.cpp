@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "game/adverts/bonus_video_ad_manager.h"
 #include "game/adverts/bonus_video_ad_screen.h"
 #include "game/services/prefs_manager.h"
@@ -116,6 +117,30 @@ TEST_F(BonusVideoAd, ALostConnectionKeepsTheOfferAndAnyOtherFailurePaysFromTheDi
 enum class Step { Offered, ScreenShown, AdvertShowing, AdvertRewarded, Settled };
 
 // The grant and the next cooldown land in one write: a kill pays once, and an offer paid is not offered again.
+// Inside an event the offer is a balloon of the interface, and it pays the event's own currency, as its words say.
+TEST_F(BonusVideoAd, InsideAnEventTheBalloonPaysTheEventsCurrency) {
+  PublishSettings(R"({"min_stage_to_show_event": 1, "starter_event_content_id": "event_local",
+                      "starter_event_duration": 8, "starter_event_tutorial_enabled": false,
+                      "event_bonus_video_ad_cooldown": 60, "event_bonus_video_ad_reward_amount": 25})");
+  game.Start();
+  Tap("eventBalloon_event_local");
+  Tap("EventRewardScreen/confirm");
+  Wait(6);
+  game.Start();
+  ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+  game.Run("away 61");
+  const double berries = currencies().GetCurrencyAmount("event_local_soft_currency");
+  Tap("bonusVideoAdBalloon");
+  ASSERT_TRUE(screens().IsShown<BonusVideoAdScreen>());
+  for (const Text* text : At("BonusVideoAdScreen").FindAllInChildren<Text>())
+    EXPECT_EQ(ToLower(text->PlainText()).find("acorn"), std::string::npos) << text->PlainText();
+  Tap("BonusVideoAdScreen/watch");
+  game.Run("until node houseAdvert/close");
+  game.Run("wait 6");
+  Tap("houseAdvert/close");
+  EXPECT_EQ(currencies().GetCurrencyAmount("event_local_soft_currency"), berries + 25);
+}
+
 TEST_F(BonusVideoAd, AKillAtAnyStepPaysTheAdvertOnceOrNotAtAll) {
   for (const Step step : {Step::Offered, Step::ScreenShown, Step::AdvertShowing, Step::AdvertRewarded, Step::Settled}) {
     SCOPED_TRACE(static_cast<int>(step));
