@@ -4,6 +4,7 @@
 #include "game/services/prefs_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "support/fake_adverts.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -119,14 +120,8 @@ enum class Step { Offered, ScreenShown, AdvertShowing, AdvertRewarded, Settled }
 // The grant and the next cooldown land in one write: a kill pays once, and an offer paid is not offered again.
 // Inside an event the offer is a balloon of the interface, and it pays the event's own currency, as its words say.
 TEST_F(BonusVideoAd, InsideAnEventTheBalloonPaysTheEventsCurrency) {
-  PublishSettings(R"({"min_stage_to_show_event": 1, "starter_event_content_id": "event_local",
-                      "starter_event_duration": 8, "starter_event_tutorial_enabled": false,
-                      "event_bonus_video_ad_cooldown": 60, "event_bonus_video_ad_reward_amount": 25})");
-  game.Start();
-  Tap("eventBalloon_event_local");
-  Tap("EventRewardScreen/confirm");
-  Wait(6);
-  game.Start();
+  PublishSettings(R"({"event_bonus_video_ad_cooldown": 60, "event_bonus_video_ad_reward_amount": 25})");
+  EnterEvent(game, "event_local");
   ASSERT_EQ(game.State()["content"].AsString(), "event_local");
   game.Run("away 61");
   const double berries = currencies().GetCurrencyAmount("event_local_soft_currency");
