@@ -251,6 +251,25 @@ TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
   EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
 }
 
+// Older saves wrote down the one collect under way as a message of its own, not as a list.
+TEST(MessageGiftTest, ACollectWrittenDownByAnOlderSaveIsSentAgainAndGranted) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", kLetter);
+  game.Start();
+  game.Run("wait 1");
+  const double pearls = Amount(game, "hard_currency");
+  ASSERT_EQ(Inbox(game).AllMessagesFormatted().size(), 1U);
+  game.Resolve<PrefsManager>().Set(MessageGiftManager::kCollectingKey,
+                                   ToJson(Inbox(game).AllMessagesFormatted().front().CurrentMessage).Dump(),
+                                   /*forceSerialize=*/true);
+  game.Kill();
+  game.Start();
+  game.Run("wait 2");
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+  EXPECT_THAT(Inbox(game).AllMessagesFormatted(), IsEmpty());
+}
+
 /// Where a collect is when the game is killed.
 enum class Step { Shown, Unanswered, AnswerLost, Granted, Settled };
 
