@@ -241,7 +241,8 @@ TEST_F(EventScreens, ANewNameLeadsOnIntoTheEvent) {
 
 TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   SyncScore(1e9);
-  PlayAndEnd(1000);
+  // A quarter of which is 250.75 acorns: the whole ones are shown, and paid.
+  PlayAndEnd(1003);
   const double acorns = Amount("soft_currency");
   const double pearls = Amount("hard_currency");
   const double cards = Amount("character_card_e1");
@@ -253,6 +254,7 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().front()->Get<CardView>()->data().amountWon,
             "x40")
       << "what the collect below pays";
+  EXPECT_EQ(game.app().scenes().root().Find("bonusCard")->Get<CardView>()->data().amountWon, "x250");
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
   EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
 
