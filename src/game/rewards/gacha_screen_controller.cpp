@@ -30,14 +30,6 @@ bool Holds(const Amounts& amounts, const CurrencyAmount& entry) {
   return std::ranges::find(amounts, entry) != amounts.end();
 }
 
-/// An amount that the trunk pays, from the settings: one below nothing would take, and reads as the default.
-int PaidAmount(const SettingsManager& settings, std::string_view key, int fallback) {
-  const int amount = settings.Get(key, fallback);
-  if (amount >= 0) return amount;
-  LogWarning("[GachaScreenController] The setting [{0}] of {1} is read as its default", key, amount);
-  return fallback;
-}
-
 }  // namespace
 
 GachaScreenController::GachaScreenController(Container& container, GachaScreenData roll)
@@ -91,7 +83,7 @@ Amounts GachaScreenController::RollExtraReward() {
     return {{m_currencyService->IdleCurrency()->staticDataId(), AutomatedPayoutPerSecond(*m_content)}};
   }
   if (type == CurrencyService::kSoftCurrencyId || type == CurrencyService::kHardCurrencyId) {
-    const double amount = PaidAmount(*m_settingsReader, "gacha_extra_reward_amount", kDefaultExtraAmount);
+    const double amount = m_settingsReader->GetAtLeast("gacha_extra_reward_amount", kDefaultExtraAmount, 0);
     return {{m_currencyService->GetCurrentContentCurrency(type)->staticDataId(), amount}};
   }
 
@@ -116,7 +108,7 @@ int GachaScreenController::CountedFriends(int friends) const {
 }
 
 double GachaScreenController::ClaimFacebookExtraReward(int friends) {
-  const double perFriend = PaidAmount(*m_settingsReader, "fb_gacha_reward_per_friends", 1);
+  const double perFriend = m_settingsReader->GetAtLeast("fb_gacha_reward_per_friends", 1, 0);
   const CurrencyAmount bonus{FBFriendsBonusCurrencyData().id(), perFriend * CountedFriends(friends)};
   m_currencyManager->AddCurrencyAmount(bonus.currencyId, bonus.currencyAmount);
   m_facebookRewardIndex = m_allCurrenciesGiven.size();

@@ -65,11 +65,8 @@ std::string FacebookSDKManager::FirstLoginCurrencyReward() const {
 }
 
 double FacebookSDKManager::RewardAmount() const {
-  // A whole amount, as every screen shows it; a reward below nothing would take, and reads as the default.
-  const double amount = std::floor(m_settingsReader->Get("fb_login_reward_amount", DEFAULT_REWARD_AMOUNT));
-  if (amount >= 0) return amount;
-  LogWarning("[FacebookSDKManager] fb_login_reward_amount {0} is read as its default", amount);
-  return DEFAULT_REWARD_AMOUNT;
+  // A whole amount, as every screen shows it; a reward below nothing would take.
+  return std::floor(m_settingsReader->GetAtLeast("fb_login_reward_amount", DEFAULT_REWARD_AMOUNT, 0.0));
 }
 
 void FacebookSDKManager::InitializedSDK(bool fetchUserInfo) {

@@ -197,6 +197,7 @@ TEST_F(GachaScreen, AnExtraRewardBelowNothingPaysTheDefault) {
   Press("watch");
   EXPECT_EQ(TextAt("revealedCard/amountWon"), "x25");
   EXPECT_EQ(Held("soft_currency"), 25);
+  EXPECT_THAT(std::exchange(game.log.errors, {}), testing::ElementsAre(testing::HasSubstr("is read as its default")));
 }
 
 TEST_F(GachaScreen, FriendsWorthBelowNothingPayTheDefault) {
@@ -207,6 +208,7 @@ TEST_F(GachaScreen, FriendsWorthBelowNothingPayTheDefault) {
   Press("login");
   Tap("GenericScreen/confirm");
   EXPECT_EQ(Held("soft_currency"), 25);
+  EXPECT_THAT(std::exchange(game.log.errors, {}), testing::ElementsAre(testing::HasSubstr("is read as its default")));
 }
 
 TEST_F(GachaScreen, ARollCanBeListed) {
