@@ -17,16 +17,15 @@ namespace qf::game {
 
 void NewCostumeTutorial::TutorialAction(FinishCallback finishCallback) {
   Later(EndOfFrame(), [this, finishCallback] {
-    AfterScreensClose(
-        [this] {
-          return !m_screenManager->IsShown<NewCharacterScreen>() && !m_heroMomentManager->HasPendingAnimation();
-        },
-        [this, finishCallback] {
-          PlayPlotPointStep(1);
-          PointAt(
-              m_uiMenuButtons->CharactersButton(), [this, finishCallback] { SecondStep(finishCallback); },
-              finishCallback);
-        });
+    Later(Until([this] {
+            return !m_screenManager->IsShown<NewCharacterScreen>() && !m_heroMomentManager->HasPendingAnimation();
+          }),
+          [this, finishCallback] {
+            PlayPlotPointStep(1);
+            PointAt(
+                m_uiMenuButtons->CharactersButton(), [this, finishCallback] { SecondStep(finishCallback); },
+                finishCallback);
+          });
   });
 }
 
