@@ -148,5 +148,23 @@ TEST_F(PlayedTown, ThePlayerTakesTheMembersWayThroughTheWelcomeBack) {
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
 }
 
+// An advert begun by chance stands over everything: the player waits for its reward, closes it and plays on.
+TEST_F(PlayedTown, ThePlayerClosesAnAdvertAndPlaysOn) {
+  game.Run("play 30");
+  auto& adverts = game.Resolve<IAdvertiseManager>();
+  game.driver().WaitUntil("an advert", [&] { return adverts.IsAdReady(); });
+  int rewarded = 0;
+  adverts.ShowAd(
+      game.Resolve<cranwork::Content>(), IAdvertiseManager::kWelcomeBackPlacement, [&](int /*amount*/) { ++rewarded; },
+      [](int /*error*/) {});
+  game.Run("until node houseAdvert/close");
+  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+  const int before = units();
+  game.Run("play 60");
+  EXPECT_GT(units(), before);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_EQ(game.app().scenes().root().Find("houseAdvert"), nullptr);
+}
+
 }  // namespace
 }  // namespace qf::game

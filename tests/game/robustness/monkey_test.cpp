@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/time.h"
 #include "engine/assets/zip_archive.h"
+#include "engine/drive/driver.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_fair_fixture.h"
 #include "server/server.h"
@@ -126,6 +127,8 @@ void Survive(std::uint64_t seed, int moves, From from = From::kNewPlayer) {
   // Late in a stage, the player saves up for minutes.
   for (int spell = 0; spell < 3 && !hasBought(); ++spell) ASSERT_NO_THROW(game.Run("play 120"));
   EXPECT_TRUE(hasBought()) << "Nothing was bought in " << before.first << ": " << game.State().Dump();
+  // A player held away from the town for longer than its patience says where.
+  if (!hasBought()) EXPECT_NO_THROW(game.Run(Format("play {0}", Driver::kPatienceSeconds + 10)));
   // A sign-in that chance cancels is the player's own choice, which the account logs as an error all the same.
   // The fair brings no texts of its own.
   std::erase_if(game.log.errors, [](const std::string& error) {
