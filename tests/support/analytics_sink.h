@@ -6,16 +6,22 @@
 #include "base/files.h"
 #include "base/json.h"
 #include "base/text.h"
+#include "game/services/analytics/module.h"
 #include "support/test_game.h"
 
 namespace qf::game {
 
-/// The calls that the game's own catalogue has written to the data folder so far, in order; a line that does not
-/// parse, or names no event, is passed over.
-inline std::vector<Json> CatalogueCalls(const TestGame& game) {
+/// What a service's file holds, once the calls that the game keeps for the next pass of its save are written.
+inline std::string AnalyticsText(TestGame& game, const std::string& service) {
+  game.Resolve<AnalyticsFiles>().Flush();
+  return ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value_or("");
+}
+
+/// The calls that the game's own catalogue has sent so far, in order; a line that does not parse, or names no event,
+/// is passed over.
+inline std::vector<Json> CatalogueCalls(TestGame& game) {
   std::vector<Json> calls;
-  const auto text = ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl");
-  for (const std::string& line : Split(text.value_or(""), '\n')) {
+  for (const std::string& line : Split(AnalyticsText(game, "firebase"), '\n')) {
     auto call = Json::TryParse(line);
     if (call && (*call)["name"].isString()) calls.push_back(std::move(*call));
   }

@@ -19,6 +19,7 @@
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
 #include "game/services/server_clock.h"
+#include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "veltrane/http/veltrane_error.h"
@@ -32,6 +33,9 @@ void EventBalloonData::Describe(Fields& f) {
   f("m_icon", m_icon);
   f("m_iconBackground", m_iconBackground);
   f("m_bubble", m_bubble);
+  f("m_cardContainer", m_cardContainer);
+  f("m_cardSlot", m_cardSlot);
+  f("m_amountText", m_amountText);
   f("eventWaitKey", m_eventWaitKey);
   f("enterEventKey", m_enterEventKey);
   f("eventCollectKey", m_eventCollectKey);
@@ -81,16 +85,31 @@ void EventBalloonData::InnerSetup(const veltrane::Event& event, std::string titl
   if (m_bubble) m_bubble->SetSprite(BubbleOf(event));
   m_titleKey = std::move(titleKey);
   m_onClick = std::move(onClick);
-  // In the dock a card would be too small to read: the prize shows as its currency's picture.
-  const auto prize = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr;
-  if (prize) icon = m_assetService->GetCurrencySprite(prize->currencyData());
-  m_hasIcon = icon != nullptr;
+  const bool card = ShowCard(reward);
+  m_hasIcon = card || icon != nullptr;
   m_countdownTo = countdownTo;
-  m_icon->SetSprite(icon);
-  m_iconBackground->SetActive(m_hasIcon);
+  m_icon->SetSprite(card ? nullptr : icon);
+  m_iconBackground->SetActive(!card && icon != nullptr);
   m_timeLabel->node().SetActive(m_hasIcon);
   m_title->SetText(m_i18n->Get(m_titleKey));
   RefreshData();
+}
+
+// The dock leaves the card a slot of a third of a small card's size, where the card's own amount would be a few pixels
+// high: the card shows its picture, and the amount "x{0}" stands beside it at the size of the balloon's other texts.
+bool EventBalloonData::ShowCard(const EventCurrencyRewardData* reward) {
+  const auto currency = reward ? m_currencyService->GetCurrency(reward->_currencyId) : nullptr;
+  m_cardContainer->SetActive(currency != nullptr);
+  if (!currency) return false;
+  m_amountText->SetText(Format("x{0}", ToDisplayableString(reward->amount())));
+  CardViewData data{.currency = currency, .color = CardViewColor::FORCE_COLOR};
+  if (m_card) {
+    m_card->SetData(std::move(data));
+  } else {
+    m_card = Handle<CardView>(&CardView::Create(*m_cardSlot, CardViewType::Small, std::move(data)));
+    m_card->node().SetScale(m_cardSlot->size().x / m_card->node().size().x);
+  }
+  return true;
 }
 
 void EventBalloonData::RefreshData() {

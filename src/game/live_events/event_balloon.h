@@ -18,6 +18,7 @@ namespace qf::game {
 struct ActiveContent;
 class AssetBundleManager;
 class AssetService;
+class CardView;
 struct EventCurrencyRewardData;
 class CurrencyService;
 class I18N;
@@ -34,7 +35,7 @@ class EventBalloonData final : public Component {
 
   /// Shows the event as its state is now.
   void SetupData(const veltrane::Event& event);
-  /// The prize's picture, or else the icon; without either the title stands alone, in the middle.
+  /// The prize as a card, or else the icon; without either the title stands alone, in the middle.
   void InnerSetup(const veltrane::Event& event, std::string titleKey, const EventCurrencyRewardData* reward,
                   SpriteRef icon, std::function<void()> onClick, std::optional<Millis> countdownTo);
   void RefreshData();
@@ -60,6 +61,8 @@ class EventBalloonData final : public Component {
   [[nodiscard]] std::shared_ptr<const EventCurrencyRewardData> GrandPrize(const veltrane::Event& event) const;
   /// The event's own glow, or the main game's.
   [[nodiscard]] SpriteRef GlowIcon(const veltrane::Event& event) const;
+  /// True when the prize's currency is known.
+  bool ShowCard(const EventCurrencyRewardData* reward);
   [[nodiscard]] std::string Title(const std::string& timeText) const;
   /// The event's own bubble, `…_{event content}` beside the template's, where there is one.
   [[nodiscard]] SpriteRef BubbleOf(const veltrane::Event& event) const;
@@ -70,6 +73,10 @@ class EventBalloonData final : public Component {
   Handle<Image> m_icon;
   Handle<Node> m_iconBackground;
   Handle<Image> m_bubble;
+  Handle<Node> m_cardContainer;
+  Handle<Node> m_cardSlot;
+  Handle<Text> m_amountText;
+  Handle<CardView> m_card;
   std::string m_eventWaitKey = "button.await_event";
   std::string m_enterEventKey = "word.event";
   std::string m_eventCollectKey = "event_hud.collect_rewards";

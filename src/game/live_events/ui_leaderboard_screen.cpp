@@ -13,6 +13,7 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input.h"
 #include "engine/ui/scroll_view.h"
 #include "game/account/account_services.h"
 #include "game/account/sign_in_buttons.h"
@@ -28,6 +29,7 @@
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/ui/widgets/scrolling.h"
 #include "veltrane/resources/players.h"
 #include "veltrane/sdk.h"
 
@@ -97,7 +99,11 @@ void UILeaderboardItem::Describe(Fields& f) {
 }
 
 void UILeaderboardItem::OnCreated() {
-  if (m_reportButton) lifetime() += m_reportButton->onClick().Subscribe([this] { OnReport(); });
+  if (!m_reportButton) return;
+  lifetime() += m_reportButton->onClick().Subscribe([this] {
+    if (auto* screen = node().FindInParents<UILeaderboardScreen>())
+      screen->ShowReportButton(*this, m_reportButton->node());
+  });
 }
 
 void UILeaderboardItem::SetValues(const std::string& playerId, const std::string& shownName, double score,
@@ -187,11 +193,20 @@ void UILeaderboardScreen::Describe(Fields& f) {
   f("m_facebookLoginButton", m_facebookLoginButton);
   f("m_selectedTabColor", m_selectedTabColor);
   f("m_deselectedTabColor", m_deselectedTabColor);
+  f("m_scrollToTarget", m_scrollToTarget);
+  f("m_reportContainer", m_reportContainer);
+  f("m_reportButton", m_reportButton);
 }
 
 void UILeaderboardScreen::OnInit() {
   OnClick(m_crewTab, [this] { SelectTab(true); });
   OnClick(m_friendsTab, [this] { SelectTab(false); });
+  HideReportButton();
+  OnClick(m_reportButton, [this] { OnReportButtonClick(); });
+  // It would stay where the row was.
+  lifetime() += m_scrollView->onValueChanged().Subscribe([this](Vec2) {
+    if (m_reportContainer->activeSelf()) HideReportButton();
+  });
 
   const veltrane::Event* edition =
       IsMainGame(m_content.get()) ? nullptr : m_events->GetCurrentEventEdition(m_content->staticDataId());
@@ -216,6 +231,37 @@ void UILeaderboardScreen::OnInit() {
         m_names.push_back(std::exchange(name, {}));
       }
     }
+  }
+}
+
+void UILeaderboardScreen::ShowReportButton(UILeaderboardItem& row, const Node& at) {
+  m_reportContainer->SetActive(true);
+  // Its right edge on the flag's, so that it stands over the flag and reaches back over the score.
+  const Rect flag = at.worldRect();
+  m_reportButton->node().SetWorldPosition({flag.max.x, flag.center().y});
+  m_reportedRow = &row;
+  m_reportButtonSettled = false;
+}
+
+void UILeaderboardScreen::OnReportButtonClick() {
+  const Handle<UILeaderboardItem> row = m_reportedRow;
+  HideReportButton();
+  if (row) row->OnReport();
+}
+
+void UILeaderboardScreen::HideReportButton() {
+  m_reportContainer->SetActive(false);
+  m_reportedRow = nullptr;
+}
+
+void UILeaderboardScreen::OnFrame() {
+  if (!m_reportContainer->activeSelf()) return;
+  if (!std::exchange(m_reportButtonSettled, true)) return;
+  const Input& input = app().input();
+  for (const Pointer& pointer : input.pointers()) {
+    if (!pointer.pressed) continue;
+    const Node* pressed = input.TargetAt(pointer.pressPosition).control;
+    if (!pressed || !pressed->IsWithin(m_reportButton->node())) return HideReportButton();
   }
 }
 
@@ -254,6 +300,7 @@ void UILeaderboardScreen::SelectTab(bool crew) {
 }
 
 void UILeaderboardScreen::LoadCrewList() {
+  HideReportButton();
   if (m_loadingCrew) return;
   m_loadingCrew = true;
   m_loading->SetActive(true);
@@ -284,6 +331,9 @@ void UILeaderboardScreen::LoadCrewList() {
 }
 
 void UILeaderboardScreen::ClearCrewList() {
+  HideReportButton();
+  m_scrollTween.Kill();
+  m_scrollToTarget->HideArrows();
   for (auto& block : m_blocks) block.part->Show(false);
   for (auto& row : m_crewRows) {
     if (row) row->node().Destroy();
@@ -375,24 +425,53 @@ void UILeaderboardScreen::FillCrewList(std::vector<veltrane::Score> scores) {
   }
   m_loading->SetActive(false);
   if (m_playerRow) m_leaderboard->SetPlayerPosition(m_playerRow->Position());
-  StartRoutine(ScrollToPlayer());
+  m_scrollToTarget->HideArrows();
+  if (m_playerRow) FollowPlayerRow();
+  StartRoutine(ScrollToPlayerSoon());
   m_loadingCrew = false;
 }
 
-// The family's row comes to the middle of the list, or as near as the list's ends let it.
-Routine UILeaderboardScreen::ScrollToPlayer() {
-  constexpr float kSeconds = 0.5f;
+Routine UILeaderboardScreen::ScrollToPlayerSoon() {
   co_await Frames(10);
-  if (!m_playerRow) co_return;
+  ScrollToPlayer();
+}
+
+// The family's row comes to the middle of the list, or as near as the list's ends let it.
+void UILeaderboardScreen::ScrollToPlayer() {
+  constexpr float kSeconds = 0.5f;
+  if (!m_playerRow) return;
   const float target = std::clamp(m_scrollView->PositionCentering(m_playerRow->node()).y, 0.0f, 1.0f);
+  m_scrollToTarget->SetCallbackAndTargetPos([this] { ScrollToPlayer(); }, target);
   const auto set = [list = m_scrollView](float at) {
     if (list) list->SetVerticalNormalizedPosition(at);
   };
-  app()
-      .tweens()
-      .Between(lifetime(), m_scrollView->verticalNormalizedPosition(), target, kSeconds, set)
-      .SetEase(Ease::InOutSine)
-      .OnComplete([set, target] { set(target); });
+  m_scrollTween.Kill();
+  m_scrollTween = app()
+                      .tweens()
+                      .Between(lifetime(), m_scrollView->verticalNormalizedPosition(), target, kSeconds, set)
+                      .SetEase(Ease::InOutSine)
+                      .OnComplete([this, set, target] {
+                        set(target);
+                        m_scrollToTarget->HideArrows();
+                      });
+}
+
+void UILeaderboardScreen::FollowPlayerRow() {
+  m_playerRowSeen = true;
+  const auto follow = [this] {
+    if (!m_playerRow) return;
+    // Seen while at least half of it shows.
+    const Rect row = m_playerRow->node().worldRect();
+    const bool seen = row.Intersection(m_scrollView->viewport().worldRect()).size().y >= row.size().y / 2;
+    if (seen == std::exchange(m_playerRowSeen, seen)) return;
+    if (seen) {
+      m_scrollToTarget->HideArrows();
+    } else {
+      m_scrollToTarget->ShowArrow(m_scrollView->verticalNormalizedPosition());
+    }
+  };
+  // Goes with the row, at the next clearing of the list.
+  m_playerRow->lifetime() += m_scrollView->onValueChanged().Subscribe([follow](Vec2) { follow(); });
 }
 
 void UILeaderboardScreen::SetupFriendsTab() {

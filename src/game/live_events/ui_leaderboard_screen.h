@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/motion/tween.h"
 #include "engine/scene/geometry.h"
 #include "engine/scene/template.h"
 #include "game/ui/screens/ui_screen.h"
@@ -34,6 +35,7 @@ class IFacebookAccount;
 class LeaderboardManager;
 class OrvikPlayerEventsService;
 class ScreenManager;
+class ScrollToTarget;
 class ServerClock;
 class SettingsManager;
 class UILeaderboardScreen;
@@ -77,6 +79,8 @@ class UILeaderboardItem final : public Component {
   void SetPosition(int position);
   void ShowLine(bool show);
   void ShowReportButton(bool show);
+  /// Asks whether to report the shown name, and reports it once on confirm.
+  void OnReport();
 
   [[nodiscard]] const std::string& PlayerId() const { return m_playerId; }
   [[nodiscard]] const std::string& PlayerName() const { return m_shownName; }
@@ -86,7 +90,6 @@ class UILeaderboardItem final : public Component {
 
  private:
   void OnCreated() override;
-  void OnReport();
   void Report();
 
   Handle<Text> m_nameText;
@@ -120,6 +123,9 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   /// A name that may not be shown gets one of the list's, the same for a player on every fill.
   [[nodiscard]] std::string GetRandomPlayerName(const std::string& playerId, std::vector<int>& used) const;
 
+  /// A row's flag: the report button comes beside it, for that row, until it is tapped or a press lands elsewhere.
+  void ShowReportButton(UILeaderboardItem& row, const Node& at);
+
  private:
   struct Block {
     int maxPlayerPosition = INT_MAX;
@@ -129,7 +135,10 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   void OnInit() override;
   void OnBeforeShow() override;
   void OnAfterHide() override;
+  void OnFrame() override;
 
+  void OnReportButtonClick();
+  void HideReportButton();
   void CreateBlock(const std::string& templateName, const std::vector<std::string>* rewardIds, int maxPosition,
                    int previousPosition);
   void SelectTab(bool crew);
@@ -143,7 +152,10 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   [[nodiscard]] std::string ShownName(const veltrane::Score& score, std::vector<int>& used) const;
   UILeaderboardItem& AddRow(Node& parent, bool isPlayer, const veltrane::Score& score, const std::string& name,
                             double value, int position, const UILeaderboardPart& block);
-  Routine ScrollToPlayer();
+  Routine ScrollToPlayerSoon();
+  void ScrollToPlayer();
+  /// The arrows lead back to the family's row while it lies out of the list's view.
+  void FollowPlayerRow();
 
   TemplateRef m_otherRow;
   TemplateRef m_playerRowTemplate;
@@ -165,6 +177,9 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   Handle<Button> m_friendsTab;
   Handle<Image> m_friendsTabImage;
   Handle<FacebookLoginButton> m_facebookLoginButton;
+  Handle<ScrollToTarget> m_scrollToTarget;
+  Handle<Node> m_reportContainer;
+  Handle<Button> m_reportButton;
   Color m_selectedTabColor{1, 1, 1, 1};
   Color m_deselectedTabColor{0.7f, 0.7f, 0.7f, 1};
 
@@ -185,6 +200,12 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   std::vector<Block> m_blocks;
   Handle<UILeaderboardPart> m_friendsBlock;
   Handle<UILeaderboardItem> m_playerRow;
+  /// Whether enough of the family's row shows in the list, as last seen.
+  bool m_playerRowSeen = true;
+  Tween m_scrollTween;
+  Handle<UILeaderboardItem> m_reportedRow;
+  /// The report button takes no press until the frame after it came: the tap that brought it is over.
+  bool m_reportButtonSettled = false;
   bool m_loadingCrew = false;
   bool m_loadingFriends = false;
 };

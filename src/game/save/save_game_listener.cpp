@@ -11,6 +11,7 @@
 #include "game/save/player_persistence_manager.h"
 #include "game/save/quillfens_serializer.h"
 #include "game/save/save_files.h"
+#include "game/services/analytics/module.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 
@@ -21,6 +22,7 @@ SaveGameListener::SaveGameListener(cranwork::DependencyContainer& framework, Con
       m_playerPersistenceManager(application.Resolve<PlayerPersistenceManager>()),
       m_clock(application.app().clock()),
       m_serverClock(application.Resolve<ServerClock>()),
+      m_analyticsFiles(application.TryResolve<AnalyticsFiles>()),
       m_timeIntervalToSave(application.Resolve<SettingsManager>().Get(TIME_INTERVAL_KEY, TIME_INTERVAL_DEFAULT_VALUE)),
       m_lastSavedPersistenceTime(m_clock.UtcNow() - kSecond * m_timeIntervalToSave - kSecond) {
   m_lifetime += framework.Resolve<cranwork::IEventManager>().Subscribe<SavedDataSerializedEvent>(
@@ -60,6 +62,7 @@ void SaveGameListener::OnSavedDataSerialized(const SavedDataSerializedEvent& eve
   }
   for (const std::string& savedId : event.deletedIds) changes.push_back({.key = savedId, .deleted = true});
   m_playerPersistenceManager.pendingItems().Put(changes);
+  if (m_analyticsFiles) m_analyticsFiles->Flush();
 
   if (IsSyncDue()) SyncSaveProgress(nullptr);
 }

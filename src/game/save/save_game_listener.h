@@ -19,6 +19,7 @@ class DependencyContainer;
 
 namespace qf::game {
 
+class AnalyticsFiles;
 class PlayerPersistenceManager;
 class ServerClock;
 struct SavedDataSerializedEvent;
@@ -35,6 +36,7 @@ enum class SaveRequestStatus { NONE, SUCCEEDED, FAILED, REQUESTING };
 
 /// Mirrors the local save to the back end: what a write pass wrote becomes pending, and goes out with the first pass
 /// of a start and then once in each interval. One for each start, bound in the containers of the framework and "Game".
+/// Each pass also writes the calls that the analytics files keep, so that those are never ahead of the save.
 class SaveGameListener {
  public:
   static constexpr const char* TIME_INTERVAL_KEY = "time_interval_to_save";
@@ -80,6 +82,8 @@ class SaveGameListener {
   PlayerPersistenceManager& m_playerPersistenceManager;
   const Clock& m_clock;
   const ServerClock& m_serverClock;
+  /// None where analytics are not installed.
+  AnalyticsFiles* m_analyticsFiles;
   int m_timeIntervalToSave;
   std::vector<std::shared_ptr<ISyncedPlayerAttribute>> m_syncedPlayerAttributes;
   Millis m_lastSavedPersistenceTime;

@@ -194,7 +194,7 @@ void GeneratorHeroMomentAnimationController::MoveCamera() {
   m_menuButtons->SetSelectedButton(MenuTab::HOME);
   Node& building = m_generatorPanel->node();
   const auto bounds = SpriteBounds(building);
-  m_pardelCamera->MoveToObject(building, bounds ? bounds->center().y - building.worldPosition().y : 0, speed());
+  m_pardelCamera->MoveToBuilding(building, bounds ? bounds->center().y - building.worldPosition().y : 0, speed());
 }
 
 void GeneratorHeroMomentAnimationController::ShowOverlay() {

@@ -137,7 +137,7 @@ bool SentInOrder(const std::vector<std::string>& sent, const std::vector<std::st
 }
 
 /// Each catalogue event in the folder's sinks, with the parameters' names of every send.
-void Collect(const TestGame& game, std::map<std::string, std::vector<std::vector<std::string>>>& seen) {
+void Collect(TestGame& game, std::map<std::string, std::vector<std::vector<std::string>>>& seen) {
   for (const Json& call : CatalogueCalls(game)) {
     if (call.Find("parameters")) seen[call["name"].AsString()].push_back(ParameterNames(call));
   }

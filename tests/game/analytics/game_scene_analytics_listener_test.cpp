@@ -28,7 +28,7 @@ namespace qf::game {
 namespace {
 
 /// The parameters' names of each event of that name that the game's own catalogue has reported so far.
-std::vector<std::vector<std::string>> Reported(const TestGame& game, std::string_view name) {
+std::vector<std::vector<std::string>> Reported(TestGame& game, std::string_view name) {
   std::vector<std::vector<std::string>> reports;
   for (const Json& call : CatalogueCalls(game)) {
     if (call["name"].AsString() == name) reports.push_back(ParameterNames(call));

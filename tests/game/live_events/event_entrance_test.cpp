@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
@@ -19,6 +20,7 @@
 #include "game/model/game_signals.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
+#include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/loading/loading_screen.h"
 #include "server/server.h"
@@ -187,7 +189,13 @@ TEST_F(EventRoad, TheBalloonFollowsTheEventsStates) {
   game.Run("wait 121");
   EXPECT_EQ(TextAt("eventBalloon_event_fair/title"), "Event");
   EXPECT_THAT(TextAt("eventBalloon_event_fair/time"), testing::MatchesRegex("2m [0-9]+s"));
-  EXPECT_TRUE(Shows("eventBalloon_event_fair/prize"));
+  // The grand prize, five acorns, as their card.
+  EXPECT_FALSE(Shows("eventBalloon_event_fair/prize"));
+  EXPECT_TRUE(Shows("eventBalloon_event_fair/card"));
+  EXPECT_EQ(TextAt("eventBalloon_event_fair/card/amount"), "x5");
+  const auto* card = At("eventBalloon_event_fair/cardSlot").FindInChildren<CardView>();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->currency()->staticDataId(), "soft_currency");
 
   game.Run("wait 180");
   EXPECT_THAT(game.Find<ContentEventManager>()->balloons(), IsEmpty());

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/event_content_service.h"
@@ -407,19 +409,47 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_EQ(name.text(), "<b>{0}</b>");
   EXPECT_FALSE(name.format().rich);
 
-  // The rivals that fill the board are reported like players: once on this device.
-  const auto report = [&](Node& reported) {
+  // A row's flag brings the report button beside it; that button asks at once.
+  const auto reportButton = [&] { return game.app().scenes().root().Find("UILeaderboardScreen/reportButton"); };
+  const auto flag = [&](Node& reported) {
     // Every row is a "row": this one is tapped by a name of its own.
     reported.SetName("reported");
     game.Run("tap " + reported.Find("report")->Path());
+    reported.SetName("row");
+    EXPECT_TRUE(reportButton()->isActive());
+    EXPECT_FALSE(screens().IsShown<GenericScreen>());
+  };
+  const auto report = [&](Node& reported) {
+    flag(reported);
+    game.Run("tap UILeaderboardScreen/reportButton");
+    EXPECT_FALSE(reportButton()->isActive());
     game.Run("until node GenericScreen/confirm");
     game.Run("tap GenericScreen/confirm");
     game.Run("wait 1");
-    reported.SetName("row");
   };
+  const auto reportsSent = [&] {
+    const auto log = game.server().TakeRequestLog();
+    return std::ranges::count_if(log, [](const std::string& line) { return line.ends_with("/reportname"); });
+  };
+  // A press elsewhere puts the button away, and asks nothing.
   Node& rival = *list.children()[1];
+  flag(rival);
+  game.Run("tap UILeaderboardScreen/crewTitle");
+  EXPECT_FALSE(reportButton()->isActive());
+  EXPECT_FALSE(screens().IsShown<GenericScreen>());
+  // So does the list moving away under it, as a mouse's wheel moves it.
+  flag(rival);
+  auto& scroll = *game.app().scenes().root().Find("UILeaderboardScreen/list")->Get<ScrollView>();
+  scroll.SetVerticalNormalizedPosition(0.5f);
+  game.Run("wait 0.1");
+  EXPECT_FALSE(reportButton()->isActive());
+  scroll.SetVerticalNormalizedPosition(1);
+  game.Run("wait 0.1");
+  // The rivals that fill the board are reported like players: once on this device, and once to the back end.
+  std::ignore = reportsSent();
   const std::string rivalName = Handle<Text>(rival.Find("name")->Get<Text>())->text();
   report(rival);
+  EXPECT_EQ(reportsSent(), 1);
   EXPECT_FALSE(rival.Find("report")->activeSelf());
   EXPECT_TRUE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_" + rivalName));
   // One that the back end refuses may be tried again.
@@ -430,8 +460,8 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_FALSE(game.Resolve<DevicePrefsUtility>().GetBool("has_reported_<b>{0}</b>"));
   // A dialog that outlives its row reports nothing.
   Node& last = *list.children()[3];
-  last.SetName("reported");
-  game.Run("tap " + last.Find("report")->Path());
+  flag(last);
+  game.Run("tap UILeaderboardScreen/reportButton");
   game.Run("until node GenericScreen/confirm");
   const std::string lastName = Handle<Text>(last.Find("name")->Get<Text>())->text();
   screens().Hide<UILeaderboardScreen>();
@@ -457,7 +487,7 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
 }
 
-TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddle) {
+TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddleAndItsArrowsLeadBackThere) {
   SyncScore(0);
   game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
   const auto rows = [&] {
@@ -482,6 +512,27 @@ TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddle) {
   ASSERT_GT(centred, 0.05f);
   ASSERT_LT(centred, 0.95f);
   EXPECT_NEAR(list.verticalNormalizedPosition(), centred, 1e-3f);
+
+  // While the row lies beyond the list's view, the arrow on its side shows; a tap on it brings the row back.
+  const auto shown = [&](const char* arrow) {
+    return game.app().scenes().root().Find(std::string("UILeaderboardScreen/") + arrow)->isActive();
+  };
+  EXPECT_FALSE(shown("scrollUp") || shown("scrollDown"));
+  for (const auto& [end, arrow, other] :
+       {std::tuple{1.0f, "scrollDown", "scrollUp"}, {0.0f, "scrollUp", "scrollDown"}}) {
+    list.SetVerticalNormalizedPosition(end);
+    game.Run("wait 0.2");
+    EXPECT_TRUE(shown(arrow)) << arrow;
+    EXPECT_FALSE(shown(other)) << arrow;
+    game.Run(std::string("tap UILeaderboardScreen/") + arrow);
+    game.Run("wait 1");
+    EXPECT_NEAR(list.verticalNormalizedPosition(), centred, 1e-3f) << arrow;
+    EXPECT_FALSE(shown("scrollUp") || shown("scrollDown")) << arrow;
+  }
+  // A little way off, while the row still shows, they stay hidden.
+  list.SetVerticalNormalizedPosition(centred + 0.02f);
+  game.Run("wait 0.2");
+  EXPECT_FALSE(shown("scrollUp") || shown("scrollDown"));
 }
 
 TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCollect) {

@@ -28,7 +28,7 @@ class PushNotificationsTest : public testing::Test {
     return game.app().container().Resolve<vendors::DesktopNotifications>().Scheduled();
   }
   /// The "ui" events that the catalogue has sent, as "name source subsource".
-  [[nodiscard]] std::vector<std::string> UiEvents(std::string_view prefix) const {
+  [[nodiscard]] std::vector<std::string> UiEvents(std::string_view prefix) {
     std::vector<std::string> events;
     for (const Json& call : CatalogueCalls(game)) {
       if (call["name"].AsString() != "ui") continue;

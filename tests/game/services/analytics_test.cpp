@@ -16,6 +16,7 @@
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/analytics/game_analytics.h"
 #include "game/services/analytics/signals.h"
+#include "support/analytics_sink.h"
 #include "support/log_capture.h"
 #include "support/test_game.h"
 
@@ -30,26 +31,24 @@ using testing::Not;
 class AnalyticsTest : public testing::Test {
  protected:
   /// The calls that a service has got under that name.
-  [[nodiscard]] std::vector<Json> Sent(const std::string& service, std::string_view name) const {
+  [[nodiscard]] std::vector<Json> Sent(const std::string& service, std::string_view name) {
     std::vector<Json> calls;
-    for (const std::string& line :
-         Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
+    for (const std::string& line : Split(AnalyticsText(game, service), '\n')) {
       if (auto call = Json::TryParse(line); call && (*call)["name"] == Json(name)) calls.push_back(*call);
     }
     return calls;
   }
 
   /// The calls of one kind that a service has got.
-  [[nodiscard]] std::vector<Json> Calls(const std::string& service, std::string_view call) const {
+  [[nodiscard]] std::vector<Json> Calls(const std::string& service, std::string_view call) {
     std::vector<Json> calls;
-    for (const std::string& line :
-         Split(ReadFile(game.dataFolder() / "analytics" / (service + ".jsonl")).value(), '\n')) {
+    for (const std::string& line : Split(AnalyticsText(game, service), '\n')) {
       if (auto found = Json::TryParse(line); found && (*found)["call"] == Json(call)) calls.push_back(*found);
     }
     return calls;
   }
 
-  [[nodiscard]] std::string LastParameterNames(std::string_view event) const {
+  [[nodiscard]] std::string LastParameterNames(std::string_view event) {
     std::vector<std::string> names;
     const auto calls = Sent("firebase", event);
     if (calls.empty()) return "";
@@ -258,10 +257,35 @@ TEST_F(AnalyticsTest, AnEventForOneServiceCarriesTheDevicesId) {
   EXPECT_TRUE(Sent("devtodev", "level_complete").empty());
 }
 
+TEST_F(AnalyticsTest, CallsReachTheFilesWithThePassOfTheSave) {
+  game.Start();
+  game.Run("wait 1");
+  const auto written = [&] { return ReadFile(game.dataFolder() / "analytics" / "firebase.jsonl").value_or(""); };
+  game.Resolve<AnalyticsExtensions>().SendEventTo(EventKind::FirebaseEvent, "level_complete");
+  EXPECT_THAT(written(), Not(HasSubstr("level_complete")));
+  game.Run("pause");
+  EXPECT_THAT(written(), HasSubstr("level_complete"));
+}
+
+TEST(AnalyticsFile, KeepsItsCallsUntilFlushedOrGone) {
+  const TempFolder folder;
+  {
+    vendors::AnalyticsFile file(folder / "calls");
+    file.Call("a", {});
+    file.Call("b", {});
+    EXPECT_FALSE(ReadFile(folder / "calls"));
+    file.Flush();
+    EXPECT_EQ(ReadFile(folder / "calls"), "{\"call\":\"a\"}\n{\"call\":\"b\"}\n");
+    file.Call("c", {});
+  }
+  EXPECT_EQ(ReadFile(folder / "calls"), "{\"call\":\"a\"}\n{\"call\":\"b\"}\n{\"call\":\"c\"}\n");
+}
+
 TEST(AnalyticsFile, KeepsTwoFilesOfBoundedSize) {
   const TempFolder folder;
   vendors::AnalyticsFile file(folder / "calls", 30);
   for (const char* call : {"a", "b", "c", "d", "e"}) file.Call(call, {});
+  file.Flush();
   EXPECT_THAT(Split(*ReadFile(folder / "calls.1") + *ReadFile(folder / "calls"), '\n'),
               ElementsAre(R"({"call":"c"})", R"({"call":"d"})", R"({"call":"e"})", ""));
 }
@@ -297,6 +321,7 @@ TEST(FacebookAnalyticsAdapter, StartsTheNetworkAndDropsWhatComesBeforeIt) {
 
   EXPECT_EQ(network.inits, 1);
   EXPECT_THAT(log.errors, ElementsAre("[FacebookAnalyticsAdapter].[SendEvent] FB was not initialized."));
+  file.Flush();
   EXPECT_THAT(*ReadFile(folder / "facebook"), AllOf(Not(HasSubstr("early")), HasSubstr("late")));
 }
 

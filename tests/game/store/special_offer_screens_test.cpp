@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "base/time.h"
 #include "cranwork/runtime/timer_service.h"
-#include "game/model/active_content.h"
-#include "game/model/scene_names.h"
-#include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 #include "vendors/purchases.h"
 
@@ -94,19 +93,8 @@ TEST_F(SpecialOfferScreensTest, ACountdownThatRunsOutClosesTheOffersScreen) {
 
 /// Enters the carnival, whose edition started long ago, as a player who has bought something or not.
 void EnterTheCarnival(TestGame& game, bool spender) {
-  game.server().Publish("backend/events.json", R"([
-    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
-     "Leaderboards": []}])");
-  game.Start();
-  game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender);
-  // Joined, as the event's balloon does.
-  auto& events = game.Resolve<OrvikPlayerEventsService>();
-  game.driver().WaitUntil("the edition", [&] { return events.GetEventByEdition(1) != nullptr; });
-  events.StartEvent(*events.GetEventByEdition(1));
-  game.Resolve<ActiveContent>().contentToLoad = "event_001";
-  game.app().scenes().Load(kInitScene);
-  game.Start();
-  game.Run("wait 1");
+  EnterEvent(game, "event_001",
+             [&] { game.Resolve<PrefsManager>().Set(SpecialOfferInstantiator::kAlreadyBoughtInAppKey, spender); });
 }
 
 TEST_F(SpecialOfferScreensTest, AnEventSchedulesItsOfferTwoHoursAfterTheEditionStartsForThoseWhoBoughtNothing) {
@@ -140,6 +128,33 @@ TEST_F(SpecialOfferScreensTest, EachSegmentOfAnEventsOffersIsReachedByItsOwnPlay
     ASSERT_TRUE(offer("event_001_offer_carnival") && offer("event_001_offer_patron"));
     EXPECT_EQ(offer("event_001_offer_carnival")->timeStartedInMilliseconds(), spender ? 0 : kEditionStart + 2 * kHour);
     EXPECT_EQ(offer("event_001_offer_patron")->timeStartedInMilliseconds(), spender ? kEditionStart + 2 * kHour : 0);
+  }
+}
+
+TEST_F(SpecialOfferScreensTest, AnEventsOfferIsBoughtFromItsButtonAndGrantsOnlyWhatTheEventOrEveryContentKeeps) {
+  // The carnival began an hour ago: its offer for those who bought nothing comes an hour from now.
+  EnterEvent(game, "event_001", {}, ToIso8601(game.clock().UtcNow() - kHour));
+  game.Run("away 3700");
+  Tap("offer_event_001_offer_carnival");
+  const auto shown = Offer("event_001_offer_carnival")->RolledRewards();
+  std::map<std::string, double> before;
+  for (const auto& [id, amount] : shown) before[id] = currencies().GetCurrencyAmount(id);
+  Tap("SpecialOfferContainerScreen/buy");
+  Tap("PurchaseSheet/buy");
+  game.Run("until screen SpecialOfferRewardScreen");
+  for (const auto& [id, amount] : shown) EXPECT_EQ(currencies().GetCurrencyAmount(id), before[id] + amount) << id;
+
+  // A currency that each content keeps apart, such as the town's acorns, would be paid into the event's own copy and
+  // be gone with it: the event's offers give its own currencies, or those that every content shares.
+  for (const auto& each : game.Resolve<IStoreManager>().Offers().All()) {
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(each);
+    if (!offer || !offer->staticDataId().starts_with("event_001_")) continue;
+    for (const auto& [id, amount] : offer->RolledRewards()) {
+      const auto currency = currencies().GetCurrency(id);
+      ASSERT_TRUE(currency) << id;
+      EXPECT_TRUE(id.starts_with("event_001_") || !currency->currencyData().isContentSpecific())
+          << offer->staticDataId() << " gives " << id;
+    }
   }
 }
 

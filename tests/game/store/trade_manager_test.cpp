@@ -4,6 +4,7 @@
 
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -163,6 +164,34 @@ TEST_F(TradeManagerTest, WithoutThePearlsThePremiumTradeLeadsToTheStoresPearls) 
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
   EXPECT_NE(trades().CurrentActiveTrade(), nullptr);
   EXPECT_EQ(Held(kGiven), 6);
+}
+
+TEST_F(TradeManagerTest, AnEventTradesItsOwnCardsFromABalloonInTheDock) {
+  EnterEvent(game, "event_001");
+  // The main game's cards are not the event's to trade.
+  currencies().AddCurrencyAmount(kGiven, 6);
+  currencies().AddCurrencyAmount("event_001_generator_card_01", 6);
+  currencies().AddCurrencyAmount("event_001_generator_card_02", 1);
+  game.driver().WaitUntil("a trade", [&] { return trades().CurrentActiveTrade() != nullptr; });
+  Wait();
+  const OrvikTrade trade = *trades().CurrentActiveTrade();
+  EXPECT_EQ(trade.staticDataId(), "event_001_trade_handful");
+  EXPECT_EQ(trade.inputCurrencyAmount(), (cranwork::CurrencyAmount{"event_001_generator_card_01", 6}));
+  const auto& [got, amount] = trade.outputCurrencyAmount();
+  EXPECT_TRUE(got.starts_with("event_001_") && got != "event_001_generator_card_01") << got;
+  // Six cards worth 5 each, at 0.6, for cards worth 5: 3.6, rounded up.
+  EXPECT_EQ(amount, 4);
+  const double before = Held(got);
+
+  ASSERT_TRUE(Shows("tradeBalloon"));
+  Tap("tradeBalloon");
+  ASSERT_TRUE(screens().IsShown<TradeScreen>());
+  Tap("TradeScreen/trade");
+  EXPECT_EQ(Held("event_001_generator_card_01"), 0);
+  EXPECT_EQ(Held(got), before + 4);
+  EXPECT_EQ(Held(kGiven), 6);
+  EXPECT_EQ(trades().CurrentActiveTrade(), nullptr);
+  EXPECT_FALSE(Shows("tradeBalloon"));
 }
 
 /// Where a trade is when the game is killed.

@@ -4,13 +4,19 @@
 #include <cmath>
 #include <set>
 
+#include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "game/app/drive/screen_faults.h"
+#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
+#include "game/world/camera/pardel_camera.h"
+#include "game/world/generator_panel_manager.h"
+#include "game/world/panel/ui_generator_panel.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -39,6 +45,31 @@ class PhoneScreens : public TestTown {
     if (won->rect.Union(dock->rect) != dock->rect)
       faults.push_back(Format("{0}: what was won lies outside the dock", stage));
     Wait(1.5);
+  }
+
+  /// As the town first opens: no strip of a building's controls stands half under the goals or the dock, and the
+  /// first building's stands clear of both.
+  void LookAtTheFirstView(std::string_view where) {
+    Wait(1);
+    const Sight sight(game.app());
+    std::vector<const Sight::Item*> hud;
+    for (std::string_view part : {"hud/overTown/goalArea/goalPanel", "hud/overTown/dock"}) {
+      hud.push_back(sight.Find(part));
+      ASSERT_TRUE(hud.back()) << where << ": " << part;
+    }
+    bool first = true;
+    for (const auto& [id, panel] : game.Resolve<GeneratorPanelManager>().UIGeneratorPanels) {
+      const Node* strip = panel ? panel->ShownStrip() : nullptr;
+      const Sight::Item* seen = strip ? sight.Find(*strip) : nullptr;
+      if (first && !seen) faults.push_back(Format("{0}: the first building's strip does not show", where));
+      for (const Sight::Item* part : seen ? hud : std::vector<const Sight::Item*>{}) {
+        const Rect under = seen->rect.Intersection(part->rect);
+        if (under.empty() || (!first && under == seen->rect)) continue;
+        faults.push_back(Format("{0}: the strip of {1} lies {2} under {3}", where, id,
+                                under == seen->rect ? "wholly" : "half", part->node->Path()));
+      }
+      first = false;
+    }
   }
 
   /// Closes screens until that one is on top.
@@ -169,7 +200,14 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Wait(6);
   game.Run("start");
   Look("the regatta, as it opens");
-  game.Run("play 60");
+  // Its lesson leads to the first building's unlocking, whose moment frames the town.
+  const auto& first = *game.Resolve<GeneratorPanelManager>().UIGeneratorPanels.begin()->second;
+  for (int i = 0; i < 30 && !first.Generator()->IsBought(); ++i) game.Run("play 1");
+  const auto& camera = *game.app().scenes().Find<PardelCamera>();
+  const auto& feedback = game.Resolve<FeedbackManager>();
+  for (int i = 0; i < 100 && (feedback.IsPlaying() || camera.isFlying()); ++i) Wait(0.1);
+  LookAtTheFirstView("the regatta, its first building unlocked");
+  game.Run("play 48");
   // Past the new building's moment.
   Wait(6);
   LookAtTheTown("the regatta");
@@ -185,10 +223,34 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Tap("generatorsTab");
   Look("the regatta, its buildings");
   Tap("homeTab");
+  // Back in the main town and into the regatta again, which opens on its first building.
+  Tap("eventBalloon_event_local");
+  Tap("GenericScreen/confirm");
+  Wait(6);
+  game.Run("start");
+  Tap("eventBalloon_event_local");
+  Tap("EventRewardScreen/confirm");
+  Wait(6);
+  game.Run("start");
+  LookAtTheFirstView("the regatta, entered again");
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
 }
+
+// The stand-in's editions, a regular event and a mini one, each entered as a new player would, open on their first
+// buildings with the strips of their controls clear of the goals and the dock.
+class EditionViews : public PhoneScreens, public testing::WithParamInterface<std::string> {};
+
+TEST_P(EditionViews, OpenOnTheFirstBuildingsClearOfTheHud) {
+  EnterEvent(game, GetParam());
+  LookAtTheFirstView(GetParam());
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneScreens, EditionViews, testing::Values("event_001", "event_mi01"));
 
 }  // namespace
 }  // namespace qf::game

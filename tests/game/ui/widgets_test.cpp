@@ -139,6 +139,12 @@ TEST_F(Widgets, TheArrowOnTheTargetsSideLeadsThere) {
   EXPECT_FALSE(At("down").isActive());
   Press("up");
   EXPECT_EQ(calls, "go");
+  // Nearer the top than the target: the arrow points down to it.
+  arrows.ShowArrow(0.8f);
+  EXPECT_FALSE(At("up").isActive());
+  EXPECT_TRUE(At("down").isActive());
+  arrows.HideArrows();
+  EXPECT_FALSE(At("down").isActive());
 }
 
 TEST_F(Widgets, AFailedDownloadShowsTheFallback) {

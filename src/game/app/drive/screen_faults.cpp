@@ -13,6 +13,7 @@
 #include "engine/render/screen_space.h"
 #include "engine/render/text.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/scroll_view.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
@@ -39,6 +40,19 @@ const Node* ControlAround(const Sight& sight, const Node& node) {
     if (item && item->isControl) return each;
   }
   return nullptr;
+}
+
+/// Whether `over` stands wholly over a list that holds the node, as an arrow that leads through it does: the list
+/// scrolls under it, as screens scroll under the bars.
+bool FloatsOverItsList(const Node& node, const Node& over, const Rect& overRect) {
+  for (const Node* each = node.parent(); each; each = each->parent()) {
+    const auto* list = each->Get<ScrollView>();
+    if (!list || IsBelow(over, *each)) continue;
+    const Rect view = ScreenRect(list->viewport());
+    return overRect.min.x >= view.min.x - 1 && overRect.min.y >= view.min.y - 1 && overRect.max.x <= view.max.x + 1 &&
+           overRect.max.y <= view.max.y + 1;
+  }
+  return false;
 }
 
 /// A text counts where its letters are.
@@ -150,6 +164,7 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
       if (picture && (!over.text || (node.parent() && IsBelow(overNode, *node.parent())))) continue;
       if (control && ControlAround(sight, overNode) == control) continue;
       if (inFrame(*over.item) && !ofFrame(node)) continue;
+      if (FloatsOverItsList(node, overNode, over.item->rect)) continue;
       const Rect shared = seen.rect.Intersection(over.rect);
       if (shared.size().x > kLeastCover && shared.size().y > kLeastCover) {
         note(seen, "lies under " + overNode.Path());

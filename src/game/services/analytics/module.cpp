@@ -11,6 +11,7 @@
 #include "game/services/assets/resources.h"
 #include "game/services/device_prefs.h"
 #include "game/services/game_settings.h"
+#include "vendors/analytics.h"
 #include "vendors/social_login.h"
 
 namespace qf::game {
@@ -59,17 +60,27 @@ std::shared_ptr<AnalyticsManager> GetAnalyticsManager(Container& container) {
 
 }  // namespace
 
+std::shared_ptr<vendors::AnalyticsFile> AnalyticsFiles::File(const std::string& service) {
+  auto& file = m_files[service];
+  if (!file) {
+    const Path path = m_dataFolder / "analytics" / (service + ".jsonl");
+    // A link in place of the folder is moved aside rather than written through.
+    RunContained([&] { MakeFoldersBelow(m_dataFolder, path.parent_path()); });
+    file = std::make_shared<vendors::AnalyticsFile>(path);
+  }
+  return file;
+}
+
+void AnalyticsFiles::Flush() {
+  for (const auto& [service, file] : m_files) file->Flush();
+}
+
 void InstallAnalytics(Container& container) {
+  container.BindFrom<AnalyticsFiles>(
+      [](Container& container) { return std::make_shared<AnalyticsFiles>(container.app().device().dataFolder()); });
   for (const std::string name : {"firebase", "facebook", "devtodev", "game_analytics"}) {
-    const Path root = container.app().device().dataFolder();
-    const Path file = root / "analytics" / (name + ".jsonl");
     container.BindFrom<vendors::IAnalyticsService>(
-        [root, file](Container&) {
-          // A link in place of the folder is moved aside rather than written through.
-          RunContained([&] { MakeFoldersBelow(root, file.parent_path()); });
-          return std::make_shared<vendors::AnalyticsFile>(file);
-        },
-        name);
+        [name](Container& container) { return container.Resolve<AnalyticsFiles>().File(name); }, name);
   }
   container.BindFrom<AnalyticsManager>(GetAnalyticsManager);
   container.Bind<AnalyticsExtensions>();

@@ -1,13 +1,33 @@
 #include "game/world/camera/pardel_camera.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_space.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/input.h"
 #include "game/world/camera/camera_mover.h"
+#include "game/world/generator_panel_manager.h"
+#include "game/world/panel/ui_generator_panel.h"
 
 namespace qf::game {
+namespace {
+
+/// Of the screen's height, between a strip brought clear and the HUD above it.
+constexpr float kClearance = 0.01f;
+
+/// The node with all that it draws, such as a panel's backing that reaches beyond it.
+Rect DrawnRect(const Node& node) {
+  Rect drawn = ScreenRect(node);
+  for (const Image* image : node.FindAllInChildren<Image>()) drawn = drawn.Union(ScreenRect(image->node()));
+  return drawn;
+}
+
+}  // namespace
 
 void PardelCamera::Describe(Fields& f) {
   f("m_dragSpeed", m_dragSpeed);
@@ -16,6 +36,8 @@ void PardelCamera::Describe(Fields& f) {
   f("m_autoDragSpeed", m_autoDragSpeed);
   f("m_minAutoDragDuration", m_minAutoDragDuration);
   f("m_maxAutoDragDuration", m_maxAutoDragDuration);
+  f("m_hudAbove", m_hudAbove);
+  f("m_hudBelow", m_hudBelow);
 }
 
 Camera& PardelCamera::camera() const { return *Handle<Camera>(node().Get<Camera>()); }
@@ -63,11 +85,14 @@ void PardelCamera::OnFrame() {
 }
 
 void PardelCamera::OnLateFrame() {
-  if (!m_cameraBounds) return;
+  if (m_cameraBounds) node().SetPosition({0, WithinBounds(node().position().y)});
+}
+
+float PardelCamera::WithinBounds(float y) const {
+  if (!m_cameraBounds) return y;
   const float half = camera().orthographicSize();
   // In this order, so that a town shorter than the view hangs from the top.
-  const float y = std::min(std::max(node().position().y, m_cameraBounds->min.y + half), m_cameraBounds->max.y - half);
-  node().SetPosition({0, y});
+  return std::min(std::max(y, m_cameraBounds->min.y + half), m_cameraBounds->max.y - half);
 }
 
 void PardelCamera::MoveToObject(const Node& destination, float offset, float speed) {
@@ -82,6 +107,36 @@ void PardelCamera::MoveToObject(const Node& destination, float offset, float spe
   m_flight = TweenPositionY(node(), target, m_lastAnimationDuration).SetEase(Ease::OutSine).OnComplete([this] {
     m_cameraMover->SetIgnoreDragEnd(false);
   });
+}
+
+void PardelCamera::MoveToBuilding(const Node& building, float offset, float speed) {
+  const float target = building.worldPosition().y + offset;
+  MoveToObject(building, offset + ClearOfHud(target) - target, speed);
+}
+
+// In pixels from the foot of the screen, as the town would be seen from `target`.
+float PardelCamera::ClearOfHud(float target) const {
+  if (!m_hudAbove || !m_hudBelow) return target;
+  const float screenHeight = app().renderer().screenSize().y;
+  const float pixelsPerUnit = screenHeight / (2 * camera().orthographicSize());
+  const float rise = (node().position().y - WithinBounds(target)) * pixelsPerUnit;
+  const float top = DrawnRect(*m_hudAbove).min.y;
+  const float bottom = DrawnRect(*m_hudBelow).max.y;
+  float lowering = 0;
+  float room = std::numeric_limits<float>::max();
+  for (const auto& [id, panel] : m_generatorPanelManager->UIGeneratorPanels) {
+    const Node* strip = panel ? panel->ShownStrip() : nullptr;
+    if (!strip) continue;
+    const Rect seen = ScreenRect(*strip);
+    const float stripTop = seen.max.y + rise;
+    const float stripFoot = seen.min.y + rise;
+    if (stripFoot < top && stripTop > top) {
+      lowering = std::max(lowering, stripTop - top + kClearance * screenHeight);
+    } else if (stripFoot >= bottom && stripTop <= top) {
+      room = std::min(room, stripFoot - bottom);
+    }
+  }
+  return lowering > 0 && lowering <= room ? target + lowering / pixelsPerUnit : target;
 }
 
 void PardelCopyCamera::Describe(Fields& f) { f("m_worldCamera", m_worldCamera); }

@@ -12,6 +12,7 @@ class Camera;
 namespace qf::game {
 
 class CameraMover;
+struct GeneratorPanelManager;
 
 /// The town's camera, beside its `Camera`. It only moves up and down, and never shows beyond the bounds.
 class PardelCamera final : public Component {
@@ -29,6 +30,10 @@ class PardelCamera final : public Component {
 
   /// Flies to `offset` above the node, with dragging off until it arrives. It replaces a flight under way.
   void MoveToObject(const Node& destination, float offset, float speed);
+  /// As `MoveToObject`, for a building of the town. Where a taller HUD above the town would leave the strip of controls
+  /// of a building half under it, the view is lowered until that strip stands clear, as far as the HUD below leaves
+  /// room for the strips that it shows.
+  void MoveToBuilding(const Node& building, float offset, float speed);
   /// Of the last flight, in seconds.
   [[nodiscard]] float LastAnimationDuration() const { return m_lastAnimationDuration; }
   [[nodiscard]] bool isFlying() const { return m_flight.isActive(); }
@@ -39,6 +44,10 @@ class PardelCamera final : public Component {
   void OnLateFrame() override;
   void FitToScreen();
   [[nodiscard]] std::optional<Vec2> MeanTouch() const;
+  /// Where the bounds let the camera stand, for a wish of `y`.
+  [[nodiscard]] float WithinBounds(float y) const;
+  /// The camera's height near `target` at which the buildings' strips stand clear of the HUD.
+  [[nodiscard]] float ClearOfHud(float target) const;
 
   // A push of its own that a finger gives it, on top of the mover's drag.
   float m_dragSpeed = 0;
@@ -55,6 +64,10 @@ class PardelCamera final : public Component {
   Tween m_flight;
   float m_lastAnimationDuration = 0;
   Handle<CameraMover> m_cameraMover;
+  /// What of the HUD lies over the town's view, above it and below it.
+  Handle<Node> m_hudAbove;
+  Handle<Node> m_hudBelow;
+  Injected<GeneratorPanelManager> m_generatorPanelManager{this};
 };
 
 /// Keeps the zoom of the camera on its node equal to the world camera's.

@@ -188,7 +188,7 @@ Routine WorldGenerator::CompleteWorld() {
 
   if (!panels.empty()) {
     if (const auto* canvas = panels.begin()->second->node().FindInChildren<GeneratorCanvasHeroMoment>()) {
-      m_pardelCamera->MoveToObject(canvas->node(), 0, 1);
+      m_pardelCamera->MoveToBuilding(canvas->node(), 0, 1);
     }
   }
   app().signalBus().Fire<OnCreateWorldCompletedSignal>();

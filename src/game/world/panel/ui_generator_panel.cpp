@@ -54,6 +54,12 @@ Button& UIGeneratorPanel::CollectButton() const { return m_uiGeneratorPanelIcon-
 
 Button& UIGeneratorPanel::AddUnitsButton() const { return m_uiGeneratorPanelAddUnitsButton->button().button(); }
 
+const Node* UIGeneratorPanel::ShownStrip() const {
+  if (m_buyMultiColorButton->node().isActive()) return &m_buyMultiColorButton->node();
+  if (m_bottomContainerCanvasGroup->node().isActive()) return &m_bottomContainerCanvasGroup->node();
+  return nullptr;
+}
+
 void UIGeneratorPanel::OnCreated() {
   m_notInStageContainer->SetActive(false);
   m_availableContainer->SetActive(false);

@@ -39,6 +39,8 @@ class UIGeneratorPanel final : public Component {
   [[nodiscard]] Button& CollectButton() const;
   [[nodiscard]] Button& AddUnitsButton() const;
   [[nodiscard]] Node& UnlockActivityTransform() const { return *m_unlockActivityTransform; }
+  /// The strip of controls that shows: the unlock button, or the bar below a bought building; none before either.
+  [[nodiscard]] const Node* ShownStrip() const;
 
  private:
   void OnCreated() override;
