@@ -124,13 +124,9 @@ TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
   EXPECT_TRUE(game.app().container().Resolve<vendors::LocalPurchasingStore>().history().empty());
 }
 
-// A member of the club whose adverts are skipped is welcomed back by the advert's button alone, which pays at once.
+// A member of the club, whose adverts the shipped settings skip, is welcomed back by the advert's button alone, which pays at once.
 TEST_F(PlayedTown, ThePlayerTakesTheMembersWayThroughTheWelcomeBack) {
   game.Run("play 30");
-  Json settings = Json::Parse(game.server().Read("remote_settings.json").value());
-  settings.Set("subscription_lantern_club_ad_skips", true);
-  game.server().Publish("remote_settings.json", settings.Dump());
-  game.Restart();
   bool bought = false;
   game.app().container().Resolve<vendors::LocalPurchasingStore>().SetAnswer(
       {.kind = vendors::LocalPurchasingStore::Answer::Kind::Buy});
