@@ -7,10 +7,13 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "game/app/drive/screen_faults.h"
+#include "game/store/special_offer.h"
+#include "game/store/store_manager.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/world/camera/pardel_camera.h"
@@ -233,6 +236,39 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Wait(6);
   game.Run("start");
   LookAtTheFirstView("the regatta, entered again");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// At the fifth stage with the starter event and an edition of the back end offered, and two offers running, the dock
+// holds all it can: each of its controls stands whole on the screen, at the size a finger needs.
+TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
+  game.server().Publish("backend/events.json", R"([
+    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
+     "Leaderboards": []}])");
+  game.Start();
+  game.Run("play stage 5");
+  for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+    game.Run("back");
+    Wait();
+  }
+  const auto timestamp = game.Resolve<cranwork::ITimerService>().timestamp();
+  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) {
+    std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id))
+        ->StartSpecialOffer(timestamp, true);
+  }
+  Wait(2);
+  Look("stage 5, a crowded dock");
+  // What the dock's view cannot hold comes into it under a finger drawn across the dock.
+  const Sight::Item* boost = Sight(game.app()).Find("rightHud/boost");
+  ASSERT_TRUE(boost);
+  const Rect screen = game.app().renderer().screenRect();
+  EXPECT_GT(ScreenRect(*boost->node).max.x, screen.max.x);
+  game.Run("drag 450 845 100 845");
+  Wait(1);
+  EXPECT_LE(ScreenRect(*boost->node).max.x, screen.max.x);
+  Look("stage 5, a crowded dock at its end");
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
