@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "base/time.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
@@ -244,9 +245,9 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
 // At the fifth stage with the starter event and an edition of the back end offered, and two offers running, the dock
 // holds all it can: each of its controls stands whole on the screen, at the size a finger needs.
 TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
-  game.server().Publish("backend/events.json", R"([
-    {"Id": 1, "Content": "event_001", "StartDate": "2000-01-01T00:00:00Z", "Duration": 1000000, "Deleted": false,
-     "Leaderboards": []}])");
+  game.server().Publish("backend/events.json", Format(R"([
+    {{"Id": 1, "Content": "event_001", "StartDate": "{0}", "Duration": 72, "Deleted": false, "Leaderboards": []}}])",
+                                                      ToIso8601(game.clock().UtcNow() - kHour)));
   game.Start();
   game.Run("play stage 5");
   for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
@@ -261,7 +262,8 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   Wait(2);
   Look("stage 5, a crowded dock");
   // What the dock's view cannot hold comes into it under a finger drawn across the dock.
-  const Sight::Item* boost = Sight(game.app()).Find("rightHud/boost");
+  const Sight sight(game.app());
+  const Sight::Item* boost = sight.Find("rightHud/boost");
   ASSERT_TRUE(boost);
   const Rect screen = game.app().renderer().screenRect();
   EXPECT_GT(ScreenRect(*boost->node).max.x, screen.max.x);
