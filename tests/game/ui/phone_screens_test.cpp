@@ -254,23 +254,47 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
     game.Run("back");
     Wait();
   }
-  const auto timestamp = game.Resolve<cranwork::ITimerService>().timestamp();
-  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) {
-    std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id))
-        ->StartSpecialOffer(timestamp, true);
-  }
+  const auto start = [&](const char* id, bool isLocal) {
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
+    offer->specialOfferData().RedefineDurationInSeconds(3600 * 8);
+    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
+  };
+  const Rect screen = game.app().renderer().screenRect();
+  // The dock's controls that stand wholly on the screen.
+  const auto whole = [&] {
+    std::vector<std::string> shown;
+    const Sight sight(game.app());
+    for (const Sight::Item& item : sight.items()) {
+      const Rect rect = ScreenRect(*item.node);
+      if (item.isControl && item.node->Path().find("/dock/") != std::string::npos && rect.Union(screen) == screen) {
+        shown.push_back(item.node->name());
+      }
+    }
+    return shown;
+  };
+  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) start(id, true);
   Wait(2);
   Look("stage 5, a crowded dock");
-  // What the dock's view cannot hold comes into it under a finger drawn across the dock.
-  const Sight sight(game.app());
-  const Sight::Item* boost = sight.Find("rightHud/boost");
-  ASSERT_TRUE(boost);
-  const Rect screen = game.app().renderer().screenRect();
-  EXPECT_GT(ScreenRect(*boost->node).max.x, screen.max.x);
+  EXPECT_THAT(whole(), testing::IsSupersetOf({"storeBalloon", "buyMax", "eventBalloon_event_local",
+                                              "eventBalloon_event_001", "offerwallButton",
+                                              "offer_promo_offer_season_04", "offer_offer_harbour", "boost"}));
+
+  // Beyond what the dock can hold by closing up, what its view cannot hold comes into it under a finger drawn across
+  // the dock.
+  for (const char* id : {"offer_welcome", "offer_second_chance"}) start(id, false);
+  Wait(2);
+  Look("stage 5, an overfull dock");
+  EXPECT_THAT(whole(), testing::Not(testing::Contains("boost")));
   game.Run("drag 450 845 100 845");
   Wait(1);
-  EXPECT_LE(ScreenRect(*boost->node).max.x, screen.max.x);
-  Look("stage 5, a crowded dock at its end");
+  EXPECT_THAT(whole(), testing::Contains("boost"));
+  Look("stage 5, an overfull dock at its end");
+  // An upright drag that begins on the dock still moves the town.
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  const float top = game.app().scenes().Find<PardelCamera>()->node().position().y;
+  game.Run("drag 150 845 150 300");
+  Wait(1);
+  EXPECT_NE(game.app().scenes().Find<PardelCamera>()->node().position().y, top);
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
