@@ -107,6 +107,7 @@ class FloatingRewardController final : public Component {
   static constexpr int UPDATE_FRAME_INTERVAL = 20;
   static constexpr const char* MAIN_CURRENT_STAGE_INDEX_KEY = "main_current_stage_index";
   static constexpr const char* MULTIPLY_REWARD_SCREEN_TITLE_KEY = "screen.multiply_reward_screen.hoverboard_title";
+  /// In milliseconds since 1970, as every stamp of the save, rather than as a date text of the device's culture.
   static constexpr const char* kCollectNextTimeKey = "hoverboard_collect_next_time";
 
   void Describe(Fields& f) override;

@@ -144,17 +144,17 @@ void MultiplyRewardScreen::MultipliedCollect() {
 }
 
 void MultiplyRewardScreen::PaidCollect() {
-  if (m_collected) return;
+  if (m_collected || !m_currency) return;
   const int price = controller().ExtraRewardCost();
   if (m_currencyManager->GetCurrencyAmount(kHardCurrencyId) < price) {
     m_floatingTexts->Create({m_i18n->Get("screen.generic.not_enough_diamonds")});
     return;
   }
   m_amountToReceive = MultipliedAmount();
-  // The multiplied reward and its price land in one write.
+  // The multiplied reward and its price land in one write: the collect writes the save, so the price goes first.
   cranwork::AllOrNothing(*m_currencyManager, {}, [this, price] {
-    Collect();
     m_currencyManager->RemoveCurrencyAmount(kHardCurrencyId, price);
+    Collect();
   });
   m_signalBus->Fire(OnAnalyticsSinkSignal{
       {kHardCurrencyId, static_cast<float>(price), AnalyticsItemType::HoverboardReward, controller().CurrencyId()}});

@@ -115,8 +115,10 @@ void BossFightRewardGroupItem::Describe(Fields& f) {
 
 void BossFightRewardGroupItem::Populate(std::span<const std::string> rewardIds) {
   m_bossFightRewardItemContainer->DestroyChildren();
+  m_rolledCount = 0;
   for (const std::string& id : rewardIds) {
     const auto preview = m_rewardManager->CalculateRewards(std::span(&id, 1), /*seed=*/0);
+    m_rolledCount += preview.size();
     if (preview.empty()) {
       LogError("The boss fight's reward {0} gives nothing.", id);
       continue;
@@ -198,8 +200,21 @@ void BossFightResults::PopulateBossFightGroup(std::span<const cranwork::Ascensio
 }
 
 void BossFightResults::Climb(int tiersWon, std::span<const cranwork::CurrencyAmount> granted) {
-  if (tiersWon > 0 && tiersWon <= m_rows && !granted.empty()) {
-    m_bossFightRewardGroupItem[tiersWon - 1]->ShowGranted(granted);
+  // The grant holds the rewards of every tier won, in their order: each tier shows its own part of it. How many
+  // amounts a reward gives does not hang on its roll, so the tiers' guesses, made just before, count them.
+  const int won = std::clamp(tiersWon, 0, m_rows);
+  std::size_t rolled = 0;
+  for (int row = 0; row < won; ++row) rolled += m_bossFightRewardGroupItem[row]->rolledCount();
+  if (rolled == granted.size()) {
+    for (int row = 0; row < won; ++row) {
+      const std::size_t count = m_bossFightRewardGroupItem[row]->rolledCount();
+      m_bossFightRewardGroupItem[row]->ShowGranted(granted.first(count));
+      granted = granted.subspan(count);
+    }
+  } else if (won > 0 && !granted.empty()) {
+    LogWarning("The boss fight granted {0} amounts for tiers that give {1}: the last tier shows them all.",
+               granted.size(), rolled);
+    m_bossFightRewardGroupItem[won - 1]->ShowGranted(granted);
   }
   StartRoutine(SliderAnimation(tiersWon));
 }

@@ -64,6 +64,8 @@ class BossFightRewardGroupItem final : public Component {
 
   /// What each reward would give, before the fight's rewards are rolled.
   void Populate(std::span<const std::string> rewardIds);
+  /// How many amounts the tier's rewards give, as many as the fight's grant rolls for it.
+  [[nodiscard]] std::size_t rolledCount() const { return m_rolledCount; }
   /// What was rolled and granted, in place of the guesses.
   void ShowGranted(std::span<const cranwork::CurrencyAmount> granted);
   void SetBackgroundColor(bool owned);
@@ -71,6 +73,7 @@ class BossFightRewardGroupItem final : public Component {
  private:
   void ShowCard(const cranwork::CurrencyAmount& amount);
 
+  std::size_t m_rolledCount = 0;
   Handle<Image> m_background;
   Handle<Node> m_bossFightRewardItemContainer;
   Injected<cranwork::RewardManager> m_rewardManager{this};
@@ -105,7 +108,7 @@ class BossFightResults final : public Component {
 
   /// The cards look at the stage, so this comes before the ascension.
   void PopulateBossFightGroup(std::span<const cranwork::AscensionRewardGroup> groups);
-  /// The highest tier won shows what it granted, so that the list and the trunk agree.
+  /// Each tier won shows its part of what the fight granted, so that the list and the trunk agree.
   void Climb(int tiersWon, std::span<const cranwork::CurrencyAmount> granted);
   /// Hurries a running climb, once.
   void ForceEndAnimation();

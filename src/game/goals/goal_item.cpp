@@ -103,8 +103,12 @@ void GoalItem::ShowReward() {
   bool isCard = false;
   if (const OrvikGachaRewardData* trunk = TrunkOf(reward.get())) {
     sprite = m_assetService->GetRewardIcon(trunk->_resource);
-  } else if (const auto amounts = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
+  } else if (const auto amounts = reward
+                                      ? m_rewardManager->CalculateRewards(std::span(&m_goal->goalData()._rewardId, 1),
+                                                                          m_goal->goalSavedData().rewardSeed())
+                                      : std::vector<cranwork::CurrencyAmount>{};
              !amounts.empty()) {
+    // The goal's own roll, which its claim grants.
     const auto currency = m_currencyManager->GetCurrency(amounts.front().currencyId);
     isCard = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get()) != nullptr;
     if (currency) sprite = m_assetService->GetCurrencyIcon(currency->currencyData());

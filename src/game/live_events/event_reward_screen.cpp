@@ -1,6 +1,7 @@
 #include "game/live_events/event_reward_screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/log.h"
 #include "cranwork/economy/currency.h"
@@ -226,7 +227,8 @@ double EventRewardScreenController::GetSoftCurrencyBonusAmount() const {
   const int balance = m_prefs->Get(Event().content + std::string(kSoftCurrencyBonusKey), 0);
   const float rate = m_settingsReader->Get("event_soft_currency_conversion_porcentage", 0.25f);
   const float most = m_settingsReader->Get("maximum_tapes_conversion", 500.0f);
-  return std::clamp(static_cast<float>(balance) * rate, 0.0f, std::max(most, 0.0f));
+  // Whole acorns, as the screen shows them.
+  return std::floor(std::clamp(static_cast<float>(balance) * rate, 0.0f, std::max(most, 0.0f)));
 }
 
 Millis EventRewardScreenController::EventCompletionTimestamp() const {

@@ -83,7 +83,7 @@ Amounts GachaScreenController::RollExtraReward() {
     return {{m_currencyService->IdleCurrency()->staticDataId(), AutomatedPayoutPerSecond(*m_content)}};
   }
   if (type == CurrencyService::kSoftCurrencyId || type == CurrencyService::kHardCurrencyId) {
-    const double amount = m_settingsReader->Get("gacha_extra_reward_amount", kDefaultExtraAmount);
+    const double amount = m_settingsReader->GetAtLeast("gacha_extra_reward_amount", kDefaultExtraAmount, 0);
     return {{m_currencyService->GetCurrentContentCurrency(type)->staticDataId(), amount}};
   }
 
@@ -108,7 +108,7 @@ int GachaScreenController::CountedFriends(int friends) const {
 }
 
 double GachaScreenController::ClaimFacebookExtraReward(int friends) {
-  const double perFriend = m_settingsReader->Get("fb_gacha_reward_per_friends", 1);
+  const double perFriend = m_settingsReader->GetAtLeast("fb_gacha_reward_per_friends", 1, 0);
   const CurrencyAmount bonus{FBFriendsBonusCurrencyData().id(), perFriend * CountedFriends(friends)};
   m_currencyManager->AddCurrencyAmount(bonus.currencyId, bonus.currencyAmount);
   m_facebookRewardIndex = m_allCurrenciesGiven.size();

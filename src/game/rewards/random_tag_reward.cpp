@@ -5,10 +5,10 @@
 #include <set>
 
 #include "base/log.h"
+#include "base/random.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/static_data_manager.h"
@@ -102,8 +102,9 @@ auto OrvikRandomTagCurrencyDynamicReward::GetCurrencyWeights(std::string_view ta
   return candidates;
 }
 
-std::vector<CurrencyAmount> OrvikRandomTagCurrencyDynamicReward::CalculateRewards(std::int32_t /*seed*/) {
-  Random random(static_cast<std::uint64_t>(m_dependencyContainer.Resolve<RewardManager>().NextSeed()));
+std::vector<CurrencyAmount> OrvikRandomTagCurrencyDynamicReward::CalculateRewards(std::int32_t seed) {
+  // Drawn from the seed, as every other reward: the card that a screen shows is the card that its claim grants.
+  Random random(static_cast<std::uint32_t>(seed));
   const auto table = data()._weights.table();
   std::vector untried(table.begin(), table.end());
   while (std::ranges::any_of(untried, [](const auto& tag) { return tag.weight > 0; })) {

@@ -67,7 +67,6 @@ class OrvikRandomTagCurrencyDynamicReward final : public cranwork::Reward {
   /// The same cards, each with its weight.
   [[nodiscard]] std::vector<Candidate> GetCurrencyWeights(std::string_view tagId) const;
 
-  /// Unlike any other reward's, it ignores the seed.
   [[nodiscard]] std::vector<cranwork::CurrencyAmount> CalculateRewards(std::int32_t seed) override;
 
  private:

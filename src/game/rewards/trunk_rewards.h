@@ -25,6 +25,8 @@ class ITimedTrunkSource {
 struct EventCurrencyRewardData final : cranwork::CurrencyRewardData {
   /// What the live event's screens show for it.
   [[nodiscard]] double amount() const { return max(); }
+  /// And so what it pays: a record whose range reaches lower still pays the amount shown, never a roll below it.
+  [[nodiscard]] double min() const override { return max(); }
 };
 
 /// A record whose range follows the player's state, which it can read once its entity has been made.

@@ -55,6 +55,15 @@ class SettingsManager {
   [[nodiscard]] std::string Get(std::string_view key, const char* fallback) const {
     return Get<std::string>(key, fallback);
   }
+  /// As `Get`, for a number that must be at least `least`, such as an amount paid or a price: one below it reads
+  /// as the default too, logged once, so that a reward never takes and a price never pays.
+  template <class T>
+  [[nodiscard]] T GetAtLeast(std::string_view key, T fallback, T least) const {
+    const T value = Get(key, fallback);
+    if (value >= least) return value;
+    ReportUnreadable(key, Error(ToText(value) + " is below " + ToText(least)));
+    return fallback;
+  }
 
   /// The values of "key_0", "key_1" and so on, up to the first that is missing.
   template <class T>

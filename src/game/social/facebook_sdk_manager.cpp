@@ -1,5 +1,6 @@
 #include "game/social/facebook_sdk_manager.h"
 
+#include <cmath>
 #include <limits>
 
 #include "base/log.h"
@@ -64,7 +65,8 @@ std::string FacebookSDKManager::FirstLoginCurrencyReward() const {
 }
 
 double FacebookSDKManager::RewardAmount() const {
-  return m_settingsReader->Get("fb_login_reward_amount", DEFAULT_REWARD_AMOUNT);
+  // A whole amount, as every screen shows it; a reward below nothing would take.
+  return std::floor(m_settingsReader->GetAtLeast("fb_login_reward_amount", DEFAULT_REWARD_AMOUNT, 0.0));
 }
 
 void FacebookSDKManager::InitializedSDK(bool fetchUserInfo) {
@@ -176,14 +178,16 @@ void FacebookSDKManager::ShowRewardScreen() {
   const std::string title = m_i18n->Get("screen.settings.facebook.login_reward_title");
   const std::string button = m_i18n->Get("button.awesome");
   m_feedback->DoFeedback(m_lifetime.Guard([this, currency, title, message, button] {
+    // The amount on the screen is the amount paid, whatever the settings say meanwhile.
+    const double amount = RewardAmount();
     m_screenManager
         ->Open<RewardScreen>({.titleKey = title,
                               .descriptionKey = message,
                               .currencyData = &currency->currencyData(),
-                              .currencyAmount = RewardAmount(),
+                              .currencyAmount = amount,
                               .confirmTextKey = button,
                               .localizeText = false,
-                              .onConfirm = m_lifetime.Guard([this] { Grant(); })})
+                              .onConfirm = m_lifetime.Guard([this, amount] { Grant(amount); })})
         .KeepAlwaysOnTop();
   }));
   m_prefs->Set(FB_NEED_GATHER_REWARD, true);
@@ -191,11 +195,10 @@ void FacebookSDKManager::ShowRewardScreen() {
   if (!IsLoggedInBefore()) m_prefs->Set(FB_LOGGED_BEFORE_KEY, true);
 }
 
-void FacebookSDKManager::Grant() {
+void FacebookSDKManager::Grant(double amount) {
   // The amount and the cleared flag are written in one pass of the save: a kill keeps both or neither.
   if (!m_prefs->Get(FB_NEED_GATHER_REWARD, false)) return m_feedback->FinishedFeedback();
   const auto currency = m_currencyManager->GetCurrency(FirstLoginCurrencyReward());
-  const double amount = RewardAmount();
   if (currency) currency->Add(amount);
   m_prefs->Set(FB_NEED_GATHER_REWARD, false);
   if (currency) {

@@ -92,7 +92,8 @@ class FacebookSDKManager final : public Injectable, public IFacebookAccount {
   void ActivateApp(bool fetchUserInfo);
   void OnLogInComplete(const std::optional<vendors::SocialLoginResult>& result);
   [[nodiscard]] bool ReadProfile(const vendors::SocialGraphResult& result);
-  void Grant();
+  /// Pays the amount that the reward screen showed.
+  void Grant(double amount);
   void Fail(const std::string& message);
 
   Injected<vendors::ISocialNetwork> m_network{this};

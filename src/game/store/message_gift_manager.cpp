@@ -111,6 +111,15 @@ std::optional<MessageGiftFrame> MessageGiftManager::TryBuildMessageFrame(const v
     if (!BelongsToContent(*data)) return std::nullopt;
     (gift.type == 1 ? frame.CurrencyGift : gacha ? frame.GachaGift : frame.RewardGift).push_back(gift);
   }
+  // Reward gifts pay only the first amount of their roll with the seed 0; nothing of an amount of 0 or less.
+  for (const veltrane::Gift& gift : frame.RewardGift) {
+    try {
+      const auto amounts = m_rewardManager->GetReward(gift.giftableId)->CalculateRewards(0);
+      if (!amounts.empty() && amounts.front().currencyAmount > 0) frame.RewardRolls.push_back(amounts.front());
+    } catch (const std::exception& error) {
+      LogError("MessageGiftManager:TryBuildMessageFrame: {0} cannot be rolled: {1}", gift.giftableId, error.what());
+    }
+  }
   return frame;
 }
 
@@ -125,18 +134,21 @@ void MessageGiftManager::OpenInboxAt(int index) { m_screens->Open<MessageGiftScr
 
 void MessageGiftManager::ConfirmMessageCollected(int index) {
   // One collect at a time: another asked for meanwhile is answered as not done, and can be asked for again.
-  if (index < 0 || index >= static_cast<int>(m_frames.size()) || m_collecting) {
+  if (index < 0 || index >= static_cast<int>(m_frames.size()) || m_collecting > 0) {
     m_signalBus->Fire(OnMessageRequestResponseSignal{false});
     return;
   }
   const veltrane::Message message = m_frames[index].CurrentMessage;
   // Written down first: a kill from here on sends it again at the next start.
-  m_prefs->Set(kCollectingKey, ToJson(message).Dump(), /*forceSerialize=*/true);
-  m_collecting = true;
+  auto collects = CollectsUnderWay();
+  std::erase_if(collects, [&](const veltrane::Message& under) { return under.id == message.id; });
+  collects.push_back(message);
+  SetCollectsUnderWay(std::move(collects), /*forceSerialize=*/true);
+  ++m_collecting;
   m_sdk->messages()
       .CollectPlayerMessages(m_lifetime, {message})
       .OnSuccess([this, message] {
-        m_collecting = false;
+        --m_collecting;
         const auto frame = std::ranges::find_if(
             m_frames, [&](const MessageGiftFrame& entry) { return entry.CurrentMessage.id == message.id; });
         if (frame != m_frames.end()) {
@@ -149,7 +161,7 @@ void MessageGiftManager::ConfirmMessageCollected(int index) {
       })
       .OnFailure([this](const veltrane::VeltraneError& error) {
         // The collect stays written down: the back end may have kept it and lost only its answer.
-        m_collecting = false;
+        --m_collecting;
         m_screens->Open<GenericScreen>({.title = "screen.generic.no_connection_title",
                                         .description = "screen.generic.message_gift_no_connection_description"});
         LogError("{0}", error.message);
@@ -159,46 +171,66 @@ void MessageGiftManager::ConfirmMessageCollected(int index) {
       });
 }
 
-// A collect that the last run left unanswered: the back end takes a collect again, and only then is it granted.
+// The collects that earlier runs left unanswered, each sent again: the back end takes a collect again, and only then
+// is it granted. One whose gifts do not belong to this content waits for a scene of theirs.
 void MessageGiftManager::ResumeCollect() {
-  const auto stored = m_prefs->Get(kCollectingKey);
-  if (!stored) return;
-  veltrane::Message message;
-  try {
-    message = FromJson<veltrane::Message>(Json::Parse(*stored));
-  } catch (const std::exception& error) {
-    LogError("[MessageGiftManager] The collect under way cannot be read: {0}", error.what());
-    m_prefs->Delete(kCollectingKey);
-    return;
-  }
   const auto granted = GrantedIds();
-  if (std::ranges::find(granted, message.id) != granted.end()) {
-    m_prefs->Delete(kCollectingKey);
+  auto collects = CollectsUnderWay();
+  const auto before = collects.size();
+  std::erase_if(collects, [&](const veltrane::Message& message) {
+    return std::ranges::find(granted, message.id) != granted.end();
+  });
+  if (collects.size() != before) SetCollectsUnderWay(collects);
+  for (const veltrane::Message& message : collects) {
+    ++m_collecting;
+    m_sdk->messages()
+        .CollectPlayerMessages(m_lifetime, {message})
+        .OnSuccess([this, message] {
+          --m_collecting;
+          if (const auto frame = TryBuildMessageFrame(message)) (void)Grant(*frame);
+          // The fetch may have listed it meanwhile.
+          for (std::size_t index = m_frames.size(); index-- > 0;) {
+            if (m_frames[index].CurrentMessage.id != message.id) continue;
+            m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(index));
+            m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(index));
+          }
+          m_signalBus->Fire(OnMessageReceivedResponseSignal{});
+        })
+        .OnFailure([this](const veltrane::VeltraneError& error) {
+          // Left written down, for the next start; the message itself stays in the inbox meanwhile.
+          --m_collecting;
+          LogWarning("[MessageGiftManager] A collect of the last run is not answered: {0}", error.message);
+        });
+  }
+}
+
+std::vector<veltrane::Message> MessageGiftManager::CollectsUnderWay() const {
+  const auto stored = m_prefs->Get(kCollectingKey);
+  if (!stored) return {};
+  try {
+    const Json collects = Json::Parse(*stored);
+    // Older saves wrote down the one collect under way.
+    if (collects.isObject()) return {FromJson<veltrane::Message>(collects)};
+    return FromJson<std::vector<veltrane::Message>>(collects);
+  } catch (const std::exception& error) {
+    LogError("[MessageGiftManager] The collects under way cannot be read: {0}", error.what());
+    return {};
+  }
+}
+
+void MessageGiftManager::SetCollectsUnderWay(std::vector<veltrane::Message> collects, bool forceSerialize) {
+  if (collects.size() > kGrantedKept) collects.erase(collects.begin(), collects.end() - kGrantedKept);
+  if (collects.empty()) {
+    if (m_prefs->Has(kCollectingKey)) m_prefs->Delete(kCollectingKey);
     return;
   }
-  m_collecting = true;
-  m_sdk->messages()
-      .CollectPlayerMessages(m_lifetime, {message})
-      .OnSuccess([this, message] {
-        m_collecting = false;
-        if (const auto frame = TryBuildMessageFrame(message)) {
-          (void)Grant(*frame);
-        } else {
-          m_prefs->Delete(kCollectingKey);
-        }
-        // The fetch may have listed it meanwhile.
-        for (std::size_t index = m_frames.size(); index-- > 0;) {
-          if (m_frames[index].CurrentMessage.id != message.id) continue;
-          m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(index));
-          m_messages.erase(m_messages.begin() + static_cast<std::ptrdiff_t>(index));
-        }
-        m_signalBus->Fire(OnMessageReceivedResponseSignal{});
-      })
-      .OnFailure([this](const veltrane::VeltraneError& error) {
-        // Left written down, for the next start; the message itself stays in the inbox meanwhile.
-        m_collecting = false;
-        LogWarning("[MessageGiftManager] A collect of the last run is not answered: {0}", error.message);
-      });
+  m_prefs->Set(kCollectingKey, ToJson(collects).Dump(), forceSerialize);
+}
+
+void MessageGiftManager::EndCollect(const std::string& messageId) {
+  auto collects = CollectsUnderWay();
+  if (std::erase_if(collects, [&](const veltrane::Message& message) { return message.id == messageId; }) > 0)
+    SetCollectsUnderWay(std::move(collects));
 }
 
 std::vector<std::string> MessageGiftManager::GrantedIds() const {
@@ -214,7 +246,7 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
   MessageGiftGrant grant;
   auto granted = GrantedIds();
   if (std::ranges::find(granted, frame.CurrentMessage.id) != granted.end()) {
-    m_prefs->Delete(kCollectingKey);
+    EndCollect(frame.CurrentMessage.id);
     return grant;
   }
   const auto roll = [&](const veltrane::Gift& gift) {
@@ -222,11 +254,8 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
     return reward ? std::pair{reward, reward->CalculateRewards(0)}
                   : std::pair{reward, std::vector<cranwork::CurrencyAmount>{}};
   };
-  // Reward gifts pay only the first amount of their roll; nothing of an amount of 0 or less is granted.
-  for (const veltrane::Gift& gift : frame.RewardGift) {
-    const auto [reward, amounts] = roll(gift);
-    if (!amounts.empty() && amounts.front().currencyAmount > 0) grant.rewards.push_back(amounts.front());
-  }
+  // What the inbox showed of the reward gifts.
+  grant.rewards = frame.RewardRolls;
   for (const veltrane::Gift& gift : frame.CurrencyGift) {
     if (gift.amount > 0) grant.currencies.push_back({gift.giftableId, static_cast<double>(gift.amount)});
   }
@@ -249,7 +278,7 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
     for (const auto& trunk : grant.trunks) std::ranges::for_each(trunk.roll, add);
   });
   // The gifts, the id among those granted and the end of the collect under way land in one write.
-  m_prefs->Delete(kCollectingKey);
+  EndCollect(frame.CurrentMessage.id);
   m_prefs->Set(kGrantedKey, ToJson(granted).Dump(), /*forceSerialize=*/true);
 
   const auto report = [&](const cranwork::CurrencyAmount& amount) {

@@ -66,6 +66,9 @@ struct MessageGiftFrame {
   std::vector<veltrane::Gift> RewardGift;
   bool Collected = false;
   SpriteRef ImageDownloaded;
+  /// The first amount of each reward gift's roll above 0, drawn once as the entry is built: a reward of the player's
+  /// cards takes no seed, so a second roll could grant another than the inbox shows.
+  std::vector<cranwork::CurrencyAmount> RewardRolls;
   /// Set when its gifts have been granted.
   std::optional<MessageGiftGrant> Granted;
 
@@ -86,9 +89,10 @@ class IMessageGiftManager {
 };
 
 /// The player's inbox, fetched from the back end once per game scene. A collect is written down in the in-save
-/// prefs before it is sent ("message_gift_collecting"), and its grant goes in one write with the message's id among
-/// those granted ("message_gift_granted"), so that a collect that a kill interrupts is sent again at the next start
-/// and its gifts are granted once.
+/// prefs before it is sent ("message_gift_collecting", the list of collects under way), and its grant goes in one
+/// write with the message's id among those granted ("message_gift_granted") and its end, so that a collect that a kill
+/// or a lost answer interrupts is sent again at the next start, whatever was collected meanwhile, and its gifts are
+/// granted once.
 class MessageGiftManager final : public Injectable,
                                  public IMessageGiftManager,
                                  public IMessageInbox,
@@ -96,7 +100,7 @@ class MessageGiftManager final : public Injectable,
  public:
   static constexpr const char* kCollectingKey = "message_gift_collecting";
   static constexpr const char* kGrantedKey = "message_gift_granted";
-  /// How many granted ids are kept.
+  /// How many granted ids, and how many collects under way, are kept.
   static constexpr std::size_t kGrantedKept = 50;
 
   using Injectable::Injectable;
@@ -123,6 +127,9 @@ class MessageGiftManager final : public Injectable,
   /// Grants the gifts and records the message as granted, in one write.
   [[nodiscard]] MessageGiftGrant Grant(const MessageGiftFrame& frame);
   [[nodiscard]] std::vector<std::string> GrantedIds() const;
+  [[nodiscard]] std::vector<veltrane::Message> CollectsUnderWay() const;
+  void SetCollectsUnderWay(std::vector<veltrane::Message> collects, bool forceSerialize = false);
+  void EndCollect(const std::string& messageId);
 
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Injected<ScreenManager> m_screens{this};
@@ -138,7 +145,8 @@ class MessageGiftManager final : public Injectable,
   std::vector<MessageGiftFrame> m_frames;
   std::vector<veltrane::Message> m_messages;
   int m_automaticDisplayIndex = -1;
-  bool m_collecting = false;
+  /// The collects sent and not yet answered.
+  int m_collecting = 0;
   Lifetime m_waitingForTutorial;
   Lifetime m_lifetime;
 };

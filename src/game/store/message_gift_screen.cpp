@@ -52,8 +52,8 @@ MessageGiftFrame* MessageGiftScreenController::GetCurrentMessage(int index) cons
   return index >= 0 && index < static_cast<int>(frames.size()) ? &frames[index] : nullptr;
 }
 
-// Shows what a claim grants: currency gifts of an amount above 0, a reward's first amount of the roll with the seed
-// 0, and a trunk gift as many times as it opens.
+// Shows what a claim grants: currency gifts of an amount above 0, a reward's first amount of the roll that the entry
+// keeps, and a trunk gift as many times as it opens.
 void MessageGiftScreenController::PopulateGifts(Node& parent, int index) const {
   const MessageGiftFrame* frame = GetCurrentMessage(index);
   if (!frame || frame->Collected) return;
@@ -67,12 +67,8 @@ void MessageGiftScreenController::PopulateGifts(Node& parent, int index) const {
   for (const veltrane::Gift& gift : frame->CurrencyGift) {
     if (gift.amount > 0) card(gift.giftableId, Format("x{0}", gift.amount));
   }
-  for (const veltrane::Gift& gift : frame->RewardGift) {
-    const auto reward = m_rewardManager->GetReward(gift.giftableId);
-    const auto roll = reward ? reward->CalculateRewards(0) : std::vector<cranwork::CurrencyAmount>{};
-    if (!roll.empty() && roll.front().currencyAmount > 0)
-      card(roll.front().currencyId, "x" + ToDisplayableString(roll.front().currencyAmount, true));
-  }
+  for (const cranwork::CurrencyAmount& roll : frame->RewardRolls)
+    card(roll.currencyId, "x" + ToDisplayableString(roll.currencyAmount, true));
   for (const veltrane::Gift& gift : frame->GachaGift) {
     const auto reward = m_rewardManager->GetReward(gift.giftableId);
     const auto* data = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;

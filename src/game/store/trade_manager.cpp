@@ -135,8 +135,9 @@ void TradeManager::OnCreated() {
     m_buttonResource = resources->_tradeButtonResource;
   }
   m_sceneHierarchy = m_buttonResource.empty() ? SceneHierarchy::Canvas : SceneHierarchy::World;
-  m_hardCurrencyCostAmount = m_settingsReader->Get("trade_screen_hard_currency_cost_amount", 5);
-  m_multiplierAmount = m_settingsReader->Get("trade_screen_multiplier_amount", 2);
+  // A price below nothing would pay, and a multiplier below one would take from what the trade gives.
+  m_hardCurrencyCostAmount = m_settingsReader->GetAtLeast("trade_screen_hard_currency_cost_amount", 5, 0);
+  m_multiplierAmount = m_settingsReader->GetAtLeast("trade_screen_multiplier_amount", 2, 1);
 }
 
 void TradeManager::OnStart() {

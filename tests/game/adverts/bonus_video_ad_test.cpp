@@ -1,8 +1,10 @@
+#include "base/text.h"
 #include "game/adverts/bonus_video_ad_manager.h"
 #include "game/adverts/bonus_video_ad_screen.h"
 #include "game/services/prefs_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "support/fake_adverts.h"
+#include "support/live_event_entry.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -116,6 +118,24 @@ TEST_F(BonusVideoAd, ALostConnectionKeepsTheOfferAndAnyOtherFailurePaysFromTheDi
 enum class Step { Offered, ScreenShown, AdvertShowing, AdvertRewarded, Settled };
 
 // The grant and the next cooldown land in one write: a kill pays once, and an offer paid is not offered again.
+// Inside an event the offer is a balloon of the interface, and it pays the event's own currency, as its words say.
+TEST_F(BonusVideoAd, InsideAnEventTheBalloonPaysTheEventsCurrency) {
+  PublishSettings(R"({"event_bonus_video_ad_cooldown": 60, "event_bonus_video_ad_reward_amount": 25})");
+  EnterEvent(game, "event_local");
+  ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+  game.Run("away 61");
+  const double berries = currencies().GetCurrencyAmount("event_local_soft_currency");
+  Tap("bonusVideoAdBalloon");
+  ASSERT_TRUE(screens().IsShown<BonusVideoAdScreen>());
+  for (const Text* text : At("BonusVideoAdScreen").FindAllInChildren<Text>())
+    EXPECT_EQ(ToLower(text->PlainText()).find("acorn"), std::string::npos) << text->PlainText();
+  Tap("BonusVideoAdScreen/watch");
+  game.Run("until node houseAdvert/close");
+  game.Run("wait 6");
+  Tap("houseAdvert/close");
+  EXPECT_EQ(currencies().GetCurrencyAmount("event_local_soft_currency"), berries + 25);
+}
+
 TEST_F(BonusVideoAd, AKillAtAnyStepPaysTheAdvertOnceOrNotAtAll) {
   for (const Step step : {Step::Offered, Step::ScreenShown, Step::AdvertShowing, Step::AdvertRewarded, Step::Settled}) {
     SCOPED_TRACE(static_cast<int>(step));

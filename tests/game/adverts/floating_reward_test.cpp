@@ -1,12 +1,16 @@
 #include "game/adverts/floating_reward.h"
 
 #include "base/format.h"
+#include "engine/inject/signal_bus.h"
 #include "game/adverts/multiply_reward_screen.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
+#include "game/tutorials/notification_arrows.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "support/fake_adverts.h"
+#include "support/save_checks.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -86,6 +90,26 @@ TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {
   EXPECT_FALSE(Pointer().IsPlaying());
 }
 
+TEST_F(FloatingReward, AnArrowAtTheEdgePointsAtAParcelThatTheTownHasScrolledAway) {
+  Start({.adChance = 0});
+  game.driver().WaitUntil("a parcel", [this] { return Pointer().IsTappable(); });
+  for (int drag = 0; drag < 3; ++drag) game.Run("drag 270 150 270 850");
+  Wait(0.2);
+  ASSERT_TRUE(Pointer().IsTappable());
+  auto* arrows = game.Find<NotificationArrowManager>();
+  ASSERT_NE(arrows, nullptr);
+  const NotifierEntityData* parcel = Pointer().node().FindInChildren<NotifierEntityData>();
+  ASSERT_NE(parcel, nullptr);
+  ASSERT_TRUE(arrows->upEntity() == parcel || arrows->downEntity() == parcel);
+  // Its arrow brings the town back to it; once caught, it is no longer pointed at.
+  game.Run(arrows->upEntity() == parcel ? "tap edgeArrowUp" : "tap edgeArrowDown");
+  Wait(1);
+  Catch();
+  Wait(0.2);
+  EXPECT_NE(arrows->upEntity(), parcel);
+  EXPECT_NE(arrows->downEntity(), parcel);
+}
+
 TEST_F(FloatingReward, WeightsThatAreAllZeroPayNothingAndTheParcelStillLeaves) {
   Start({.adChance = 100, .weight = 0});
   const double held = Acorns();
@@ -161,6 +185,29 @@ TEST_F(FloatingReward, ThePaidMultiplyChargesItsPearlsOnlyWhenTheyAreThere) {
   EXPECT_TRUE(screens().IsShown<MultiplyRewardScreen>());
   EXPECT_EQ(Acorns(), held + kParcel * 4);
   EXPECT_EQ(Pearls(), 5);
+}
+
+// The multiplied parcel and its price are one write: the save never holds one without the other, wherever a kill
+// strikes.
+TEST_F(FloatingReward, APaidMultiplyIsSavedWithItsPrice) {
+  Start({.paidChance = 100, .paidCost = 10});
+  currencies().SetCurrencyAmount("hard_currency", 15);
+  const double held = Acorns();
+  Catch();
+  Tap("MultiplyRewardScreen/multiply");
+  const auto saved = [this](const char* currency) {
+    return Json::Parse(LocalSave(game).at(currency))["_amount"].AsDouble();
+  };
+  // As the grant is told, after the write that holds it.
+  std::vector<std::pair<double, double>> writes;
+  const Subscription told =
+      game.app().signalBus().Subscribe<OnAnalyticsSourceSignal>([&](const OnAnalyticsSourceSignal&) {
+        writes.emplace_back(saved("main_game_soft_currency"), saved("hard_currency"));
+      });
+  Tap("GenericRewardScreen/confirm");
+  ASSERT_EQ(Pearls(), 5);
+  ASSERT_FALSE(writes.empty());
+  for (const auto& [acorns, pearls] : writes) EXPECT_EQ(acorns == held + kParcel * 4, pearls == 5) << acorns;
 }
 
 /// Where the catch of a parcel multiplied by a house advert is when the game is killed.

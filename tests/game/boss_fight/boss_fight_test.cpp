@@ -164,6 +164,33 @@ TEST_F(BossFight, TheTierWonShowsWhatItGrants) {
   EXPECT_EQ(shown, expected);
 }
 
+// Dodging everything wins all three tiers, whose grant holds the rewards of each: each row shows its own, once, and
+// no row a guess beside them.
+TEST_F(BossFight, EachTierWonShowsItsOwnPartOfTheGrant) {
+  std::vector<cranwork::CurrencyAmount> granted;
+  listening += game.Resolve<cranwork::IEventManager>().Subscribe<cranwork::AscensionCompletePlayerEvent>(
+      [&](const auto& e) { granted = e.rewardResults; });
+  signals().Fire(StartBossFightSignal{"velvina", "tobin", [this] { ++finished; }});
+  Wait(1);
+  ReadInstructions();
+  for (int i = 0; i < 400 && ends.empty(); ++i) game.Run("play 0.1");
+  Until(Phase::Results);
+  Wait(0.1);
+  ASSERT_EQ(ends.at(0).rewardGroup, 3);
+  std::vector<std::string> expected;
+  for (const auto& amount : granted) expected.push_back("x" + ToDisplayableStringFloor(amount.currencyAmount));
+  const auto rows = fight().node().FindAllInChildren<BossFightRewardGroupItem>();
+  ASSERT_EQ(rows.size(), 3u);
+  std::vector<std::string> shown;
+  for (const BossFightRewardGroupItem* row : rows) {
+    for (const Text* text : row->node().FindAllInChildren<Text>()) {
+      if (text->text().starts_with("x")) shown.push_back(text->text());
+    }
+  }
+  EXPECT_EQ(granted.size(), 3u);
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(BossFight, ALongListScrollsAndATapHurriesTheClimb) {
   Prizes().assign(7, {0, {"reward_acorns_few", "reward_pearls_few"}});
   Begin();

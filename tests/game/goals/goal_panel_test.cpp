@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "cranwork/economy/currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/reward_manager.h"
@@ -20,6 +21,7 @@
 #include "game/model/game_host.h"
 #include "game/model/game_signals.h"
 #include "game/services/device_prefs.h"
+#include "game/ui/cards/card_view.h"
 #include "game/ui/celebration.h"
 #include "game/ui/dialogs/ascend_button_events.h"
 #include "support/test_game.h"
@@ -173,6 +175,36 @@ TEST_F(GoalPanel, ATrunkIsOpenedOnItsOwnScreenAndThenLetsTheStoryGoOn) {
   EXPECT_FALSE(canPlay);
   game.Run("until screen UIGachaScreen");
   EXPECT_TRUE(canPlay);
+}
+
+TEST_F(GoalPanel, TheItemAndTheInfoScreenShowTheCardThatTheClaimGrants) {
+  game.Resolve<DevicePrefsUtility>().SetSkipCardFeedback(true);
+  std::vector<CurrencyAmount> granted;
+  listening += game.Resolve<IEventManager>().Subscribe<ClaimGoalPlayerEvent>(
+      [&](const ClaimGoalPlayerEvent& claim) { granted = claim.rewardResults; });
+  // Cards of a rarity, and cards drawn from the player's state.
+  for (const char* rewardId : {"reward_generator_cards", "reward_cards_needed"}) {
+    SCOPED_TRACE(rewardId);
+    const auto goal = stage().GetActiveGoal(0);
+    const_cast<GoalData&>(goal->goalData())._rewardId = rewardId;
+    panel().GoalItems()[0]->UpdateGoal(goal);
+    game.Run("tap goal0/info");
+    game.Run("until screen GoalInfoScreen");
+    const CardView& shown = *game.Find<GoalInfoScreen>()->node().Find("card")->Get<CardView>();
+    ASSERT_TRUE(shown.currency());
+    const CurrencyAmount onInfo{shown.currency()->staticDataId(), std::stod(shown.data().amountWon.substr(1))};
+    game.Run("tap GoalInfoScreen/ok");
+    game.Run("wait 1");
+
+    SetProgress(0, 1);
+    game.Run("until node goal0/claim");
+    const CardView& onItem = *panel().GoalItems()[0]->node().Find("card")->Get<CardView>();
+    ASSERT_TRUE(onItem.currency());
+    EXPECT_EQ(onItem.currency()->staticDataId(), onInfo.currencyId);
+    game.Run("tap goal0/claim");
+    EXPECT_THAT(granted, ElementsAre(onInfo));
+    game.Run("wait 3");
+  }
 }
 
 TEST_F(GoalPanel, AUsedUpSlotNeitherDoublesNorLosesTheGoalOfAnother) {

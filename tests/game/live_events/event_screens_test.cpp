@@ -29,6 +29,7 @@
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
+#include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/screens/screen_manager.h"
 #include "server/server.h"
@@ -47,7 +48,8 @@ using testing::HasSubstr;
 constexpr int kEdition = 7;
 
 /// A small live event, "event_fixture", of one stall with its own glow, which borrows the main game's art: three
-/// milestones that pay acorns, a character's cards and pearls in the main game, and a board whose first place wins
+/// milestones that pay acorns (of a record whose range reaches below the 40 that the screens show), a character's
+/// cards and pearls in the main game, and a board whose first place wins
 /// 100 pearls, places 2 and 3 win 50 and places 4 to 10 win 20.
 constexpr const char* kFixtureRecords = R"({
   "IContentData": [
@@ -66,7 +68,7 @@ constexpr const char* kFixtureRecords = R"({
      "_startCurrencyId": "event_fixture_idle_currency", "_startCurrencyAmount": 5,
      "_generatorEntityIds": ["event_fixture_generator_01"], "_numberOfGoalsRequired": 0, "_goalDataSequences": []}],
   "IRewardData": [
-    {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_acorns", "_currencyId": "soft_currency", "_min": 40, "_max": 40},
+    {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_acorns", "_currencyId": "soft_currency", "_min": 10, "_max": 40},
     {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_cards", "_currencyId": "character_card_e1", "_min": 3, "_max": 3},
     {"$type": "EventCurrencyRewardData", "_id": "fixture_prize_pearls", "_currencyId": "hard_currency", "_min": 25, "_max": 25},
     {"$type": "CurrencyRewardData", "_id": "fixture_board_gold", "_currencyId": "hard_currency", "_min": 100, "_max": 100},
@@ -241,7 +243,8 @@ TEST_F(EventScreens, ANewNameLeadsOnIntoTheEvent) {
 
 TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   SyncScore(1e9);
-  PlayAndEnd(1000);
+  // A quarter of which is 250.75 acorns: the whole ones are shown, and paid.
+  PlayAndEnd(1003);
   const double acorns = Amount("soft_currency");
   const double pearls = Amount("hard_currency");
   const double cards = Amount("character_card_e1");
@@ -250,6 +253,10 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   ASSERT_TRUE(screen.IsShown());
   EXPECT_FALSE(screen.AllowHideUsingEscape()) << "the back key does not close it before the prizes are collected";
   EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().size(), 2u);
+  EXPECT_EQ(game.app().scenes().root().Find("milestoneCards")->children().front()->Get<CardView>()->data().amountWon,
+            "x40")
+      << "what the collect below pays";
+  EXPECT_EQ(game.app().scenes().root().Find("bonusCard")->Get<CardView>()->data().amountWon, "x250");
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
   EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
 

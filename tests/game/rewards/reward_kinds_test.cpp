@@ -28,8 +28,8 @@ struct RewardKinds : ITimedTrunkSource, TestTown {
     game.Resolve<IStaticDataManager>().AddData(std::make_shared<Data>(std::move(record)));
     return game.Resolve<ILoaderService>().LoadEntity<Entity, Data>(id);
   }
-  CurrencyAmount Roll(std::string_view id) {
-    return game.Resolve<RewardManager>().GetReward(id)->CalculateRewards(0).at(0);
+  CurrencyAmount Roll(std::string_view id, std::int32_t seed = 0) {
+    return game.Resolve<RewardManager>().GetReward(id)->CalculateRewards(seed).at(0);
   }
   auto Odds(const std::string& id) {
     return game.app().scenes().container().Make<StoreGachaProbabilitiesCalculator>()->Run(id);
@@ -91,8 +91,19 @@ TEST_F(RewardKinds, CardsThatAreBehindAreDrawnAsOftenAsTheOddsSay) {
   EXPECT_EQ(odds["rarity_common"].minimalAmount, 0);
   EXPECT_EQ(odds.Find("rarity_rare"), nullptr);
   int behind = 0;
-  for (int i = 0; i < 4000; ++i) behind += Roll("test_drawn").currencyId == "character_card_02a";
+  for (int i = 0; i < 4000; ++i) behind += Roll("test_drawn", i).currencyId == "character_card_02a";
   EXPECT_NEAR(behind / 4000.0, 2.8 / 3.8, 0.04);
+}
+
+TEST_F(RewardKinds, ADrawnCardIsTheSameForOneSeed) {
+  LoadDrawnCards({1, 1, 0, 0, 0.5});
+  Hold("character_card_01a", 1);
+  Hold("character_card_02a", 0);
+  // What a screen shows with a seed is what a claim with that seed grants.
+  for (std::int32_t seed : {0, 7, 123456}) {
+    const CurrencyAmount shown = Roll("test_drawn", seed);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Roll("test_drawn", seed), shown) << seed;
+  }
 }
 
 TEST_F(RewardKinds, OddsAddWithinASlotAndCombineAcrossSlots) {

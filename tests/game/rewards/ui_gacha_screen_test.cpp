@@ -189,6 +189,28 @@ TEST_F(GachaScreen, FriendsAddToATimedTrunkOnceTheyAreKnown) {
   EXPECT_EQ(Held("soft_currency"), 50);
 }
 
+// An amount below nothing in the settings pays the default rather than taking, for the extra reward and for friends.
+TEST_F(GachaScreen, AnExtraRewardBelowNothingPaysTheDefault) {
+  settings.Set("gacha_extra_reward_type", "soft_currency");
+  settings.Set("gacha_extra_reward_amount", -30);
+  OpenTimedTrunkToItsOffer();
+  Press("watch");
+  EXPECT_EQ(TextAt("revealedCard/amountWon"), "x25");
+  EXPECT_EQ(Held("soft_currency"), 25);
+  EXPECT_THAT(std::exchange(game.log.errors, {}), testing::ElementsAre(testing::HasSubstr("is read as its default")));
+}
+
+TEST_F(GachaScreen, FriendsWorthBelowNothingPayTheDefault) {
+  scene().BindInstance(facebook).As<IFacebookAccount>();
+  settings.Set("gacha_extra_reward_enabled", false);
+  settings.Set("fb_gacha_reward_per_friends", -1);
+  Open({"gacha_timed", {{"idle_currency", 1}}});
+  Press("login");
+  Tap("GenericScreen/confirm");
+  EXPECT_EQ(Held("soft_currency"), 25);
+  EXPECT_THAT(std::exchange(game.log.errors, {}), testing::ElementsAre(testing::HasSubstr("is read as its default")));
+}
+
 TEST_F(GachaScreen, ARollCanBeListed) {
   const Amounts roll{{"soft_currency", 2.9}, {"generator_card_01", 1}, {"soft_currency", 4}};
   const auto controller = scene().Make<GachaScreenController>(GachaScreenData{"gacha_gold", roll});

@@ -97,6 +97,25 @@ TEST_F(SocialLogin, ARewardNotYetConfirmedIsOfferedAgainAtTheNextStartAndPaidOnc
   EXPECT_EQ(Pearls(game), pearls + FacebookSDKManager::DEFAULT_REWARD_AMOUNT);
 }
 
+// The settings name the amount; the screens show its whole part, and that is what is paid, never a charge.
+TEST(SocialLoginReward, PaysTheWholeAmountThatItsScreenShows) {
+  for (const auto& [setting, paid] :
+       {std::pair{"12.5", 12.0}, std::pair{"-30", FacebookSDKManager::DEFAULT_REWARD_AMOUNT}}) {
+    SCOPED_TRACE(setting);
+    TestGame game;
+    game.server().Publish("remote_settings.json", std::string(R"({"fb_login_reward_amount": )") + setting + "}");
+    game.Start();
+    const double pearls = Pearls(game);
+    Network(game).SetLoginAnswer({LoginKind::LogIn});
+    LogInFromSettings(game);
+    game.Run("until screen RewardScreen");
+    EXPECT_THAT(VisibleTexts(game), testing::Contains(Format("{0}", paid)));
+    ConfirmTheReward(game);
+    game.Run("wait 0.5");
+    EXPECT_EQ(Pearls(game), pearls + paid);
+  }
+}
+
 struct Mishap {
   const char* name;
   LoginKind login = LoginKind::LogIn;

@@ -2,6 +2,8 @@
 
 #include "base/files.h"
 #include "base/json.h"
+#include "cranwork/economy/currency.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
@@ -11,6 +13,7 @@
 #include "game/services/prefs_manager.h"
 #include "game/store/message_gift_manager.h"
 #include "game/store/message_gift_screen.h"
+#include "game/ui/cards/card_view.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -159,6 +162,35 @@ TEST(MessageGiftTest, ATrunkGiftOfSeveralOpensOneTrunkAndShowsTheOneItGrants) {
   EXPECT_EQ(Amount(game, "hard_currency"), pearls + SeedZeroRoll(game, "reward_pearls_some").front().currencyAmount);
 }
 
+// A reward drawn from the player's cards takes no seed: the card that the letter shows is the one it grants.
+TEST(MessageGiftTest, ARewardGiftGrantsTheRollThatItShows) {
+  TestGame game;
+  std::string letters = "[";
+  for (int letter = 0; letter < 3; ++letter) {
+    letters += Format(R"({0}{"Id": "cards{1}", "Msg": "Cards", "Gifts": [
+      {"m_type": 2, "m_giftableId": "reward_cards_needed", "m_amount": 1}]})",
+                      letter == 0 ? "" : ",", letter);
+  }
+  game.server().Publish("backend/messages.json", letters + "]");
+  game.Start();
+  Open(game);
+  auto& currencies = game.Resolve<cranwork::CurrencyManager>();
+  for (int letter = 0; letter < 3; ++letter) {
+    SCOPED_TRACE(letter);
+    game.Run("wait 0.5");
+    auto* screen = game.Find<MessageGiftScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto cards = screen->node().FindAllInChildren<CardView>();
+    ASSERT_EQ(cards.size(), 1U);
+    const std::string shown = cards.front()->currency()->currencyData().id();
+    const std::string amount = cards.front()->data().amountWon;
+    const double before = currencies.GetCurrencyAmount(shown);
+    game.Run("tap MessageGiftScreen/collect");
+    game.Run("wait 1");
+    EXPECT_EQ(Format("x{0}", currencies.GetCurrencyAmount(shown) - before), amount) << shown;
+  }
+}
+
 TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
   TestGame game;
   game.server().Publish("backend/messages.json", R"([
@@ -186,6 +218,56 @@ TEST(MessageGiftTest, TheShippedLettersAreWrittenWithoutMarkup) {
     for (const char* text : {"Msg", "Title"})
       if (letter[text].isString()) EXPECT_EQ(letter[text].AsString().find('<'), std::string::npos) << text;
   }
+}
+
+// A collect whose answer was lost stays written down while another letter is collected: the back end kept both, and
+// the next start grants both.
+TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", R"([
+    {"Id": "first", "Msg": "One", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 5}]},
+    {"Id": "shown", "Msg": "Two", "AutomaticDisplay": true,
+     "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 7}]}])");
+  game.Start();
+  const double pearls = Amount(game, "hard_currency");
+  // The letter that opens by itself is collected, and its answer lost.
+  game.Run("until node MessageGiftScreen/collect");
+  game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::LoseAnswer});
+  game.Run("tap MessageGiftScreen/collect");
+  game.Run("until screen GenericScreen");
+  game.server().ClearFaults();
+  game.Run("tap GenericScreen/confirm");
+  game.Run("wait 0.5");
+  game.Run("back");
+  game.Run("wait 0.5");
+  // The inbox opens at the first letter, which is collected as usual.
+  Collect(game);
+  game.driver().WaitUntil("granted", [&] { return Amount(game, "hard_currency") == pearls + 5; });
+  game.Quit();
+
+  game.Start();
+  game.Run("wait 2");
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 12);
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+}
+
+// Older saves wrote down the one collect under way as a message of its own, not as a list.
+TEST(MessageGiftTest, ACollectWrittenDownByAnOlderSaveIsSentAgainAndGranted) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", kLetter);
+  game.Start();
+  game.Run("wait 1");
+  const double pearls = Amount(game, "hard_currency");
+  ASSERT_EQ(Inbox(game).AllMessagesFormatted().size(), 1U);
+  game.Resolve<PrefsManager>().Set(MessageGiftManager::kCollectingKey,
+                                   ToJson(Inbox(game).AllMessagesFormatted().front().CurrentMessage).Dump(),
+                                   /*forceSerialize=*/true);
+  game.Kill();
+  game.Start();
+  game.Run("wait 2");
+  EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+  EXPECT_THAT(Inbox(game).AllMessagesFormatted(), IsEmpty());
 }
 
 /// Where a collect is when the game is killed.

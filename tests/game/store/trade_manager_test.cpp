@@ -155,6 +155,23 @@ TEST_F(TradeManagerTest, ThePremiumTradeChargesOnlyATradeThatGoesThrough) {
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
 }
 
+TEST_F(TradeManagerTest, APriceOrMultiplierOutOfItsRangeInTheSettingsReadsAsItsDefault) {
+  game.server().Publish("remote_settings.json",
+                        R"({"trade_screen_hard_currency_cost_amount": -5, "trade_screen_multiplier_amount": -2})");
+  OpenTrade();
+  const OrvikTrade trade = *trades().CurrentActiveTrade();
+  const std::string& got = trade.outputCurrencyAmount().currencyId;
+  const double pearls = Held("hard_currency");
+  const double before = Held(got);
+  TapTrader();
+  Tap("TradeScreen/premium");
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(Held("hard_currency"), pearls - 5);
+  EXPECT_EQ(Held(got), before + trade.outputCurrencyAmount().currencyAmount * 2);
+  EXPECT_THAT(game.log.errors, testing::Each(testing::HasSubstr("is read as its default")));
+  game.log.errors.clear();
+}
+
 TEST_F(TradeManagerTest, WithoutThePearlsThePremiumTradeLeadsToTheStoresPearls) {
   OpenTrade();
   currencies().RemoveCurrencyAmount("hard_currency", Held("hard_currency"));

@@ -147,6 +147,28 @@ class PhoneScreens : public TestTown {
     Wait();
   }
 
+  /// Rich enough to open any shop, as a stage begins and its shops wait to be bought, the player is shown the edge
+  /// arrows towards those beyond the town's view. These looks are for the arrows: what else they meet, such as a
+  /// floating reward come meanwhile, is looked at with the stage. The glow is taken back afterwards.
+  void LookAtTheEdgeArrows(std::string_view stage) {
+    for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+      game.Run("back");
+      Wait();
+    }
+    const std::size_t before = faults.size();
+    const double glow = currencies().GetCurrencyAmount("idle_currency");
+    currencies().AddCurrencyAmount("idle_currency", 1e15);
+    for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+    Look(Format("{0}, rich, the town's top", stage));
+    for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
+    Look(Format("{0}, rich, the town's foot", stage));
+    const auto others =
+        std::remove_if(faults.begin() + static_cast<std::ptrdiff_t>(before), faults.end(),
+                       [](const std::string& fault) { return fault.find("edgeArrow") == std::string::npos; });
+    faults.erase(others, faults.end());
+    currencies().SetCurrencyAmount("idle_currency", glow);
+  }
+
   std::vector<std::string> faults;
   /// The town's edge arrows, which stand over it only while something waits beyond its view.
   std::set<std::string> arrowsSeen;
@@ -156,22 +178,11 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
   game.Start();
   for (const int stage : {3, 5, 7}) {
     game.Run(Format("play stage {0}", stage));
+    if (stage == 7) LookAtTheEdgeArrows("stage 7");
     // Not as far as the fight, which the player would walk into.
     for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
-  // Rich enough to open any shop, the player is shown the edge arrows towards those beyond the town's view. These
-  // looks are for the arrows: what else they meet, such as a floating reward come meanwhile, was looked at above.
-  const std::size_t before = faults.size();
-  currencies().AddCurrencyAmount("idle_currency", 1e15);
-  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
-  Look("stage 7, rich, the town's top");
-  for (int i = 0; i < 8; ++i) game.Run("drag 270 900 270 200");
-  Look("stage 7, rich, the town's foot");
-  const auto others =
-      std::remove_if(faults.begin() + static_cast<std::ptrdiff_t>(before), faults.end(),
-                     [](const std::string& fault) { return fault.find("edgeArrow") == std::string::npos; });
-  faults.erase(others, faults.end());
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
