@@ -51,7 +51,7 @@ Routine HouseAdverts::CountDown() {
     co_await Seconds(1);
   }
   if (m_advert) {
-    m_advert->Find("countdown")->Get<Text>()->SetText("Reward earned!");
+    m_advert->Find("countdown")->Get<Text>()->SetText(kEarnedText);
     if (m_events.rewarded) m_events.rewarded(GetPlacementInfo(m_placement));
   }
   // Only a change of scene takes the advert away without closing it.

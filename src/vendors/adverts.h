@@ -69,6 +69,8 @@ class HouseAdverts final : public IRewardedAdverts {
   static constexpr const char* kTemplate = "vendors/house_advert";
   static constexpr double kLoadSeconds = 1;
   static constexpr int kAdvertSeconds = 5;
+  /// What the advert says once it has paid, until it is closed.
+  static constexpr const char* kEarnedText = "Reward earned!";
   /// The network's code for a show without an advert loaded.
   static constexpr int kNoFillError = 509;
 

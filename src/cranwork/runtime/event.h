@@ -50,8 +50,28 @@ class IEvent {
  private:
   friend class EventPools;
 
+  /// Whether `Self` has an `Apply` or an `OnReturnToPool` of its own, or of a base below this one. One that is
+  /// declared where this class cannot name it counts as its own, as does an ambiguous one.
+  template <class Self>
+  static constexpr bool kOwnApply = !requires {
+    { &Self::Apply } -> std::same_as<void (IEvent::*)()>;
+  };
+  template <class Self>
+  static constexpr bool kOwnReturnToPool = !requires {
+    { &Self::OnReturnToPool } -> std::same_as<void (IEvent::*)()>;
+  };
+
+  /// Marks a new event of the class `Self` itself so that the bus and the pools skip the steps that the class leaves
+  /// empty. An event that was not marked, or a copy, has every step called.
+  template <class Self>
+  static void NoteSteps(Self& event) {
+    event._found.apply = kOwnApply<Self>;
+    event._found.returnToPool = kOwnReturnToPool<Self>;
+  }
+
   /// Where a bus and a set of pools last found what they keep for this object's class, so that steady traffic looks
-  /// nothing up. Each object keeps its own: a copy, which may be of a base, starts without.
+  /// nothing up, and which steps the class leaves empty. Each object keeps its own: a copy, which may be of a base,
+  /// starts without.
   struct Found {
     Found() = default;
     Found(const Found& /*other*/) {}
@@ -64,6 +84,8 @@ class IEvent {
     const void* route = nullptr;
     std::uint64_t poolOwner = 0;
     void* pool = nullptr;
+    bool apply = true;
+    bool returnToPool = true;
   };
 
   mutable Found _found;

@@ -15,21 +15,19 @@ namespace qf::cranwork {
 /// and no handler is destroyed under a call; the outermost delivery sweeps them up.
 class EventManager::Handlers {
  public:
-  struct Slot {
-    Handler handler;
-    const std::type_info* type;
-    const void* instance;
-    bool live = true;
-  };
+  using Slot = HandlerSlot;
 
-  std::weak_ptr<Slot> Add(const std::type_info& type, Handler handler, const void* instance) {
+  std::weak_ptr<Slot> Add(const std::type_info& type, std::shared_ptr<Slot> slot, const void* instance) {
+    slot->type = &type;
+    slot->instance = instance;
     Channel& channel = _channels[type];
     List& list = instance ? channel.instanced[instance] : channel.global;
-    return list.emplace_back(std::make_shared<Slot>(Slot{std::move(handler), &type, instance}));
+    return list.emplace_back(std::move(slot));
   }
 
   void End(std::shared_ptr<Slot> slot) {
-    if (!std::exchange(slot->live, false)) return;
+    if (!slot->live()) return;
+    slot->call = &Slot::EndedCall;
     _ended.push_back(std::move(slot));
     if (_deliveries == 0) Sweep();
   }
@@ -76,8 +74,8 @@ class EventManager::Handlers {
 
   [[gnu::always_inline]] static void Call(const List& list, const IEvent& event) {
     for (std::size_t i = 0, count = list.size(); i < count; ++i) {
-      if (const Slot& slot = *list[i]; slot.live) [[likely]]
-        RunContained([&] { slot.handler(event); });
+      Slot& slot = *list[i];
+      RunContained([&] { slot.call(slot, event); });
     }
   }
 
@@ -112,18 +110,22 @@ class EventManager::Handlers {
   int _deliveries = 0;
 };
 
+void IEventManager::HandlerSlot::EndedCall(HandlerSlot& /*self*/, const IEvent& /*event*/) {}
+
 void IEventManager::ThrowNotRegistered(const std::type_info& type) {
   throw Error("The event type " + TypeName(type) + " has no pool");
 }
 
-EventManager::EventManager(EventPools& eventPools) : _eventPools(eventPools), _handlers(std::make_shared<Handlers>()) {}
+EventManager::EventManager(EventPools& eventPools)
+    : IEventManager(eventPools), _eventPools(eventPools), _handlers(std::make_shared<Handlers>()) {}
 
 void EventManager::Cleanup() {
   _eventPools.ResetPools();
   _handlers->EndGlobal();
 }
 
-Subscription EventManager::AddHandler(const std::type_info& type, Handler handler, Instance instance) {
+Subscription EventManager::AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler,
+                                      Instance instance) {
   return Subscription([weakHandlers = std::weak_ptr(_handlers),
                        weakSlot = _handlers->Add(type, std::move(handler), instance.address())] {
     const auto handlers = weakHandlers.lock();
@@ -136,7 +138,7 @@ std::unique_ptr<IEvent> EventManager::Take(const std::type_info& type, DefaultFa
 }
 
 void EventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
-  event->Apply();
+  if (event->_found.apply) event->Apply();
   _handlers->Deliver(*event, instance.address());
   _eventPools.ReturnEventToPool(event);
 }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <type_traits>
 
 #include "base/subscription.h"
 #include "cranwork/runtime/event.h"
+#include "cranwork/runtime/event_pools.h"
 #include "cranwork/runtime/service.h"
 
 namespace qf::cranwork {
-
-class EventPools;
 
 /// The object that an event concerns, or none. Pointers to any of its interfaces name the same object, once its
 /// constructors have finished.
@@ -44,26 +42,31 @@ class Instance {
 ///     events.SendFor<StageInitializedEvent>(this, [&](auto& e) { e.entity = SharedFrom(this); });
 class IEventManager : public IService {
  public:
-  using Handler = std::function<void(const IEvent&)>;
-
   /// Calls `handler`, with the event or with nothing, until the subscription ends: for every `E`, or only for
   /// those sent for `instance`. A handler added while its list is being called waits for the next event.
   template <std::derived_from<IEvent> E, class Callback>
   Subscription Subscribe(Callback handler, Instance instance = {}) {
-    auto typed = [handler = std::move(handler)]([[maybe_unused]] const IEvent& event) mutable {
-      if constexpr (std::is_invocable_v<Callback&, const E&>) {
-        handler(static_cast<const E&>(event));
-      } else {
-        handler();
+    struct Typed final : HandlerSlot {
+      explicit Typed(Callback&& given) : HandlerSlot(&Run), callback(std::move(given)) {}
+
+      static void Run(HandlerSlot& self, [[maybe_unused]] const IEvent& event) {
+        Callback& called = static_cast<Typed&>(self).callback;
+        if constexpr (std::is_invocable_v<Callback&, const E&>) {
+          called(static_cast<const E&>(event));
+        } else {
+          called();
+        }
       }
+
+      Callback callback;
     };
-    return AddHandler(typeid(E), std::move(typed), instance);
+    return AddHandler(typeid(E), std::make_shared<Typed>(std::move(handler)), instance);
   }
 
   /// Takes an `E` from its pool, fills it and dispatches it for `instance`. The arguments are those of the
   /// event's `Initialize`, or one function that fills it, or none. Throws when `E` is not registered.
   template <class E, class... Args>
-  void SendFor(Instance instance, Args&&... args) {
+  [[gnu::always_inline]] void SendFor(Instance instance, Args&&... args) {
     std::unique_ptr<IEvent> event = Get<E>();
     if (!event) ThrowNotRegistered(typeid(E));
     [[maybe_unused]] E& typed = static_cast<E&>(*event);
@@ -77,14 +80,15 @@ class IEventManager : public IService {
 
   /// As `SendFor`, without an instance.
   template <class E, class... Args>
-  void Send(Args&&... args) {
+  [[gnu::always_inline]] void Send(Args&&... args) {
     SendFor<E>({}, std::forward<Args>(args)...);
   }
 
   /// An event to fill and dispatch; none when `E` is not registered.
   template <std::derived_from<IEvent> E>
   [[nodiscard]] std::unique_ptr<E> Get() {
-    return std::unique_ptr<E>(static_cast<E*>(Take(typeid(E), &MakeDefault<E>).release()));
+    std::unique_ptr<IEvent> event = _takesFrom ? _takesFrom->GetEventFromPool<E>() : Take(typeid(E), &MakeDefault<E>);
+    return std::unique_ptr<E>(static_cast<E*>(event.release()));
   }
 
   /// Applies the event, calls the global handlers of each of its types, then the instance's, and pools it.
@@ -94,10 +98,31 @@ class IEventManager : public IService {
   void Dispatch(std::unique_ptr<IEvent> event, Instance instance = {}) { Deliver(event, instance); }
 
  protected:
+  /// A subscribed handler, as a bus keeps it: `call` runs it with an event until it ends, and is then
+  /// `EndedCall`, while what the handler holds stays alive until nothing can be running it.
+  struct HandlerSlot {
+    using Call = void (*)(HandlerSlot& self, const IEvent& event);
+
+    explicit HandlerSlot(Call handlerCall) : call(handlerCall) {}
+
+    [[nodiscard]] bool live() const { return call != &EndedCall; }
+    static void EndedCall(HandlerSlot& self, const IEvent& event);
+
+    Call call;
+    /// Where the bus keeps it.
+    const std::type_info* type = nullptr;
+    const void* instance = nullptr;
+  };
+
   /// Builds an event without the pools; gives none for one that needs services.
   using DefaultFactory = std::unique_ptr<IEvent> (*)();
 
-  virtual Subscription AddHandler(const std::type_info& type, Handler handler, Instance instance) = 0;
+  IEventManager() = default;
+  /// For a bus whose `Take` only takes from `pools`, which it then leaves uncalled.
+  explicit IEventManager(EventPools& pools) : _takesFrom(&pools) {}
+
+  virtual Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler,
+                                  Instance instance) = 0;
   virtual std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) = 0;
   /// May take the event from the caller.
   virtual void Deliver(std::unique_ptr<IEvent>& event, Instance instance) = 0;
@@ -110,6 +135,8 @@ class IEventManager : public IService {
   }
 
   [[noreturn]] static void ThrowNotRegistered(const std::type_info& type);
+
+  EventPools* _takesFrom = nullptr;
 };
 
 class EventManager : public IEventManager {
@@ -120,8 +147,8 @@ class EventManager : public IEventManager {
   void Cleanup() override;
 
  protected:
-  Subscription AddHandler(const std::type_info& type, Handler handler, Instance instance) override;
-  std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) override;
+  Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler, Instance instance) override;
+  std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) final;
   void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
 
  private:

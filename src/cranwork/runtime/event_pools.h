@@ -20,8 +20,11 @@ class EventPools {
   /// Registering a type again replaces its factory and its idle events.
   template <class E, std::derived_from<E> Made = E, class... Services>
   void AddEventToPool(Services&... services) {
-    AddBlueprint(typeid(E),
-                 [&services...]() -> std::unique_ptr<IEvent> { return std::make_unique<Made>(services...); });
+    AddBlueprint(typeid(E), [&services...]() -> std::unique_ptr<IEvent> {
+      auto event = std::make_unique<Made>(services...);
+      IEvent::NoteSteps(*event);
+      return event;
+    });
   }
 
   /// Registers several types that are built from the same services, or from none.
@@ -37,17 +40,30 @@ class EventPools {
   /// type is as good as another, and the one just used is warm.
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
     Pool* pool = _pools.Find(type);
-    if (!pool) return nullptr;
-    if (pool->idle.empty()) return pool->blueprint();
-    auto event = std::move(pool->idle.back());
-    pool->idle.pop_back();
-    return event;
+    return pool ? Take(*pool) : nullptr;
+  }
+
+  /// As the above, for a type named where it is taken, which looks nothing up in steady traffic: each thread
+  /// remembers the pool of `E` that it last took from.
+  template <class E>
+  [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool() {
+    struct Last {
+      std::uint64_t owner = 0;
+      Pool* pool = nullptr;
+    };
+    constinit thread_local Last last;
+    if (last.owner != _id) [[unlikely]] {
+      Pool* found = _pools.Find(typeid(E));
+      if (!found) return nullptr;
+      last = {_id, found};
+    }
+    return Take(*last.pool);
   }
 
   /// Resets the event and takes it, if its own class has a pool. Otherwise it stays with the caller.
   bool ReturnEventToPool(std::unique_ptr<IEvent>& event) {
     IEvent& returned = *event;
-    returned.OnReturnToPool();
+    if (returned._found.returnToPool) returned.OnReturnToPool();
     IEvent::Found& found = returned._found;
     Pool* pool = found.poolOwner == _id ? static_cast<Pool*>(found.pool) : _pools.Find(typeid(returned));
     if (!pool) return false;
@@ -67,6 +83,13 @@ class EventPools {
     Blueprint blueprint;
     std::vector<std::unique_ptr<IEvent>> idle;
   };
+
+  static std::unique_ptr<IEvent> Take(Pool& pool) {
+    if (pool.idle.empty()) return pool.blueprint();
+    auto event = std::move(pool.idle.back());
+    pool.idle.pop_back();
+    return event;
+  }
 
   void AddBlueprint(const std::type_info& type, Blueprint blueprint);
   void Refill(Pool& pool) const;

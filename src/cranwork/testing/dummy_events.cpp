@@ -10,7 +10,7 @@ void TestEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance
   EventManager::Deliver(event, instance);
 }
 
-Subscription DummyEventManager::AddHandler(const std::type_info& type, Handler, Instance) {
+Subscription DummyEventManager::AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot>, Instance) {
   LogInfo("[DummyEventManager] Subscribing Event Listener: {0}", TypeName(type));
   return Subscription([&type] { LogInfo("[DummyEventManager] Unsubscribing Event Listener: {0}", TypeName(type)); });
 }

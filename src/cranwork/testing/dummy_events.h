@@ -49,7 +49,7 @@ class TestEventManager final : public EventManager {
 /// Logs every call, and keeps, applies and delivers nothing.
 class DummyEventManager final : public IEventManager {
  private:
-  Subscription AddHandler(const std::type_info& type, Handler handler, Instance instance) override;
+  Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler, Instance instance) override;
   std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) override;
   void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
 };

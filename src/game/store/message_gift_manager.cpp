@@ -69,7 +69,7 @@ void MessageGiftManager::OnMessagesReceived(const std::vector<veltrane::Message>
     // One granted here whose collect the back end did not keep: it is not offered again.
     if (std::ranges::find(granted, message.id) != granted.end()) continue;
     auto frame = TryBuildMessageFrame(message);
-    if (!frame) continue;
+    if (!frame || !CanBeGrantedHere(*frame)) continue;
     if (message.automaticDisplay && m_automaticDisplayIndex < 0)
       m_automaticDisplayIndex = static_cast<int>(m_frames.size());
     m_frames.push_back(std::move(*frame));
@@ -121,6 +121,14 @@ std::optional<MessageGiftFrame> MessageGiftManager::TryBuildMessageFrame(const v
     }
   }
   return frame;
+}
+
+bool MessageGiftManager::CanBeGrantedHere(const MessageGiftFrame& frame) const {
+  const auto claimable = [this](const veltrane::Gift& gift) {
+    const auto reward = m_rewardManager->GetReward(gift.giftableId);
+    return !reward || reward->CanClaim();
+  };
+  return std::ranges::all_of(frame.RewardGift, claimable) && std::ranges::all_of(frame.GachaGift, claimable);
 }
 
 bool MessageGiftManager::BelongsToContent(const cranwork::IStaticData& data) const {

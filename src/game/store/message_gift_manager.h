@@ -121,6 +121,9 @@ class MessageGiftManager final : public Injectable,
  private:
   [[nodiscard]] std::optional<MessageGiftFrame> TryBuildMessageFrame(const veltrane::Message& message) const;
   [[nodiscard]] bool BelongsToContent(const cranwork::IStaticData& data) const;
+  /// Each reward among its gifts finds something to give in this content; the main game's trunk finds no cards in an
+  /// event, so its letter waits for the main game.
+  [[nodiscard]] bool CanBeGrantedHere(const MessageGiftFrame& frame) const;
   void OnMessagesReceived(const std::vector<veltrane::Message>& messages);
   void OpenInboxAt(int index);
   void ResumeCollect();

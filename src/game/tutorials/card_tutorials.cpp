@@ -77,8 +77,8 @@ void CardTutorial::UpgradeThenAutomate(const GeneratorPurchaseTutorialData& reco
   PointAtUpgrade(
       [this, &record, finishCallback] {
         Later(EndOfFrame(), [this, &record, finishCallback] {
-          Later(Until([this] { return !m_screenManager->IsShown<CharacterUpgradeFeedbackScreen>(); }),
-                [this, &record, finishCallback] { AutomateFromTown(record, finishCallback); });
+          AfterScreensClose([this] { return !m_screenManager->IsShown<CharacterUpgradeFeedbackScreen>(); },
+                            [this, &record, finishCallback] { AutomateFromTown(record, finishCallback); });
         });
       },
       finishCallback);
@@ -282,10 +282,12 @@ void ClickToUpdateCharacterTutorial::TutorialAction(FinishCallback finishCallbac
 
 void ClickToUpdateCharacterTutorial::FirstStep(const FinishCallback& finishCallback) {
   Later(EndOfFrame(), [this, finishCallback] {
-    Later(Until([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); }), [this, finishCallback] {
-      PointAt(
-          m_uiMenuButtons->CharactersButton(), [this, finishCallback] { SecondStep(finishCallback); }, finishCallback);
-    });
+    AfterScreensClose([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); },
+                      [this, finishCallback] {
+                        PointAt(
+                            m_uiMenuButtons->CharactersButton(), [this, finishCallback] { SecondStep(finishCallback); },
+                            finishCallback);
+                      });
   });
 }
 

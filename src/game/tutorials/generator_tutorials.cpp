@@ -37,13 +37,14 @@ void ClickToBuyGeneratorTutorial::TutorialAction(FinishCallback finishCallback) 
   m_generatorId = data()._generatorId;
   const auto generator = StageGenerator(*m_content, m_generatorId);
   if (!generator || !generator->CanBuy()) return finishCallback();
-  Later(Until([this] { return !m_screenManager->AnyScreenShown(); }), [this, finishCallback] {
-    UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, m_generatorId);
-    if (!controls) return finishCallback();
-    Button& buy = controls->BuyMultiColorButton().button();
-    MoveCameraTo(buy.node());
-    PointAt(&buy, finishCallback, finishCallback, &controls->UnlockActivityTransform());
-  });
+  AfterScreensClose([this] { return !m_screenManager->AnyScreenShown(); },
+                    [this, finishCallback] {
+                      UIGeneratorPanel* controls = ControlsOf(*m_generatorPanelManager, m_generatorId);
+                      if (!controls) return finishCallback();
+                      Button& buy = controls->BuyMultiColorButton().button();
+                      MoveCameraTo(buy.node());
+                      PointAt(&buy, finishCallback, finishCallback, &controls->UnlockActivityTransform());
+                    });
 }
 
 void ClickToCollectFromGeneratorTutorial::TutorialAction(FinishCallback finishCallback) {
@@ -81,14 +82,16 @@ void ClickOnAutomateButtonTutorial::TutorialAction(FinishCallback finishCallback
   m_generatorEntity = StageGenerator(*m_content, data()._generatorId);
   if (!m_generatorEntity || !m_generatorEntity->CanAutomate()) return finishCallback();
   Later(EndOfFrame(), [this, finishCallback] {
-    Later(Until([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); }), [this, finishCallback] {
-      GeneratorAutomate* automate = WorldAutomateButton(*m_generatorPanelManager, data()._generatorId);
-      if (!automate) return finishCallback();
-      MoveCameraTo(automate->node());
-      PointAt(
-          &automate->AutomateButton(), [this, finishCallback] { PointAtAutomateScreen(finishCallback); },
-          finishCallback);
-    });
+    AfterScreensClose([this] { return !m_screenManager->IsShown<NewCharacterScreen>(); },
+                      [this, finishCallback] {
+                        GeneratorAutomate* automate =
+                            WorldAutomateButton(*m_generatorPanelManager, data()._generatorId);
+                        if (!automate) return finishCallback();
+                        MoveCameraTo(automate->node());
+                        PointAt(
+                            &automate->AutomateButton(),
+                            [this, finishCallback] { PointAtAutomateScreen(finishCallback); }, finishCallback);
+                      });
   });
 }
 

@@ -65,14 +65,15 @@ void ClickOnSpecialOfferTutorial::TutorialAction(FinishCallback finishCallback) 
 
 void ClickOnSpecialOfferTutorial::FirstStep(double delay, FinishCallback finishCallback) {
   Later(Seconds(delay), [this, finishCallback = std::move(finishCallback)] {
-    Later(Until([this] { return CanPlayMilestoneAnimation(); }), [this, finishCallback] {
-      m_sequenceStarted = m_eventManager->Subscribe<cranwork::PlotPointSequenceStartedEvent>(
-          [this](const cranwork::PlotPointSequenceStartedEvent&) { OnPlotPointSequenceStarted(); });
-      PointAtOffer([this, finishCallback] {
-        finishCallback();
-        m_sequenceStarted.Reset();
-      });
-    });
+    AfterScreensClose([this] { return CanPlayMilestoneAnimation(); },
+                      [this, finishCallback] {
+                        m_sequenceStarted = m_eventManager->Subscribe<cranwork::PlotPointSequenceStartedEvent>(
+                            [this](const cranwork::PlotPointSequenceStartedEvent&) { OnPlotPointSequenceStarted(); });
+                        PointAtOffer([this, finishCallback] {
+                          finishCallback();
+                          m_sequenceStarted.Reset();
+                        });
+                      });
   });
 }
 

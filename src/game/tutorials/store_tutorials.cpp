@@ -153,13 +153,14 @@ void ClickOnTimerTrunkTutorial::ThirdStep(const FinishCallback& finishCallback) 
         },
         finishCallback);
     // Whether or not home is tapped, the lesson is over once the last screen has gone.
-    Later(Until([this] { return !m_screenManager->AnyScreenShown(); }), [this, finishCallback] {
-      if (m_tutorialPointer->target() == m_uiMenuButtons->HomeButton()) {
-        m_tutorialPointer->ClearCallback();
-        m_tutorialPointer->CleanUpAndDispose();
-      }
-      finishCallback();
-    });
+    AfterScreensClose([this] { return !m_screenManager->AnyScreenShown(); },
+                      [this, finishCallback] {
+                        if (m_tutorialPointer->target() == m_uiMenuButtons->HomeButton()) {
+                          m_tutorialPointer->ClearCallback();
+                          m_tutorialPointer->CleanUpAndDispose();
+                        }
+                        finishCallback();
+                      });
   });
 }
 

@@ -88,6 +88,14 @@ void TutorialSteps::Later(Wait wait, std::function<void()> action) {
   m_routiner->DoRoutine(After(std::move(wait), m_run.Guard(std::move(action))));
 }
 
+void TutorialSteps::AfterScreensClose(std::function<bool()> closed, std::function<void()> action) {
+  m_screens->SetAllowHideUsingEscape(true);
+  Later(Until(std::move(closed)), [this, action = std::move(action)] {
+    m_screens->SetAllowHideUsingEscape(false);
+    action();
+  });
+}
+
 bool TutorialSteps::AnyScreenShown() const { return m_screens->AnyScreenShown(); }
 
 BaseTutorial::BaseTutorial(Container& scene, std::shared_ptr<const TutorialData> data)
@@ -151,7 +159,7 @@ void BaseTutorial::Enqueue() {
 void BaseTutorial::ActiveTutorial() {
   if (m_skipped) return RemoveHandleConditionMet();
   if (StartsInTown() && AnyScreenShown()) {
-    return Later(Until([this] { return !AnyScreenShown(); }), [this] { ActiveTutorial(); });
+    return AfterScreensClose([this] { return !AnyScreenShown(); }, [this] { ActiveTutorial(); });
   }
   StartRun([this] { RemoveHandleConditionMet(); });
 }

@@ -63,6 +63,9 @@ class TutorialSteps : public Injectable {
   void MoveCameraTo(const Node& node);
   /// Calls the action later in this run; one that has ended meanwhile calls nothing.
   void Later(Wait wait, std::function<void()> action);
+  /// As `Later`, once `closed` holds of the screens that the run waits on. Meanwhile the back key closes them, as it
+  /// does outside a lesson; the run holds it again as it goes on.
+  void AfterScreensClose(std::function<bool()> closed, std::function<void()> action);
   [[nodiscard]] bool AnyScreenShown() const;
 
   Injected<ITutorialManager> m_tutorialManager{this};

@@ -17,6 +17,11 @@ struct RefusedPlayerEvent final : DummyEvent {
   void Apply() override { throw Error("refused"); }
 };
 
+/// Its change and its reset are those of the class that it derives from.
+struct InheritedPlayerEvent final : DummyPlayerEvent {
+  using DummyPlayerEvent::DummyPlayerEvent;
+};
+
 struct Bus : testing::Test {
   Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent, RefusedPlayerEvent>(); }
 
@@ -76,6 +81,31 @@ TEST_F(Bus, AppliesBeforeHandlersAndFollowsTheDispatchTypes) {
   EXPECT_EQ(received.DummyEventReturned.value().ExecutedOrder, 1);
   EXPECT_EQ(received.DummyEventReturned.value().DummyObject, &y);
   EXPECT_FALSE(received.DummyEventReturnedSpecific);
+}
+
+TEST_F(Bus, AppliesAndResetsEveryEventWhoseClassOrBaseHasThoseSteps) {
+  std::vector<bool> applied;
+  const auto noteApplied = [&](const DummyEvent& event) {
+    const auto* player = dynamic_cast<const DummyPlayerEvent*>(&event);
+    applied.push_back(player && player->Done);
+  };
+  lifetime += bus.Subscribe<DummyEvent>(noteApplied);
+  pools.AddEventToPool<InheritedPlayerEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  bus.Dispatch(std::make_unique<InheritedPlayerEvent>());
+  bus.Dispatch(std::make_unique<DummyPlayerEvent>());
+
+  EventPools built;
+  built.AddEventToPool<DummyEvent, DummyPlayerEvent>();
+  EventManager builtBus(built);
+  lifetime += builtBus.Subscribe<DummyEvent>(noteApplied);
+  builtBus.Send<DummyEvent>();
+  EXPECT_THAT(applied, ElementsAre(true, true, true, true));
+
+  bus.Send<DummyDerivedEvent>([&](DummyEvent& event) { event.DummyObject = &x; });
+  bus.Send<InheritedPlayerEvent>([&](DummyEvent& event) { event.DummyObject = &x; });
+  EXPECT_EQ(bus.Get<DummyDerivedEvent>()->DummyObject, nullptr);
+  EXPECT_EQ(bus.Get<InheritedPlayerEvent>()->DummyObject, nullptr);
 }
 
 TEST_F(Bus, HandlersMayChangeTheListsWhileTheyAreCalled) {
@@ -159,6 +189,21 @@ TEST(EventPools, ResetsAndReusesEventsOfTheRegisteredClassOnly) {
   pools.AddEventToPool<DummyEvent, DummyPlayerEvent>();
   bus.Send<DummyEvent>();
   EXPECT_FALSE(dynamic_cast<DummyPlayerEvent&>(*bus.Get<DummyEvent>()).Done);
+}
+
+TEST(EventPools, EachSetGivesItsOwnEventsWhateverWasTakenBefore) {
+  const auto first = std::make_shared<int>();
+  const auto second = std::make_shared<int>();
+  EventPools firstPools;
+  EventPools secondPools;
+  firstPools.AddEventToPool<DummyEvent>(first);
+  secondPools.AddEventToPool<DummyEvent>(second);
+  EventManager firstBus(firstPools);
+  EventManager secondBus(secondPools);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(firstBus.Get<DummyEvent>()->DummyDependency, first.get());
+    EXPECT_EQ(secondBus.Get<DummyEvent>()->DummyDependency, second.get());
+  }
 }
 
 TEST(DummyEventManager, OnlyLogs) {

@@ -6,6 +6,8 @@
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/stage.h"
 #include "engine/application.h"
+#include "game/adverts/advertise_manager.h"
+#include "game/adverts/offline_profit_screen.h"
 #include "game/goals/goal_item.h"
 #include "game/goals/goal_panel.h"
 #include "game/store/store_item.h"
@@ -13,6 +15,7 @@
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/dialogs/processing_screen.h"
 #include "game/ui/screens/screen_manager.h"
+#include "server/server.h"
 #include "support/test_game.h"
 #include "vendors/purchases.h"
 
@@ -119,6 +122,48 @@ TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
   EXPECT_GT(units(), before);
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
   EXPECT_TRUE(game.app().container().Resolve<vendors::LocalPurchasingStore>().history().empty());
+}
+
+// A member of the club whose adverts are skipped is welcomed back by the advert's button alone, which pays at once.
+TEST_F(PlayedTown, ThePlayerTakesTheMembersWayThroughTheWelcomeBack) {
+  game.Run("play 30");
+  Json settings = Json::Parse(game.server().Read("remote_settings.json").value());
+  settings.Set("subscription_lantern_club_ad_skips", true);
+  game.server().Publish("remote_settings.json", settings.Dump());
+  game.Restart();
+  bool bought = false;
+  game.app().container().Resolve<vendors::LocalPurchasingStore>().SetAnswer(
+      {.kind = vendors::LocalPurchasingStore::Answer::Kind::Buy});
+  game.Resolve<IStoreManager>().BuyProduct("lantern_club", [&](bool result) { bought = result; });
+  for (int i = 0; i < 50 && !bought; ++i) game.Run("wait 0.1");
+  ASSERT_TRUE(bought);
+  game.Run("play 10");
+  ASSERT_TRUE(game.Resolve<IAdvertiseManager>().CanSkipAds());
+
+  game.Resolve<ScreenManager>().Open<OfflineProfitScreen>(
+      {.quantity = 100, .offlineTimestamp = 3 * kHour, .isToAppearAdButton = true});
+  game.Run("until node OfflineProfitScreen/watch");
+  ASSERT_FALSE(game.Find<OfflineProfitScreen>()->node().Find("confirm")->isActive());
+  game.Run("play 10");
+  EXPECT_EQ(game.State()["screens"].Dump(), "[]");
+}
+
+// An advert begun by chance stands over everything: the player waits for its reward, closes it and plays on.
+TEST_F(PlayedTown, ThePlayerClosesAnAdvertAndPlaysOn) {
+  game.Run("play 30");
+  auto& adverts = game.Resolve<IAdvertiseManager>();
+  game.driver().WaitUntil("an advert", [&] { return adverts.IsAdReady(); });
+  int rewarded = 0;
+  adverts.ShowAd(
+      game.Resolve<cranwork::Content>(), IAdvertiseManager::kWelcomeBackPlacement, [&](int /*amount*/) { ++rewarded; },
+      [](int /*error*/) {});
+  game.Run("until node houseAdvert/close");
+  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+  const int before = units();
+  game.Run("play 60");
+  EXPECT_GT(units(), before);
+  EXPECT_EQ(rewarded, 1);
+  EXPECT_EQ(game.app().scenes().root().Find("houseAdvert"), nullptr);
 }
 
 }  // namespace

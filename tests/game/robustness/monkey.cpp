@@ -3,15 +3,22 @@
 #include "base/format.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scenes.h"
 
 namespace qf::game {
 namespace {
 
 constexpr std::size_t kHistoryLength = 40;
 /// What opens the screens that a tap anywhere seldom finds: the offer wall, the inbox, the bonus advert, the
-/// floating reward and the starter event's balloon, with the event's screens behind it.
-constexpr const char* kWaysIn[] = {"offerwallButton", "inboxButton",          "bonusVideoAdBalloon",
-                                   "watchAdvert",     "floatingReward/catch", "eventBalloon_event_local"};
+/// floating reward, the trader once the town has been dragged to him, and the starter event's balloon, with the
+/// event's screens behind it.
+constexpr const char* kWaysIn[] = {
+    "offerwallButton",      "inboxButton",  "bonusVideoAdBalloon", "watchAdvert",
+    "floatingReward/catch", "trader/trade", "tradeBalloon",        "eventBalloon_event_local"};
+/// The stand-ins' pages over the game, which are no screens of its own.
+constexpr const char* kPages[] = {"OfferWall",        "houseAdvert", "PurchaseSheet",  "SignInSheet",
+                                  "SocialLoginSheet", "ReviewSheet", "CredentialSheet"};
 
 }  // namespace
 
@@ -35,6 +42,9 @@ void Monkey::Note() {
     met.insert(Format("{0} {1}", state["content"].AsString(), state["stage"].AsString()));
   }
   for (const Json& screen : state["screens"].AsArray()) met.insert(screen.AsString());
+  for (const char* page : kPages) {
+    if (const Node* shown = m_game.app().scenes().root().Find(page); shown && shown->isActive()) met.insert(page);
+  }
 }
 
 std::string Monkey::History() const {

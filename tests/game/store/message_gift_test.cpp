@@ -7,13 +7,17 @@
 #include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/render/text.h"
 #include "engine/ui/input.h"
+#include "game/live_events/event_fair_fixture.h"
 #include "game/services/game_settings.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/message_gift_manager.h"
 #include "game/store/message_gift_screen.h"
 #include "game/ui/cards/card_view.h"
+#include "server/server.h"
+#include "support/live_event_entry.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -205,6 +209,21 @@ TEST(MessageGiftTest, OnlyLettersOfThisContentAreKept) {
   for (const auto& frame : Inbox(game).AllMessagesFormatted()) ids.push_back(frame.CurrentMessage.id);
   EXPECT_THAT(ids, ElementsAre("plain", "pearls"));
   EXPECT_TRUE(Inbox(game).HasMessageWithGift());
+}
+
+// The main game's trunk draws the main game's cards, of which an event has none: its letter waits for the main game.
+TEST(MessageGiftTest, ALetterWhoseTrunkDrawsNothingInAnEventWaitsForTheMainGame) {
+  TestGame game;
+  game.server().Publish("backend/messages.json", kLetter);
+  game.server().Publish("dev/1.0/game_data/event_fair.zip", WriteZip({{"event_fair.json", fixture::kFairContent},
+                                                                      {"event_fair_stage.json", fixture::kFairStage}}));
+  EnterEvent(game, "event_fair");
+  ASSERT_EQ(game.State()["content"].AsString(), "event_fair");
+  EXPECT_FALSE(Inbox(game).HasMessageToCollect());
+  std::erase_if(game.log.errors, [](const std::string& error) {
+    return error.starts_with("[I18N.Get]: No text for the key") && error.find("event_fair") != std::string::npos;
+  });
+  EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
 TEST(MessageGiftTest, TheShippedLettersAreWrittenWithoutMarkup) {

@@ -45,6 +45,28 @@ class CardLessons : public TestTown {
   }
   ScreenManager& screens() { return game.Resolve<ScreenManager>(); }
 
+  /// Opens the game anew with the lesson of that kind, and no other kind, run once on a `Cue`.
+  template <class Kind>
+  void StartWithLessonOnCue(std::shared_ptr<typename Kind::Data> lesson) {
+    game.Launch();
+    game.app().container().Resolve<TutorialKinds>().Add<Kind>();
+    cranwork::DependencyContainer* framework = nullptr;
+    Lifetime hooks;
+    hooks += game.app().signalBus().Subscribe<OnFrameworkBoundSignal>(
+        [&](const OnFrameworkBoundSignal& bound) { framework = &bound.container; });
+    hooks += game.app().signalBus().Subscribe<OnMainInitializingSignal>([&](const OnMainInitializingSignal& step) {
+      if (step.operation != "LoadGameData" || step.action != step.END_ACTION_EVENT_NAME) return;
+      const auto condition = std::make_shared<CueConditionData>();
+      condition->_id = "on_cue";
+      condition->signals = &game.app().signalBus();
+      framework->Resolve<cranwork::PlotPointDataProvider>().AddData(condition);
+      lesson->_id = lesson->_activationConditionId = "on_cue";
+      lesson->_amount = 1;
+      framework->Resolve<cranwork::IStaticDataManager>().AddDataCollection({lesson});
+    });
+    game.Start();
+  }
+
   /// What the hand points at once it shows; the step's scene is read and a new card's screen closed meanwhile.
   [[nodiscard]] Button* Pointed(double seconds = 20) {
     for (double waited = 0; waited < seconds; waited += 0.5) {
@@ -89,6 +111,35 @@ TEST_F(CardLessons, TheFirstCostumesLessonGivesTheBackKeyBackAtItsEnd) {
   EXPECT_FALSE(screens().IsShown<UpgradeCharacterScreen>()) << "the back key closes the upgrade screen";
 }
 
+// A lesson met while a tab is open waits for the tabs to close before it points, and the back key closes them
+// meanwhile as it always does: a lesson holds the key only once it leads.
+TEST_F(CardLessons, TheBackKeyClosesTheTabThatALessonWaitsOn) {
+  game.Start();
+  game.Run("play stage 2");
+  game.Run("play 30");
+  game.Quit();
+
+  const auto lesson = std::make_shared<ClickToUpdateCharacterTutorialData>();
+  lesson->_upgradeableCurrencyId = "character_card_e1";
+  lesson->_isFree = true;
+  StartWithLessonOnCue<ClickToUpdateCharacterTutorial>(lesson);
+  Wait(2);
+  game.Run("tap " + game.Resolve<UIMenuButtons>().ShopButton()->node().Path());
+  Wait();
+  ASSERT_TRUE(screens().AnyScreenShown()) << "the store's tab";
+  game.app().signalBus().Fire(Cue{});
+  Wait(2);
+  ASSERT_TRUE(game.Resolve<ITutorialManager>().IsActive("on_cue"));
+  EXPECT_EQ(game.Resolve<TutorialPointer>().target(), nullptr) << "it waits for the tab to close";
+  game.Run("back");
+  Wait();
+  EXPECT_FALSE(screens().AnyScreenShown()) << "the back key closes the store's tab";
+  Button* target = Pointed();
+  ASSERT_TRUE(target) << "the lesson goes on from the town";
+  EXPECT_EQ(target, game.Resolve<UIMenuButtons>().CharactersButton());
+  EXPECT_FALSE(screens().AllowHideUsingEscape()) << "while it points";
+}
+
 // The lesson of automation by a card, for a building whose friend's card the player has never had: the card's button
 // on the automation screen opens the store, and the lesson goes on there, from the STORE tab, instead of waiting
 // for the card's upgrade screen, which never opens.
@@ -107,26 +158,9 @@ TEST_F(CardLessons, TheAutomationLessonWithoutTheCardGoesOnToTheStore) {
   }
   game.Quit();
 
-  // The kind runs again, for this record alone.
-  game.Launch();
-  game.app().container().Resolve<TutorialKinds>().Add<ClickOnCharacterUpgradeAutomationTutorial>();
-  cranwork::DependencyContainer* framework = nullptr;
-  Lifetime hooks;
-  hooks += game.app().signalBus().Subscribe<OnFrameworkBoundSignal>(
-      [&](const OnFrameworkBoundSignal& bound) { framework = &bound.container; });
-  hooks += game.app().signalBus().Subscribe<OnMainInitializingSignal>([&](const OnMainInitializingSignal& step) {
-    if (step.operation != "LoadGameData" || step.action != step.END_ACTION_EVENT_NAME) return;
-    const auto condition = std::make_shared<CueConditionData>();
-    condition->_id = "on_cue";
-    condition->signals = &game.app().signalBus();
-    framework->Resolve<cranwork::PlotPointDataProvider>().AddData(condition);
-    const auto lesson = std::make_shared<ClickOnCharacterUpgradeAutomationTutorialData>();
-    lesson->_id = lesson->_activationConditionId = "on_cue";
-    lesson->_amount = 1;
-    lesson->_generatorId = "generator_04";
-    framework->Resolve<cranwork::IStaticDataManager>().AddDataCollection({lesson});
-  });
-  game.Start();
+  const auto lesson = std::make_shared<ClickOnCharacterUpgradeAutomationTutorialData>();
+  lesson->_generatorId = "generator_04";
+  StartWithLessonOnCue<ClickOnCharacterUpgradeAutomationTutorial>(lesson);
   Wait(2);
   game.app().signalBus().Fire(Cue{});
 

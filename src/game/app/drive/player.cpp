@@ -13,6 +13,7 @@
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
+#include "engine/render/text.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
@@ -28,11 +29,13 @@
 #include "game/ui/loading/loading_screen_popup.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
+#include "vendors/adverts.h"
 
 namespace qf::game {
 namespace {
 
 constexpr const char* kConsentButton = "acceptConsent";
+constexpr const char* kHouseAdvert = "houseAdvert";
 
 // In seconds of play.
 constexpr double kGlance = 0.2;
@@ -61,6 +64,21 @@ const char* ButtonToAccept(const Scenes& scenes) {
 bool TapIfAnswered(Driver& driver, const Sight& sight, const Sight::Item* item) {
   if (!item || !sight.IsTappable(*item)) return false;
   driver.Tap(*sight.ReachablePoint(*item));
+  return true;
+}
+
+/// An advert that chance began stands over everything: it is watched to its reward, and then closed, as a person
+/// does. Answers whether one is shown.
+bool WatchAdvert(Driver& driver) {
+  const Node* advert = driver.app().scenes().root().Find(kHouseAdvert);
+  if (!advert || !advert->isActive()) return false;
+  const Node* countdown = advert->Find("countdown");
+  const Text* said = countdown ? countdown->Get<Text>() : nullptr;
+  const Sight sight(driver.app());
+  if (!said || said->text() != vendors::HouseAdverts::kEarnedText ||
+      !TapIfAnswered(driver, sight, sight.Find(Format("{0}/close", kHouseAdvert)))) {
+    driver.Wait(kGlance);
+  }
   return true;
 }
 
@@ -138,7 +156,7 @@ void Player::Act() {
   if (secondsPlayed() - m_lastInTown > Driver::kPatienceSeconds) throw Error("stuck: " + DescribePlight());
   if (!IsTownReady(app.scenes())) return ReachTown(m_driver);
 
-  if (TapButtonOverAll(m_driver)) return;
+  if (WatchAdvert(m_driver) || TapButtonOverAll(m_driver)) return;
   if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>(); pointer && pointer->target()) {
     // A lesson lets nothing else be tapped; while its scene plays, it is watched first, as a player does.
     const auto* story = app.scenes().container().TryResolve<IStoryActivity>();

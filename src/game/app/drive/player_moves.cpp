@@ -321,6 +321,8 @@ std::vector<std::string_view> WaysThrough(std::string_view screenClass) {
       // The event's screen, as its lesson or its HUD opens it: it is read and closed, or its prizes collected.
       {"EventRewardScreen", {"gotIt", "cancel"}},
       {"GenericScreen", {"confirm"}},
+      // A member whose adverts are skipped is offered the advert's reward alone, which pays at once.
+      {"OfflineProfitScreen", {"confirm", "watch"}},
       {"PromptNotificationScreen", {"cancel", "confirm"}},
       {"TradeScreen", {"cancel"}},
       {"UIAutomateGeneratorScreen", {"automate", "close"}},
