@@ -104,6 +104,11 @@ void Input::SetEnabled(bool enabled) {
   SetFocus(nullptr);
 }
 
+bool Input::IsDragTaken(int id) const {
+  return std::ranges::any_of(m_grips,
+                             [&](const Grip& grip) { return grip.pointer.id == id && grip.dragged.get() != nullptr; });
+}
+
 void Input::CancelPress(int id) {
   if (Grip* grip = FindGrip(id)) LetGo(*grip);
 }

@@ -51,6 +51,8 @@ class Input {
   /// Switched off, no handler gets anything.
   [[nodiscard]] bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
+  /// Whether a drag handler has taken what the pointer drags.
+  [[nodiscard]] bool IsDragTaken(int id) const;
   /// Lets go of whatever the pointer presses or drags, without a click.
   void CancelPress(int id);
   void CancelPresses();

@@ -36,6 +36,7 @@ void ScrollView::Describe(Fields& f) {
   f("vertical", m_vertical);
   f("elastic", m_elastic);
   f("inertia", m_inertia);
+  f("passAcross", m_passAcross);
 }
 
 void ScrollView::SetAxes(bool horizontal, bool vertical) {
@@ -61,7 +62,7 @@ Vec2 ScrollView::PositionCentering(const Node& target) const {
 bool ScrollView::WantsDrag(const Pointer& pointer) const {
   const Vec2 moved = pointer.position - pointer.pressPosition;
   const bool along = std::abs(moved.x) > std::abs(moved.y) ? m_horizontal : m_vertical;
-  return along || !node().parent()->FindInParents<ScrollView>();
+  return along || (!m_passAcross && !node().parent()->FindInParents<ScrollView>());
 }
 
 void ScrollView::OnBeginDrag(const Pointer& pointer) {

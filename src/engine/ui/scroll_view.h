@@ -9,7 +9,8 @@ namespace qf {
 class Graphic;
 
 /// Moves its content within the content's parent, by drag or wheel, with inertia and elastic ends. Disabling the
-/// component freezes it. A drag across its axis goes to the scroll view around it, if there is one.
+/// component freezes it. A drag across its axis goes to the scroll view around it, if there is one, or with
+/// `passAcross` to whatever lies behind, as a sideways strip over a view that drags upright does.
 /// Without a size of its own it is as large as its content, as far as there is room.
 class ScrollView : public Layout, public IDragHandler, public IWheelHandler {
  public:
@@ -84,6 +85,7 @@ class ScrollView : public Layout, public IDragHandler, public IWheelHandler {
   bool m_vertical = true;
   bool m_elastic = true;
   bool m_inertia = true;
+  bool m_passAcross = false;
   std::optional<Drag> m_drag;
   Vec2 m_velocity;
   Vec2 m_lastPosition;

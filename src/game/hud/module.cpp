@@ -4,6 +4,7 @@
 #include "cranwork/runtime/event_pools.h"
 #include "game/hud/bottom_notifications.h"
 #include "game/hud/content_specific_hud.h"
+#include "game/hud/dock_fit.h"
 #include "game/hud/notification_manager.h"
 #include "game/hud/ui_menu_buttons.h"
 
@@ -13,6 +14,7 @@ void AddHudComponents(ComponentRegistry& types) {
   types.Add<UIMenuButtons, UIMenuButton>();
   types.Add<BottomNotificationsHelper, BaseNotificationBox, NotificationBalloon>();
   types.Add<ContentSpecificHUDManager, StateByContent>();
+  types.Add<DockFit>();
 }
 
 void AddHudEvents(const cranwork::DependencyContainer& container) {

@@ -35,6 +35,13 @@ namespace {
 constexpr double kFirstStepDelay = 1;
 
 /// Lets the scenes that the lesson queues be told even where they are held back.
+/// In a crowded dock a button may wait beyond the view: it is brought to the middle, where the finger points.
+void BringIntoTheDocksView(const Node& button) {
+  if (auto* dock = button.FindInParents<ScrollView>()) {
+    dock->SetHorizontalNormalizedPosition(dock->PositionCentering(button).x);
+  }
+}
+
 void PermitPlotPoints(cranwork::IEventManager* events) {
   if (events) events->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
 }
@@ -81,6 +88,7 @@ void ClickOnSpecialOfferTutorial::PointAtOffer(const FinishCallback& finishCallb
     PlayTutorialPlotPoint();
   }
   offerButton->AnimateSpecialOfferButton();
+  BringIntoTheDocksView(offerButton->node());
   if (!m_settingsReader->Get(SHOULD_FORCE_CLICK_KEY, true)) return finishCallback();
   // The game's own offers stand on the other side of the dock from the back end's.
   const bool isLeft = !offerButton->SpecialOffer()->IsLocalTriggered();
@@ -182,6 +190,7 @@ void ClickOnBoostAdTutorial::FirstStep(double delay, FinishCallback finishCallba
       if (!boostButtonView) return finishCallback();
       PermitPlotPoints(m_eventManager.get());
       PlayOwnPlotPoint(PLOTPOINT_KEY);
+      BringIntoTheDocksView(boostButtonView->node());
       m_tutorialPointer->SetObjButton(boostButtonView->BoostAdButton(), finishCallback, nullptr, false, nullptr,
                                       finishCallback);
     });

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <set>
 
+#include "base/time.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/timer_service.h"
 #include "engine/drive/sight.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "game/app/drive/screen_faults.h"
+#include "game/store/special_offer.h"
+#include "game/store/store_manager.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/world/camera/pardel_camera.h"
@@ -244,6 +248,64 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Wait(6);
   game.Run("start");
   LookAtTheFirstView("the regatta, entered again");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// At the fifth stage with the starter event and an edition of the back end offered, and two offers running, the dock
+// holds all it can: each of its controls stands whole on the screen, at the size a finger needs.
+TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
+  game.server().Publish("backend/events.json", Format(R"([
+    {{"Id": 1, "Content": "event_001", "StartDate": "{0}", "Duration": 72, "Deleted": false, "Leaderboards": []}}])",
+                                                      ToIso8601(game.clock().UtcNow() - kHour)));
+  game.Start();
+  game.Run("play stage 5");
+  for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+    game.Run("back");
+    Wait();
+  }
+  const auto start = [&](const char* id, bool isLocal) {
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
+    offer->specialOfferData().RedefineDurationInSeconds(3600 * 8);
+    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
+  };
+  const Rect screen = game.app().renderer().screenRect();
+  // The dock's controls that stand wholly on the screen.
+  const auto whole = [&] {
+    std::vector<std::string> shown;
+    const Sight sight(game.app());
+    for (const Sight::Item& item : sight.items()) {
+      const Rect rect = ScreenRect(*item.node);
+      if (item.isControl && item.node->Path().find("/dock/") != std::string::npos && rect.Union(screen) == screen) {
+        shown.push_back(item.node->name());
+      }
+    }
+    return shown;
+  };
+  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) start(id, true);
+  Wait(2);
+  Look("stage 5, a crowded dock");
+  EXPECT_THAT(whole(), testing::IsSupersetOf({"storeBalloon", "buyMax", "eventBalloon_event_local",
+                                              "eventBalloon_event_001", "offerwallButton",
+                                              "offer_promo_offer_season_04", "offer_offer_harbour", "boost"}));
+
+  // Beyond what the dock can hold by closing up, what its view cannot hold comes into it under a finger drawn across
+  // the dock.
+  for (const char* id : {"offer_welcome", "offer_second_chance"}) start(id, false);
+  Wait(2);
+  Look("stage 5, an overfull dock");
+  EXPECT_THAT(whole(), testing::Not(testing::Contains("boost")));
+  game.Run("drag 450 845 100 845");
+  Wait(1);
+  EXPECT_THAT(whole(), testing::Contains("boost"));
+  Look("stage 5, an overfull dock at its end");
+  // An upright drag that begins on the dock still moves the town.
+  for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
+  const float top = game.app().scenes().Find<PardelCamera>()->node().position().y;
+  game.Run("drag 150 845 150 300");
+  Wait(1);
+  EXPECT_NE(game.app().scenes().Find<PardelCamera>()->node().position().y, top);
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;

@@ -150,6 +150,11 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
     if (seen.tappable && std::min(size.x, size.y) < kLeastTargetPixels - 0.5f) {
       note(seen, Format("is a target of {0}x{1} px", std::lround(size.x), std::lround(size.y)));
     }
+    // Only a list may cut a control short at a side: it brings the rest into view.
+    if (const Rect whole = ScreenRect(node); seen.tappable && !node.FindInParents<ScrollView>() &&
+                                             (whole.min.x < screen.min.x - 1 || whole.max.x > screen.max.x + 1)) {
+      note(seen, "is cut by the screen's edge");
+    }
     const bool picture = seen.tappable && !node.FindInChildren<Text>() && std::min(size.x, size.y) >= kLeastPicture;
     // What takes the taps around a dialog.
     const bool backdrop = seen.item->rect.Union(screen) == seen.item->rect;
