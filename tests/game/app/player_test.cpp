@@ -124,7 +124,8 @@ TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
   EXPECT_TRUE(game.app().container().Resolve<vendors::LocalPurchasingStore>().history().empty());
 }
 
-// A member of the club, whose adverts the shipped settings skip, is welcomed back by the advert's button alone, which pays at once.
+// A member of the club, whose adverts the shipped settings skip, is welcomed back by the advert's button alone,
+// which pays at once.
 TEST_F(PlayedTown, ThePlayerTakesTheMembersWayThroughTheWelcomeBack) {
   game.Run("play 30");
   bool bought = false;
