@@ -162,7 +162,7 @@ void MessageGiftManager::ConfirmMessageCollected(int index) {
         if (frame != m_frames.end()) {
           frame->Granted = Grant(*frame);
           frame->Collected = true;
-        } else if (const auto built = TryBuildMessageFrame(message)) {
+        } else if (const auto built = TryBuildMessageFrame(message); built && CanBeGrantedHere(*built)) {
           (void)Grant(*built);
         }
         m_signalBus->Fire(OnMessageRequestResponseSignal{true});
@@ -180,7 +180,8 @@ void MessageGiftManager::ConfirmMessageCollected(int index) {
 }
 
 // The collects that earlier runs left unanswered, each sent again: the back end takes a collect again, and only then
-// is it granted. One whose gifts do not belong to this content waits for a scene of theirs.
+// is it granted. One whose gifts do not belong to this content, or find nothing to give in it, stays written down and
+// waits for a scene of theirs.
 void MessageGiftManager::ResumeCollect() {
   const auto granted = GrantedIds();
   auto collects = CollectsUnderWay();
@@ -190,12 +191,14 @@ void MessageGiftManager::ResumeCollect() {
   });
   if (collects.size() != before) SetCollectsUnderWay(collects);
   for (const veltrane::Message& message : collects) {
+    auto frame = TryBuildMessageFrame(message);
+    if (!frame || !CanBeGrantedHere(*frame)) continue;
     ++m_collecting;
     m_sdk->messages()
         .CollectPlayerMessages(m_lifetime, {message})
-        .OnSuccess([this, message] {
+        .OnSuccess([this, message, frame = std::move(*frame)] {
           --m_collecting;
-          if (const auto frame = TryBuildMessageFrame(message)) (void)Grant(*frame);
+          (void)Grant(frame);
           // The fetch may have listed it meanwhile.
           for (std::size_t index = m_frames.size(); index-- > 0;) {
             if (m_frames[index].CurrentMessage.id != message.id) continue;

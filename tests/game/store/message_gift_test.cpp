@@ -226,6 +226,60 @@ TEST(MessageGiftTest, ALetterWhoseTrunkDrawsNothingInAnEventWaitsForTheMainGame)
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
+double Cards(TestGame& game) {
+  double cards = 0;
+  const Json state = game.State();
+  for (const auto& [id, amount] : state["currencies"].AsObject())
+    if (id.find("_card") != std::string::npos) cards += amount.AsDouble();
+  return cards;
+}
+
+// A collect cut short by a kill and resumed inside an event, where the main game's rewards find nothing to give, stays
+// written down and is granted once back in the main game.
+TEST(MessageGiftTest, ACollectResumedInAnEventWaitsForTheMainGame) {
+  for (const char* reward : {"reward_trunk_silver", "reward_rare_cards"}) {
+    SCOPED_TRACE(reward);
+    TestGame game;
+    game.server().Publish("backend/messages.json", Format(R"([{{"Id": "letter", "Msg": "For you", "Gifts": [
+      {{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 25}},
+      {{"m_type": 2, "m_giftableId": "{0}", "m_amount": 1}}]}}])",
+                                                          reward));
+    game.server().Publish(
+        "dev/1.0/game_data/event_fair.zip",
+        WriteZip({{"event_fair.json", fixture::kFairContent}, {"event_fair_stage.json", fixture::kFairStage}}));
+    game.Start();
+    const double pearls = Amount(game, "hard_currency");
+    const double cards = Cards(game);
+    Open(game);
+    game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::Stall});
+    game.Run("tap MessageGiftScreen/collect");
+    game.Run("wait 1");
+    game.Kill();
+    game.server().ClearFaults();
+
+    // The main game cannot reach the back end before the player goes into the event.
+    game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::Drop});
+    EnterEvent(game, "event_fair", [&] {
+      game.Run("wait 1");
+      game.server().ClearFaults();
+    });
+    ASSERT_EQ(game.State()["content"].AsString(), "event_fair");
+    game.Run("wait 2");
+    EXPECT_TRUE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+
+    game.Resolve<ActiveContent>().contentToLoad = std::string(MAIN_GAME_CONTENT_ID);
+    game.app().scenes().Load(kInitScene);
+    game.Start();
+    game.Run("wait 2");
+    CloseEverything(game);
+    ASSERT_EQ(game.State()["content"].AsString(), std::string(MAIN_GAME_CONTENT_ID));
+    EXPECT_EQ(Amount(game, "hard_currency"), pearls + 25);
+    EXPECT_GT(Cards(game), cards);
+    EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+    EXPECT_THAT(Inbox(game).AllMessagesFormatted(), IsEmpty());
+  }
+}
+
 TEST(MessageGiftTest, TheShippedLettersAreWrittenWithoutMarkup) {
   const auto shipped = ReadFile(GameSettings{}.packedFolder / "cdn/backend/messages.json");
   ASSERT_TRUE(shipped);
