@@ -267,7 +267,7 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   }
   const auto start = [&](const char* id, bool isLocal) {
     const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
-    offer->specialOfferData().RedefineDurationInSeconds(3600 * 8);
+    offer->specialOfferData().RedefineDurationInSeconds(std::int64_t{3600} * 8);
     offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
   };
   const Rect screen = game.app().renderer().screenRect();
