@@ -34,6 +34,14 @@ class PlayedTown : public testing::Test {
   const auto& generators() { return content().currentStage()->generatorEntities(); }
   double Glow() { return game.Resolve<cranwork::CurrencyManager>().GetCurrencyAmount("idle_currency"); }
 
+  /// The driver's player plays a minute on, and buys more of the first shop in that time.
+  void PlaysAMinuteAndBuys() {
+    const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
+    const int before = units();
+    game.Run("play 60");
+    EXPECT_GT(units(), before);
+  }
+
   std::vector<std::string> ShownGoals() {
     std::vector<std::string> ids;
     for (const auto& item : game.Resolve<UIGoalPanel>().GoalItems()) {
@@ -100,10 +108,7 @@ TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
   game.Run("until node storeTab");
   game.Run("tap storeTab");
   game.Run("until screen UIStoreScreen");
-  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
-  const int before = units();
-  game.Run("play 60");
-  EXPECT_GT(units(), before);
+  PlaysAMinuteAndBuys();
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
 }
 
@@ -116,10 +121,7 @@ TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
   ASSERT_NE(bundle, store.StoreItems().end());
   store.BuyProduct(*bundle, {}, true);
   game.Run("until node PurchaseSheet/cancel");
-  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
-  const int before = units();
-  game.Run("play 60");
-  EXPECT_GT(units(), before);
+  PlaysAMinuteAndBuys();
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
   EXPECT_TRUE(game.app().container().Resolve<vendors::LocalPurchasingStore>().history().empty());
 }
@@ -155,10 +157,7 @@ TEST_F(PlayedTown, ThePlayerClosesAnAdvertAndPlaysOn) {
       game.Resolve<cranwork::Content>(), IAdvertiseManager::kWelcomeBackPlacement, [&](int /*amount*/) { ++rewarded; },
       [](int /*error*/) {});
   game.Run("until node houseAdvert/close");
-  const auto units = [&] { return generators()[0]->generatorEntitySavedData().generatorUnit(); };
-  const int before = units();
-  game.Run("play 60");
-  EXPECT_GT(units(), before);
+  PlaysAMinuteAndBuys();
   EXPECT_EQ(rewarded, 1);
   EXPECT_EQ(game.app().scenes().root().Find("houseAdvert"), nullptr);
 }
