@@ -260,22 +260,17 @@ MessageGiftGrant MessageGiftManager::Grant(const MessageGiftFrame& frame) {
     EndCollect(frame.CurrentMessage.id);
     return grant;
   }
-  const auto roll = [&](const veltrane::Gift& gift) {
-    const auto reward = m_rewardManager->GetReward(gift.giftableId);
-    return reward ? std::pair{reward, reward->CalculateRewards(0)}
-                  : std::pair{reward, std::vector<cranwork::CurrencyAmount>{}};
-  };
   // What the inbox showed of the reward gifts.
   grant.rewards = frame.RewardRolls;
   for (const veltrane::Gift& gift : frame.CurrencyGift) {
     if (gift.amount > 0) grant.currencies.push_back({gift.giftableId, static_cast<double>(gift.amount)});
   }
   for (const veltrane::Gift& gift : frame.GachaGift) {
-    const auto [reward, amounts] = roll(gift);
+    const auto reward = m_rewardManager->GetReward(gift.giftableId);
     if (!reward) continue;
     const auto* data = dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData());
     // One roll a trunk gift, whatever its amount: the inbox shows it once, as it is granted.
-    grant.trunks.push_back({data ? data->_resource : std::string(), reward, amounts});
+    grant.trunks.push_back({data ? data->_resource : std::string(), reward, reward->CalculateRewards(0)});
   }
 
   granted.push_back(frame.CurrentMessage.id);
