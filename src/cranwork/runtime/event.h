@@ -41,6 +41,7 @@ class IEvent {
   virtual void OnReturnToPool() {}
 
  protected:
+  friend class IEventManager;
   friend class EventManager;
 
   /// The change of player state, which the bus makes before any handler runs. A notification has none;
@@ -48,6 +49,7 @@ class IEvent {
   virtual void Apply() {}
 
  private:
+  friend class IEventManager;
   friend class EventPools;
 
   /// Whether `Self` has an `Apply` or an `OnReturnToPool` of its own, or of a base below this one. One that is

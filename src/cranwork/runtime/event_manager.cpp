@@ -39,15 +39,18 @@ class EventManager::Handlers {
     for (auto& slot : slots) End(std::move(slot));
   }
 
-  void Deliver(const IEvent& event, const void* instance) {
-    const Delivery delivery(*this);
+  [[gnu::always_inline]] void Deliver(const IEvent& event, const void* instance) {
     const Route& route = RouteOf(event);
-    for (const Channel* channel : route.channels) Call(channel->global, event);
-    if (!instance) return;
-    for (const Channel* channel : route.channels) {
-      const auto found = channel->instanced.find(instance);
-      if (found != channel->instanced.end()) Call(found->second, event);
+    // Nothing between the two counts throws: each handler runs contained.
+    ++_deliveries;
+    if (route.only) [[likely]] {
+      Call(route.only->global, event);
+    } else {
+      for (const Channel* channel : route.channels) Call(channel->global, event);
     }
+    if (instance) CallInstanced(route, event, instance);
+    if (--_deliveries == 0 && !_ended.empty()) [[unlikely]]
+      Sweep();
   }
 
  private:
@@ -61,15 +64,9 @@ class EventManager::Handlers {
   /// The channels of a class's dispatch types, in their order. Channels, once made, stay where they are.
   struct Route {
     std::vector<const Channel*> channels;
+    /// The channel of a class that is dispatched as itself alone, as most are.
+    const Channel* only = nullptr;
     bool made = false;
-  };
-
-  struct Delivery {
-    explicit Delivery(Handlers& owner) : handlers(owner) { ++handlers._deliveries; }
-    ~Delivery() {
-      if (--handlers._deliveries == 0 && !handlers._ended.empty()) handlers.Sweep();
-    }
-    Handlers& handlers;
   };
 
   [[gnu::always_inline]] static void Call(const List& list, const IEvent& event) {
@@ -79,7 +76,15 @@ class EventManager::Handlers {
     }
   }
 
-  void Sweep() {
+  // The rarer paths stay out of line, so that a common delivery keeps few registers.
+  [[gnu::noinline]] static void CallInstanced(const Route& route, const IEvent& event, const void* instance) noexcept {
+    for (const Channel* channel : route.channels) {
+      const auto found = channel->instanced.find(instance);
+      if (found != channel->instanced.end()) Call(found->second, event);
+    }
+  }
+
+  [[gnu::noinline]] void Sweep() {
     // The handlers are destroyed last, with `ended`: what they captured may end further subscriptions.
     const List ended = std::exchange(_ended, {});
     for (const auto& slot : ended) {
@@ -90,13 +95,19 @@ class EventManager::Handlers {
     }
   }
 
-  const Route& RouteOf(const IEvent& event) {
-    IEvent::Found& found = event._found;
+  [[gnu::always_inline]] const Route& RouteOf(const IEvent& event) {
+    const IEvent::Found& found = event._found;
     if (found.routeOwner == _id) [[likely]]
       return *static_cast<const Route*>(found.route);
+    return FindRoute(event);
+  }
+
+  [[gnu::noinline]] const Route& FindRoute(const IEvent& event) {
+    IEvent::Found& found = event._found;
     Route& route = _routes[typeid(event)];
     if (!std::exchange(route.made, true)) {
       for (const std::type_info* type : event.dispatchAs()) route.channels.push_back(&_channels[*type]);
+      if (route.channels.size() == 1) route.only = route.channels[0];
     }
     found.routeOwner = _id;
     found.route = &route;
@@ -139,8 +150,10 @@ std::unique_ptr<IEvent> EventManager::Take(const std::type_info& type, DefaultFa
 
 void EventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
   if (event->_found.apply) event->Apply();
-  _handlers->Deliver(*event, instance.address());
+  Notify(*event, instance);
   _eventPools.ReturnEventToPool(event);
 }
+
+void EventManager::Notify(const IEvent& event, Instance instance) { _handlers->Deliver(event, instance.address()); }
 
 }  // namespace qf::cranwork

@@ -67,14 +67,15 @@ class IEventManager : public IService {
   /// event's `Initialize`, or one function that fills it, or none. Throws when `E` is not registered.
   template <class E, class... Args>
   [[gnu::always_inline]] void SendFor(Instance instance, Args&&... args) {
+    if constexpr (std::is_final_v<E>) {
+      if (_takesFrom) [[likely]] {
+        SendPooled<E>(*_takesFrom, instance, std::forward<Args>(args)...);
+        return;
+      }
+    }
     std::unique_ptr<IEvent> event = Get<E>();
     if (!event) ThrowNotRegistered(typeid(E));
-    [[maybe_unused]] E& typed = static_cast<E&>(*event);
-    if constexpr (sizeof...(Args) == 1 && (std::is_invocable_v<Args, E&> && ...)) {
-      (args(typed), ...);
-    } else if constexpr (sizeof...(Args) > 0) {
-      typed.Initialize(std::forward<Args>(args)...);
-    }
+    Fill(static_cast<E&>(*event), std::forward<Args>(args)...);
     Deliver(event, instance);
   }
 
@@ -124,10 +125,26 @@ class IEventManager : public IService {
   virtual Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler,
                                   Instance instance) = 0;
   virtual std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) = 0;
-  /// May take the event from the caller.
+  /// Applies the event, calls its handlers and pools it. May take the event from the caller.
   virtual void Deliver(std::unique_ptr<IEvent>& event, Instance instance) = 0;
+  /// Calls the handlers of an event that has been applied.
+  virtual void Notify(const IEvent& event, Instance instance) = 0;
 
  private:
+  template <class E, class... Args>
+  [[gnu::always_inline]] static void Fill([[maybe_unused]] E& event, Args&&... args) {
+    if constexpr (sizeof...(Args) == 1 && (std::is_invocable_v<Args, E&> && ...)) {
+      (args(event), ...);
+    } else if constexpr (sizeof...(Args) > 0) {
+      event.Initialize(std::forward<Args>(args)...);
+    }
+  }
+
+  /// `Deliver` for an event of a final class, whose pool builds that class alone: the pool is found once per
+  /// thread, and the steps that the class leaves empty are left out at compile time.
+  template <class E, class... Args>
+  [[gnu::always_inline]] void SendPooled(EventPools& pools, Instance instance, Args&&... args);
+
   template <class E>
   static std::unique_ptr<IEvent> MakeDefault() {
     if constexpr (std::is_default_constructible_v<E>) return std::make_unique<E>();
@@ -138,6 +155,31 @@ class IEventManager : public IService {
 
   EventPools* _takesFrom = nullptr;
 };
+
+template <class E, class... Args>
+void IEventManager::SendPooled(EventPools& pools, Instance instance, Args&&... args) {
+  EventPools::Pool* pool = pools.PoolOf<E>();
+  if (!pool) ThrowNotRegistered(typeid(E));
+  std::unique_ptr<IEvent> event(EventPools::Take(*pool));
+  IEvent& untyped = *event;
+  E& typed = static_cast<E&>(untyped);
+  Fill(typed, std::forward<Args>(args)...);
+  // Called on the final class where it can be named there, so that the call is direct.
+  if constexpr (!IEvent::kOwnApply<E>) {
+  } else if constexpr (requires { typed.Apply(); }) {
+    typed.Apply();
+  } else {
+    untyped.Apply();
+  }
+  Notify(untyped, instance);
+  if constexpr (!IEvent::kOwnReturnToPool<E>) {
+  } else if constexpr (requires { typed.OnReturnToPool(); }) {
+    typed.OnReturnToPool();
+  } else {
+    untyped.OnReturnToPool();
+  }
+  EventPools::Put(*pool, event);
+}
 
 class EventManager : public IEventManager {
  public:
@@ -150,6 +192,7 @@ class EventManager : public IEventManager {
   Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler, Instance instance) override;
   std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) final;
   void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
+  void Notify(const IEvent& event, Instance instance) override;
 
  private:
   class Handlers;

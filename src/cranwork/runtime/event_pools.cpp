@@ -24,6 +24,7 @@ void EventPools::AddBlueprint(const std::type_info& type, Blueprint blueprint) {
 }
 
 void EventPools::Refill(Pool& pool) const {
+  pool.last = nullptr;
   pool.idle.clear();
   pool.idle.shrink_to_fit();
   for (int i = 0; i < _poolSize; ++i) pool.idle.push_back(pool.blueprint());

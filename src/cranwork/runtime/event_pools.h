@@ -40,24 +40,14 @@ class EventPools {
   /// type is as good as another, and the one just used is warm.
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
     Pool* pool = _pools.Find(type);
-    return pool ? Take(*pool) : nullptr;
+    return std::unique_ptr<IEvent>(pool ? Take(*pool) : nullptr);
   }
 
-  /// As the above, for a type named where it is taken, which looks nothing up in steady traffic: each thread
-  /// remembers the pool of `E` that it last took from.
+  /// As the above, for a type named where it is taken, which looks nothing up in steady traffic.
   template <class E>
   [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool() {
-    struct Last {
-      std::uint64_t owner = 0;
-      Pool* pool = nullptr;
-    };
-    constinit thread_local Last last;
-    if (last.owner != _id) [[unlikely]] {
-      Pool* found = _pools.Find(typeid(E));
-      if (!found) return nullptr;
-      last = {_id, found};
-    }
-    return Take(*last.pool);
+    Pool* pool = PoolOf<E>();
+    return std::unique_ptr<IEvent>(pool ? Take(*pool) : nullptr);
   }
 
   /// Resets the event and takes it, if its own class has a pool. Otherwise it stays with the caller.
@@ -69,7 +59,7 @@ class EventPools {
     if (!pool) return false;
     found.poolOwner = _id;
     found.pool = pool;
-    pool->idle.push_back(std::move(event));
+    Put(*pool, event);
     return true;
   }
 
@@ -77,18 +67,49 @@ class EventPools {
   void ResetPools();
 
  private:
+  /// Takes from and returns to the pool of a final class without a look-up at either end.
+  friend class IEventManager;
+
   using Blueprint = std::function<std::unique_ptr<IEvent>()>;
 
+  /// The idle events. The last one back is kept apart, since steady traffic takes out and returns that one alone.
   struct Pool {
     Blueprint blueprint;
+    std::unique_ptr<IEvent> last;
     std::vector<std::unique_ptr<IEvent>> idle;
   };
 
-  static std::unique_ptr<IEvent> Take(Pool& pool) {
-    if (pool.idle.empty()) return pool.blueprint();
-    auto event = std::move(pool.idle.back());
+  /// None for a type that is not registered. Each thread remembers the pool of `E` that it last took from.
+  template <class E>
+  [[nodiscard]] Pool* PoolOf() {
+    struct Last {
+      std::uint64_t owner = 0;
+      Pool* pool = nullptr;
+    };
+    constinit thread_local Last last;
+    if (last.owner != _id) [[unlikely]] {
+      Pool* found = _pools.Find(typeid(E));
+      if (!found) return nullptr;
+      last = {_id, found};
+    }
+    return last.pool;
+  }
+
+  /// An idle event, built when none is, which the caller then owns: a sender may keep it in a register while it
+  /// dispatches it.
+  [[nodiscard]] static IEvent* Take(Pool& pool) {
+    if (pool.last) [[likely]]
+      return pool.last.release();
+    if (pool.idle.empty()) return pool.blueprint().release();
+    IEvent* event = pool.idle.back().release();
     pool.idle.pop_back();
     return event;
+  }
+
+  /// Takes an event that has been reset.
+  static void Put(Pool& pool, std::unique_ptr<IEvent>& event) {
+    if (pool.last) pool.idle.push_back(std::move(pool.last));
+    pool.last = std::move(event);
   }
 
   void AddBlueprint(const std::type_info& type, Blueprint blueprint);

@@ -20,9 +20,10 @@ std::unique_ptr<IEvent> DummyEventManager::Take(const std::type_info& type, Defa
   return makeDefault();
 }
 
-void DummyEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance) {
-  const IEvent& dispatched = *event;
-  LogInfo("[DummyEventManager] Dispatching Event: {0}", TypeName(typeid(dispatched)));
+void DummyEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) { Notify(*event, instance); }
+
+void DummyEventManager::Notify(const IEvent& event, Instance) {
+  LogInfo("[DummyEventManager] Dispatching Event: {0}", TypeName(typeid(event)));
 }
 
 void DummySubscriber::Subscribe() {

@@ -52,6 +52,7 @@ class DummyEventManager final : public IEventManager {
   Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler, Instance instance) override;
   std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) override;
   void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
+  void Notify(const IEvent& event, Instance instance) override;
 };
 
 /// Keeps a copy of the last event that each of six handlers received: three global, three for `caller`.

@@ -191,6 +191,29 @@ TEST(EventPools, ResetsAndReusesEventsOfTheRegisteredClassOnly) {
   EXPECT_FALSE(dynamic_cast<DummyPlayerEvent&>(*bus.Get<DummyEvent>()).Done);
 }
 
+TEST(EventPools, AFinalClassIsSentFromItsOwnPoolAndEachEventOutIsAnother) {
+  EventPools pools;
+  EventManager bus(pools);
+  EXPECT_THROW(bus.Send<InheritedPlayerEvent>(), Error);
+
+  pools.AddEventToPool<InheritedPlayerEvent>();
+  std::vector<const IEvent*> seen;
+  Lifetime lifetime;
+  lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) {
+    seen.push_back(&event);
+    if (seen.size() == 2) bus.Send<InheritedPlayerEvent>();
+  });
+  bus.Send<InheritedPlayerEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  // The one just back goes out next; one sent while it is out is another.
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_NE(seen[2], seen[1]);
+  EXPECT_EQ(seen[3], seen[1]);
+  EXPECT_EQ(bus.Get<InheritedPlayerEvent>().get(), seen[1]);
+}
+
 TEST(EventPools, EachSetGivesItsOwnEventsWhateverWasTakenBefore) {
   const auto first = std::make_shared<int>();
   const auto second = std::make_shared<int>();
