@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "game/services/adverts.h"
@@ -15,6 +16,8 @@ struct FakeAdverts : IAdvertiseManager {
   int shown = 0;
   /// What every placement pays.
   int amount = 1;
+  /// Runs as each advert ends, before it answers.
+  std::function<void()> onEnd;
 
   bool CanSkipAds() const override { return canSkip; }
   bool IsAdReady() const override { return ready; }
@@ -22,6 +25,7 @@ struct FakeAdverts : IAdvertiseManager {
 
   void ShowAd(const cranwork::Content&, const std::string&, OnSuccess onSuccess, OnFailure onFailure) override {
     ++shown;
+    if (onEnd) onEnd();
     errorCode ? onFailure(*errorCode) : onSuccess(amount);
   }
   void SubscriptionSkipVideoReward(const cranwork::Content&, const std::string&, OnSuccess onSuccess) override {

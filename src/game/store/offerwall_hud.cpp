@@ -27,7 +27,9 @@ namespace qf::game {
 
 void OfferwallButton::Describe(Fields& f) {
   f("m_soundEvent", m_soundEvent);
+  f("m_title", m_title);
   f("m_saleContainer", m_saleContainer);
+  f("m_saleRoom", m_saleRoom);
   f("m_saleRemainingTime", m_saleRemainingTime);
   f("m_saleMultiplier", m_saleMultiplier);
   f("m_button", m_button);
@@ -48,6 +50,8 @@ void OfferwallButton::OnStart() {
 void OfferwallButton::OnFrame() {
   const bool onSale = m_offerwallManager->IsOnSale();
   m_saleContainer->SetActive(onSale);
+  m_saleRoom->SetActive(onSale);
+  m_title->SetActive(!onSale);
   if (!onSale) return;
   m_currentSaleTimeRemaining = ClampCast<Millis>(m_offerwallManager->SaleRemainingTime());
   if (std::exchange(m_previousSaleTimeRemaining, m_currentSaleTimeRemaining) != m_currentSaleTimeRemaining) {

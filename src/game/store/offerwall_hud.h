@@ -42,7 +42,11 @@ class OfferwallButton final : public Component {
   void OnClick();
 
   std::string m_soundEvent;
+  /// The word over the button, whose place the sale's badge takes while a sale runs.
+  Handle<Node> m_title;
   Handle<Node> m_saleContainer;
+  /// What widens the button's slot of the dock to the width of the sale's badge while the badge shows.
+  Handle<Node> m_saleRoom;
   Handle<Text> m_saleRemainingTime;
   Handle<Text> m_saleMultiplier;
   Handle<Button> m_button;

@@ -224,8 +224,9 @@ void UIStoreRefreshCardsTimeCounter::OnButtonClick() {
                                 });
 }
 
+// An advert ends later than it began: by then there may be no store to take the draw from.
 void UIStoreRefreshCardsTimeCounter::OnAdSuccessful() {
-  m_storeManager->ActiveStore()->DecreaseRefreshAmount();
+  if (const auto& store = m_storeManager->ActiveStore()) store->DecreaseRefreshAmount();
   RefreshCards(false);
   m_signalBus->Fire(OnCardRefreshButtonUsedSignal{m_content.get()});
 }
@@ -238,15 +239,17 @@ void UIStoreRefreshCardsTimeCounter::OnAdFailure(int error) {
   }
   // Any other failure still grants the draw.
   m_signalBus->Fire(OnCardRefreshButtonUsedSignal{m_content.get()});
-  m_storeManager->ActiveStore()->DecreaseRefreshAmount();
+  if (const auto& store = m_storeManager->ActiveStore()) store->DecreaseRefreshAmount();
   m_screenManager->Open<GenericScreen>({.title = m_unableToWatchTitleKey,
                                         .description = m_failedToWatchDescKey,
                                         .onConfirm = lifetime().Guard([this] { RefreshCards(false); })});
 }
 
 void UIStoreRefreshCardsTimeCounter::RefreshCards(bool resetTime) {
+  const auto& activeStore = m_storeManager->ActiveStore();
+  if (!activeStore) return UpdateRefreshButtonActive();
   for (auto* card : CardItems()) card->DoAnimation();
-  m_storeManager->ActiveStore()->RefreshCards(resetTime);
+  activeStore->RefreshCards(resetTime);
   UpdateRefreshButtonActive();
   auto* store = m_screenManager->TryGetScreen<UIStoreScreen>();
   if (!store) return LogWarning("UIStoreScreen not found!");

@@ -400,12 +400,13 @@ namespace {
 struct StoreCards : TestTown {
   void SetUp() override {
     PublishSettings(R"({"bottom_hud_store_min_stage": "1", "card_bundles_sink_enabled": true})");
-    StartWith([this](Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); });
+    StartWith([this](Container& scene) { Bind(scene); });
     m_lifetime += game.app().signalBus().Subscribe<OnCardRefreshButtonUsedSignal>([this](const auto&) { ++used; });
     Tap("storeTab");
     screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
     Wait(0.1);
   }
+  virtual void Bind(Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); }
   IStore& shop() { return *game.Resolve<IStoreManager>().ActiveStore(); }
   void Refresh() {
     Tap("UIStoreScreen/refreshNow");
@@ -443,6 +444,71 @@ TEST_F(StoreCards, AnAdvertDrawsNewCardsAndOnlyANoConnectionFailureKeepsTheDraw)
   EXPECT_FALSE(shop().HasRefreshAmountLeft()) << "the draw is granted all the same";
   EXPECT_EQ(used, 2);
   Tap("GenericScreen/confirm");
+}
+
+/// The scene's store manager, but with no store while `storeless`, as on a stage that has none.
+struct StorelessStores final : IStoreManager {
+  const std::shared_ptr<IStore>& ActiveStore() const override {
+    static const std::shared_ptr<IStore> none;
+    return storeless ? none : real->ActiveStore();
+  }
+  const std::shared_ptr<cranwork::TimerTrunk>& TimedReward() const override { return real->TimedReward(); }
+  const std::vector<std::shared_ptr<StoreItem>>& StoreItems() const override { return real->StoreItems(); }
+  const OfferCollection& Offers() const override { return real->Offers(); }
+  const std::shared_ptr<IPiggyBankManager>& PiggyBankManager() const override { return real->PiggyBankManager(); }
+  void UpgradeSubscription() override { real->UpgradeSubscription(); }
+  void OfferSubscription(const std::string& id) override { real->OfferSubscription(id); }
+  bool HasProduct(std::string_view id) const override { return real->HasProduct(id); }
+  std::shared_ptr<StoreItem> GetProduct(std::string_view id) const override { return real->GetProduct(id); }
+  SubscriptionProductsLoadStatus subscriptionProductsLoadStatus() const override {
+    return real->subscriptionProductsLoadStatus();
+  }
+  void BuyProduct(std::string_view id, std::function<void(bool)> onDone, bool processing) override {
+    real->BuyProduct(id, std::move(onDone), processing);
+  }
+  void BuyProduct(const std::shared_ptr<StoreItem>& item, std::function<void(bool)> onDone, bool processing) override {
+    real->BuyProduct(item, std::move(onDone), processing);
+  }
+
+  StoreManager* real = nullptr;
+  bool storeless = false;
+};
+
+struct StorelessCards : StoreCards {
+  void Bind(Container& scene) override {
+    StoreCards::Bind(scene);
+    stores.real = &scene.Resolve<StoreManager>();
+    scene.BindInstance(stores).As<IStoreManager>();
+  }
+  void Reopen() {
+    Tap("homeTab");
+    Tap("storeTab");
+    screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
+    Wait(0.1);
+  }
+
+  StorelessStores stores;
+};
+
+// An advert may end where there is no store to take its draw from, whether it was watched or failed: nothing breaks,
+// and the button waits for a store.
+TEST_F(StorelessCards, AnAdvertThatEndsWithoutAStoreTakesNoDrawAndBreaksNothing) {
+  adverts.onEnd = [this] { stores.storeless = true; };
+  Refresh();
+  EXPECT_EQ(used, 1);
+  EXPECT_FALSE(Shows("UIStoreScreen/refreshNow"));
+  stores.storeless = false;
+  EXPECT_TRUE(shop().HasRefreshAmountLeft());
+
+  Reopen();
+  ASSERT_TRUE(Shows("UIStoreScreen/refreshNow"));
+  adverts.errorCode = 3;
+  Refresh();
+  EXPECT_EQ(TextAt("GenericScreen/title"), "No advert");
+  Tap("GenericScreen/confirm");
+  EXPECT_EQ(used, 2);
+  stores.storeless = false;
+  EXPECT_TRUE(shop().HasRefreshAmountLeft());
 }
 
 TEST_F(StoreCards, AMemberWhoSkipsAdvertsDrawsWithoutOne) {

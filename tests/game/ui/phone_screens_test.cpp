@@ -4,12 +4,14 @@
 #include <cmath>
 #include <set>
 
+#include "base/json.h"
 #include "base/time.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/timer_service.h"
 #include "engine/drive/sight.h"
+#include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "game/app/drive/screen_faults.h"
@@ -169,6 +171,77 @@ class PhoneScreens : public TestTown {
     currencies().SetCurrencyAmount("idle_currency", glow);
   }
 
+  /// The starter event and an edition of the back end are offered at the fifth stage.
+  void OfferAnEditionOfTheBackEnd() {
+    game.server().Publish("backend/events.json", Format(R"([
+    {{"Id": 1, "Content": "event_001", "StartDate": "{0}", "Duration": 72, "Deleted": false, "Leaderboards": []}}])",
+                                                        ToIso8601(game.clock().UtcNow() - kHour)));
+  }
+
+  /// Runs the offer for eight hours from now.
+  void RunOffer(const char* id, bool isLocal) {
+    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
+    offer->specialOfferData().RedefineDurationInSeconds(std::int64_t{3600} * 8);
+    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
+  }
+
+  /// A sale of the offer wall from an hour ago for thirty days, served to the next start.
+  void AnnounceAnOfferwallSale() {
+    const auto written = [](Millis moment) {
+      const CivilTime time = ToCivil(moment);
+      return Format("{0:00}/{1:00}/{2} {3:00}:{4:00}:{5:00} {6}", time.month, time.day, time.year,
+                    (time.hour + 11) % 12 + 1, time.minute, time.second, time.hour < 12 ? "AM" : "PM");
+    };
+    const Millis now = game.clock().UtcNow();
+    Json settings = Json::Parse(game.server().Read("remote_settings.json").value_or("{}"));
+    settings.Set("offerwall_sales", Json(Format(R"([{{"OfferwallStartTime":"{0}","OfferwallEndTime":"{1}"}}])",
+                                                written(now - kHour), written(now + 30 * kDay))));
+    game.server().Publish("remote_settings.json", settings.Dump());
+  }
+
+  /// The offer wall's sale shows on its button, its badge in place of the word over the button, and whole within the
+  /// button's slot of the dock: clear of the dock's other controls and texts, inside the dock's view, and under
+  /// nothing that stands in front of the dock.
+  void LookAtTheSale(std::string_view where) {
+    Look(where);
+    const Sight sight(game.app());
+    const Sight::Item* dock = sight.Find("dockList");
+    ASSERT_TRUE(dock && sight.Find("offerwallButton")) << where;
+    if (sight.Find("offerwallButton/title")) faults.push_back(Format("{0}: the word over the offer wall shows", where));
+    const auto overlaps = [](const Rect& a, const Rect& b) {
+      const Rect shared = a.Intersection(b);
+      return shared.size().x > 0.5f && shared.size().y > 0.5f;
+    };
+    // Back to front, as they are drawn; what covers the whole screen holds the rest.
+    const std::vector<Sight::Item>& items = sight.items();
+    const Rect screen = game.app().renderer().screenRect();
+    bool shown = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string path = items[i].node->Path();
+      const bool ofTheSale = path.find("/offerwall") != std::string::npos && path.find("/sale") != std::string::npos;
+      if (!ofTheSale || !items[i].node->Get<Graphic>()) continue;
+      shown = true;
+      const std::string_view name = items[i].node->name();
+      const Rect rect = ScreenRect(*items[i].node);
+      if (rect.Union(dock->rect) != dock->rect) faults.push_back(Format("{0}: the sale's {1} is cut off", where, name));
+      for (std::size_t j = 0; j < items.size(); ++j) {
+        const std::string other = items[j].node->Path();
+        // What holds the dock's rows holds the offer wall too.
+        if (other.find("/offerwall") != std::string::npos || path.starts_with(other + "/") ||
+            items[j].rect.Union(screen) == items[j].rect) {
+          continue;
+        }
+        const bool neighbour =
+            other.find("/dock/") != std::string::npos && (items[j].isControl || items[j].node->Get<Text>());
+        if ((neighbour || j > i) && overlaps(rect, items[j].rect)) {
+          faults.push_back(Format("{0}: the sale's {1} {2} {3}", where, name, j > i ? "lies under" : "lies over",
+                                  items[j].node->Path()));
+        }
+      }
+    }
+    if (!shown) faults.push_back(Format("{0}: the offer wall's sale does not show", where));
+  }
+
   std::vector<std::string> faults;
   /// The town's edge arrows, which stand over it only while something waits beyond its view.
   std::set<std::string> arrowsSeen;
@@ -256,20 +329,13 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
 // At the fifth stage with the starter event and an edition of the back end offered, and two offers running, the dock
 // holds all it can: each of its controls stands whole on the screen, at the size a finger needs.
 TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
-  game.server().Publish("backend/events.json", Format(R"([
-    {{"Id": 1, "Content": "event_001", "StartDate": "{0}", "Duration": 72, "Deleted": false, "Leaderboards": []}}])",
-                                                      ToIso8601(game.clock().UtcNow() - kHour)));
+  OfferAnEditionOfTheBackEnd();
   game.Start();
   game.Run("play stage 5");
   for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
     game.Run("back");
     Wait();
   }
-  const auto start = [&](const char* id, bool isLocal) {
-    const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
-    offer->specialOfferData().RedefineDurationInSeconds(std::int64_t{3600} * 8);
-    offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
-  };
   const Rect screen = game.app().renderer().screenRect();
   // The dock's controls that stand wholly on the screen.
   const auto whole = [&] {
@@ -283,7 +349,7 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
     }
     return shown;
   };
-  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) start(id, true);
+  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
   Wait(2);
   Look("stage 5, a crowded dock");
   EXPECT_THAT(whole(), testing::IsSupersetOf({"storeBalloon", "buyMax", "eventBalloon_event_local",
@@ -292,7 +358,7 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
 
   // Beyond what the dock can hold by closing up, what its view cannot hold comes into it under a finger drawn across
   // the dock.
-  for (const char* id : {"offer_welcome", "offer_second_chance"}) start(id, false);
+  for (const char* id : {"offer_welcome", "offer_second_chance"}) RunOffer(id, false);
   Wait(2);
   Look("stage 5, an overfull dock");
   EXPECT_THAT(whole(), testing::Not(testing::Contains("boost")));
@@ -306,6 +372,27 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   game.Run("drag 150 845 150 300");
   Wait(1);
   EXPECT_NE(game.app().scenes().Find<PardelCamera>()->node().position().y, top);
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// While the offer wall runs a sale, its badge stands in place of the word over its button and within the button's
+// slot of the dock, as the first stage opens and in the crowded dock of the fifth.
+TEST_F(PhoneScreens, AnOfferwallSaleKeepsItsBadgeWithinItsButtonsSlotOfTheDock) {
+  OfferAnEditionOfTheBackEnd();
+  AnnounceAnOfferwallSale();
+  game.Start();
+  game.Run("play 60");
+  LookAtTheSale("stage 1, a sale");
+  game.Run("play stage 5");
+  for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
+    game.Run("back");
+    Wait();
+  }
+  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
+  Wait(2);
+  LookAtTheSale("stage 5, a sale in a crowded dock");
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
