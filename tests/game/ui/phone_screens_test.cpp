@@ -19,6 +19,7 @@
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/generator_panel_manager.h"
 #include "game/world/panel/ui_generator_panel.h"
@@ -279,7 +280,14 @@ TEST_F(PhoneScreens, AnEventsFirstLessonKeepsItsTownOnItsFirstView) {
   EXPECT_TRUE(pointed->node().IsWithin(At("softCounter")));
   const auto& camera = *game.app().scenes().Find<PardelCamera>();
   for (int i = 0; i < 30 && camera.isFlying(); ++i) Wait(0.1);
+  // The area that takes the counter's tap draws nothing, and the counter reads through it.
+  Look("the regatta, its first lesson");
   LookAtTheFirstView("the regatta, its first lesson");
+  // The next step's scene is told over the town, which is seen no more.
+  game.Run("tap softCounter/tutorialArea");
+  Wait();
+  ASSERT_TRUE(game.Resolve<IStoryActivity>().IsPlaying());
+  Look("the regatta, its second lesson's scene");
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
