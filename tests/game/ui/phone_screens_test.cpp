@@ -14,11 +14,14 @@
 #include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
+#include "engine/ui/button.h"
 #include "game/app/drive/screen_faults.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
+#include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
+#include "game/ui/quit_game_listener.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/generator_panel_manager.h"
 #include "game/world/panel/ui_generator_panel.h"
@@ -321,6 +324,43 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Wait(6);
   game.Run("start");
   LookAtTheFirstView("the regatta, entered again");
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+}
+
+// With the lessons on, the event opens on the same view: its first lesson points at a counter of the HUD, which the
+// town's camera has no need to move for.
+TEST_F(PhoneScreens, AnEventsFirstLessonKeepsItsTownOnItsFirstView) {
+  game.Start();
+  game.Run("play stage 5");
+  game.Quit();
+  game.lessons = true;
+  game.Start();
+  Tap("eventBalloon_event_local");
+  game.Run("until node EventRewardScreen/confirm");
+  Tap("EventRewardScreen/confirm");
+  Wait(6);
+  game.Run("start");
+  ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+  const Button* pointed = nullptr;
+  for (int i = 0; i < 20 && !pointed; ++i) {
+    const auto* pointer = game.app().scenes().container().TryResolve<TutorialPointer>();
+    pointed = pointer ? pointer->target() : nullptr;
+    if (!pointed) Wait();
+  }
+  ASSERT_NE(pointed, nullptr);
+  EXPECT_TRUE(pointed->node().IsWithin(At("softCounter")));
+  const auto& camera = *game.app().scenes().Find<PardelCamera>();
+  for (int i = 0; i < 30 && camera.isFlying(); ++i) Wait(0.1);
+  // The area that takes the counter's tap draws nothing, and the counter reads through it.
+  Look("the regatta, its first lesson");
+  LookAtTheFirstView("the regatta, its first lesson");
+  // The next step's scene is told over the town, which is seen no more.
+  game.Run("tap softCounter/tutorialArea");
+  Wait();
+  ASSERT_TRUE(game.Resolve<IStoryActivity>().IsPlaying());
+  Look("the regatta, its second lesson's scene");
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;

@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/drive/sight.h"
 #include "engine/inject/container.h"
+#include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/render/text.h"
@@ -32,6 +33,12 @@ bool IsBelow(const Node& node, const Node& ancestor) {
     if (each == &ancestor) return true;
   }
   return false;
+}
+
+/// A control that draws nothing, as the area that a lesson lays over a counter to take its tap.
+bool IsClearControl(const Sight::Item& item) {
+  const auto* graphic = item.node->Get<Graphic>();
+  return item.isControl && graphic && graphic->alpha() <= 0 && !item.node->Get<Text>();
 }
 
 const Node* ControlAround(const Sight& sight, const Node& node) {
@@ -98,6 +105,12 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
       return item.node->Path().find("/" + screens.back() + "/") != std::string::npos;
     });
     if (first == sight.items().end()) faults.push_back(Format("{0}: {1} shows nothing", where, screens.back()));
+  }
+  // A story scene is told over all of them, the town and the screens.
+  if (const Node* story = app.scenes().root().Find("story/player"); story && story->isActive()) {
+    const auto told =
+        std::ranges::find_if(sight.items(), [&](const Sight::Item& item) { return IsBelow(*item.node, *story); });
+    if (told != sight.items().end() && told > first) first = told;
   }
   std::vector<Seen> shown;
   for (auto item = first; item != sight.items().end(); ++item) {
@@ -169,6 +182,8 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
       if (picture && (!over.text || (node.parent() && IsBelow(overNode, *node.parent())))) continue;
       if (control && ControlAround(sight, overNode) == control) continue;
       if (inFrame(*over.item) && !ofFrame(node)) continue;
+      // It can be read through; what it takes from a control is its taps.
+      if (seen.text && !seen.tappable && IsClearControl(*over.item)) continue;
       if (FloatsOverItsList(node, overNode, over.item->rect)) continue;
       const Rect shared = seen.rect.Intersection(over.rect);
       if (shared.size().x > kLeastCover && shared.size().y > kLeastCover) {

@@ -5,6 +5,7 @@
 
 #include "engine/application.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
@@ -96,6 +97,8 @@ float PardelCamera::WithinBounds(float y) const {
 }
 
 void PardelCamera::MoveToObject(const Node& destination, float offset, float speed) {
+  // Its position is in the screen's pixels, not the town's.
+  if (const Canvas* canvas = Canvas::RootOf(destination); canvas && canvas->isScreenSpace()) return;
   m_cameraMover->SetIgnoreDragEnd(true);
 
   const float target = destination.worldPosition().y + offset;

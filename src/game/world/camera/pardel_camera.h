@@ -28,7 +28,8 @@ class PardelCamera final : public Component {
   [[nodiscard]] const std::optional<Rect>& CameraBounds() const { return m_cameraBounds; }
   void SetCameraBounds(const Rect& bounds) { m_cameraBounds = bounds; }
 
-  /// Flies to `offset` above the node, with dragging off until it arrives. It replaces a flight under way.
+  /// Flies to `offset` above the node, with dragging off until it arrives. It replaces a flight under way. A node of
+  /// the HUD, which stands where it is whatever the camera shows, leaves the camera and its flight as they are.
   void MoveToObject(const Node& destination, float offset, float speed);
   /// As `MoveToObject`, for a building of the town. Where a taller HUD above the town would leave the strip of controls
   /// of a building half under it, the view is lowered until that strip stands clear, as far as the HUD below leaves
