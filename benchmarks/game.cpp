@@ -1,5 +1,5 @@
 // The whole game's figures: what a minute of play writes to the disk, a warm start to the town, the memory of its last
-// stage, and scenes loaded again and again.
+// stage and of its live events, and scenes loaded again and again.
 // A stepped clock spends no time on the stated waits and fades, so a start's wall time is all work and network.
 // bench_idle measures the real window from outside.
 
@@ -17,6 +17,7 @@
 #include "engine/scene/scenes.h"
 #include "game/model/scene_names.h"
 #include "ratio.h"
+#include "support/live_event_entry.h"
 #include "support/test_game.h"
 
 namespace {
@@ -34,8 +35,12 @@ double StatusMegabytes(std::string_view key) {
   return 0;
 }
 
-/// Lets the peak of the resident memory start again from what is resident now.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+/// Lets the peak of the resident memory start again from what is resident now, once what the games before freed has
+/// gone back to the system, so that the peak is the one game's.
+void ResetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / kMegabyte; }
 
@@ -125,6 +130,19 @@ void LastStage() {
   PrintFigure("The heap's growth over 50 reloads of the scenes", HeapMegabytes() - heap, "MB", 1);
 }
 
+/// Each edition that the back end serves, entered from the main game with its lessons on and played for five minutes.
+void LiveEvents() {
+  for (const char* content : {"event_001", "event_mi01"}) {
+    TestGame game;
+    game.lessons = true;
+    game::EnterEvent(game, content);
+    ResetPeak();
+    game.Run("play 300");
+    PrintFigure(Format("The peak of resident memory in the live event {0}", content), StatusMegabytes("VmHWM"), "MB",
+                250);
+  }
+}
+
 }  // namespace
 
 // The linker's --wrap names these two.
@@ -149,6 +167,7 @@ int main() {
     MinuteOfPlay();
     WarmStart();
     LastStage();
+    LiveEvents();
     return 0;
   } catch (const std::exception& failure) {
     std::printf("The game's figures failed: %s\n", failure.what());
