@@ -136,6 +136,18 @@ TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
   EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
 }
 
+// A bus's own step between the change and the handlers is taken by an event of a final class too.
+TEST_F(Bus, NumbersEveryEventItDeliversWhetherItsClassIsFinalOrNot) {
+  std::vector<int> seen;
+  lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) { seen.push_back(event.ExecutedOrder); });
+  pools.AddEventToPool<InheritedPlayerEvent>();
+  bus.Send<DummyEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  bus.Send<DummyPlayerEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  EXPECT_THAT(seen, ElementsAre(0, 1, 2, 3));
+}
+
 TEST_F(Bus, AFailingHandlerEndsItselfAloneAndIsLogged) {
   LogCapture log;
   auto failing = bus.Subscribe<DummyEvent>([] { throw Error("failed"); });
