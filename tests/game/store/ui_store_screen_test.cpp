@@ -402,11 +402,19 @@ struct StoreCards : TestTown {
     PublishSettings(R"({"bottom_hud_store_min_stage": "1", "card_bundles_sink_enabled": true})");
     StartWith([this](Container& scene) { Bind(scene); });
     m_lifetime += game.app().signalBus().Subscribe<OnCardRefreshButtonUsedSignal>([this](const auto&) { ++used; });
+    OpenCards();
+  }
+  virtual void Bind(Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); }
+  /// The store's tab, at its cards.
+  void OpenCards() {
     Tap("storeTab");
     screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
     Wait(0.1);
   }
-  virtual void Bind(Container& scene) { scene.BindInstance(adverts).As<IAdvertiseManager>(); }
+  void Reopen() {
+    Tap("homeTab");
+    OpenCards();
+  }
   IStore& shop() { return *game.Resolve<IStoreManager>().ActiveStore(); }
   void Refresh() {
     Tap("UIStoreScreen/refreshNow");
@@ -480,13 +488,6 @@ struct StorelessCards : StoreCards {
     stores.real = &scene.Resolve<StoreManager>();
     scene.BindInstance(stores).As<IStoreManager>();
   }
-  void Reopen() {
-    Tap("homeTab");
-    Tap("storeTab");
-    screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
-    Wait(0.1);
-  }
-
   StorelessStores stores;
 };
 
@@ -513,10 +514,7 @@ TEST_F(StorelessCards, AnAdvertThatEndsWithoutAStoreTakesNoDrawAndBreaksNothing)
 
 TEST_F(StoreCards, AMemberWhoSkipsAdvertsDrawsWithoutOne) {
   adverts.canSkip = true;
-  Tap("homeTab");
-  Tap("storeTab");
-  screens().GetScreen<UIStoreScreen>().ScrollToCategory(StoreItemCategory::CARD, 0);
-  Wait(0.1);
+  Reopen();
   EXPECT_FALSE(Shows("UIStoreScreen/refreshNow/icon"));
   Refresh();
   EXPECT_EQ(adverts.shown, 0);

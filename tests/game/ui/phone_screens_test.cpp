@@ -245,6 +245,12 @@ class PhoneScreens : public TestTown {
     if (!shown) faults.push_back(Format("{0}: the offer wall's sale does not show", where));
   }
 
+  void ExpectNoFaults() const {
+    std::string all;
+    for (const std::string& fault : faults) all += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  }
+
   std::vector<std::string> faults;
   /// The town's edge arrows, which stand over it only while something waits beyond its view.
   std::set<std::string> arrowsSeen;
@@ -259,9 +265,7 @@ TEST_F(PhoneScreens, EveryTextReadsEveryControlTakesAFingerAndNothingCoversEithe
     for (int i = 0; i < 6 && !game.Resolve<cranwork::Content>().currentStage()->CanAscend(); ++i) game.Run("play 20");
     LookAround(Format("stage {0}", stage));
   }
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
   EXPECT_THAT(arrowsSeen, testing::ElementsAre("edgeArrowDown", "edgeArrowUp"));
 }
 
@@ -324,9 +328,7 @@ TEST_F(PhoneScreens, AnEventsTownAndScreensReadAndTakeAFingerAsTheMainTownsDo) {
   Wait(6);
   game.Run("start");
   LookAtTheFirstView("the regatta, entered again");
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
 }
 
 // With the lessons on, the event opens on the same view: its first lesson points at a counter of the HUD, which the
@@ -361,9 +363,7 @@ TEST_F(PhoneScreens, AnEventsFirstLessonKeepsItsTownOnItsFirstView) {
   Wait();
   ASSERT_TRUE(game.Resolve<IStoryActivity>().IsPlaying());
   Look("the regatta, its second lesson's scene");
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
 }
 
 // At the fifth stage with the starter event and an edition of the back end offered, and two offers running, the dock
@@ -412,9 +412,7 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   game.Run("drag 150 845 150 300");
   Wait(1);
   EXPECT_NE(game.app().scenes().Find<PardelCamera>()->node().position().y, top);
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
 }
 
 // While the offer wall runs a sale, its badge stands in place of the word over its button and within the button's
@@ -433,9 +431,7 @@ TEST_F(PhoneScreens, AnOfferwallSaleKeepsItsBadgeWithinItsButtonsSlotOfTheDock) 
   for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
   Wait(2);
   LookAtTheSale("stage 5, a sale in a crowded dock");
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
 }
 
 // The stand-in's editions, a regular event and a mini one, each entered as a new player would, open on their first
@@ -445,9 +441,7 @@ class EditionViews : public PhoneScreens, public testing::WithParamInterface<std
 TEST_P(EditionViews, OpenOnTheFirstBuildingsClearOfTheHud) {
   EnterEvent(game, GetParam());
   LookAtTheFirstView(GetParam());
-  std::string all;
-  for (const std::string& fault : faults) all += "\n  " + fault;
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << all;
+  ExpectNoFaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, EditionViews, testing::Values("event_001", "event_mi01"));
