@@ -42,7 +42,7 @@ class BuyBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
   void Apply() override;
 };
 
-class BuyCollectorPlayerEvent : public BuyBaseCollectorPlayerEvent {
+class BuyCollectorPlayerEvent final : public BuyBaseCollectorPlayerEvent {
  public:
   using BuyBaseCollectorPlayerEvent::BuyBaseCollectorPlayerEvent;
 

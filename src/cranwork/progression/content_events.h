@@ -41,7 +41,7 @@ class ContentPlayerEvent : public IPlayerStateEvent {
 };
 
 /// The first start: grants the starting currencies. Sent for the content.
-class NewContentPlayerEvent : public ContentPlayerEvent {
+class NewContentPlayerEvent final : public ContentPlayerEvent {
  public:
   explicit NewContentPlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
 

@@ -60,7 +60,7 @@ class MilestoneCompletedPlayerEvent final : public IPlayerStateEvent {
 };
 
 /// Grants the rewards of an event that has ended, and marks them claimed.
-class ClaimEventRewardsPlayerEvent : public GrantRewardPlayerEvent {
+class ClaimEventRewardsPlayerEvent final : public GrantRewardPlayerEvent {
  public:
   using GrantRewardPlayerEvent::GrantRewardPlayerEvent;
 

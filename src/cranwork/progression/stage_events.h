@@ -28,7 +28,7 @@ struct AscensionAvailableEvent final : StageEvent {
 };
 
 /// The first start: sets the start currency.
-class NewStagePlayerEvent : public IPlayerStateEvent {
+class NewStagePlayerEvent final : public IPlayerStateEvent {
  public:
   explicit NewStagePlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
 

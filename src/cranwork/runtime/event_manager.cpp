@@ -64,7 +64,7 @@ class EventManager::Handlers {
   /// The channels of a class's dispatch types, in their order. Channels, once made, stay where they are.
   struct Route {
     std::vector<const Channel*> channels;
-    /// The channel of a class that is dispatched as itself alone, as most are.
+    /// The channel of a class that is dispatched under one type alone, as most are, itself or a base.
     const Channel* only = nullptr;
     bool made = false;
   };

@@ -119,7 +119,8 @@ class IEventManager : public IService {
   using DefaultFactory = std::unique_ptr<IEvent> (*)();
 
   IEventManager() = default;
-  /// For a bus whose `Take` only takes from `pools`, which it then leaves uncalled.
+  /// For a bus whose `Take` only takes from `pools`, and whose `Deliver` only applies, calls `Notify` and pools: an
+  /// event of a final class is then sent without either, so a step of the bus's own belongs in `Notify`.
   explicit IEventManager(EventPools& pools) : _takesFrom(&pools) {}
 
   virtual Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler,

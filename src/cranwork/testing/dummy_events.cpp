@@ -5,9 +5,9 @@
 
 namespace qf::cranwork {
 
-void TestEventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
-  if (auto* dummy = dynamic_cast<DummyEvent*>(event.get())) dummy->ExecutedOrder = _executeOrder++;
-  EventManager::Deliver(event, instance);
+void TestEventManager::Notify(const IEvent& event, Instance instance) {
+  if (const auto* dummy = dynamic_cast<const DummyEvent*>(&event)) dummy->ExecutedOrder = _executeOrder++;
+  EventManager::Notify(event, instance);
 }
 
 Subscription DummyEventManager::AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot>, Instance) {

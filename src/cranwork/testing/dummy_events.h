@@ -9,8 +9,8 @@
 namespace qf::cranwork {
 
 struct DummyEvent : IEvent {
-  /// Given by `TestEventManager`.
-  int ExecutedOrder = 0;
+  /// Given by `TestEventManager` as it delivers the event.
+  mutable int ExecutedOrder = 0;
   const void* DummyObject = nullptr;
   const void* DummyDependency;
 
@@ -41,7 +41,7 @@ class TestEventManager final : public EventManager {
   using EventManager::EventManager;
 
  private:
-  void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
+  void Notify(const IEvent& event, Instance instance) override;
 
   int _executeOrder = 0;
 };

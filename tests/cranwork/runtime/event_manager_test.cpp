@@ -11,7 +11,14 @@ using testing::ElementsAre;
 
 /// A change that is refused while it is being made.
 struct RefusedPlayerEvent final : DummyEvent {
+  RefusedPlayerEvent() { ++live; }
+  RefusedPlayerEvent(const RefusedPlayerEvent&) = delete;
+  RefusedPlayerEvent& operator=(const RefusedPlayerEvent&) = delete;
+  ~RefusedPlayerEvent() override { --live; }
+
   EventTypes dispatchAs() const override { return kDispatchAs<RefusedPlayerEvent, DummyEvent>; }
+
+  static inline int live = 0;
 
  protected:
   void Apply() override { throw Error("refused"); }
@@ -136,6 +143,18 @@ TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
   EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
 }
 
+// A bus's own step between the change and the handlers is taken by an event of a final class too.
+TEST_F(Bus, NumbersEveryEventItDeliversWhetherItsClassIsFinalOrNot) {
+  std::vector<int> seen;
+  lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) { seen.push_back(event.ExecutedOrder); });
+  pools.AddEventToPool<InheritedPlayerEvent>();
+  bus.Send<DummyEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  bus.Send<DummyPlayerEvent>();
+  bus.Send<InheritedPlayerEvent>();
+  EXPECT_THAT(seen, ElementsAre(0, 1, 2, 3));
+}
+
 TEST_F(Bus, AFailingHandlerEndsItselfAloneAndIsLogged) {
   LogCapture log;
   auto failing = bus.Subscribe<DummyEvent>([] { throw Error("failed"); });
@@ -154,6 +173,10 @@ TEST_F(Bus, AFailingChangeReachesTheSenderBeforeAnyHandler) {
   lifetime += Note<DummyEvent>("heard");
   EXPECT_THROW(bus.Send<RefusedPlayerEvent>(), Error);
   EXPECT_TRUE(calls.empty());
+  // The half-made change is not pooled: its pool builds another once it runs out.
+  EXPECT_EQ(RefusedPlayerEvent::live, EventPools::DEFAULT_POOL_SIZE - 1);
+  EXPECT_THROW(bus.Dispatch(std::make_unique<RefusedPlayerEvent>()), Error);
+  EXPECT_EQ(RefusedPlayerEvent::live, EventPools::DEFAULT_POOL_SIZE - 1);
   bus.Send<DummyEvent>();
   EXPECT_THAT(calls, ElementsAre("heard"));
 }

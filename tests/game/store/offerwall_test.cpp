@@ -8,6 +8,7 @@
 #include "engine/inject/container.h"
 #include "game/store/offerwall_manager.h"
 #include "support/test_game.h"
+#include "support/test_town.h"
 
 namespace qf::game {
 namespace {
@@ -202,6 +203,27 @@ TEST(OfferwallTest, FailuresOfTheWallAreRetriedAndASaleRunsInsideItsWindow) {
         R"([{"OfferwallStartTime":"13/17/2020 05:35:00 PM","OfferwallEndTime":"1/1/2021 1:00:00 AM"}])"}) {
     EXPECT_THROW((void)ParseOfferwallSales(bad), std::exception) << bad;
   }
+}
+
+using OfferwallButtonTest = TestTown;
+
+// The clock of a test game starts at 10:13:20 PM of 11/14/2023: this sale runs from before the start to about a
+// minute after it. Its badge, in place of the word over the button, goes with its end, though the list is not read
+// again.
+TEST_F(OfferwallButtonTest, ASaleShowsOnTheButtonUntilItsEnd) {
+  PublishSettings(R"({"offerwall_sale_bonus": 3, "offerwall_sales":
+    "[{\"OfferwallStartTime\":\"11/14/2023 09:00:00 PM\",\"OfferwallEndTime\":\"11/14/2023 10:14:30 PM\"}]"})");
+  game.Start();
+  game.Run("until node offerwallButton/sale");
+  EXPECT_FALSE(Shows("offerwallButton/title"));
+  EXPECT_TRUE(Shows("offerwall/saleRoom"));
+  EXPECT_THAT(TextAt("sale/badge/multiplier"), testing::HasSubstr("3"));
+  EXPECT_THAT(TextAt("sale/badge/timeLeft"), testing::MatchesRegex("([0-9]+m )?[0-9]+s"));
+
+  Wait(75);
+  EXPECT_FALSE(Shows("offerwallButton/sale"));
+  EXPECT_FALSE(Shows("offerwall/saleRoom"));
+  EXPECT_TRUE(Shows("offerwallButton/title"));
 }
 
 }  // namespace
