@@ -8,6 +8,7 @@
 #include "game/services/assets/asset_manager.h"
 #include "game/services/assets_fixture.h"
 #include "game/services/bundles/loaded_asset_bundle.h"
+#include "game/services/bundles/request.h"
 #include "support/test_server.h"
 #include "support/zip_builder.h"
 
@@ -175,6 +176,33 @@ TEST_F(AssetBundleManagerTest, ThePackedBundlesNeedNoServer) {
   ASSERT_TRUE(DownloadMissing() && LoadAll());
   EXPECT_TRUE(sprite("Gachas/gacha_gold"));
   EXPECT_THAT(bundles().GetAssetBundleNames(AssetBundleSettings::Load(game->app).m_mainBundle), Not(IsEmpty()));
+}
+
+TEST(PackedRequest, GivesTheWholeFileOrFails) {
+  TempFolder packed;
+  const std::string large = std::string(3 << 20, 'x') + "end";
+  WriteFile(packed / "large", large);
+  WriteFile(packed / "empty", "");
+  create_directories(packed / "folder");
+  AssetsApp game;
+  game.settings.packedFolder = packed.path();
+  const struct {
+    std::string path;
+    std::optional<std::string> bytes;
+  } cases[] = {{"large", large}, {"empty", ""}, {"missing", {}}, {"folder", {}}, {"../large", {}}, {"/large", {}}};
+  for (const auto& [path, bytes] : cases) {
+    SCOPED_TRACE(path);
+    const auto request = Request::Get(game.app.container(), Format("jar:{0}", path));
+    ASSERT_TRUE(game.StepUntil([&] { return request->isDone(); }));
+    EXPECT_EQ(request->isSuccess(), bytes.has_value());
+    EXPECT_EQ(request->data(), bytes.value_or(""));
+    EXPECT_EQ(request->downloadedBytes(), std::ssize(bytes.value_or("")));
+    if (bytes) {
+      EXPECT_THAT(request->failMessage(), IsEmpty());
+    } else {
+      EXPECT_THAT(request->failMessage(), HasSubstr("Cannot read"));
+    }
+  }
 }
 
 TEST(LoadedAssetBundle, MarkedFoldersDisappear) {
