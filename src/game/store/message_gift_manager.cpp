@@ -69,7 +69,7 @@ void MessageGiftManager::OnMessagesReceived(const std::vector<veltrane::Message>
     // One granted here whose collect the back end did not keep: it is not offered again.
     if (std::ranges::find(granted, message.id) != granted.end()) continue;
     auto frame = TryBuildMessageFrame(message);
-    if (!frame || !CanBeGrantedHere(*frame)) continue;
+    if (!frame) continue;
     if (message.automaticDisplay && m_automaticDisplayIndex < 0)
       m_automaticDisplayIndex = static_cast<int>(m_frames.size());
     m_frames.push_back(std::move(*frame));
@@ -120,6 +120,7 @@ std::optional<MessageGiftFrame> MessageGiftManager::TryBuildMessageFrame(const v
       LogError("MessageGiftManager:TryBuildMessageFrame: {0} cannot be rolled: {1}", gift.giftableId, error.what());
     }
   }
+  if (!CanBeGrantedHere(frame)) return std::nullopt;
   return frame;
 }
 
@@ -162,7 +163,7 @@ void MessageGiftManager::ConfirmMessageCollected(int index) {
         if (frame != m_frames.end()) {
           frame->Granted = Grant(*frame);
           frame->Collected = true;
-        } else if (const auto built = TryBuildMessageFrame(message); built && CanBeGrantedHere(*built)) {
+        } else if (const auto built = TryBuildMessageFrame(message)) {
           (void)Grant(*built);
         }
         m_signalBus->Fire(OnMessageRequestResponseSignal{true});
@@ -192,7 +193,7 @@ void MessageGiftManager::ResumeCollect() {
   if (collects.size() != before) SetCollectsUnderWay(collects);
   for (const veltrane::Message& message : collects) {
     auto frame = TryBuildMessageFrame(message);
-    if (!frame || !CanBeGrantedHere(*frame)) continue;
+    if (!frame) continue;
     ++m_collecting;
     m_sdk->messages()
         .CollectPlayerMessages(m_lifetime, {message})

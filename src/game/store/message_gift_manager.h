@@ -119,6 +119,7 @@ class MessageGiftManager final : public Injectable,
   [[nodiscard]] bool IsInboxScreen(const UIScreen& screen) const override;
 
  private:
+  /// None for a letter whose gifts are not all of this content or cannot all be granted in it.
   [[nodiscard]] std::optional<MessageGiftFrame> TryBuildMessageFrame(const veltrane::Message& message) const;
   [[nodiscard]] bool BelongsToContent(const cranwork::IStaticData& data) const;
   /// Each reward among its gifts finds something to give in this content; the main game's trunk finds no cards in an
