@@ -4,6 +4,13 @@
 #include "engine/render/text.h"
 
 namespace qf {
+
+bool IsLayoutItem(const Node& node) {
+  const Placement centred;
+  return node.activeSelf() && !node.isDestroyed() && node.placement().anchorMin == centred.anchorMin &&
+         node.placement().anchorMax == centred.anchorMax && !LayoutSettingsOf(node).floating;
+}
+
 namespace {
 
 template <class T>
@@ -14,12 +21,6 @@ T* GetEnabled(const Node& node) {
 
 bool IsAnchoredApart(const Node& node, float Vec2::*axis) {
   return node.placement().anchorMin.*axis != node.placement().anchorMax.*axis;
-}
-
-bool IsItem(const Node& node) {
-  const Placement centred;
-  return node.activeSelf() && !node.isDestroyed() && node.placement().anchorMin == centred.anchorMin &&
-         node.placement().anchorMax == centred.anchorMax && !LayoutSettingsOf(node).floating;
 }
 
 /// The size of a picture that must keep its shape, scaled to the width or height that its node has of its own.
@@ -79,7 +80,7 @@ int LayOut(Node& node) {
   int count = 1;
   for (Node* child : node.children()) {
     if (!child->activeSelf() || (!layout && !resized && !child->needsLayout())) continue;
-    if (!layout || !IsItem(*child)) RunContained([&] { FitToContent(*child); });
+    if (!layout || !IsLayoutItem(*child)) RunContained([&] { FitToContent(*child); });
     count += LayOut(*child);
   }
   return count;
@@ -106,7 +107,7 @@ void LayoutItem::SetSettings(const Settings& settings) {
 std::vector<Node*> Layout::Items() const {
   std::vector<Node*> items;
   for (Node* child : node().children()) {
-    if (IsItem(*child)) items.push_back(child);
+    if (IsLayoutItem(*child)) items.push_back(child);
   }
   return items;
 }

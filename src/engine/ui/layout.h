@@ -74,6 +74,9 @@ class Layout : public Component {
 
 /// The node's `LayoutItem` settings, or the defaults.
 [[nodiscard]] const LayoutItem::Settings& LayoutSettingsOf(const Node& node);
+/// Whether a layout places the node among its parent's items: it is active, anchored at its parent's centre and not
+/// floating.
+[[nodiscard]] bool IsLayoutItem(const Node& node);
 /// Zero where the length is left to layout or to the anchors.
 [[nodiscard]] float OwnLength(const Node& node, float Vec2::*axis);
 /// False on an axis where the node has a size of its own, and for a picture that is not a nine-slice.

@@ -10,11 +10,8 @@ namespace {
 
 /// What a row places side by side, and so how many gaps it holds.
 int PlacedItems(const Node& row) {
-  const Placement centred;
-  return static_cast<int>(std::ranges::count_if(row.children(), [&](const Node* child) {
-    return child->activeSelf() && !child->isDestroyed() && child->placement().anchorMin == centred.anchorMin &&
-           child->placement().anchorMax == centred.anchorMax && !LayoutSettingsOf(*child).floating;
-  }));
+  return static_cast<int>(
+      std::ranges::count_if(row.children(), [](const Node* child) { return IsLayoutItem(*child); }));
 }
 
 }  // namespace
