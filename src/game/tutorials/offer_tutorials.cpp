@@ -34,7 +34,6 @@ namespace {
 /// Every lesson here takes its first step after this long.
 constexpr double kFirstStepDelay = 1;
 
-/// Lets the scenes that the lesson queues be told even where they are held back.
 /// In a crowded dock a button may wait beyond the view: it is brought to the middle, where the finger points.
 void BringIntoTheDocksView(const Node& button) {
   if (auto* dock = button.FindInParents<ScrollView>()) {
@@ -42,6 +41,7 @@ void BringIntoTheDocksView(const Node& button) {
   }
 }
 
+/// Lets the scenes that the lesson queues be told even where they are held back.
 void PermitPlotPoints(cranwork::IEventManager* events) {
   if (events) events->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
 }

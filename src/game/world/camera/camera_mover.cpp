@@ -67,12 +67,12 @@ void CameraMover::Follow(const Pointer& pointer) {
     if (grip->dragging) m_dragEnd = now - grip->lastTime < kRestSeconds;
     m_grips.erase(grip);
   } else if (pointer.dragging && pointer.delta != Vec2{}) {
-    // A list over the town, such as the dock, keeps the drag that it took.
-    if (!grip->dragging && app().input().IsDragTaken(pointer.id)) {
-      m_grips.erase(grip);
-      return;
-    }
     if (!grip->dragging) {
+      // A list over the town, such as the dock, keeps the drag that it took.
+      if (app().input().IsDragTaken(pointer.id)) {
+        m_grips.erase(grip);
+        return;
+      }
       *grip = {pointer.id, true, pointer.position.y, now};
       m_dragEnd = false;
       app().input().CancelPress(pointer.id);
