@@ -99,10 +99,7 @@ class PhoneScreens : public TestTown {
   /// The town where the player stands, then at both ends of its street.
   void LookAtTheTown(std::string_view stage) {
     // The player may have stopped on a screen of its own.
-    for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
-      game.Run("back");
-      Wait();
-    }
+    CloseScreens();
     Look(Format("{0}, the town", stage));
     for (int i = 0; i < 6; ++i) game.Run("drag 270 300 270 900");
     Look(Format("{0}, the town's top", stage));
@@ -155,11 +152,24 @@ class PhoneScreens : public TestTown {
   /// Rich enough to open any shop, as a stage begins and its shops wait to be bought, the player is shown the edge
   /// arrows towards those beyond the town's view. These looks are for the arrows: what else they meet, such as a
   /// floating reward come meanwhile, is looked at with the stage. The glow is taken back afterwards.
-  void LookAtTheEdgeArrows(std::string_view stage) {
+  /// The back key, until the player stands in the town.
+  void CloseScreens() {
     for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
       game.Run("back");
       Wait();
     }
+  }
+
+  /// At the fifth stage, with two offers running beside what the dock holds already.
+  void CrowdTheDockAtStageFive() {
+    game.Run("play stage 5");
+    CloseScreens();
+    for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
+    Wait(2);
+  }
+
+  void LookAtTheEdgeArrows(std::string_view stage) {
+    CloseScreens();
     const std::size_t before = faults.size();
     const double glow = currencies().GetCurrencyAmount("idle_currency");
     currencies().AddCurrencyAmount("idle_currency", 1e15);
@@ -371,11 +381,7 @@ TEST_F(PhoneScreens, AnEventsFirstLessonKeepsItsTownOnItsFirstView) {
 TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   OfferAnEditionOfTheBackEnd();
   game.Start();
-  game.Run("play stage 5");
-  for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
-    game.Run("back");
-    Wait();
-  }
+  CrowdTheDockAtStageFive();
   const Rect screen = game.app().renderer().screenRect();
   // The dock's controls that stand wholly on the screen.
   const auto whole = [&] {
@@ -389,8 +395,6 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
     }
     return shown;
   };
-  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
-  Wait(2);
   Look("stage 5, a crowded dock");
   EXPECT_THAT(whole(), testing::IsSupersetOf({"storeBalloon", "buyMax", "eventBalloon_event_local",
                                               "eventBalloon_event_001", "offerwallButton",
@@ -423,13 +427,7 @@ TEST_F(PhoneScreens, AnOfferwallSaleKeepsItsBadgeWithinItsButtonsSlotOfTheDock) 
   game.Start();
   game.Run("play 60");
   LookAtTheSale("stage 1, a sale");
-  game.Run("play stage 5");
-  for (int i = 0; i < 3 && screens().AnyScreenShown(); ++i) {
-    game.Run("back");
-    Wait();
-  }
-  for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
-  Wait(2);
+  CrowdTheDockAtStageFive();
   LookAtTheSale("stage 5, a sale in a crowded dock");
   ExpectNoFaults();
 }
