@@ -1,10 +1,13 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -96,6 +99,35 @@ std::optional<std::string> ReadFile(const Path& path, Links links) {
     bytes.append(buffer, count);
   }
   return bytes;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : m_bytes(std::exchange(other.m_bytes, {})) {}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  std::swap(m_bytes, other.m_bytes);
+  return *this;
+}
+
+MappedFile::~MappedFile() {
+  if (!m_bytes.empty()) ::munmap(const_cast<char*>(m_bytes.data()), m_bytes.size());
+}
+
+std::optional<MappedFile> MapFile(const Path& path) {
+  const OpenFile file(path, O_RDONLY);
+  if (!file.isOpen()) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    throw FileError("read", path, errno);
+  }
+  struct stat status {};
+  if (::fstat(file.descriptor(), &status) != 0) throw FileError("read", path, errno);
+  if (!S_ISREG(status.st_mode)) throw FileError("read", path, EISDIR);
+  MappedFile mapped;
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size == 0) return mapped;
+  void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.descriptor(), 0);
+  if (bytes == MAP_FAILED) throw FileError("read", path, errno);
+  mapped.m_bytes = {static_cast<const char*>(bytes), size};
+  return mapped;
 }
 
 void WriteFile(const Path& path, std::string_view bytes, Flush flush) { Write(path, bytes, flush, O_TRUNC); }

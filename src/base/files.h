@@ -43,6 +43,26 @@ enum class Links { Follow, Refuse };
 /// for a link that is refused.
 [[nodiscard]] std::optional<std::string> ReadFile(const Path& path, Links links = Links::Follow);
 
+/// A file's bytes mapped for reading, whose pages go back to the system when it ends. Only for a file that nothing
+/// shortens meanwhile, such as the game's own packed content: reading past a cut end stops the program.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  MappedFile(MappedFile&& other) noexcept;
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  ~MappedFile();
+
+  [[nodiscard]] std::string_view bytes() const { return m_bytes; }
+
+ private:
+  friend std::optional<MappedFile> MapFile(const Path& path);
+
+  std::string_view m_bytes;
+};
+
+/// As `ReadFile`, mapped: none when the file does not exist. Its bytes are read in at once, on the calling thread.
+[[nodiscard]] std::optional<MappedFile> MapFile(const Path& path);
+
 /// Whether a write must also survive a power cut. Flushing costs milliseconds; a cache can do without.
 /// `FileOnly` flushes the bytes and leaves the folder's entries to a `FlushFolder` that follows.
 enum class Flush { No, FileOnly, Yes };

@@ -1,13 +1,6 @@
 #include "game/services/bundles/request.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <optional>
-#include <utility>
 
 #include "base/format.h"
 #include "engine/application.h"
@@ -57,58 +50,14 @@ class QuickwireRequest final : public Request {
   Lifetime m_lifetime;
 };
 
-/// A packed file mapped for reading. A bundle of many megabytes is read whole only to be checked and stored: copied
-/// onto the heap of a worker, it would stay resident in that thread's arena once freed, where a mapping's pages go
-/// back when the request ends. The packed folder is the game's own, and nothing writes it while the game runs.
-class MappedFile {
- public:
-  /// None when there is no such file. Throws `FileError`. Reads the bytes in at once, on the calling thread.
-  static std::optional<MappedFile> Open(const Path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-      if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-      throw FileError("read", path, errno);
-    }
-    MappedFile file;
-    struct stat status {};
-    int error = ::fstat(descriptor, &status) != 0 ? errno : 0;
-    if (error == 0 && !S_ISREG(status.st_mode)) error = EISDIR;
-    const auto size = static_cast<std::size_t>(status.st_size);
-    if (error == 0 && size > 0) {
-      void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
-      if (bytes == MAP_FAILED) {
-        error = errno;
-      } else {
-        file.m_bytes = {static_cast<const char*>(bytes), size};
-      }
-    }
-    ::close(descriptor);
-    if (error != 0) throw FileError("read", path, error);
-    return file;
-  }
-
-  MappedFile() = default;
-  MappedFile(MappedFile&& other) noexcept : m_bytes(std::exchange(other.m_bytes, {})) {}
-  MappedFile& operator=(MappedFile&& other) noexcept {
-    std::swap(m_bytes, other.m_bytes);
-    return *this;
-  }
-  ~MappedFile() {
-    if (!m_bytes.empty()) ::munmap(const_cast<char*>(m_bytes.data()), m_bytes.size());
-  }
-
-  [[nodiscard]] std::string_view bytes() const { return m_bytes; }
-
- private:
-  std::string_view m_bytes;
-};
-
-/// Reads a packed file on a worker.
+/// Reads a packed file on a worker. A bundle of many megabytes is read whole only to be checked and stored: copied onto
+/// the heap of a worker, it would stay resident in that thread's arena once freed, so it is mapped instead. The packed
+/// folder is the game's own, and nothing writes it while the game runs.
 class VessaRequest final : public Request {
  public:
   VessaRequest(Workers& workers, const Path& packedFolder, std::string path) {
     const auto read = [file = m_file, packedFolder, path = std::move(path)](TaskControl&) {
-      auto mapped = IsSafeRelativePath(path) ? MappedFile::Open(packedFolder / path) : std::nullopt;
+      auto mapped = IsSafeRelativePath(path) ? MapFile(packedFolder / path) : std::nullopt;
       if (!mapped) throw FileError("read", path, ENOENT);
       *file = std::move(*mapped);
     };
