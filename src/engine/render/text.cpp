@@ -1,6 +1,7 @@
 #include "engine/render/text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/utf8.h"
 #include "engine/render/painter.h"
@@ -90,8 +91,16 @@ std::size_t Text::CaretOffsetAt(Vec2 point) const {
   const TextLayout& layout = Arranged();
   const Line* line = &layout.lines().front();
   while (line != &layout.lines().back() && point.y < layout.BoxOf(*line, line->begin, line->end).min.y) ++line;
+  // The nearest caret, which in a line that reads both ways is not always the next one along.
   std::size_t index = line->begin;
-  while (index < line->end && point.x > layout.BoxOf(*line, index, index + 1).center().x) ++index;
+  float nearest = std::abs(layout.CaretAt(*line, index).x - point.x);
+  for (std::size_t i = line->begin + 1; i <= line->end; ++i) {
+    const float distance = std::abs(layout.CaretAt(*line, i).x - point.x);
+    if (distance < nearest) {
+      nearest = distance;
+      index = i;
+    }
+  }
   return index < layout.characters().size() ? layout.characters()[index].offset : m_text.size();
 }
 
@@ -120,7 +129,7 @@ void Text::Draw(Painter& painter) const {
     ForEachShown(layout, painter, count, [&](const Character& c, Vec2 pen) {
       // Fading faster than the letters keeps it from showing through them.
       const float opacity = colorOf(c).a;
-      if (!c.icon) painter.Glyph(c.face, c.code, pen + shift, tint.WithAlpha(tint.a * opacity * opacity));
+      if (!c.icon) painter.Glyph(c.face, c.glyph, pen + shift, tint.WithAlpha(tint.a * opacity * opacity));
     });
   };
   if (m_effects.shadow != Vec2{})
@@ -132,7 +141,7 @@ void Text::Draw(Painter& painter) const {
   ForEachShown(layout, painter, count, [&](const Character& c, Vec2 pen) {
     decorated = decorated || c.icon || c.underlined;
     if (!c.icon)
-      painter.Glyph(c.face, c.code, pen, c.face == Face::Emoji ? Color().WithAlpha(colorOf(c).a) : colorOf(c));
+      painter.Glyph(c.face, c.glyph, pen, c.face == Face::Emoji ? Color().WithAlpha(colorOf(c).a) : colorOf(c));
   });
   if (!decorated) return;
 

@@ -1,6 +1,9 @@
 #include "engine/render/text_layout.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "base/log.h"
 #include "base/numeric.h"
@@ -30,10 +33,17 @@ std::optional<Color> TagColor(std::string_view value) {
   return Color::Parse(value);
 }
 
-/// Control characters, joiners and variation selectors.
+/// Control characters, joiners, direction marks and embeddings, variation selectors, and what joining leaves of
+/// the second character of a ligature.
 bool IsInvisible(char32_t code) {
-  return code < ' ' || (code >= 0x200B && code <= 0x200F) || (code >= 0xFE00 && code <= 0xFE0F);
+  return code < ' ' || (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2060 && code <= 0x206F) || (code >= 0xFE00 && code <= 0xFE0F) || code == 0xFEFF;
 }
+
+/// No script below Hebrew reads from right to left, and no mark that changes direction lies there.
+constexpr char32_t kFirstRightToLeft = 0x0590;
+
+bool IsOdd(std::uint8_t level) { return level % 2 == 1; }
 
 Face FaceOf(Font font, bool bold) {
   if (font == Font::Speech) return bold ? Face::SpeechBold : Face::Speech;
@@ -57,7 +67,7 @@ void TextLayout::Shape(std::string_view text, const TextFormat& format) {
     Fonts& fonts = m_app.renderer().fonts();
     m_capHeight = fonts.CapHeight(FaceOf(format.font, false));
     const auto [face, advance] = fonts.Measure(FaceOf(format.font, false), U'…');
-    m_ellipsis = {.code = U'…', .face = face, .advance = advance};
+    m_ellipsis = {.code = U'…', .glyph = U'…', .face = face, .advance = advance};
   }
   m_format = format;
   m_characters.clear();
@@ -77,6 +87,9 @@ void TextLayout::Shape(std::string_view text, const TextFormat& format) {
     const char32_t code = NextCodePoint(text, next);
     Append(code == '\t' ? ' ' : code, offset, markup);
   }
+  // Directions come first, since they decide which form of a letter is measured.
+  ResolveDirections();
+  Place();
 }
 
 bool TextLayout::ApplyTag(std::string_view tag, std::size_t offset, Markup& markup) {
@@ -115,23 +128,77 @@ bool TextLayout::ApplyTag(std::string_view tag, std::size_t offset, Markup& mark
 }
 
 void TextLayout::Append(char32_t code, std::size_t offset, const Markup& markup, SpriteRef icon) {
-  Character added{.code = code, .underlined = markup.underlined, .offset = offset, .link = markup.link};
+  Character added{.code = code,
+                  .glyph = code,
+                  .face = FaceOf(m_format.font, markup.bold),
+                  .underlined = markup.underlined,
+                  .offset = offset,
+                  .link = markup.link};
   if (!markup.colors.empty()) added.color = markup.colors.back();
-  const Character* last = m_characters.empty() ? nullptr : &m_characters.back();
-  if (last) added.x = last->x + last->advance;
-
   if (icon) {
     added.advance = kIconHeight * icon->size().x / icon->size().y;
     added.icon = std::move(icon);
-  } else if (!IsInvisible(code)) {
-    Fonts& fonts = m_app.renderer().fonts();
-    const auto [face, advance] = fonts.Measure(FaceOf(m_format.font, markup.bold), code);
-    added.face = face;
-    added.advance = advance;
-    if (last && last->face == face && last->advance > 0 && !last->icon)
-      added.x += fonts.Kerning(face, last->code, code);
   }
   m_characters.push_back(std::move(added));
+}
+
+void TextLayout::ResolveDirections() {
+  m_bidirectional = std::ranges::any_of(m_characters, [](const Character& c) { return c.code >= kFirstRightToLeft; });
+  if (!m_bidirectional) return;
+
+  std::vector<FriBidiChar> codes;
+  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiBracketType> brackets;
+  std::vector<FriBidiLevel> levels;
+  std::vector<FriBidiArabicProp> joining;
+  for (std::size_t begin = 0; begin < m_characters.size();) {
+    std::size_t end = begin;
+    while (end < m_characters.size() && m_characters[end].code != '\n') ++end;
+    const auto length = static_cast<FriBidiStrIndex>(end - begin);
+    codes.resize(end - begin);
+    for (std::size_t i = begin; i < end; ++i) codes[i - begin] = m_characters[i].code;
+    types.resize(codes.size());
+    brackets.resize(codes.size());
+    levels.resize(codes.size());
+    joining.resize(codes.size());
+
+    fribidi_get_bidi_types(codes.data(), length, types.data());
+    fribidi_get_bracket_types(codes.data(), length, types.data(), brackets.data());
+    // The first letter that has a direction gives the paragraph its own.
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (length > 0 &&
+        fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) != 0) {
+      fribidi_get_joining_types(codes.data(), length, joining.data());
+      fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
+      fribidi_shape(FRIBIDI_FLAG_SHAPE_MIRRORING | FRIBIDI_FLAGS_ARABIC, levels.data(), length, joining.data(),
+                    codes.data());
+      const auto paragraphLevel = static_cast<std::uint8_t>(FRIBIDI_DIR_TO_LEVEL(direction));
+      for (std::size_t i = begin; i < end; ++i) {
+        Character& c = m_characters[i];
+        if (!c.icon) c.glyph = codes[i - begin];
+        c.level = static_cast<std::uint8_t>(levels[i - begin]);
+        c.paragraphLevel = paragraphLevel;
+      }
+    }
+    begin = end + 1;
+  }
+}
+
+void TextLayout::Place() {
+  Fonts& fonts = m_app.renderer().fonts();
+  const Character* last = nullptr;
+  for (Character& c : m_characters) {
+    if (last) c.x = last->x + last->advance;
+    if (!c.icon && !IsInvisible(c.glyph)) {
+      const auto [face, advance] = fonts.Measure(c.face, c.glyph);
+      c.face = face;
+      c.advance = advance;
+      // Only pairs that are seen in the order in which they are stored are kerned.
+      if (last && last->face == face && last->advance > 0 && !last->icon && !IsOdd(last->level) && !IsOdd(c.level))
+        c.x += fonts.Kerning(face, last->glyph, c.glyph);
+    }
+    last = &c;
+  }
 }
 
 float TextLayout::Width(std::size_t begin, std::size_t end) const {
@@ -192,6 +259,7 @@ void TextLayout::Arrange(const Rect& rect) {
         m_lines.size() > std::max<std::size_t>(LinesThatFit(room.y), 1) || std::ranges::any_of(m_lines, tooWide);
   }
   if (ellipsis()) CutOff(room);
+  OrderLines();
   Align(rect);
 }
 
@@ -231,14 +299,95 @@ void TextLayout::Align(const Rect& rect) {
   }
 }
 
+void TextLayout::OrderLines() {
+  std::vector<FriBidiChar> codes;
+  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiLevel> levels;
+  std::vector<FriBidiStrIndex> seen;
+  for (Line& line : m_lines) {
+    const float cut = ellipsis() && &line == &m_lines.back() ? m_ellipsis.advance : 0;
+    line.rightToLeft = line.begin < m_characters.size() && IsOdd(m_characters[line.begin].paragraphLevel);
+    // The ellipsis stands where the line ends: on the left of one that reads from the right.
+    const float start = line.rightToLeft ? cut : 0;
+    const auto mixed = [&] {
+      return std::any_of(m_characters.begin() + static_cast<std::ptrdiff_t>(line.begin),
+                         m_characters.begin() + static_cast<std::ptrdiff_t>(line.end),
+                         [](const Character& c) { return IsOdd(c.level); });
+    };
+    if (!m_bidirectional || !mixed()) {
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        m_characters[i].lineX = start + m_characters[i].x - m_characters[line.begin].x;
+      }
+      continue;
+    }
+
+    const std::size_t count = line.end - line.begin;
+    codes.resize(count);
+    types.resize(count);
+    levels.resize(count);
+    seen.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      codes[i] = m_characters[line.begin + i].code;
+      levels[i] = static_cast<FriBidiLevel>(m_characters[line.begin + i].level);
+      seen[i] = static_cast<FriBidiStrIndex>(i);
+    }
+    const auto length = static_cast<FriBidiStrIndex>(count);
+    fribidi_get_bidi_types(codes.data(), length, types.data());
+    if (fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types.data(), length, 0,
+                             line.rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR, levels.data(), nullptr,
+                             seen.data()) == 0) {
+      // Left as it is stored, which is still readable from the left.
+      for (std::size_t i = 0; i < count; ++i) seen[i] = static_cast<FriBidiStrIndex>(i);
+    }
+
+    // Neighbours in storage keep the room between them that kerning gave; any others simply follow each other.
+    float x = start;
+    const Character* previous = nullptr;
+    for (std::size_t at = 0; at < count; ++at) {
+      Character& c = m_characters[line.begin + static_cast<std::size_t>(seen[at])];
+      if (previous) x += at > 0 && seen[at] == seen[at - 1] + 1 ? c.x - previous->x : previous->advance;
+      c.lineX = x;
+      previous = &c;
+    }
+    line.width = (previous ? x + previous->advance : start) + (line.rightToLeft ? 0 : cut);
+  }
+}
+
 Vec2 TextLayout::PenAt(const Line& line, std::size_t index) const {
-  const float x = index < line.end ? m_characters[index].x - m_characters[line.begin].x : Width(line.begin, line.end);
+  float x = 0;
+  if (index < line.end) {
+    x = m_characters[index].lineX;
+  } else if (!line.rightToLeft) {
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      x = std::max(x, m_characters[i].lineX + m_characters[i].advance);
+    }
+  }
+  return {line.origin.x + x * m_fontSize, line.origin.y};
+}
+
+Vec2 TextLayout::CaretAt(const Line& line, std::size_t index) const {
+  if (line.end == line.begin) return PenAt(line, index);
+  const bool after = index >= line.end;
+  const Character& c = m_characters[after ? line.end - 1 : index];
+  // A caret before a character stands on the side from which it is read, and one after the last on the other.
+  const float x = IsOdd(c.level) != after ? c.lineX + c.advance : c.lineX;
   return {line.origin.x + x * m_fontSize, line.origin.y};
 }
 
 Rect TextLayout::BoxOf(const Line& line, std::size_t begin, std::size_t end) const {
   const float below = (m_format.lineSpacing - m_capHeight) / 2 * m_fontSize;
-  return {PenAt(line, begin) - Vec2{0, below}, PenAt(line, end) + Vec2{0, m_format.lineSpacing * m_fontSize - below}};
+  float left = CaretAt(line, begin).x;
+  float right = left;
+  if (begin < end) {
+    left = kUnlimited;
+    right = -kUnlimited;
+    for (std::size_t i = begin; i < end; ++i) {
+      const float x = line.origin.x + m_characters[i].lineX * m_fontSize;
+      left = std::min(left, x);
+      right = std::max(right, x + m_characters[i].advance * m_fontSize);
+    }
+  }
+  return {{left, line.origin.y - below}, {right, line.origin.y + m_format.lineSpacing * m_fontSize - below}};
 }
 
 }  // namespace qf

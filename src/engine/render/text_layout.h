@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 namespace qf {
 
 /// Where the characters of a text go. Shaping depends on the text alone; arranging fits the result into a rectangle.
+/// Characters stay in the order in which they are stored; a line that holds right-to-left runs places each character
+/// where it is seen, so that Hebrew and Arabic read from the right.
 class TextLayout {
  public:
   /// Lengths are in font sizes.
   struct Character {
     char32_t code = 0;
+    /// What is drawn for it: the code, or the mirrored or joined form that its direction and neighbours ask for.
+    char32_t glyph = 0;
     Face face = Face::Regular;
     bool underlined = false;
     /// Where it begins if the whole text is one line.
@@ -27,6 +32,12 @@ class TextLayout {
     std::optional<int> link;
     /// Stands in for a glyph.
     SpriteRef icon;
+    /// Its bidirectional embedding level: odd where it reads from right to left.
+    std::uint8_t level = 0;
+    /// That of its paragraph.
+    std::uint8_t paragraphLevel = 0;
+    /// From the start of its line to its left edge, as the line is seen.
+    float lineX = 0;
   };
 
   struct Line {
@@ -36,6 +47,8 @@ class TextLayout {
     float width = 0;
     /// The pen at its start, in the rectangle's space.
     Vec2 origin;
+    /// Its paragraph reads from right to left, so that a cut-off line ends on the left.
+    bool rightToLeft = false;
   };
 
   /// How high an icon is, in font sizes.
@@ -60,9 +73,11 @@ class TextLayout {
   /// Around all lines.
   [[nodiscard]] const Rect& bounds() const { return m_bounds; }
 
-  /// The pen before a character of the line, or at the line's end.
+  /// Where a character of the line is drawn from, at its left edge; at the line's end, where the ellipsis goes.
   [[nodiscard]] Vec2 PenAt(const Line& line, std::size_t index) const;
-  /// From one such pen to another, and as high as the line.
+  /// The caret before a character of the line, on the side from which it is read; at the line's end, after its last.
+  [[nodiscard]] Vec2 CaretAt(const Line& line, std::size_t index) const;
+  /// Around the characters from `begin` to `end`, as high as the line; for none, the caret at `begin`.
   [[nodiscard]] Rect BoxOf(const Line& line, std::size_t begin, std::size_t end) const;
 
  private:
@@ -70,6 +85,12 @@ class TextLayout {
 
   [[nodiscard]] bool ApplyTag(std::string_view tag, std::size_t offset, Markup& markup);
   void Append(char32_t code, std::size_t offset, const Markup& markup, SpriteRef icon = nullptr);
+  /// Resolves each paragraph's directions, and mirrors and joins the characters that they ask for.
+  void ResolveDirections();
+  /// Measures and kerns, in stored order.
+  void Place();
+  /// Places each line's characters in the order in which they are seen.
+  void OrderLines();
   [[nodiscard]] float Width(std::size_t begin, std::size_t end) const;
   /// Answers false when a line is too wide or a word had to be split.
   bool BreakLines(float width, std::vector<Line>& lines) const;
@@ -84,6 +105,8 @@ class TextLayout {
   std::vector<Character> m_characters;
   std::vector<std::string> m_links;
   Character m_ellipsis;
+  /// Some characters read from right to left.
+  bool m_bidirectional = false;
 
   std::optional<Rect> m_rect;
   std::vector<Line> m_lines;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/text_layout.h"
 #include "support/test_app.h"
 
 namespace qf {
@@ -18,6 +19,18 @@ class TextTest : public testing::Test, protected TestApp {
   }
 
   float WidthOf(std::string_view text) { return Label(text).PreferredSize().x; }
+
+  /// The glyphs of a one-line text from left to right, as they are seen.
+  std::u32string Seen(std::string_view text, const TextFormat& format = {}) {
+    TextLayout layout(app);
+    layout.Shape(text, format);
+    layout.Arrange({{-1000, -100}, {1000, 100}});
+    std::vector<TextLayout::Character> seen(layout.characters().begin(), layout.characters().end());
+    std::ranges::stable_sort(seen, {}, &TextLayout::Character::lineX);
+    std::u32string glyphs;
+    for (const auto& c : seen) glyphs += c.glyph;
+    return glyphs;
+  }
 };
 
 TEST_F(TextTest, TagsAreNotCharactersButAnythingElseIs) {
@@ -70,6 +83,34 @@ TEST_F(TextTest, FindsLinksAndCarets) {
     EXPECT_EQ(typed.CaretOffsetAt(typed.CaretRect(offset).center()), offset);
   }
   EXPECT_EQ(Label("", {400, 200}, {.align = TextAlign::Left}).CaretRect(0).min.x, -200);
+}
+
+TEST_F(TextTest, ReadsEachRunInItsOwnDirection) {
+  // The first letter with a direction sets the paragraph's, numbers read from the left, brackets mirror.
+  EXPECT_EQ(Seen("abc שלום def"), U"abc םולש def");
+  EXPECT_EQ(Seen("שלום abc!"), U"!abc םולש");
+  EXPECT_EQ(Seen("(שלום) 12"), U"12 (םולש)");
+  EXPECT_EQ(Seen("Quillfens"), U"Quillfens");
+  // Arabic letters join: initial meem, final reh, initial hah, medial beh, final alef, read from the right.
+  EXPECT_EQ(Seen("مرحبا"), U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3");
+
+  // What is stored, and what is typed, keeps its order.
+  const Text& name = Label("שלום", {400, 100}, {.align = TextAlign::Left, .rich = false});
+  EXPECT_EQ(name.PlainText(), "שלום");
+  const Rect first = name.CaretRect(0);
+  const Rect last = name.CaretRect(std::string_view("שלום").size());
+  EXPECT_GT(first.min.x, last.min.x);
+  EXPECT_EQ(name.CaretOffsetAt(first.center()), 0u);
+  EXPECT_EQ(name.CaretOffsetAt(last.center()), std::string_view("שלום").size());
+
+  // Cut off, a right-to-left line ends on the left, where its ellipsis goes.
+  TextLayout cut(app);
+  cut.Shape("שלום עולם ומלואו", {.minFontSize = 40, .wrap = false, .ellipsis = true});
+  cut.Arrange({{0, 0}, {200, 50}});
+  ASSERT_NE(cut.ellipsis(), nullptr);
+  const auto& line = cut.lines().back();
+  EXPECT_EQ(cut.PenAt(line, line.end).x, line.origin.x);
+  for (std::size_t i = line.begin; i < line.end; ++i) EXPECT_GE(cut.characters()[i].lineX, cut.ellipsis()->advance);
 }
 
 }  // namespace
