@@ -178,7 +178,7 @@ void PlotPointSpeechBubbleActor::Describe(Fields& f) {
   f("_body", _body);
 }
 
-Vec2 PlotPointSpeechBubbleActor::GetPosition() const { return _body->worldPosition() + Vec2{0, _body->size().y / 2}; }
+Vec2 PlotPointSpeechBubbleActor::GetPosition() const { return _body->worldPosition(); }
 
 Vec2 PlotPointSpeechBubbleActor::GetDimensions() const { return _body->size(); }
 

@@ -161,7 +161,7 @@ class PlotPointTextActor : public PlotPointBaseActor {
 class PlotPointSpeechBubbleActor final : public PlotPointTextActor {
  public:
   void Describe(Fields& f) override;
-  /// The middle of the body's upper edge.
+  /// The middle of its body, where its words are.
   [[nodiscard]] Vec2 GetPosition() const override;
   [[nodiscard]] Vec2 GetDimensions() const override;
 

@@ -10,7 +10,7 @@
 namespace qf::cranwork {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ContextType>, 13> kNames{{
+constexpr std::array<std::pair<std::string_view, ContextType>, 14> kNames{{
     {"NoSequence", ContextType::NoSequence},
     {"Edit", ContextType::Edit},
     {"Play", ContextType::Play},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<std::string_view, ContextType>, 13> kNames{{
     {"EditLayerDialog", ContextType::EditLayerDialog},
     {"AddActionDialog", ContextType::AddActionDialog},
     {"DeleteSequenceDialog", ContextType::DeleteSequenceDialog},
+    {"EditTextDialog", ContextType::EditTextDialog},
 }};
 
 }  // namespace

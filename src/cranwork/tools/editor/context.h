@@ -30,6 +30,8 @@ enum class ContextType : std::int32_t {
   EditLayerDialog = 16777216,
   AddActionDialog = 33554432,
   DeleteSequenceDialog = 67108864,
+  /// The editor's own: the words of a text or a bubble, and a text's size.
+  EditTextDialog = 134217728,
 };
 
 [[nodiscard]] constexpr ContextType operator|(ContextType a, ContextType b) {

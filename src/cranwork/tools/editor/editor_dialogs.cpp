@@ -66,11 +66,13 @@ void AddActionDialog::HandleConfirmClick() {
 void LoadSequenceDialog::Describe(Fields& f) {
   BasicDialog::Describe(f);
   f("_sequenceDropdown", _sequenceDropdown);
+  f("_warning", _warning);
 }
 
 void LoadSequenceDialog::Toggle(bool active) {
   BasicDialog::Toggle(active);
   if (!active) return;
+  if (_warning) _warning->node().SetActive(false);
   _sequences = _editor->dataProvider().GetAllData<PlotPointSequenceData>();
   std::vector<std::string> ids;
   for (const auto& sequence : _sequences) ids.emplace_back(sequence->id());
@@ -81,7 +83,18 @@ void LoadSequenceDialog::Toggle(bool active) {
 void LoadSequenceDialog::HandleConfirmClick() {
   const int chosen = _sequenceDropdown->value();
   if (chosen < 0 || chosen >= static_cast<int>(_sequences.size())) return;
-  _editor->LoadSequence(*_sequences[static_cast<std::size_t>(chosen)], 0);
+  const PlotPointSequenceData& sequence = *_sequences[static_cast<std::size_t>(chosen)];
+  try {
+    // All its frames are looked up before anything changes, so a failure leaves the editor as it was.
+    _editor->LoadSequence(sequence, 0);
+  } catch (const std::exception& error) {
+    LogError("[LoadSequenceDialog] {0} cannot be opened: {1}", sequence.id(), error.what());
+    if (_warning) {
+      _warning->SetText(Format("{0} cannot be opened: {1}.", sequence.id(), error.what()));
+      _warning->node().SetActive(true);
+    }
+    return;
+  }
   CloseDialog();
 }
 
@@ -110,8 +123,7 @@ void DeleteSequenceDialog::HandleConfirmClick() {
   // The question takes the dialog's place: keeping the sequence brings the dialog back, cancelling leaves it.
   if (_dialog) _dialog->SetActive(false);
   _confirmationPopup->Initialize(
-      "Delete " + id + "?", "Its file and its place in its collection go from the story. This cannot be undone.",
-      [this, id] { Delete(id); },
+      "Delete " + id + "?", "Its file goes from the story. This cannot be undone.", [this, id] { Delete(id); },
       [this] {
         if (_dialog) _dialog->SetActive(true);
       },
@@ -189,6 +201,62 @@ void EditLayerDialog::HandleConfirmClick() {
   _editor->ChangeActor(*selected, [&](PlotPointBaseActorData& data) {
     data._layer = static_cast<PlotPointLayer>(layer);
     data._layerOffset = offset;
+  });
+  CloseDialog();
+}
+
+void EditTextDialog::Describe(Fields& f) {
+  BasicDialog::Describe(f);
+  f("_textInput", _textInput);
+  f("_sizeSlider", _sizeSlider);
+  f("_sizeText", _sizeText);
+  f("_sizeRow", _sizeRow);
+}
+
+void EditTextDialog::OnCreated() {
+  BasicDialog::OnCreated();
+  lifetime() += _sizeSlider->onValueChanged().Subscribe(
+      [this](float value) { _sizeText->SetText(ToText(static_cast<int>(std::lround(value)))); });
+  // The handle's button selects its actor as the dialog opens, in whichever order the two hear the click.
+  lifetime() += _editor->onActorSelected().Subscribe([this](PlotPointBaseActor&) { ShowSelected(); });
+}
+
+const PlotPointWordsActorData* EditTextDialog::SelectedWords() const {
+  const auto* selected = _editor->selectedActor();
+  if (!selected || !selected->node().isActive()) return nullptr;
+  return dynamic_cast<const PlotPointWordsActorData*>(selected->data());
+}
+
+void EditTextDialog::ShowSelected() {
+  const auto* words = SelectedWords();
+  _confirmButton->SetInteractable(words != nullptr);
+  if (!words) return;
+  _textInput->SetText(words->_text);
+  const auto* text = dynamic_cast<const PlotPointTextActorData*>(words);
+  if (_sizeRow) _sizeRow->SetActive(text != nullptr);
+  if (text) {
+    _sizeSlider->SetValueWithoutNotify(static_cast<float>(text->_fontSize));
+    _sizeText->SetText(ToText(text->_fontSize));
+  }
+}
+
+void EditTextDialog::Toggle(bool active) {
+  BasicDialog::Toggle(active);
+  if (active) ShowSelected();
+}
+
+void EditTextDialog::HandleConfirmClick() {
+  auto* selected = _editor->selectedActor();
+  if (!SelectedWords()) return;
+  const std::string words = _textInput->text();
+  const int size = static_cast<int>(std::lround(_sizeSlider->value()));
+  _editor->ChangeActor(*selected, [&](PlotPointBaseActorData& data) {
+    dynamic_cast<PlotPointWordsActorData&>(data)._text = words;
+    auto* text = dynamic_cast<PlotPointTextActorData*>(&data);
+    if (!text || size == text->_fontSize) return;
+    // The box grows with its letters, so that the words break where they did.
+    if (text->_fontSize > 0) text->_dimensions = text->_dimensions * (static_cast<float>(size) / text->_fontSize);
+    text->_fontSize = size;
   });
   CloseDialog();
 }

@@ -24,6 +24,7 @@ namespace qf::cranwork {
 
 class PlotPointBaseActor;
 class PlotPointEditor;
+struct PlotPointWordsActorData;
 
 class BasicDialog : public DialogContextReceiver {
  public:
@@ -65,6 +66,8 @@ class LoadSequenceDialog final : public BasicDialog {
   void HandleConfirmClick() override;
 
   Handle<Dropdown> _sequenceDropdown;
+  /// Why the chosen sequence could not be opened.
+  Handle<Text> _warning;
   std::vector<std::shared_ptr<PlotPointSequenceData>> _sequences;
 };
 
@@ -113,6 +116,27 @@ class EditLayerDialog final : public BasicDialog {
   Handle<Dropdown> _layerDropdown;
   Handle<Slider> _offsetSlider;
   Handle<TextInput> _offsetInput;
+};
+
+/// The words of the selected text or bubble, and the size of a text's letters, whose box grows with them; a bubble
+/// fits its words to its body.
+class EditTextDialog final : public BasicDialog {
+ public:
+  void Describe(Fields& f) override;
+  void Toggle(bool active) override;
+
+ private:
+  void OnCreated() override;
+  void HandleConfirmClick() override;
+  /// The selected actor's words, while it is on the stage.
+  [[nodiscard]] const PlotPointWordsActorData* SelectedWords() const;
+  void ShowSelected();
+
+  Handle<TextInput> _textInput;
+  Handle<Slider> _sizeSlider;
+  Handle<Text> _sizeText;
+  /// Hidden for a bubble.
+  Handle<Node> _sizeRow;
 };
 
 /// Saves the sequence on show under the id typed, to its file in the story's sources. An id that a saved sequence

@@ -73,6 +73,9 @@ void ActorHandle::Describe(Fields& f) {
   f("_deleteButton", _deleteButton);
   f("_editButton", _editButton);
   f("_layerButton", _layerButton);
+  f("_textButton", _textButton);
+  f("_selectedMark", _selectedMark);
+  f("_selectedTag", _selectedTag);
   f("_layerTextContainer", _layerTextContainer);
   f("_layerText", _layerText);
 }
@@ -81,6 +84,14 @@ void ActorHandle::OnCreated() {
   lifetime() += _deleteButton->onClick().Subscribe([this] { HandleDeleteClick(); });
   lifetime() += _editButton->onClick().Subscribe([this] { HandleEditClick(); });
   lifetime() += _layerButton->onClick().Subscribe([this] { HandleLayerClick(); });
+  if (_textButton) lifetime() += _textButton->onClick().Subscribe([this] { HandleEditClick(); });
+  if (_editor) lifetime() += _editor->onActorSelected().Subscribe([this](PlotPointBaseActor&) { ShowSelection(); });
+}
+
+void ActorHandle::ShowSelection() {
+  const bool selected = _actor && _editor && _editor->selectedActor() == _actor.get();
+  if (_selectedMark) _selectedMark->SetActive(selected);
+  if (_selectedTag) _selectedTag->SetActive(selected);
 }
 
 void ActorHandle::Set(PlotPointBaseActor* actor, int /*index*/) {
@@ -100,6 +111,10 @@ void ActorHandle::UpdatHandle() {
   node().SetSize({std::max(size.x, MIN_SIZE), std::max(size.y, MIN_SIZE)});
   if (_layerTextContainer) _layerTextContainer->SetActive(false);
   if (_layerText) _layerText->SetText(_actor->GetLayerText());
+  if (_textButton) {
+    _textButton->node().SetActive(dynamic_cast<const PlotPointWordsActorData*>(_actor->data()) != nullptr);
+  }
+  ShowSelection();
 }
 
 void ActorHandle::HandleDeleteClick() {

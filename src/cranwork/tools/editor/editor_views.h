@@ -120,12 +120,18 @@ class ActorHandle : public Component, public IDataView<PlotPointBaseActor*>, pub
 
  private:
   [[nodiscard]] Vec2 ActorLocal(const Pointer& pointer) const;
+  /// Marks the handle of the selected actor.
+  void ShowSelection();
 
   Handle<PlotPointBaseActor> _actor;
   Handle<PlotPointEditor> _editor;
   Handle<Button> _deleteButton;
   Handle<Button> _editButton;
   Handle<Button> _layerButton;
+  /// Shown for a text or a bubble: it selects the actor, whose words a dialog then changes.
+  Handle<Button> _textButton;
+  Handle<Node> _selectedMark;
+  Handle<Node> _selectedTag;
   Handle<Node> _layerTextContainer;
   Handle<Text> _layerText;
   Subscription _actorDataSet;

@@ -9,6 +9,7 @@
 #include "cranwork/testing/dummy_events.h"
 #include "cranwork/tools/editor/context.h"
 #include "cranwork/tools/editor/story_sources.h"
+#include "engine/render/canvas.h"
 
 namespace qf::cranwork {
 namespace {
@@ -132,6 +133,12 @@ std::vector<TemplateRef> PlotPointEditor::GetAllSceneryTemplates() const {
 void PlotPointEditor::SwapScenery(const TemplateRef& scenery) {
   if (auto* frame = currentFrame()) frame->SetScenery(scenery);
   ReloadSequence();
+  // Down one and back: the order is unchanged, but the canvases below are sorted again, the new scenery's with them.
+  if (auto* canvas = node().Get<Canvas>()) {
+    const int order = canvas->sortingOrder();
+    canvas->SetSortingOrder(order - 1);
+    canvas->SetSortingOrder(order);
+  }
 }
 
 void PlotPointEditor::AddActorRecord(std::shared_ptr<PlotPointBaseActorData> actor) {

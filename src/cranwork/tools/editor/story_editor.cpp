@@ -21,7 +21,7 @@ void AddEditorComponents(TypeRegistry<Component>& types) {
   types.Add<PlotPointEditor, FrameView, ActionView, ActorHandle, ActorHandleManager, CameraControl>();
   types.Add<ActionMenu, ActorMenu, SequenceMenu, SequencePanel, FramePanel, PlaybackPanel, ActionPanel>();
   types.Add<AddActionDialog, LoadSequenceDialog, DeleteSequenceDialog, SwapSceneryDialog, EditLayerDialog,
-            SaveSequenceDialog, ConfirmationPopup>();
+            EditTextDialog, SaveSequenceDialog, ConfirmationPopup>();
 }
 
 StoryEditor::StoryEditor(Application& app, const Path& storyFolder, const Path& templates)

@@ -14,9 +14,11 @@
 #include "cranwork/tools/editor/plot_point_editor.h"
 #include "engine/render/canvas.h"
 #include "engine/render/screen_space.h"
+#include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/filtered_text_input.h"
+#include "engine/ui/slider.h"
 #include "support/test_app.h"
 
 namespace qf::cranwork {
@@ -60,6 +62,14 @@ class StoryEditorTest : public testing::Test {
     choice.SetValue(static_cast<int>(at - choice.options().begin()));
   }
   PlotPointEditor& edit() const { return editor->editor(); }
+  /// The handle over the first actor whose record is a T.
+  template <class T>
+  ActorHandle& HandleOf() const {
+    for (auto* each : Find("handles").FindAllInChildren<ActorHandle>(Search::Active)) {
+      if (each->actor() && dynamic_cast<const T*>(each->actor()->data())) return *each;
+    }
+    throw Error("no handle");
+  }
   ContextType context() const { return edit().node().Get<ContextController>()->currentContext(); }
   const PlotPointFrameData& frame(int index) const {
     return dynamic_cast<const PlotPointFrameData&>(edit().controller().frame(index));
@@ -244,6 +254,72 @@ TEST_F(StoryEditorTest, SavesAndDeletesOnlyItsOwnFilesInsideTheStory) {
   Tap("deleteSequence");
   EXPECT_THAT(Find("deleteSequences").Get<Dropdown>()->options(), ElementsAre(DeleteSequenceDialog::NO_OPTIONS));
   EXPECT_FALSE(Find("deleteDialog/confirm").Get<Button>()->interactable());
+}
+
+TEST_F(StoryEditorTest, ShowsInTheWindowWhatItChoseAndWhatFailed) {
+  // A scene whose sequence names a frame that no file has cannot be opened, and the dialog says why.
+  auto broken = PlotPointSequenceData::Create();
+  broken->SetId("broken");
+  broken->AddFrame("broken.missing", 0);
+  edit().dataProvider().AddData(std::shared_ptr<PlotPointSequenceData>(std::move(broken)));
+  Tap("sequenceButton");
+  Tap("loadSequence");
+  EXPECT_FALSE(Find("loadDialog/loadWarning").activeSelf());
+  Choose("loadSequences", "broken");
+  Tap("loadDialog/confirm");
+  EXPECT_EQ(context(), ContextType::LoadSequenceDialog);
+  ASSERT_TRUE(Find("loadDialog/loadWarning").isActive());
+  EXPECT_THAT(Find("loadDialog/loadWarning").Get<Text>()->text(), testing::HasSubstr("broken.missing"));
+  EXPECT_EQ(edit().controller().sequence(), nullptr);
+  Choose("loadSequences", "lantern_walk");
+  Tap("loadDialog/confirm");
+  ASSERT_EQ(context(), ContextType::Edit);
+
+  // A new scenery sorts again, and leaves the editor's own order as it was.
+  const int order = edit().node().Get<Canvas>()->sortingOrder();
+  edit().SwapScenery(frame(2)._sceneryTemplate);
+  EXPECT_EQ(edit().node().Get<Canvas>()->sortingOrder(), order);
+
+  // A text's words and size are changed from its handle, which shows it selected.
+  Tap("actorsButton");
+  Tap("addText");
+  Tap("actorsButton");
+  Tap("addBubble");
+  // Out from over the text, which a new actor would cover.
+  edit().ChangeActor(*HandleOf<PlotPointSpeechBubbleActorData>().actor(), [](PlotPointBaseActorData& data) {
+    data._position = {0, 500};
+  });
+  ActorHandle& text = HandleOf<PlotPointTextActorData>();
+  ActorHandle& bubble = HandleOf<PlotPointSpeechBubbleActorData>();
+  EXPECT_FALSE(text.node().Find("selected")->activeSelf());
+  test.Tap(*bubble.node().Find("selectActor"));
+  EXPECT_TRUE(bubble.node().Find("selected")->isActive());
+  EXPECT_FALSE(text.node().Find("selected")->activeSelf());
+  test.Tap(*text.node().Find("editText"));
+  ASSERT_EQ(context(), ContextType::EditTextDialog);
+  EXPECT_TRUE(text.node().Find("selected")->isActive());
+  EXPECT_FALSE(bubble.node().Find("selected")->activeSelf());
+  EXPECT_EQ(Find("textDialog/words").Get<TextInput>()->text(), "Text");
+  EXPECT_TRUE(Find("textDialog/sizeRow").isActive());
+  Find("textDialog/words").Get<TextInput>()->SetText("Lanterns!");
+  Find("textDialog/size").Get<Slider>()->SetValue(64);
+  EXPECT_EQ(Find("textDialog/sizeText").Get<Text>()->text(), "64");
+  Tap("textDialog/confirm");
+  EXPECT_EQ(context(), ContextType::Edit);
+  ASSERT_EQ(frame(0)._textActorData.size(), 1u);
+  EXPECT_EQ(frame(0)._textActorData.front()->_text, "Lanterns!");
+  EXPECT_EQ(frame(0)._textActorData.front()->_fontSize, 64);
+  EXPECT_NEAR(frame(0)._textActorData.front()->_dimensions.x, 100.0f * 64 / 14, 0.01f);
+  // A bubble fits its words to its body, so it has no size to choose; its handle lies over that body.
+  test.Tap(*HandleOf<PlotPointSpeechBubbleActorData>().node().Find("editText"));
+  EXPECT_FALSE(Find("textDialog/sizeRow").activeSelf());
+  Tap("textDialog/cancel");
+  const ActorHandle& over = HandleOf<PlotPointSpeechBubbleActorData>();
+  const Rect body = ScreenRect(*over.actor()->node().Find("body"));
+  const Rect handle = ScreenRect(over.node());
+  EXPECT_NEAR(handle.center().x, body.center().x, 2);
+  EXPECT_NEAR(handle.center().y, body.center().y, 2);
+  EXPECT_NEAR(handle.size().y, body.size().y, 2);
 }
 
 }  // namespace
