@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/format.h"
 #include "base/log.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
@@ -415,6 +416,7 @@ void EventRewardScreen::Describe(Fields& f) {
   f("m_description", m_description);
   f("m_bonusContainer", m_bonusContainer);
   f("m_bonusCard", m_bonusCard);
+  f("m_bonusText", m_bonusText);
   f("m_particles", m_particles);
   f("m_nextMilestoneContainer", m_nextMilestoneContainer);
   f("m_nextMilestoneCard", m_nextMilestoneCard);
@@ -566,6 +568,10 @@ void EventRewardScreen::ShowMilestoneRewards() {
   m_description->SetText(c.Description);
   m_descriptionContainer->SetActive(!c.Description.empty());
   m_bonusContainer->SetActive(c.Description.empty());
+  // Each event has a currency of its own; one that names none has plain event acorns.
+  const std::string eventCurrency = m_i18n->GetOrDefault(Format("currency.{0}_soft_currency.name", c.Event().content),
+                                                         "screen.event_rewards.bonus_currency");
+  if (m_bonusText) m_bonusText->SetText(m_i18n->Get("screen.event_rewards.bonus", eventCurrency));
   CardViewData bonus;
   bonus.currency = m_currencies->GetCurrency(kSoftCurrency);
   bonus.amountWon = "x" + ToDisplayableStringFloor(c.SoftCurrencyBonusAmount);

@@ -216,6 +216,8 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   Handle<Text> m_description;
   Handle<Node> m_bonusContainer;
   Handle<CardView> m_bonusCard;
+  /// Names the event's own currency, which turns into the town's acorns.
+  Handle<Text> m_bonusText;
   Handle<Node> m_particles;
   Handle<Node> m_nextMilestoneContainer;
   Handle<CardView> m_nextMilestoneCard;

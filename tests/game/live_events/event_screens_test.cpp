@@ -10,6 +10,7 @@
 #include "cranwork/progression/event_settings.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "engine/application.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/text.h"
@@ -26,6 +27,7 @@
 #include "game/model/game_signals.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/device_prefs.h"
+#include "game/services/i18n.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
@@ -257,6 +259,13 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
             "x40")
       << "what the collect below pays";
   EXPECT_EQ(game.app().scenes().root().Find("bonusCard")->Get<CardView>()->data().amountWon, "x250");
+  EXPECT_EQ(TextAt("EventRewardScreen/bonusText"), "Your event acorns, turned into town acorns");
+  // An event that names its own currency says which.
+  Json texts = Json::Parse(game.app().assets().Read(I18N::kBuiltInTexts).value());
+  texts.Set("currency.event_fixture_soft_currency.name", "Glow Drops");
+  game.Resolve<I18N>().Deserialize(texts, texts);
+  OpenEvent();
+  EXPECT_EQ(TextAt("EventRewardScreen/bonusText"), "Your Glow Drops, turned into town acorns");
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
   EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
 
