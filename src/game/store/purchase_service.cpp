@@ -223,8 +223,10 @@ bool PurchaseService::IsSubscribed(std::string_view productId) const {
   const auto& persisted = m_state->subscriptionPersisted;
   const bool isPersisted = persisted && *persisted == product->definitionId;
   if (!isPersisted && !product->hasReceipt()) return false;
-  LogError("Has Receipt: {0}; Has subscription persistence: {1}; Product id: {2}", product->hasReceipt(),
-           persisted.value_or(""), productId);
+  // Shown on the console like an error, but not counted as one: every check of a member's adverts passes here, and an
+  // error line is a fault to the driver and the plays.
+  LogWarning("Has Receipt: {0}; Has subscription persistence: {1}; Product id: {2}", product->hasReceipt(),
+             persisted.value_or(""), productId);
   const vendors::SubscriptionInfo* info = GetSubscriptionInfo(product->definitionId);
   if (!info) return false;
   using enum vendors::SubscriptionInfo::Answer;
