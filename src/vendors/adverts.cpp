@@ -1,5 +1,7 @@
 #include "vendors/adverts.h"
 
+#include <algorithm>
+
 #include "base/format.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -8,6 +10,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "vendors/purchases.h"
 
 namespace qf::vendors {
 
@@ -84,10 +87,37 @@ void LocalAttribution::AdRevenue(const std::string& network, const std::string& 
   Store();
 }
 
+void LocalAttribution::InAppPurchase(const Product& product,
+                                     const std::vector<std::pair<std::string, std::string>>& attributes,
+                                     bool isRestored) {
+  LogInfo("[Attribution] In-app purchase {0} {1} {2}{3}{4}", product.definitionId, product.metadata.localizedPrice,
+          product.metadata.isoCurrencyCode, isRestored ? " (restored)" : "",
+          attributes.empty() ? "" : Format(", {0} attributes", attributes.size()));
+  if (isRestored) return;
+  ++m_purchases;
+  m_lastProductId = product.definitionId;
+  const auto found = std::ranges::find(m_purchaseRevenue, product.metadata.isoCurrencyCode,
+                                       &decltype(m_purchaseRevenue)::value_type::first);
+  if (found == m_purchaseRevenue.end()) {
+    m_purchaseRevenue.emplace_back(product.metadata.isoCurrencyCode, product.metadata.localizedPrice);
+  } else {
+    found->second += product.metadata.localizedPrice;
+  }
+  Store();
+}
+
 void LocalAttribution::Store() const {
-  const Json stored =
-      Json::Object{{"customUserId", m_userId}, {"adImpressions", m_impressions}, {"adRevenue", m_revenue}};
-  WriteFileAtomically(m_file, stored.Dump(), Flush::No);
+  Json::Object revenue;
+  for (const auto& [currency, amount] : m_purchaseRevenue) revenue.emplace_back(currency, amount);
+  const Json stored = Json::Object{
+      {"customUserId", m_userId},      {"adImpressions", m_impressions},     {"adRevenue", m_revenue},
+      {"inAppPurchases", m_purchases}, {"inAppRevenue", std::move(revenue)}, {"lastInAppProduct", m_lastProductId}};
+  // What attribution is told must not disturb the game.
+  try {
+    WriteFileAtomically(m_file, stored.Dump(), Flush::No);
+  } catch (const std::exception& error) {
+    LogWarning("[Attribution] Not kept: {0}", error.what());
+  }
 }
 
 }  // namespace qf::vendors

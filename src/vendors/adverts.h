@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/files.h"
 #include "base/lifetime.h"
@@ -15,6 +17,8 @@ class Node;
 }  // namespace qf
 
 namespace qf::vendors {
+
+struct Product;
 
 /// Why the network could not show an advert.
 struct AdvertError {
@@ -59,6 +63,9 @@ class IAttribution {
 
   virtual void SetCustomUserId(const std::string& id) = 0;
   virtual void AdRevenue(const std::string& network, const std::string& currency, double revenue) = 0;
+  /// A product bought in the store, at its price; a purchase restored is no new revenue.
+  virtual void InAppPurchase(const Product& product, const std::vector<std::pair<std::string, std::string>>& attributes,
+                             bool isRestored) = 0;
 };
 
 /// Shows our own short advert over whatever is on the screen, from the template "vendors/house_advert": a countdown,
@@ -109,6 +116,8 @@ class LocalAttribution final : public IAttribution {
 
   void SetCustomUserId(const std::string& id) override;
   void AdRevenue(const std::string& network, const std::string& currency, double revenue) override;
+  void InAppPurchase(const Product& product, const std::vector<std::pair<std::string, std::string>>& attributes,
+                     bool isRestored) override;
 
  private:
   void Store() const;
@@ -117,6 +126,10 @@ class LocalAttribution final : public IAttribution {
   std::string m_userId;
   double m_revenue = 0;
   int m_impressions = 0;
+  int m_purchases = 0;
+  /// By currency code, in the order first bought.
+  std::vector<std::pair<std::string, double>> m_purchaseRevenue;
+  std::string m_lastProductId;
 };
 
 }  // namespace qf::vendors

@@ -47,6 +47,21 @@ struct ScheduledNotice {
 
 enum class NotificationAuthorization { NotDetermined, Authorized, Denied };
 
+/// What a service of remote messages hands its handlers when it gives the device a registration token.
+struct TokenReceivedEventArgs {
+  std::string Token;
+};
+
+/// A remote message, as such a service hands it to its handlers.
+struct RemoteMessage {
+  /// The sender.
+  std::string From;
+};
+
+struct MessageReceivedEventArgs {
+  RemoteMessage Message;
+};
+
 /// The platform's local notifications: notices that it shows at their time while the game is away, and the one by
 /// which the player came back.
 class ILocalNotifications {

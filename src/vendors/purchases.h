@@ -151,7 +151,7 @@ class IPurchasingStore {
 
   /// The name that receipts carry in "Store", such as "GooglePlay".
   [[nodiscard]] virtual std::string_view storeName() const = 0;
-  /// The platform that the store belongs to, as the back end names it: "android", "iphone".
+  /// The platform that the store runs on: "android", "iphone", "macos".
   [[nodiscard]] virtual std::string_view platform() const = 0;
   /// Answers the listener later. A new call replaces the listener, and registers the products that are not yet known.
   /// Open transactions are handed to `ProcessPurchase` again once initialised.
@@ -238,13 +238,18 @@ class LocalPurchasingStore final : public IPurchasingStore, private IStoreContro
   LocalPurchasingStore(Application& app, std::vector<StoreListing> listing);
   ~LocalPurchasingStore() override;
 
-  [[nodiscard]] std::string_view storeName() const override { return "GooglePlay"; }
-  [[nodiscard]] std::string_view platform() const override { return "android"; }
+  [[nodiscard]] std::string_view storeName() const override { return m_storeName; }
+  [[nodiscard]] std::string_view platform() const override { return m_platform; }
   void Initialize(IStoreListener& listener, std::vector<ProductDefinition> products) override;
   void RemoveListener(const IStoreListener& listener) override;
 
   /// From now on; the default asks the player.
   void SetAnswer(Answer answer) { m_answer = answer; }
+  /// For tests: the store of another platform, such as "macos" and "MacAppStore". Its receipts keep their layout.
+  void StandFor(std::string platform, std::string storeName) {
+    m_platform = std::move(platform);
+    m_storeName = std::move(storeName);
+  }
   /// Every initialisation from now on fails with the reason; none lets them succeed again.
   void SetInitializationFailure(std::optional<InitializationFailureReason> reason) { m_initFailure = reason; }
   /// The deferred purchases go through, and are delivered when the store is initialised.
@@ -297,6 +302,8 @@ class LocalPurchasingStore final : public IPurchasingStore, private IStoreContro
   void Save() const;
 
   Application& m_app;
+  std::string m_platform = "android";
+  std::string m_storeName = "GooglePlay";
   std::vector<StoreListing> m_listing;
   Path m_path;
   File m_file;

@@ -26,10 +26,10 @@ std::unique_ptr<TestGame> TestGame::SecondDevice() const { return std::unique_pt
 
 void TestGame::Launch() {
   Quit();
-  m_app.emplace(
-      ApplicationSettings{
-          .device = {.dataFolder = dataFolder(), .headless = true}, .seed = ++m_world->launches, .flush = Flush::No},
-      clock());
+  m_app.emplace(ApplicationSettings{.device = {.dataFolder = dataFolder(), .platform = platform, .headless = true},
+                                    .seed = ++m_world->launches,
+                                    .flush = Flush::No},
+                clock());
   game::StartGame(*m_app, {.serverUrl = server().url()});
   if (!lessons) m_app->container().Resolve<game::TutorialKinds>().SkipAll();
   game::AddGameCommands(m_driver.emplace(*m_app, clock()));

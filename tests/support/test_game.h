@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/application.h"
+#include "engine/device/device.h"
 #include "engine/drive/driver.h"
 #include "engine/inject/container.h"
 #include "engine/scene/scenes.h"
@@ -72,6 +73,8 @@ class TestGame {
   /// Whether the lessons of a new player run. Without them, each ends as it begins, so that a test taps only what it
   /// means to. Read at each launch.
   bool lessons = false;
+  /// The phone that the game believes it runs on. Read at each launch.
+  Platform platform = Platform::Android;
 
  private:
   struct World;

@@ -64,9 +64,11 @@
 #include "game/store/store_goals.h"
 #include "game/store/store_signals.h"
 #include "game/story/pp_controller.h"
+#include "game/ui/dialogs/idfa_screen.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/screens/screen_signals.h"
 #include "game/ui/screens/ui_screen.h"
+#include "vendors/adverts.h"
 #include "vendors/analytics.h"
 #include "vendors/purchases.h"
 
@@ -181,15 +183,7 @@ void GameSceneAnalyticsListener::Subscribe() {
     const auto& product = offer->IAPProduct();
     m_analytics->SendSpecialOfferStartedEvent(*m_content, offer->staticDataId(), product ? product->Id() : "",
                                               offer->rewardIds());
-    std::string id = offer->instanceId();
-    for (const std::string& contentId = m_content->contentData().id();
-         !contentId.empty() && id.find(contentId) != std::string::npos;) {
-      id.erase(id.find(contentId), contentId.size());
-    }
-    m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
-                                        ? m_content->contentData().id() + ":" + m_content->currentStageId() +
-                                              ":special_offer:start:" + id + ":"
-                                        : "event:" + m_content->currentStageId() + ":special_offer:start:" + id + ":");
+    SendSpecialOfferDesignEvent("start", *offer, *m_content);
   });
   m_lifetime += events.Subscribe<ClaimSpecialOfferRewards>([this](const ClaimSpecialOfferRewards& claimed) {
     const auto& offer = claimed.specialOffer;
@@ -266,6 +260,8 @@ void GameSceneAnalyticsListener::Subscribe() {
       [this](const OnScreenAfterShowSignal& shown) { OnScreen(shown.screen, true); });
   m_lifetime += bus.Subscribe<OnScreenAfterHideSignal>(
       [this](const OnScreenAfterHideSignal& hidden) { OnScreen(hidden.screen, false); });
+  m_lifetime +=
+      bus.Subscribe<OnIDFAResponse>([this](const OnIDFAResponse& answered) { OnIDFAAnswer(answered.Allowed); });
   const auto onReset = [this](std::string_view name) {
     m_analytics->SendUIEvent(*m_content, name, "DeleteAccountScreen", m_content->contentData().id());
     m_gameAnalytics->NewDesignEvent(
@@ -622,6 +618,41 @@ void GameSceneAnalyticsListener::OnScreen(const UIScreen& screen, bool shown) {
                                       : Format("event:{0}:{1}:{2}", content, action, type));
 }
 
+void GameSceneAnalyticsListener::OnIDFAAnswer(bool allowed) {
+  const std::string type = TypeName(typeid(IDFAScreen));
+  const std::string content = m_content->contentData().id();
+  m_analytics->SendUIEvent(*m_content, allowed ? "accepted_idfa" : "rejected_idfa", type, content);
+  // Its design event is that of the prompt's screen closing.
+  m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
+                                      ? Format("{0}:screen_closed:{1}:{2}", content, StageId(*m_content), type)
+                                      : Format("event:{0}:screen_closed:{1}", content, type));
+}
+
+void GameSceneAnalyticsListener::SendSpecialOfferDesignEvent(std::string_view action, const SpecialOffer& offer,
+                                                             const cranwork::Content& content) {
+  // The instance id without the content's id, wherever it stands in it.
+  std::string id = offer.instanceId();
+  for (const std::string& contentId = content.contentData().id();
+       !contentId.empty() && id.find(contentId) != std::string::npos;) {
+    id.erase(id.find(contentId), contentId.size());
+  }
+  const std::string what = Format(":special_offer:{0}:{1}:", action, id);
+  m_gameAnalytics->NewDesignEvent(IsMainGame(&content)
+                                      ? content.contentData().id() + ":" + content.currentStageId() + what
+                                      : "event:" + content.currentStageId() + what);
+}
+
+void GameSceneAnalyticsListener::OnSpecialOfferFinishEvent(const SpecialOfferEndedEvent& ended,
+                                                           const cranwork::Content& content) {
+  if (m_analyticsManager->IsSilenced()) return;
+  if (const auto offer = ended.specialOffer()) SendSpecialOfferDesignEvent("finish", *offer, content);
+}
+
+void GameSceneAnalyticsListener::SendLogEvent(AnalyticsLogLevel level, std::string_view eventName) {
+  if (m_analyticsManager->IsSilenced()) return;
+  m_gameAnalytics->NewErrorEvent(level, eventName);
+}
+
 void GameSceneAnalyticsListener::OnEventEnded(const std::string& eventContentId) {
   const auto* service = container().TryResolve<cranwork::EventContentService>();
   const auto settings = service ? service->GetEventSettings(eventContentId) : nullptr;
@@ -657,6 +688,7 @@ void GameSceneAnalyticsListener::NoteFirstPurchase() {
 void GameSceneAnalyticsListener::OnPurchase(const OnProductPurchaseSuccessSignal& purchase) {
   NoteFirstPurchase();
   const vendors::Product& product = purchase.product;
+  m_attribution->InAppPurchase(product, {}, /*isRestored=*/false);
   ReportedPurchase reported{.productId = product.definitionId,
                             .storeSpecificId = product.storeSpecificId,
                             .orderId = product.transactionId,

@@ -25,7 +25,8 @@ struct PlotPointSequenceData;
 
 namespace qf::vendors {
 class IAnalyticsService;
-}
+class IAttribution;
+}  // namespace qf::vendors
 
 namespace qf::game {
 
@@ -36,9 +37,11 @@ class DevicePrefsUtility;
 class OrvikPlayerEventsService;
 class PrefsManager;
 class SettingsManager;
+class SpecialOffer;
 class UIScreen;
 struct CurrencyFlow;
 struct OnProductPurchaseSuccessSignal;
+struct SpecialOfferEndedEvent;
 
 /// Reports what happens in the scene "Game": the framework's events and the features' signals become the
 /// catalogue's events, events for one service, user properties and GameAnalytics' calls. It hears every feature, and
@@ -51,6 +54,10 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   explicit GameSceneAnalyticsListener(Container& container);
 
   void InnerOnMilestoneComplete(const std::string& contentUniqueId, int milestoneIndex) override;
+  /// An offer's end, reported for the content given. Nothing subscribes it: the ended offers are not reported.
+  void OnSpecialOfferFinishEvent(const SpecialOfferEndedEvent& ended, const cranwork::Content& content);
+  /// A line of the game's own as an error event of that level. Nothing of the game sends one yet.
+  void SendLogEvent(AnalyticsLogLevel level, std::string_view eventName);
 
   [[nodiscard]] static AnalyticsCurrencyType GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
                                                              std::string_view currencyUniqueId, bool isMainGame);
@@ -75,6 +82,11 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   void OnRewardVideo(const std::string& name, const std::string& placementId, bool watchedEnough);
   void OnAscension(const std::vector<cranwork::CurrencyAmount>& granted);
   void OnScreen(const UIScreen& screen, bool shown);
+  /// The player's answer to the phone's question whether the game may track them.
+  void OnIDFAAnswer(bool allowed);
+  /// "start" or "finish".
+  void SendSpecialOfferDesignEvent(std::string_view action, const SpecialOffer& offer,
+                                   const cranwork::Content& content);
   void OnEventEnded(const std::string& eventContentId);
   void OnPurchase(const OnProductPurchaseSuccessSignal& purchase);
   /// The one step of a purchase that does not depend on the debugger's gate: the special offers rely on it.
@@ -84,6 +96,7 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   Injected<AnalyticsManager> m_analyticsManager{this};
   Injected<GameAnalytics> m_gameAnalytics{this};
   Injected<vendors::IAnalyticsService> m_firebase{this, "firebase"};
+  Injected<vendors::IAttribution> m_attribution{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<PrefsManager> m_prefsManager{this};

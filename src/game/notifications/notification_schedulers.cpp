@@ -15,6 +15,7 @@
 #include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
@@ -272,15 +273,38 @@ void CollectorReadyNotification::CreateNotificationsForCurrentContent() {
   }
 }
 
-void GoalCompletedNotification::ScheduleNotifications() {
+std::optional<GoalCompletedNotification::Validated> GoalCompletedNotification::ValidateContent() const {
+  const auto missing = [](std::string_view what) {
+    LogException(cranwork::NullReferenceException(
+        Format("[GoalCompletedNotification].[ValidateContent].[{0}] was null.", what)));
+    return std::nullopt;
+  };
+  // The stage's lists of generators and of goals, the manager and each goal's record cannot be missing here: they are
+  // held by value or by reference.
   const auto* content = container().TryResolve<cranwork::Content>();
-  if (!content) return LogError("[GoalCompletedNotification].[ValidateContent].[m_content] was null.");
+  if (!content) return missing("m_content");
   const auto& stage = content->currentStage();
-  if (!stage) return LogInfo("[GoalCompletedNotification].[ValidateContent].[currentStage] was null.");
-  const auto idle = m_currencyService->IdleCurrency();
-  if (!idle) return LogError("[GoalCompletedNotification].[ValidateContent].[IdleCurrency] was null.");
-  const std::string& idleId = idle->staticDataId();
-  if (idleId.empty()) return LogError("[GoalCompletedNotification].[ValidateContent].[staticDataId] was null.");
+  // Between a fight and the next stage there is none, and nothing to remind of.
+  if (!stage) {
+    LogInfo("[GoalCompletedNotification].[ValidateContent].[currentStage] was null.");
+    return std::nullopt;
+  }
+  CurrencyService* currencies = m_currencyService.get();
+  if (!currencies) return missing("m_currencyService");
+  auto idle = currencies->IdleCurrency();
+  if (!idle) return missing("IdleCurrency");
+  if (idle->staticDataId().empty()) return missing("staticDataId");
+  I18N* i18n = m_i18n.get();
+  if (!i18n) return missing("m_i18N");
+  return Validated{stage, std::move(idle), i18n};
+}
+
+void GoalCompletedNotification::ScheduleNotifications() {
+  const auto validated = ValidateContent();
+  if (!validated) return;
+  const auto& stage = validated->stage;
+  I18N& i18n = *validated->i18n;
+  const std::string& idleId = validated->idleCurrency->staticDataId();
 
   const double perSecond = AutomatedEarningRate(*stage) * 1000;
   for (const auto& goal : stage->activeGoals()) {
@@ -289,12 +313,11 @@ void GoalCompletedNotification::ScheduleNotifications() {
     const double left = 1 - static_cast<double>(goal->normalizedProgress());
     if (const auto* collect = dynamic_cast<const cranwork::DynamicCollectCurrencyTypeGoalData*>(&data)) {
       if (perSecond <= 0 || collect->currencyId() != idleId) continue;
-      Schedule(m_i18n->Get("push_notification.goal_completed.title"),
-               m_i18n->Get("push_notification.goal_completed.message"),
+      Schedule(i18n.Get("push_notification.goal_completed.title"), i18n.Get("push_notification.goal_completed.message"),
                CeilingSeconds(goal->targetProgression() * left / perSecond), data.id());
     } else if (dynamic_cast<const GoAwayGoalData*>(&data)) {
-      Schedule(m_i18n->Get("push_notification.goal_goaway_completed.title"),
-               m_i18n->Get("push_notification.goal_goaway_completed.message"),
+      Schedule(i18n.Get("push_notification.goal_goaway_completed.title"),
+               i18n.Get("push_notification.goal_goaway_completed.message"),
                CeilingSeconds(left * goal->targetProgression()), data.id());
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace qf::cranwork {
 class Content;
+class Currency;
 class CurrencyManager;
 class ITimerService;
 class RewardManager;
@@ -165,6 +167,16 @@ class GoalCompletedNotification final : public BaseNofiticationScheduler {
   void ScheduleNotifications() override;
 
  private:
+  /// What the notices are made of, all found.
+  struct Validated {
+    std::shared_ptr<cranwork::Stage> stage;
+    std::shared_ptr<cranwork::Currency> idleCurrency;
+    I18N* i18n = nullptr;
+  };
+
+  /// Logs the first piece that is missing, in the order that they are read, as a missing reference.
+  [[nodiscard]] std::optional<Validated> ValidateContent() const;
+
   Injected<cranwork::Content> m_content{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<I18N> m_i18n{this};

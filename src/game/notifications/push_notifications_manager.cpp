@@ -149,6 +149,15 @@ void PushNotificationsManager::ScheduleStalePlayerNotification() {
   }
 }
 
+void PushNotificationsManager::OnTokenReceived(const void* /*sender*/, const vendors::TokenReceivedEventArgs& token) {
+  LogInfo("Received Registration Token: " + token.Token);
+}
+
+void PushNotificationsManager::OnMessageReceived(const void* /*sender*/,
+                                                 const vendors::MessageReceivedEventArgs& message) {
+  LogInfo("Received a new message from: " + message.Message.From);
+}
+
 std::vector<std::string> PushNotificationsManager::SchedulerIds() const {
   std::vector<std::string> ids;
   for (const auto& scheduler : m_schedulers) ids.push_back(scheduler->UniqueId());

@@ -15,7 +15,9 @@
 
 namespace qf::vendors {
 class ILocalNotifications;
-}
+struct MessageReceivedEventArgs;
+struct TokenReceivedEventArgs;
+}  // namespace qf::vendors
 
 namespace qf::cranwork {
 class Content;
@@ -84,6 +86,10 @@ class PushNotificationsManager final : public Injectable,
   void ShowPromptNotificationScreen(const std::string& backgroundName, const std::string& descriptionKey,
                                     std::function<void()> onConfirm, std::function<void()> onCancel,
                                     const std::string& confirmKey);
+  /// Handlers for a service of remote messages, which only log what they hear. The game has no such service yet, and
+  /// registers them with none.
+  static void OnTokenReceived(const void* sender, const vendors::TokenReceivedEventArgs& token);
+  static void OnMessageReceived(const void* sender, const vendors::MessageReceivedEventArgs& message);
   /// What a pause of the application does (every notice that waits for one is scheduled), and a resume (cancelled).
   void OnPause(bool paused);
 

@@ -6,6 +6,7 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
+#include "engine/device/device.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/account/account_services.h"
@@ -15,9 +16,11 @@
 #include "game/services/named_settings.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/settings_manager.h"
+#include "game/ui/dialogs/idfa_screen.h"
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/world/collector_panel.h"
 #include "game/world/generator_panel_manager.h"
+#include "vendors/tracking.h"
 
 namespace qf::game {
 namespace {
@@ -185,8 +188,9 @@ void PurchaseService::ConfirmPendingPurchase(const std::string& id) {
 
 void PurchaseService::RestorePurchases(std::function<void(bool success, std::string message)> callback) {
   if (!isInitialized()) return LogWarning(kNotInitialized, "RestorePurchases");
-  const std::string platform = GetPlatform();
-  if (platform == "iphone" || (platform == "android" && m_store->storeName() == "GooglePlay")) {
+  // The Apple stores restore on the phone and on the desktop alike; of the Android stores, only Google Play does.
+  const std::string_view platform = m_store->platform();
+  if (platform == "iphone" || platform == "macos" || (platform == "android" && m_store->storeName() == "GooglePlay")) {
     m_state->extensionProvider->RestoreTransactions(std::move(callback));
   } else if (platform == "android") {
     callback(false, "");
@@ -219,8 +223,10 @@ bool PurchaseService::IsSubscribed(std::string_view productId) const {
   const auto& persisted = m_state->subscriptionPersisted;
   const bool isPersisted = persisted && *persisted == product->definitionId;
   if (!isPersisted && !product->hasReceipt()) return false;
-  LogInfo("Has Receipt: {0}; Has subscription persistence: {1}; Product id: {2}", product->hasReceipt(),
-          persisted.value_or(""), productId);
+  // Shown on the console like an error, but not counted as one: every check of a member's adverts passes here, and an
+  // error line is a fault to the driver and the plays.
+  LogWarning("Has Receipt: {0}; Has subscription persistence: {1}; Product id: {2}", product->hasReceipt(),
+             persisted.value_or(""), productId);
   const vendors::SubscriptionInfo* info = GetSubscriptionInfo(product->definitionId);
   if (!info) return false;
   using enum vendors::SubscriptionInfo::Answer;
@@ -285,7 +291,10 @@ std::string PurchaseService::GetOrderIDFromReceipt(std::string_view receipt) {
   return std::string(receipt.substr(start, end - start));
 }
 
-std::string PurchaseService::GetPlatform() const { return std::string(m_store->platform()); }
+std::string PurchaseService::GetPlatform() const {
+  const std::string_view platform = m_store->platform();
+  return platform == "iphone" || platform == "android" ? std::string(platform) : "";
+}
 
 bool PurchaseService::IsAvailableForSubscriptionManager(std::string_view receipt) {
   const auto decoded = ParseObject(receipt);
@@ -421,7 +430,9 @@ std::string PurchaseService::GetSubscriptionFromPersistence() const {
   return kNotSubscribed;
 }
 
-void AddPurchaseComponents(ComponentRegistry& types) { types.Add<vendors::PurchaseSheet>(); }
+void AddPurchaseComponents(ComponentRegistry& types) {
+  types.Add<vendors::PurchaseSheet, IDFARequester, IDFAManager>();
+}
 
 void AddPurchaseRecords(RecordRegistry& types) { types.Add<IAPProductData>(); }
 
@@ -434,6 +445,12 @@ void InstallPlatformStore(Container& application) {
         return std::make_shared<vendors::LocalPurchasingStore>(app, std::move(listing.products));
       })
       .As<vendors::IPurchasingStore>();
+  application
+      .BindFrom<vendors::LocalTrackingAuthorization>([](Container& container) {
+        return std::make_shared<vendors::LocalTrackingAuthorization>(container.app(),
+                                                                     container.app().device().dataFolder());
+      })
+      .As<vendors::ITrackingAuthorization>();
 }
 
 void InstallPurchases(Container& scene) {

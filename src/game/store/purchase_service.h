@@ -217,10 +217,11 @@ class PurchaseService final : public Injectable, private vendors::IStoreListener
   Injected<GeneratorPanelManager> m_generatorPanels{this};
 };
 
-/// The platform store's sheet.
+/// The platform store's sheet, and the request to track for adverts.
 void AddPurchaseComponents(ComponentRegistry& types);
 void AddPurchaseRecords(RecordRegistry& types);
-/// The platform's store, and what the purchase service keeps across scenes.
+/// The platform's store, what the purchase service keeps across scenes, and the phone's question whether the game
+/// may track the player for adverts.
 void InstallPlatformStore(Container& application);
 /// The purchase service of one scene, and the settings' restore row.
 void InstallPurchases(Container& scene);

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "base/fields.h"
+#include "base/files.h"
 #include "base/json.h"
+#include "base/text.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/unit_targets.h"
@@ -23,6 +26,8 @@
 #include "support/analytics_sink.h"
 #include "support/store_purchases.h"
 #include "support/test_game.h"
+#include "vendors/stand_in_sheet.h"
+#include "vendors/tracking.h"
 
 namespace qf::game {
 namespace {
@@ -149,6 +154,111 @@ TEST(GameSceneAnalyticsListenerTest, NotesTheFirstPurchaseOnADeviceThatReportsNo
     BuyAPearlBundle(game);
     EXPECT_TRUE(game.Resolve<PrefsManager>().Get("already_bought_in_app", false));
   }
+}
+
+/// GameAnalytics' calls of that kind so far.
+std::vector<Json> GameAnalyticsCalls(TestGame& game, std::string_view kind) {
+  std::vector<Json> calls;
+  for (const std::string& line : Split(AnalyticsText(game, "game_analytics"), '\n')) {
+    auto call = Json::TryParse(line);
+    if (call && (*call)["call"] == Json(kind)) calls.push_back(std::move(*call));
+  }
+  return calls;
+}
+
+// On iOS the phone asks once whether the game may track the player, and the answer is reported as the player gave
+// it; a later start asks nothing and reports nothing. Elsewhere nothing is asked.
+TEST(GameSceneAnalyticsListenerTest, ReportsTheAnswerToThePhonesQuestionOfTracking) {
+  for (const bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    TestGame game;
+    game.platform = Platform::IOS;
+    game.Launch();
+    game.Run("until node acceptConsent");
+    game.Run("tap acceptConsent");
+    game.Run("until node TrackingSheet/allow");
+    game.Run(allow ? "tap TrackingSheet/allow" : "tap TrackingSheet/deny");
+    game.Start();
+    const auto answers = [&game] {
+      std::vector<std::string> names;
+      for (const Json& call : CatalogueCalls(game)) {
+        const std::string text = call.Dump();
+        if (call["name"] == Json("ui") && Contains(text, "_idfa")) names.push_back(text);
+      }
+      return names;
+    };
+    ASSERT_EQ(answers().size(), 1U);
+    EXPECT_THAT(answers().front(), testing::HasSubstr(allow ? "\"accepted_idfa\"" : "\"rejected_idfa\""));
+    EXPECT_THAT(answers().front(), testing::HasSubstr("\"IDFAScreen\""));
+    EXPECT_TRUE(std::ranges::any_of(GameAnalyticsCalls(game, "design"), [](const Json& design) {
+      return Contains(design["name"].AsString(), ":screen_closed:") &&
+             Contains(design["name"].AsString(), "IDFAScreen");
+    }));
+
+    game.Restart();
+    game.Run("wait 1");
+    EXPECT_EQ(game.Find<vendors::StandInSheet>(), nullptr);
+    EXPECT_EQ(answers().size(), 1U);
+    EXPECT_EQ(game.app().container().Resolve<vendors::ITrackingAuthorization>().status(),
+              allow ? vendors::TrackingAuthorization::Authorized : vendors::TrackingAuthorization::Denied);
+  }
+  TestGame android;
+  android.Start();
+  android.Run("wait 1");
+  EXPECT_EQ(android.Find<vendors::StandInSheet>(), nullptr);
+  EXPECT_EQ(android.app().container().Resolve<vendors::ITrackingAuthorization>().status(),
+            vendors::TrackingAuthorization::NotDetermined);
+}
+
+// Each purchase is told to attribution with its price, and a device with the debug panel tells it nothing.
+TEST(GameSceneAnalyticsListenerTest, TellsAttributionOfEachPurchase) {
+  for (const bool debugger : {false, true}) {
+    SCOPED_TRACE(debugger);
+    TestGame game;
+    if (debugger) game.server().Publish("backend/debuggers.json", R"(["*"])");
+    game.Start();
+    BuyAPearlBundle(game);
+    BuyAPearlBundle(game);
+    const auto told = Json::TryParse(ReadFile(game.dataFolder() / "attribution.json").value_or(""));
+    const std::int64_t purchases =
+        told && (*told)["inAppPurchases"].isInteger() ? (*told)["inAppPurchases"].AsInteger() : 0;
+    EXPECT_EQ(purchases, debugger ? 0 : 2);
+    if (!debugger) EXPECT_GT((*told)["inAppRevenue"]["USD"].AsDouble(), 0);
+  }
+}
+
+// The end of an offer is reported only when it is handed over, for the content given; a log line goes as an error
+// event of its level.
+TEST(GameSceneAnalyticsListenerTest, ReportsAnOffersEndAndALogLineWhenHandedThem) {
+  TestGame game;
+  game.Start();
+  auto& listener = game.Resolve<GameSceneAnalyticsListener>();
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  const auto& content = framework.Resolve<cranwork::Content>();
+  const auto offer =
+      std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID("promo_offer_season_04"));
+  ASSERT_TRUE(offer);
+  const auto finishes = [&game] {
+    return std::ranges::count_if(GameAnalyticsCalls(game, "design"), [](const Json& design) {
+      return Contains(design["name"].AsString(), ":special_offer:finish:");
+    });
+  };
+  const Subscription handing = framework.Resolve<cranwork::IEventManager>().Subscribe<SpecialOfferEndedEvent>(
+      [&](const SpecialOfferEndedEvent& ended) { listener.OnSpecialOfferFinishEvent(ended, content); });
+  offer->EndSpecialOffer();
+  const auto designs = GameAnalyticsCalls(game, "design");
+  EXPECT_EQ(finishes(), 1);
+  const std::string named = content.contentData().id() + ":" + content.currentStageId() + ":special_offer:finish:";
+  EXPECT_TRUE(std::ranges::any_of(designs, [&](const Json& design) {
+    const std::string& name = design["name"].AsString();
+    return name.starts_with(named) && Contains(name, offer->staticDataId()) && name.ends_with(":");
+  }));
+
+  listener.SendLogEvent(AnalyticsLogLevel::Critical, "Something broke");
+  const auto errors = GameAnalyticsCalls(game, "error");
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back()["message"], Json("Something broke"));
+  EXPECT_EQ(errors.back()["severity"], ToJson(AnalyticsLogLevel::Critical));
 }
 
 // The user properties' dates keep the 12-hour hour without a marker, which the services' records rely on.

@@ -3,8 +3,10 @@
 #include "base/files.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/container.h"
+#include "game/notifications/notification_schedulers.h"
 #include "game/notifications/notifications_file.h"
 #include "game/notifications/push_notifications_manager.h"
 #include "game/services/prefs_manager.h"
@@ -17,6 +19,7 @@ namespace qf::game {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 class PushNotificationsTest : public testing::Test {
@@ -158,6 +161,31 @@ TEST_F(PushNotificationsTest, ASchedulerSwitchedOffSchedulesNothing) {
   EXPECT_FALSE(recorded.empty());
   EXPECT_TRUE(std::ranges::none_of(recorded, [](const auto& each) { return each.Title.ends_with("is ready"); }));
   game.Run("resume");
+}
+
+// The goal scheduler names the first piece of the game that it lacks, in the order that it reads them, and schedules
+// nothing.
+TEST_F(PushNotificationsTest, TheGoalSchedulerNamesThePieceThatItLacks) {
+  game.Start();
+  auto& manager = game.Resolve<PushNotificationsManager>();
+  auto& content = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::Content>();
+  Container bare(game.app(), &game.app().container());
+  GoalCompletedNotification(bare, manager).ScheduleNotifications();
+  bare.BindInstance(content);
+  GoalCompletedNotification(bare, manager).ScheduleNotifications();
+  EXPECT_THAT(game.log.errors,
+              ElementsAre(HasSubstr("[GoalCompletedNotification].[ValidateContent].[m_content] was null."),
+                          HasSubstr("[GoalCompletedNotification].[ValidateContent].[m_currencyService] was null.")));
+  game.log.errors.clear();
+  EXPECT_THAT(Scheduled(), IsEmpty());
+}
+
+// The handlers of remote messages only log what they hear.
+TEST(PushNotificationsManagerTest, TheRemoteMessagesHandlersLogWhatTheyHear) {
+  LogCapture log;
+  PushNotificationsManager::OnTokenReceived(nullptr, {"token-1"});
+  PushNotificationsManager::OnMessageReceived(nullptr, {{"sender-2"}});
+  EXPECT_THAT(log.infos, ElementsAre("Received Registration Token: token-1", "Received a new message from: sender-2"));
 }
 
 }  // namespace

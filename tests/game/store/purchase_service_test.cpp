@@ -275,6 +275,35 @@ TEST_F(PurchaseServiceTest, ANewSubscriptionReplacesTheOneHeld) {
   EXPECT_EQ(service().GetCurrentSubscriptionId(), "hc_subscription_2999");
 }
 
+// The Apple stores restore on the phone and on the desktop alike, and of the Android stores Google Play alone; the
+// others answer no at once, and only a platform without any store says so in the log. The back end hears of the
+// phones' platforms only.
+TEST_F(PurchaseServiceTest, PurchasesAreRestoredWhereTheStoreCanRestoreThem) {
+  struct Case {
+    const char* platform;
+    const char* store;
+    bool restores;
+    bool logged;
+    const char* named;
+  };
+  for (const Case& c :
+       {Case{"iphone", "AppleAppStore", true, false, "iphone"}, Case{"macos", "MacAppStore", true, false, ""},
+        Case{"android", "GooglePlay", true, false, "android"}, Case{"android", "Amazon", false, false, "android"},
+        Case{"linux", "Snap", false, true, ""}}) {
+    SCOPED_TRACE(Format("{0} {1}", c.platform, c.store));
+    store().StandFor(c.platform, c.store);
+    game.log.warnings.clear();
+    std::optional<bool> answer;
+    service().RestorePurchases([&](bool success, const std::string&) { answer = success; });
+    game.Run("wait 0.1");
+    EXPECT_EQ(answer, c.restores);
+    EXPECT_EQ(std::ranges::count(game.log.warnings, "RestorePurchases FAIL! Not supported on this platform"),
+              c.logged ? 1 : 0);
+    EXPECT_EQ(service().GetPlatform(), c.named);
+  }
+  store().StandFor("android", "GooglePlay");
+}
+
 TEST(PurchaseReceiptTest, OrderIdsAndReadableSubscriptionsAreFoundInTheText) {
   const auto google = [](const Json& purchase) {
     return Json(
