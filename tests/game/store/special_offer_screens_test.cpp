@@ -85,6 +85,7 @@ TEST_F(SpecialOfferScreensTest, TwoButtonsShowOnEachSideAndAThirdWaitsUntilOneEn
     if (!button || !button->node().isActive()) continue;
     const bool local = button->SpecialOffer()->IsLocalTriggered();
     SCOPED_TRACE(button->SpecialOffer()->staticDataId());
+    EXPECT_EQ(button->node().Find("face")->position().y, 0) << "risen to its place, however often it rose";
     Node& image = *button->node().Find("image");
     EXPECT_EQ(image.parent(), button->node().Find(local ? "left" : "right"));
     EXPECT_EQ(image.scale().x, 1);
