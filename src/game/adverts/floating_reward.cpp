@@ -15,6 +15,8 @@
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/camera.h"
+#include "engine/render/canvas.h"
+#include "engine/render/particles.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/scenes.h"
@@ -87,6 +89,10 @@ void FloatingRewardPointer::Describe(Fields& f) {
 
 void FloatingRewardPointer::OnCreated() {
   m_initialScale = node().scale();
+  if (m_gfxTrail) {
+    m_initialTrailPosition = m_gfxTrail->position();
+    m_initialTrailScale = m_gfxTrail->scale();
+  }
   lifetime() += m_button->onClick().Subscribe([this] {
     if (m_onClickCallback) m_onClickCallback();
   });
@@ -125,7 +131,12 @@ void FloatingRewardPointer::Show(Vec2 from, Vec2 to) {
   node().SetScale({-m_initialScale.x * (direction.x < 0 ? -1.0f : 1.0f), m_initialScale.y});
   m_button->SetInteractable(true);
   if (m_gfxTrail) {
+    // Back from where the last flight left it, and started again.
     m_gfxTrail->SetActive(false);
+    if (m_gfxTrail->parent() != &node()) m_gfxTrail->SetParent(node());
+    m_gfxTrail->SetScale(m_initialTrailScale);
+    m_gfxTrail->SetRotation(0);
+    m_gfxTrail->SetPosition(m_initialTrailPosition);
     m_gfxTrail->SetActive(true);
   }
   KillTweens();
@@ -143,6 +154,7 @@ void FloatingRewardPointer::Show(Vec2 from, Vec2 to) {
   node().SetActive(true);
 }
 
+// Caught, it speeds up as it leaves, where the crossing keeps one pace: each has its own curve.
 void FloatingRewardPointer::Hide() {
   m_button->SetInteractable(false);
   KillTweens();
@@ -168,9 +180,24 @@ void FloatingRewardPointer::OnHideComplete() {
   KillTweens();
   m_isPlaying = false;
   m_isPaused = false;
+  DetachTrail();
   node().SetActive(false);
   node().SetRotation(0);
   if (m_onComplete) m_onComplete();
+}
+
+// The trail stays in the town where the caught parcel left it, drawn as it was, and its last sparks die out there.
+void FloatingRewardPointer::DetachTrail() {
+  if (!m_gfxTrail || !node().parent() || m_gfxTrail->parent() != &node()) return;
+  auto* sparks = m_gfxTrail->Get<Particles>();
+  const std::string layer = sparks ? sparks->sortingLayer() : "";
+  const auto* canvas = node().Get<Canvas>();
+  const int order = canvas ? canvas->sortingOrder() : 0;
+  m_gfxTrail->SetParentInPlace(*node().parent());
+  if (!sparks) return;
+  sparks->SetSortingLayer(layer);
+  sparks->SetSortingOrder(order);
+  sparks->Stop();
 }
 
 bool FloatingRewardPointer::IsTappable() const { return m_isPlaying && !m_isPaused && m_button->interactable(); }
@@ -240,17 +267,18 @@ void FloatingRewardController::OnCreated() {
 }
 
 std::shared_ptr<cranwork::Reward> FloatingRewardController::RowReward(const std::string& rewardIdKey) const {
-  std::string id = m_settingsReader->Get(rewardIdKey, "");
-  // A row that names nothing is not offered.
-  if (id.empty()) return nullptr;
+  const std::string id = m_settingsReader->Get(rewardIdKey, "");
   if (!IsMainGame(m_content.get())) {
-    const std::string eventId = m_content->contentData().id() + "_" + m_settingsReader->Get("event_" + rewardIdKey, "");
-    if (m_staticData->HasData<cranwork::RewardData>(eventId)) {
-      id = eventId;
-    } else {
+    const std::string suffix = m_settingsReader->Get("event_" + rewardIdKey, "");
+    const std::string eventId = m_content->contentData().id() + "_" + suffix;
+    // An event's own reward stands whether or not the main game's row names one.
+    if (m_staticData->HasData<cranwork::RewardData>(eventId))
+      return m_loader->LoadEntity<cranwork::Reward, cranwork::RewardData>(eventId);
+    if (!suffix.empty() || !id.empty())
       LogError("No data of requested with Id <b>{0}</b> found in Entity Database. PLEASE FIX ME!", eventId);
-    }
   }
+  // A row that names nothing is not offered, and is no fault of the data.
+  if (id.empty()) return nullptr;
   if (!m_staticData->HasData<cranwork::RewardData>(id)) {
     LogError("No data of requested with Id <b>{0}</b> found in Entity Database. PLEASE FIX ME!", id);
     return nullptr;

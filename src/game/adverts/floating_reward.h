@@ -69,6 +69,8 @@ class FloatingRewardPointer final : public Component {
   [[nodiscard]] bool IsPaused() const { return m_isPaused; }
   /// Flying, and not yet caught.
   [[nodiscard]] bool IsTappable() const;
+  /// Below the object while it flies; left in the town after a catch, until the next flight.
+  [[nodiscard]] Node* trail() const { return m_gfxTrail.get(); }
 
   /// Seconds to cross the town, height of the bob and seconds of one bob; the next flight takes new ones.
   [[nodiscard]] float duration() const { return m_duration; }
@@ -82,6 +84,7 @@ class FloatingRewardPointer final : public Component {
   void OnHideComplete();
   void KillTweens();
   void SetTweensPaused(bool paused);
+  void DetachTrail();
 
   float m_duration = 6;
   float m_amplitude = 0.5f;
@@ -94,6 +97,8 @@ class FloatingRewardPointer final : public Component {
   bool m_isPlaying = false;
   bool m_isPaused = false;
   Vec2 m_initialScale{1, 1};
+  Vec2 m_initialTrailPosition;
+  Vec2 m_initialTrailScale{1, 1};
   Vec2 m_from;
   Vec2 m_to;
   Vec2 m_direction;

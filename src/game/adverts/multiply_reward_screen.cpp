@@ -77,7 +77,7 @@ void MultiplyRewardScreen::OnBeforeShow() {
   } else {
     m_collectButton->node().SetActive(true);
     m_multipliedImage->node().SetActive(true);
-    m_multipliedImage->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->HardCurrency()->currencyData()));
+    m_multipliedImage->SetSprite(m_assetService->GetRewardIcon(kHardCurrencyId));
     m_priceText->node().SetActive(true);
     m_priceText->SetText(ToDisplayableString(shown.ExtraRewardCost()));
   }

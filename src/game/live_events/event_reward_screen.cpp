@@ -411,6 +411,7 @@ void EventRewardScreen::Describe(Fields& f) {
   f("m_leaderboardRewardsContent", m_leaderboardRewardsContent);
   f("m_leaderboardRewardsList", m_leaderboardRewardsList);
   f("m_leaderboardResultsButton", m_leaderboardResultsButton);
+  f("m_leaderboardScreenButton", m_leaderboardScreenButton);
   f("m_leaderboardInfo", m_leaderboardInfo);
   f("m_descriptionContainer", m_descriptionContainer);
   f("m_description", m_description);
@@ -446,6 +447,7 @@ void EventRewardScreen::OnInit() {
   });
   OnClick(m_buyNextMilestoneButton, [this] { OpenPurchase(); });
   OnClick(m_leaderboardResultsButton, [this] { ShowLeaderboard(); });
+  OnClick(m_leaderboardScreenButton, [this] { OpenLeaderboardTab(); });
   OnClick(m_cancelButton, [this] { Hide(); });
   m_nextMilestoneCost = m_settings->Get("event_milestone_sink_cost", 50);
 }
@@ -459,6 +461,7 @@ void EventRewardScreen::OnBeforeShow() {
 void EventRewardScreen::Populate() {
   ShowMilestoneRewards();
   m_loading.Stop();
+  m_leaderboardScreenButton->node().SetActive(false);
   if (controller().GetEventState() == EventState::IsOver && controller().HasLeaderboard()) {
     DisableWhileLoading();
     m_loading = StartRoutine(FinishWhenLoaded());
@@ -502,6 +505,7 @@ void EventRewardScreen::DisableWhileLoading() {
   m_confirmButton->node().SetActive(false);
   m_cancelButton->node().SetActive(false);
   m_leaderboardResultsButton->node().SetActive(false);
+  m_leaderboardScreenButton->node().SetActive(false);
   m_leaderboardRewardsContent->SetActive(false);
   if (m_leaderboardRewardsList) m_leaderboardRewardsList->SetActive(false);
   m_leaderboardInfoContainer->SetActive(true);
@@ -509,8 +513,11 @@ void EventRewardScreen::DisableWhileLoading() {
   m_leaderboardInfo->SetText(m_i18n->Get("screen.leaderboard.loading"));
 }
 
+// The main game's leaderboard tab opens no board, and its results button leads there instead: the way to the tab is
+// only offered inside the event, where it would not close the prizes for nothing.
 Routine EventRewardScreen::FinishWhenLoaded() {
   while (controller().LoadingLeaderboards) co_await NextFrame();
+  m_leaderboardScreenButton->node().SetActive(!controller().IsMainGame());
   ShowLeaderboardRewards();
 }
 
@@ -584,6 +591,8 @@ void EventRewardScreen::ShowMilestoneRewards() {
   m_buyNextMilestoneAmount->SetText(ToDisplayableString(m_nextMilestoneCost));
 }
 
+// The strip is as wide as its cards, up to its most: a few stand centred, and more than it shows start at its left
+// edge, where it scrolls from. It measures the cards rather than counting them, whatever their size.
 void EventRewardScreen::ShowLeaderboardRewards() {
   auto& c = controller();
   const auto& prizes = c.ShowAllRewards ? c.LeaderboardRewards : c.PlayerLeaderboardRewards;
@@ -694,6 +703,11 @@ void EventRewardScreen::BuyNextMilestone() {
   app().signalBus().Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrency), static_cast<float>(m_nextMilestoneCost),
                                                 AnalyticsItemType::EventReward, m_nextMilestone->currencyId}});
   c.CurrentMilestone = bought + 1;
+}
+
+void EventRewardScreen::OpenLeaderboardTab() {
+  m_screens->HideAllScreens();
+  app().signalBus().Fire(PressMenuTabSignal{MenuTab::LEADERBOARD});
 }
 
 void EventRewardScreen::ShowLeaderboard() {

@@ -198,6 +198,7 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   void OpenPurchase();
   void BuyNextMilestone();
   void ShowLeaderboard();
+  void OpenLeaderboardTab();
 
   Handle<Text> m_title;
   Handle<Text> m_subtitle;
@@ -211,6 +212,8 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   /// The strip that scrolls the leaderboard's cards; it shows and hides with them.
   Handle<Node> m_leaderboardRewardsList;
   Handle<Button> m_leaderboardResultsButton;
+  /// To the leaderboard's tab, once the board of an edition that is over has been read.
+  Handle<Button> m_leaderboardScreenButton;
   Handle<Text> m_leaderboardInfo;
   Handle<Node> m_descriptionContainer;
   Handle<Text> m_description;

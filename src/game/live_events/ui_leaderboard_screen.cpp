@@ -14,6 +14,7 @@
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "game/account/account_services.h"
 #include "game/account/sign_in_buttons.h"
@@ -54,15 +55,33 @@ void UILeaderboardPart::Describe(Fields& f) {
   f("m_rewardsObject", m_rewardsObject);
   f("m_rewardsContainer", m_rewardsContainer);
   f("m_rankTitle", m_rankTitle);
+  f("m_rewardCardSize", m_rewardCardSize);
   f("m_playerBackground", m_playerBackground);
+  f("m_playerScoreBackground", m_playerScoreBackground);
   f("m_showPlayerPosition", m_showPlayerPosition);
+  f("m_showRewardsBeforePlayers", m_showRewardsBeforePlayers);
+  f("m_positionSprite", m_positionSprite);
+  f("m_positionTextMaterial", m_positionTextMaterial);
+  f("m_scoreTextMaterial", m_scoreTextMaterial);
   f("m_rewardsScale", m_rewardsScale);
+  f("m_rewardsScrollLayout", m_rewardsScrollLayout);
+}
+
+float UILeaderboardPart::RewardsHeight(CardViewType size) {
+  switch (size) {
+    case CardViewType::Small: return 200;
+    case CardViewType::Medium: return 260;
+    default: return 325;
+  }
 }
 
 void UILeaderboardPart::SetHeaderObjectVisible(bool visible) { m_header->SetActive(visible); }
 
 void UILeaderboardPart::SetRewardsAndRank(const std::vector<std::string>& rewardIds, const std::string& rank) {
   m_rankTitle->SetText(m_i18n->Get("screen.leaderboard.rank", rank));
+  if (m_showRewardsBeforePlayers) {
+    if (const int place = m_rewardsObject->siblingIndex(); place > 0) m_rewardsObject->SetSiblingIndex(place - 1);
+  }
   const auto children = m_rewardsContainer->children();
   for (Node* card : std::vector<Node*>(children.begin(), children.end())) card->Destroy();
   if (rewardIds.empty()) {
@@ -80,10 +99,17 @@ void UILeaderboardPart::SetRewardsAndRank(const std::vector<std::string>& reward
       data.amountWon = ToDisplayableStringFloor(amount.currencyAmount);
       data.color = CardViewColor::FORCE_COLOR;
       data.isToShowCostumeIcon = IsCostume(*data.currency);
-      auto& card = CardView::Create(*m_rewardsContainer, CardViewType::Small, std::move(data));
+      auto& card = CardView::Create(*m_rewardsContainer, m_rewardCardSize, std::move(data));
       card.node().SetScale(Vec2{m_rewardsScale, m_rewardsScale});
     }
   }
+  const float height = RewardsHeight(m_rewardCardSize);
+  if (m_rewardsScrollLayout) {
+    LayoutItem::Settings settings = m_rewardsScrollLayout->settings();
+    settings.minHeight = height;
+    m_rewardsScrollLayout->SetSettings(settings);
+  }
+  m_rewardsContainer->SetSize({m_rewardsContainer->ownSize().x, height});
 }
 
 // A row.
@@ -94,6 +120,8 @@ void UILeaderboardItem::Describe(Fields& f) {
   f("m_scoreText", m_scoreText);
   f("m_bottomLine", m_bottomLine);
   f("m_positionObject", m_positionObject);
+  f("m_positionImage", m_positionImage);
+  f("m_scoreBackground", m_scoreBackground);
   f("m_background", m_background);
   f("m_reportButton", m_reportButton);
 }
@@ -121,7 +149,14 @@ void UILeaderboardItem::SetValues(const std::string& playerId, const std::string
   m_scoreText->SetText(ToDisplayableString(score));
   if (m_positionObject) m_positionObject->SetActive(block.ShowPlayerPosition());
   ShowLine(true);
-  if (m_background && isPlayer) m_background->SetColor(block.PlayerBackground());
+  if (m_background) {
+    m_background->SetEnabled(isPlayer);
+    m_background->SetColor(block.PlayerBackground());
+  }
+  if (m_scoreBackground) m_scoreBackground->SetColor(block.ScoreBackground());
+  if (m_positionImage && block.PositionSprite()) m_positionImage->SetSprite(block.PositionSprite());
+  m_positionText->SetEffects(block.PlayerPositionTextMaterial());
+  m_scoreText->SetEffects(block.PlayerScoreTextMaterial());
 }
 
 void UILeaderboardItem::SetPosition(int position) {
@@ -208,6 +243,8 @@ void UILeaderboardScreen::OnInit() {
     if (m_reportContainer->activeSelf()) HideReportButton();
   });
 
+  // One canvas layer and one inset of the list serve every content: the tab stands in the same place of the HUD in
+  // the main game and in an event.
   const veltrane::Event* edition =
       IsMainGame(m_content.get()) ? nullptr : m_events->GetCurrentEventEdition(m_content->staticDataId());
   const auto tiers = m_leaderboard->GetLeaderboardRewards(edition);

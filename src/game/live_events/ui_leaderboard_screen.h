@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "engine/motion/tween.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_style.h"
 #include "engine/scene/geometry.h"
 #include "engine/scene/template.h"
+#include "game/services/asset_service.h"
 #include "game/ui/screens/ui_screen.h"
 #include "veltrane/resources/leaderboards.h"
 
 namespace qf {
+class LayoutItem;
 class ScrollView;
-}
+}  // namespace qf
 
 namespace qf::cranwork {
 class Content;
@@ -52,16 +56,33 @@ class UILeaderboardPart final : public Component {
 
   [[nodiscard]] Node& ContentContainer() const { return *m_contentContainer; }
   [[nodiscard]] bool ShowPlayerPosition() const { return m_showPlayerPosition; }
+  /// Behind the family's own row.
   [[nodiscard]] Color PlayerBackground() const { return m_playerBackground; }
+  /// Behind every row's score.
+  [[nodiscard]] Color ScoreBackground() const { return m_playerScoreBackground; }
+  /// Behind every row's place; none leaves the row's own.
+  [[nodiscard]] const SpriteRef& PositionSprite() const { return m_positionSprite; }
+  [[nodiscard]] const TextEffects& PlayerPositionTextMaterial() const { return m_positionTextMaterial; }
+  [[nodiscard]] const TextEffects& PlayerScoreTextMaterial() const { return m_scoreTextMaterial; }
+  /// The height of the prizes' strip for the block's size of card.
+  [[nodiscard]] static float RewardsHeight(CardViewType size);
 
  private:
   Handle<Node> m_header;
   Handle<Node> m_contentContainer;
   Handle<Node> m_rewardsObject;
   Handle<Node> m_rewardsContainer;
+  Handle<LayoutItem> m_rewardsScrollLayout;
   Handle<Text> m_rankTitle;
+  CardViewType m_rewardCardSize = CardViewType::Small;
   Color m_playerBackground{1, 1, 1, 1};
+  Color m_playerScoreBackground{1, 1, 1, 1};
   bool m_showPlayerPosition = true;
+  /// The prizes stand between the rank and the players, rather than after the players.
+  bool m_showRewardsBeforePlayers = false;
+  SpriteRef m_positionSprite;
+  TextEffects m_positionTextMaterial;
+  TextEffects m_scoreTextMaterial;
   float m_rewardsScale = 1;
   Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<cranwork::RewardManager> m_rewards{this};
@@ -97,6 +118,8 @@ class UILeaderboardItem final : public Component {
   Handle<Text> m_scoreText;
   Handle<Node> m_bottomLine;
   Handle<Node> m_positionObject;
+  Handle<Image> m_positionImage;
+  Handle<Image> m_scoreBackground;
   Handle<Image> m_background;
   Handle<Button> m_reportButton;
   Injected<DevicePrefsUtility> m_devicePrefs{this};

@@ -1,5 +1,7 @@
 #include "game/loading/social_manager.h"
 
+#include <cstdlib>
+
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/application.h"
@@ -18,6 +20,14 @@ std::string BaseSocialManager::GetID() const {
     return {};
   }
   return account->id;
+}
+
+vendors::ISignInService* BaseSocialManager::GetPlatform() const {
+  if (!m_authenticated || !m_service->account()) {
+    LogError("[{0}].[GetPlatform] Tried to get user Social Platform before authenticating.", ClassName());
+    return nullptr;
+  }
+  return &*m_service;
 }
 
 std::string BaseSocialManager::GetProof() const {
@@ -122,6 +132,42 @@ void iOSSocialManager::SignIn(Action onSuccess, Action onFailure, bool silent) {
   // The service shows its sign-in once a run; after that it answers no at once.
   if (m_wasAlreadyRequested) return OnSignInResult(false);
   Authenticate(silent);
+}
+
+Routine EditorSocialPlatform::SignIn(bool /*silent*/) { co_return; }
+
+std::string EditorSocialManager::GetUsername() const {
+  if (!m_authenticated) {
+    LogError("[EditorSocialManager].[GetUsername] Attempted to get username before authenticating.");
+    return {};
+  }
+  for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
+    if (const char* name = std::getenv(variable); name && *name) return name;
+  }
+  return {};
+}
+
+std::string EditorSocialManager::GetID() const {
+  if (!m_authenticated) {
+    LogError("[EditorSocialManager].[GetID] Attempted to get social user ID before authenticating.");
+    return {};
+  }
+  return app().device().id();
+}
+
+vendors::ISignInService* EditorSocialManager::GetPlatform() const {
+  if (!m_authenticated || !m_platform) {
+    LogError("[EditorSocialManager].[GetPlatform] Attempted to get social platform before authenticating.");
+    return nullptr;
+  }
+  return m_platform.get();
+}
+
+// There is no service to ask: the answer is no, at once.
+void EditorSocialManager::SignIn(Action onSuccess, Action onFailure, bool silent) {
+  BaseSocialManager::SignIn(std::move(onSuccess), std::move(onFailure), silent);
+  m_platform = std::make_unique<EditorSocialPlatform>();
+  OnSignInResult(false);
 }
 
 void BindSocialManager(Container& application) {

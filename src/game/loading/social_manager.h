@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,10 +11,7 @@
 #include "engine/inject/injected.h"
 #include "engine/scene/routine.h"
 #include "veltrane/resources/social_medias.h"
-
-namespace qf::vendors {
-class ISignInService;
-}
+#include "vendors/sign_in.h"
 
 namespace qf::veltrane {
 class VeltraneSDK;
@@ -32,7 +31,9 @@ class BaseSocialManager : public Injectable {
   [[nodiscard]] virtual veltrane::SocialMediaPlatform MediaPlatform() const = 0;
   /// Empty, with an error in the log, unless signed in.
   [[nodiscard]] virtual std::string GetUsername() const = 0;
-  [[nodiscard]] std::string GetID() const;
+  [[nodiscard]] virtual std::string GetID() const;
+  /// The game service that signed the player in; none, with an error in the log, unless signed in.
+  [[nodiscard]] virtual vendors::ISignInService* GetPlatform() const;
   /// What shows the back end that the account is this device's. A credential: never log or show it.
   [[nodiscard]] std::string GetProof() const;
   virtual void SignOut() = 0;
@@ -95,6 +96,38 @@ class iOSSocialManager final : public BaseSocialManager {
 
  private:
   [[nodiscard]] std::string_view ClassName() const override { return "iOSSocialManager"; }
+};
+
+/// The platform of a run without a game service: nobody is ever signed in. Each call answers as a service that has
+/// no account would, at once, rather than failing at its caller.
+class EditorSocialPlatform final : public vendors::ISignInService {
+ public:
+  Routine SignIn(bool silent) override;
+  void SignOut() override {}
+  [[nodiscard]] std::optional<Account> account() const override { return std::nullopt; }
+};
+
+/// The substitute for a run without a game service: every sign-in fails, and it names the machine's user and the
+/// device's id. It answers as the Android service does.
+class EditorSocialManager final : public BaseSocialManager {
+ public:
+  using BaseSocialManager::BaseSocialManager;
+
+  [[nodiscard]] veltrane::SocialMediaPlatform MediaPlatform() const override {
+    return veltrane::SocialMediaPlatform::GOOGLE_PLAY_GAMES;
+  }
+  /// The operating system's user name.
+  [[nodiscard]] std::string GetUsername() const override;
+  /// The device's own id.
+  [[nodiscard]] std::string GetID() const override;
+  [[nodiscard]] vendors::ISignInService* GetPlatform() const override;
+  void SignOut() override { m_authenticated = false; }
+  void SignIn(Action onSuccess, Action onFailure, bool silent) override;
+
+ private:
+  [[nodiscard]] std::string_view ClassName() const override { return "EditorSocialManager"; }
+
+  std::unique_ptr<EditorSocialPlatform> m_platform;
 };
 
 /// The manager of the device's platform.

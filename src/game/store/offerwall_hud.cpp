@@ -66,7 +66,8 @@ void OfferwallButton::OnClick() {
     return;
   }
   m_audioManager->PlayLockedSound();
-  m_floatingText->Create({m_i18n->Get("floating_text.offerwall_not_loaded")});
+  m_floatingText->Create(
+      {.text = m_i18n->Get("floating_text.offerwall_not_loaded"), .screenPosition = m_button->node().worldPosition()});
 }
 
 void OfferwallCurrencyReward::Describe(Fields& f) {

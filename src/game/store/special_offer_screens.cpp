@@ -244,9 +244,12 @@ void UISpecialOfferButton::OnCreated() {
 
 void UISpecialOfferButton::SetSpecialOffer(std::shared_ptr<game::SpecialOffer> specialOffer, bool isLeftAnchored) {
   m_specialOffer = std::move(specialOffer);
+  // The picture faces the side that it stands on: what it holds is mirrored on the right.
   if (Node* anchor = isLeftAnchored ? m_leftAnchor.get() : m_rightAnchor.get(); anchor && m_image) {
     m_image->SetParent(*anchor);
-    m_image->SetPosition({});
+    m_image->SetScale(Vec2{1, 1});
+    for (Node* child : m_image->children()) child->SetScale(isLeftAnchored ? Vec2{1, 1} : Vec2{-1, 1});
+    m_image->SetPosition({0, -anchor->position().y});
   }
   m_controller = container().Make<SpecialOfferScreenController>(SpecialOfferScreenData{m_specialOffer});
   node().SetName("offer_" + m_specialOffer->staticDataId());

@@ -113,6 +113,43 @@ TEST_F(AccountSignIn, GameCenterAsksOnceARunTakesNoNameOfUnknownAndNeverSignsOut
   game.log.errors.clear();
 }
 
+// The service that signed the player in is handed out only once it has; a run without a service never signs in, and
+// reads nothing of a player.
+TEST_F(AccountSignIn, ThePlatformIsReadOnlyOnceSignedInAndARunWithoutAServiceNeverIs) {
+  EditorSocialManager editor(game.app().container());
+  std::string answers;
+  editor.SignIn([&] { answers += '+'; }, [&] { answers += '-'; }, /*silent=*/false);
+  EXPECT_EQ(answers, "-") << "at once";
+  EXPECT_FALSE(editor.Authenticated());
+  EXPECT_EQ(editor.MediaPlatform(), veltrane::SocialMediaPlatform::GOOGLE_PLAY_GAMES);
+  EXPECT_EQ(editor.GetUsername(), "");
+  EXPECT_EQ(editor.GetID(), "");
+  EXPECT_EQ(editor.GetPlatform(), nullptr);
+  EXPECT_THAT(game.log.errors,
+              testing::IsSupersetOf(
+                  {"[EditorSocialManager].[GetUsername] Attempted to get username before authenticating.",
+                   "[EditorSocialManager].[GetID] Attempted to get social user ID before authenticating.",
+                   "[EditorSocialManager].[GetPlatform] Attempted to get social platform before authenticating."}));
+  EXPECT_EQ(Nickname(), "") << "a failed sign-in names nobody";
+  // Its platform has nobody to give, and asks nobody.
+  EditorSocialPlatform platform;
+  game.app().routines().Start(m_lifetime, platform.SignIn(false));
+  Wait();
+  EXPECT_FALSE(platform.account());
+  EXPECT_FALSE(service().isSheetShown());
+
+  auto& social = game.Resolve<BaseSocialManager>();
+  EXPECT_EQ(social.GetPlatform(), nullptr);
+  EXPECT_THAT(game.log.errors, testing::Contains("[GooglePlaySocialManager].[GetPlatform] Tried to get user Social "
+                                                 "Platform before authenticating."));
+  service().SetAnswer(LocalSignIn::Answer::SignIn);
+  social.SignIn({}, {}, /*silent=*/false);
+  Wait();
+  ASSERT_TRUE(social.Authenticated());
+  EXPECT_EQ(social.GetPlatform(), &service());
+  game.log.errors.clear();
+}
+
 TEST_F(AccountSignIn, TheAccountSignInFromTheSettingsKeepsItsIdInTheSaveEvenWhenKilled) {
   OpenSettings();
   credentials().SetAnswer(LocalCredentialSignIn::Answer::Cancel);

@@ -1,15 +1,21 @@
 #include "game/adverts/floating_reward.h"
 
 #include "base/format.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
+#include "engine/render/particles.h"
 #include "game/adverts/multiply_reward_screen.h"
+#include "game/live_events/event_fair_fixture.h"
 #include "game/services/analytics/signals.h"
+#include "game/services/asset_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "game/tutorials/notification_arrows.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "support/fake_adverts.h"
+#include "support/live_event_entry.h"
 #include "support/save_checks.h"
 #include "support/test_town.h"
 
@@ -88,6 +94,50 @@ TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {
   EXPECT_EQ(Acorns(), held + kParcel) << "it leaves untappable";
   Wait(2);
   EXPECT_FALSE(Pointer().IsPlaying());
+}
+
+// Its trail stays in the town where a caught parcel left it, and dies out there; the next flight takes it again.
+TEST_F(FloatingReward, ACaughtParcelLeavesItsTrailBehindAndTheNextFlightTakesItAgain) {
+  Start({.adChance = 0});
+  Catch();
+  Wait(2);
+  ASSERT_FALSE(Pointer().IsPlaying());
+  Node* trail = Pointer().trail();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_NE(trail->parent(), &Pointer().node());
+  EXPECT_TRUE(trail->isActive());
+  const auto* sparks = trail->Get<Particles>();
+  ASSERT_NE(sparks, nullptr);
+  EXPECT_FALSE(sparks->isPlaying()) << "it emits no more where it was left";
+  EXPECT_EQ(sparks->sortingLayer(), "UI/World") << "drawn over the town as before";
+
+  game.driver().WaitUntil("the next parcel", [this] { return Pointer().IsTappable(); });
+  EXPECT_EQ(trail->parent(), &Pointer().node());
+  EXPECT_TRUE(sparks->isPlaying());
+}
+
+// Inside an event a row pays the event's own reward, also where the main game's row names none.
+TEST_F(FloatingReward, InsideAnEventARowOfTheEventsOwnPaysWhereTheMainGameNamesNone) {
+  PublishSettings(R"({"hoverboard_reward_unlock_stage": 1, "hoverboard_reward_min_time": 30,
+                      "hoverboard_reward_max_time": 30, "event_hoverboard_reward_soft_currency_chance": 1,
+                      "event_hoverboard_reward_soft_currency_id": "parcel"})");
+  std::string content = fixture::kFairContent;
+  const auto insert = [&](std::string_view after, std::string_view text) {
+    content.insert(content.find(after) + after.size(), text);
+  };
+  insert(R"("_topMapResource": "tmap_default")", R"(, "_floatingRewardEnabled": "true")");
+  insert(R"("IRewardData": [)", R"({"$type": "CurrencyRewardData", "_id": "event_fair_parcel",
+                                     "_currencyId": "event_fair_idle_currency", "_min": 7, "_max": 7},)");
+  game.server().Publish("dev/1.0/game_data/event_fair.zip",
+                        WriteZip({{"event_fair.json", content}, {"event_fair_stage.json", fixture::kFairStage}}));
+  EnterEvent(game, "event_fair");
+  ASSERT_EQ(game.State()["content"].AsString(), "event_fair");
+  const double held = currencies().GetCurrencyAmount("event_fair_idle_currency");
+  Catch();
+  EXPECT_EQ(currencies().GetCurrencyAmount("event_fair_idle_currency"), held + 7);
+  std::erase_if(game.log.errors, [](const std::string& error) {
+    return error.starts_with("[I18N.Get]: No text for the key") && error.find("event_fair") != std::string::npos;
+  });
 }
 
 TEST_F(FloatingReward, AnArrowAtTheEdgePointsAtAParcelThatTheTownHasScrolledAway) {
@@ -173,6 +223,10 @@ TEST_F(FloatingReward, ThePaidMultiplyChargesItsPearlsOnlyWhenTheyAreThere) {
   currencies().SetCurrencyAmount("hard_currency", 15);
   const double held = Acorns();
   Catch();
+  // Beside its price, a reward of pearls.
+  const SpriteRef icon = Handle<Image>(At("MultiplyRewardScreen/multiply/icon").Get<Image>())->sprite();
+  EXPECT_NE(icon, nullptr);
+  EXPECT_EQ(icon, game.Resolve<AssetService>().GetRewardIcon("hard_currency"));
   Tap("MultiplyRewardScreen/multiply");
   Tap("GenericRewardScreen/confirm");
   EXPECT_EQ(Acorns(), held + kParcel * 4);

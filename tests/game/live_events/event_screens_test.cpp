@@ -13,10 +13,12 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/zip_archive.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "game/account/set_nickname_screen.h"
 #include "game/live_events/content_event_manager.h"
@@ -268,6 +270,9 @@ TEST_F(EventScreens, TheOverScreenCollectsOnceAndThenCloses) {
   EXPECT_EQ(TextAt("EventRewardScreen/bonusText"), "Your Glow Drops, turned into town acorns");
   EXPECT_EQ(game.app().scenes().root().Find("boardCards")->children().size(), 1u);
   EXPECT_FALSE(game.app().scenes().root().Find("nextMilestone")->activeSelf()) << "pearls are not sold for pearls";
+  EXPECT_TRUE(game.app().scenes().root().Find("EventRewardScreen/results")->activeSelf());
+  EXPECT_FALSE(game.app().scenes().root().Find("EventRewardScreen/boardTab")->activeSelf())
+      << "the main game's tab holds no board";
 
   // Its ranking steps it aside, and it comes back when the ranking closes.
   game.Run("tap EventRewardScreen/results");
@@ -503,6 +508,53 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
 }
 
+// A prize tier gives its rows their look: the family's row alone stands out in the tier's colour, each score lies on
+// the tier's backing, each place on its picture, and their figures are drawn its way. Its prizes stand between its rank
+// and its players, in a strip as high as its cards need.
+TEST_F(EventScreens, ATierDrawsItsRowsItsWayAndShowsItsPrizesBeforeItsPlayers) {
+  screens().Open<UILeaderboardScreen>();
+  game.Run("wait 2");
+  Node& blocks = *game.app().scenes().root().Find("UILeaderboardScreen/blocks");
+  auto& gold = Template::Named(game.app(), "screens/uileaderboardscreen/players_list_gold")
+                   ->Instantiate<UILeaderboardPart>(blocks);
+  gold.SetRewardsAndRank({"reward_pearls_few"}, "1");
+  const Node& prizes = *gold.node().Find("prizes");
+  EXPECT_LT(prizes.siblingIndex(), gold.ContentContainer().siblingIndex());
+  EXPECT_TRUE(prizes.activeSelf());
+  EXPECT_EQ(gold.node().Find("prizeCards")->children().size(), 1u);
+  EXPECT_EQ(gold.node().Find("prizeCards")->ownSize().y, UILeaderboardPart::RewardsHeight(CardViewType::Small));
+  EXPECT_EQ(LayoutSettingsOf(*gold.node().Find("prizeList")).minHeight, 200);
+  EXPECT_EQ(UILeaderboardPart::RewardsHeight(CardViewType::Medium), 260);
+  EXPECT_EQ(UILeaderboardPart::RewardsHeight(CardViewType::Big), 325);
+
+  const auto row = [&](bool isPlayer) -> UILeaderboardItem& {
+    auto& made = Template::Named(game.app(), "screens/uileaderboardscreen/row")
+                     ->Instantiate<UILeaderboardItem>(gold.ContentContainer());
+    made.SetValues(isPlayer ? "me" : "p1", "Sedge", 12, isPlayer, gold);
+    return made;
+  };
+  const auto image = [](const UILeaderboardItem& item, std::string_view path) -> Image& {
+    return *Handle<Image>(path.empty() ? item.node().Get<Image>() : item.node().Find(path)->Get<Image>());
+  };
+  const auto text = [](const UILeaderboardItem& item, std::string_view path) -> const Text& {
+    return *Handle<Text>(item.node().Find(path)->Get<Text>());
+  };
+  const auto& rival = row(false);
+  const auto& family = row(true);
+  EXPECT_FALSE(image(rival, "").enabled());
+  EXPECT_TRUE(image(family, "").enabled());
+  EXPECT_EQ(image(family, "").color(), gold.PlayerBackground());
+  for (const UILeaderboardItem* each : {&rival, &family}) {
+    EXPECT_EQ(image(*each, "scoreBox").color(), *Color::Parse("#FFEFB8"));
+    EXPECT_EQ(image(*each, "place/backing").sprite(), gold.PositionSprite());
+    EXPECT_EQ(text(*each, "place/label").effects().outlineColor, *Color::Parse("#8A5200"));
+    EXPECT_EQ(text(*each, "score").effects().outline, gold.PlayerScoreTextMaterial().outline);
+  }
+  ASSERT_NE(gold.PositionSprite(), nullptr);
+  const auto plain = Template::Named(game.app(), "screens/uileaderboardscreen/players_list_no_reward");
+  EXPECT_NE(plain->Instantiate<UILeaderboardPart>(blocks).PositionSprite(), gold.PositionSprite());
+}
+
 TEST_F(EventScreens, TheBoardBringsTheFamilysRowToItsMiddleAndItsArrowsLeadBackThere) {
   SyncScore(0);
   game.Resolve<OrvikPlayerEventsService>().StartEvent(Edition());
@@ -597,6 +649,17 @@ TEST_F(EventScreens, InsideTheEventItsHudShowsWhatItOffersAndItsEndLeadsBackToCo
   game.Run("wait 2");
   ASSERT_TRUE(screen.IsShown());
   EXPECT_FALSE(screen.AllowHideUsingEscape());
+  // Once its board is read, a button leads to the board's tab, and the screen comes back with the event's end.
+  game.Run("until node EventRewardScreen/boardTab");
+  game.Run("tap EventRewardScreen/boardTab");
+  game.Run("wait 2");
+  EXPECT_FALSE(screens().IsShown<EventRewardScreen>());
+  EXPECT_TRUE(screens().IsShown<UILeaderboardScreen>());
+  game.Run("tap homeTab");
+  game.Run("wait 1");
+  game.app().signalBus().Fire(OnEndEventSignal{});
+  game.Run("wait 2");
+  ASSERT_TRUE(screen.IsShown());
   EXPECT_EQ(TextAt("EventRewardScreen/gotIt/label"), "Got it");
   game.Run("tap EventRewardScreen/gotIt");
   game.Run("wait 3");

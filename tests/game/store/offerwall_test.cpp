@@ -6,6 +6,7 @@
 #include "base/format.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
+#include "engine/render/text.h"
 #include "game/store/offerwall_manager.h"
 #include "support/test_game.h"
 #include "support/test_town.h"
@@ -224,6 +225,26 @@ TEST_F(OfferwallButtonTest, ASaleShowsOnTheButtonUntilItsEnd) {
   EXPECT_FALSE(Shows("offerwallButton/sale"));
   EXPECT_FALSE(Shows("offerwall/saleRoom"));
   EXPECT_TRUE(Shows("offerwallButton/title"));
+}
+
+// A wall that is not there yet says so where the player tapped, above the button, and on the screen.
+TEST_F(OfferwallButtonTest, AWallNotYetLoadedSaysSoAtItsButton) {
+  game.Launch();
+  Wall(game).FailNext(LocalOfferwall::Call::Connect, 1000);
+  game.Start();
+  Tap("offerwallButton");
+  const auto texts = game.app().scenes().root().FindAllInChildren<Text>();
+  const auto said = std::ranges::find_if(texts, [](const Text* text) {
+    return text->text() == "The offers are still on their way. Try again in a moment.";
+  });
+  ASSERT_NE(said, texts.end());
+  const Rect message = (*said)->node().worldRect();
+  const Rect button = At("offerwallButton").worldRect();
+  const Rect screen = game.app().scenes().root().Find("floatingTexts")->worldRect();
+  EXPECT_LT(message.min.y, button.max.y + 300) << "it rises from the button, not from the middle of the screen";
+  EXPECT_GT(message.max.y, button.min.y);
+  EXPECT_GE(message.min.x, screen.min.x);
+  EXPECT_LE(message.max.x, screen.max.x);
 }
 
 }  // namespace

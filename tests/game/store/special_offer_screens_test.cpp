@@ -78,6 +78,24 @@ TEST_F(SpecialOfferScreensTest, TwoButtonsShowOnEachSideAndAThirdWaitsUntilOneEn
   Offer("offer_welcome")->EndSpecialOffer();
   Wait();
   EXPECT_THAT(Shown(), testing::UnorderedElementsAre("offer_harbour", "offer_second_chance", "promo_offer_season_04"));
+
+  // A local offer's picture stands under the left anchor as drawn; a server offer's under the right one, with what it
+  // holds mirrored. A button taken again for another offer takes that offer's side.
+  for (const auto& button : instantiator().SpecialOfferButtons()) {
+    if (!button || !button->node().isActive()) continue;
+    const bool local = button->SpecialOffer()->IsLocalTriggered();
+    SCOPED_TRACE(button->SpecialOffer()->staticDataId());
+    EXPECT_EQ(button->node().Find("face")->position().y, 0) << "risen to its place, however often it rose";
+    Node& image = *button->node().Find("image");
+    EXPECT_EQ(image.parent(), button->node().Find(local ? "left" : "right"));
+    EXPECT_EQ(image.scale().x, 1);
+    EXPECT_EQ(image.position().y, -image.parent()->position().y);
+    ASSERT_FALSE(image.children().empty());
+    for (const Node* child : image.children()) {
+      EXPECT_EQ(child->scale().x, local ? 1 : -1);
+      EXPECT_EQ(child->scale().y, 1);
+    }
+  }
 }
 
 TEST_F(SpecialOfferScreensTest, ACountdownThatRunsOutClosesTheOffersScreen) {

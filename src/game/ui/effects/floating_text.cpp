@@ -6,6 +6,7 @@
 #include "engine/motion/animator.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
+#include "engine/ui/layout.h"
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
 #include "game/ui/effects/ui_explosion_service.h"
@@ -26,6 +27,7 @@ void FloatingText::SetData(FloatingData data) {
   m_descriptionText->node().SetActive(!m_data.text.empty());
   m_descriptionText->SetText(m_data.text);
   m_animator->SetSpeed(m_data.speed);
+  if (m_data.screenPosition) PlaceMessageAt(*m_data.screenPosition);
 
   const auto currency = m_data.currencyId.empty() ? nullptr : m_currencyManager->GetCurrency(m_data.currencyId);
   m_iconContainer->SetActive(currency != nullptr);
@@ -33,6 +35,26 @@ void FloatingText::SetData(FloatingData data) {
   m_amountText->node().SetActive(m_data.amount > 0);
   m_amountText->SetText(ToDisplayableStringCeil(m_data.amount));
   m_icon->SetSprite(m_assetService->GetCurrencyIcon(currency->currencyData()));
+}
+
+void FloatingText::PlaceMessageAt(Vec2 screenPosition) {
+  Node& message = m_descriptionText->node();
+  RebuildLayout(node());
+  message.SetWorldPosition(screenPosition);
+  // At its full size, with what is drawn behind it, wholly on the screen; it grows to that size as it rises.
+  const Vec2 scale = message.scale();
+  message.SetScale(Vec2{1, 1});
+  Rect shown = message.worldRect();
+  for (const Node* child : message.children()) shown = shown.Union(child->worldRect());
+  message.SetScale(scale);
+  const Rect screen = node().worldRect();
+  const auto into = [](float low, float high, float min, float max) {
+    if (low < min) return min - low;
+    return high > max ? max - high : 0.0f;
+  };
+  const Vec2 nudge{into(shown.min.x, shown.max.x, screen.min.x, screen.max.x),
+                   into(shown.min.y, shown.max.y, screen.min.y, screen.max.y)};
+  if (nudge.x != 0 || nudge.y != 0) message.SetWorldPosition(screenPosition + nudge);
 }
 
 float FloatingText::AnimationClipLength() const { return m_animator->stateLength(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/inject/container.h"
@@ -31,6 +32,9 @@ struct FloatingData {
   /// The amount also flies to its counter.
   bool isToExplode = false;
   float speed = 1;
+  /// Where the message rises from, in the world of screens (pixels from the lower left), kept on the screen; none
+  /// is the template's place.
+  std::optional<Vec2> screenPosition;
 };
 
 /// A short message that rises over the interface and removes itself. Its template decides where.
@@ -44,6 +48,7 @@ class FloatingText final : public Component {
 
  private:
   void OnStart() override;
+  void PlaceMessageAt(Vec2 screenPosition);
 
   Handle<Text> m_descriptionText;
   Handle<Node> m_iconContainer;
