@@ -2,15 +2,20 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <sys/resource.h>
 
+#include <fstream>
 #include <map>
 #include <ranges>
 #include <set>
+#include <thread>
 
 #include "base/format.h"
 #include "base/json.h"
 #include "server/api/digest.h"
 #include "server/api/leaderboards.h"
+#include "server/api/players.h"
+#include "support/loopback_socket.h"
 #include "support/temp_folder.h"
 
 namespace qf::server {
@@ -393,6 +398,54 @@ TEST_F(ServerTest, AReceiptIsRecordedOnceAndItsPlayerMaySendItAgain) {
     EXPECT_EQ(reply.message(), message) << body;
   }
   EXPECT_EQ(Ask(kSave, SavePurchaseBody(StoreReceipt("GPA.2"), "GPA.2")).status, 200);
+}
+
+/// The threads of this process.
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+  }
+  return 0;
+}
+
+// Connections that send nothing, or a byte a second, are cut to make room: all the while a new client is answered at
+// once, and the threads stay few. Both ends of every connection are in this process, within its limit of files.
+TEST_F(ServerTest, AnswersANewClientUnderAThousandIdleAndTwoHundredSlowConnections) {
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  const auto room = static_cast<int>((std::min<rlim_t>(files.rlim_cur, 1 << 16) - 256) / 2);
+  const int idleCount = std::min(1000, room * 5 / 6);
+  const int slowCount = std::min(200, room / 6);
+  const int threadsBefore = ThreadCount();
+
+  std::vector<LoopbackSocket> idle;
+  std::vector<LoopbackSocket> slow;
+  for (int i = 0; i < idleCount; ++i) idle.emplace_back(server.url());
+  for (int i = 0; i < slowCount; ++i) {
+    slow.emplace_back(server.url());
+    slow.back().Send("PUT /api/sync HTTP/1.1\r\nX-Device-Id: phone\r\nX-Slow: ");
+  }
+  EXPECT_TRUE(std::ranges::all_of(idle, &LoopbackSocket::connected));
+
+  httplib::Client client(server.url());
+  client.set_connection_timeout(std::chrono::seconds(1));
+  client.set_read_timeout(std::chrono::seconds(1));
+  client.set_write_timeout(std::chrono::seconds(1));
+  int mostThreads = 0;
+  for (int second = 0; second < 4; ++second) {
+    for (LoopbackSocket& sender : slow) sender.Send("x");
+    const auto answer = client.Get("/api/time", {{"X-Device-Id", "phone"}});
+    ASSERT_TRUE(answer) << "unanswered after " << second << " s";
+    EXPECT_EQ(answer->status, 200);
+    mostThreads = std::max(mostThreads, ThreadCount());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  // Each connection served holds a thread, and those just cut are leaving.
+  EXPECT_LT(mostThreads - threadsBefore, 300);
+  idle.clear();
+  slow.clear();
+  EXPECT_EQ(Ask("GET /api/time").status, 200);
 }
 
 TEST_F(ServerTest, APortIsNotShared) {
