@@ -1,12 +1,13 @@
 #include "server/http_listener.h"
 
 #include <httplib.h>
+#include <poll.h>
 
 #include <array>
 #include <condition_variable>
-#include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "base/error.h"
 #include "base/format.h"
@@ -33,57 +34,46 @@ using Moment = std::chrono::steady_clock::time_point;
 /// its request has come whole, and is then answering.
 class Connections {
  public:
+  using Id = std::uint64_t;
+
   explicit Connections(const ListenerLimits& limits) : m_limits(limits) {}
 
-  /// On the accepting thread, before a connection's thread starts: whether it may be served, cutting the reader that
-  /// has waited longest when that makes room. Each yes is followed by an `Entry` on the new thread, or by `Abandon`.
-  bool Admit() {
+  /// On the accepting thread: the id under which the connection may be served, cutting the reader that has waited
+  /// longest when that makes room; none when it may not be. Each id is then `Enter`ed on a thread of its own, which
+  /// `Leave`s before it closes the socket and then `Finish`es; or it is given back with `Abandon`.
+  std::optional<Id> Admit(int socket) {
     std::unique_lock lock(m_mutex);
     CutLate();
-    const auto live = m_starting + std::ranges::count_if(m_open, [](const auto& open) { return !open.second.cut; });
-    if (live >= m_limits.connections) {
-      // Those still starting are readers too, but can be cut only once they have entered.
-      m_entered.wait_for(lock, kEntering, [this] { return m_starting == 0; });
+    if (Live() >= m_limits.connections) {
       Open* oldest = nullptr;
       for (auto& [id, open] : m_open) {
         if (open.reading && !open.cut && (!oldest || open.since < oldest->since)) oldest = &open;
       }
-      if (!oldest) return false;
+      if (!oldest) return std::nullopt;
       Cut(*oldest);
     }
     // Those cut leave at once, but their threads are bounded all the same.
-    if (m_starting + std::ssize(m_open) >= 2 * m_limits.connections) return false;
-    ++m_starting;
-    return true;
+    const auto bounded = [this] { return m_threads < 2 * m_limits.connections; };
+    if (!m_changed.wait_for(lock, kWaiting, bounded)) return std::nullopt;
+    ++m_threads;
+    m_open.emplace(++m_lastId, Open{.socket = socket, .since = std::chrono::steady_clock::now()});
+    return m_lastId;
   }
 
-  void Abandon() {
+  [[nodiscard]] bool Full() {
     const std::scoped_lock lock(m_mutex);
-    --m_starting;
-    m_entered.notify_all();
+    return Live() >= m_limits.connections;
   }
 
-  /// A connection on its own thread, from its start until just before its socket is closed, so that no cut reaches a
-  /// socket that has been closed and opened again for another.
-  class Entry {
-   public:
-    Entry(Connections& connections, int socket) : m_connections(connections) {
-      const std::scoped_lock lock(connections.m_mutex);
-      --connections.m_starting;
-      t_id = ++connections.m_lastId;
-      connections.m_open.emplace(t_id, Open{.socket = socket, .since = std::chrono::steady_clock::now()});
-      connections.m_entered.notify_all();
-    }
-    ~Entry() {
-      const std::scoped_lock lock(m_connections.m_mutex);
-      m_connections.m_open.erase(std::exchange(t_id, 0));
-    }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
+  /// When its thread could not start.
+  void Abandon(Id id) {
+    const std::scoped_lock lock(m_mutex);
+    m_open.erase(id);
+    --m_threads;
+    m_changed.notify_all();
+  }
 
-   private:
-    Connections& m_connections;
-  };
+  static void Enter(Id id) { t_id = id; }
 
   /// From the connection's thread, once its request has come whole: false when it was cut meanwhile.
   bool Answering() {
@@ -94,16 +84,31 @@ class Connections {
     return true;
   }
 
+  /// Before the socket is closed, so that no cut reaches a socket that has been opened again for another.
+  void Leave() {
+    const std::scoped_lock lock(m_mutex);
+    m_open.erase(std::exchange(t_id, 0));
+  }
+
+  /// The last that the thread does.
+  void Finish() {
+    const std::scoped_lock lock(m_mutex);
+    --m_threads;
+    m_changed.notify_all();
+  }
+
   void CutLateReaders() {
     const std::scoped_lock lock(m_mutex);
     CutLate();
   }
 
-  void CutReaders() {
-    const std::scoped_lock lock(m_mutex);
+  /// Cuts those that are reading, and waits for every thread to finish.
+  void Close() {
+    std::unique_lock lock(m_mutex);
     for (auto& [id, open] : m_open) {
       if (open.reading) Cut(open);
     }
+    m_changed.wait(lock, [this] { return m_threads == 0; });
   }
 
  private:
@@ -120,6 +125,10 @@ class Connections {
     open.cut = true;
   }
 
+  [[nodiscard]] std::int64_t Live() const {
+    return std::ranges::count_if(m_open, [](const auto& open) { return !open.second.cut; });
+  }
+
   void CutLate() {
     const Moment due = std::chrono::steady_clock::now() - std::chrono::milliseconds(m_limits.request);
     for (auto& [id, open] : m_open) {
@@ -127,17 +136,19 @@ class Connections {
     }
   }
 
-  static inline thread_local std::uint64_t t_id = 0;
+  static inline thread_local Id t_id = 0;
 
-  /// How long the accepting thread waits for new threads to start when it must make room.
-  static constexpr auto kEntering = std::chrono::milliseconds(100);
+  /// How long the accepting thread waits for threads to finish when there are too many.
+  static constexpr auto kWaiting = std::chrono::milliseconds(100);
 
   const ListenerLimits m_limits;
   std::mutex m_mutex;
-  std::condition_variable m_entered;
-  std::map<std::uint64_t, Open> m_open;
-  std::uint64_t m_lastId = 0;
-  std::int64_t m_starting = 0;
+  /// A thread has finished.
+  std::condition_variable m_changed;
+  std::map<Id, Open> m_open;
+  Id m_lastId = 0;
+  /// Admitted, and not yet finished.
+  std::int64_t m_threads = 0;
 };
 
 /// The library has no way to leave a request unanswered, nor to tell a handler its socket, nor to refuse a connection.
@@ -151,15 +162,31 @@ class DroppingServer final : public httplib::Server {
 
   /// Makes the library's call on this thread close the connection with the refusal and nothing else.
   template <class Serve>
-  void Refuse(Serve&& serve) {
-    t_refusing = true;
-    std::forward<Serve>(serve)();
-    t_refusing = false;
+  void Refuse(Serve& serve) {
+    t_mode = Mode::Refuse;
+    serve();
+    t_mode = Mode::Serve;
+  }
+
+  /// The library hands the queue a call that serves a connection, and not its socket: made this way, the call only
+  /// tells it.
+  template <class Serve>
+  int SocketOf(Serve& serve) {
+    t_mode = Mode::Tell;
+    serve();
+    t_mode = Mode::Serve;
+    return t_told;
   }
 
  private:
+  enum class Mode { Serve, Refuse, Tell };
+
   bool process_and_close_socket(int socket) override {
-    if (t_refusing) {
+    if (t_mode == Mode::Tell) {
+      t_told = socket;
+      return false;
+    }
+    if (t_mode == Mode::Refuse) {
       // The accepting thread must never wait on a client. What it has sent is taken first, or the close would reset
       // the connection before the refusal is read.
       std::ignore = ::send(socket, m_refusal.data(), m_refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -170,18 +197,15 @@ class DroppingServer final : public httplib::Server {
       ::close(socket);
       return false;
     }
-    bool served = false;
-    {
-      const Connections::Entry entry(m_connections, socket);
-      t_socket = socket;
-      served = httplib::detail::process_client_socket(socket, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_,
-                                                      write_timeout_usec_, [this](httplib::Stream& stream) {
-                                                        bool closed = false;
-                                                        return process_request(stream, /*close_connection=*/true,
-                                                                               closed, nullptr);
-                                                      });
-      Drop();
-    }
+    t_socket = socket;
+    const bool served = httplib::detail::process_client_socket(
+        socket, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_,
+        [this](httplib::Stream& stream) {
+          bool closed = false;
+          return process_request(stream, /*close_connection=*/true, closed, nullptr);
+        });
+    Drop();
+    m_connections.Leave();
     ::close(socket);
     return served;
   }
@@ -189,27 +213,36 @@ class DroppingServer final : public httplib::Server {
   Connections& m_connections;
   const std::string m_refusal;
   static inline thread_local int t_socket = -1;
-  static inline thread_local bool t_refusing = false;
+  static inline thread_local Mode t_mode = Mode::Serve;
+  static inline thread_local int t_told = -1;
 };
 
 /// A thread for each connection, since a fixed pool could be used up by stalled answers.
 class ThreadPerConnection final : public httplib::TaskQueue {
  public:
-  ThreadPerConnection(Connections& connections, DroppingServer& server)
-      : m_connections(connections), m_server(server) {}
+  ThreadPerConnection(Connections& connections, DroppingServer& server, int listening)
+      : m_connections(connections), m_server(server), m_listening(listening) {}
 
   void enqueue(std::function<void()> serve) override {
-    std::erase_if(m_running, [](const auto& connection) {
-      return connection.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
-    if (m_connections.Admit()) {
+    // Without room, one that has said nothing yet is not worth another's place: a flood of them is refused as fast as
+    // it comes, with no thread each.
+    const int socket = m_server.SocketOf(serve);
+    if (m_connections.Full() && !Speaks(socket)) return m_server.Refuse(serve);
+    if (const auto id = m_connections.Admit(socket)) {
       try {
-        m_running.push_back(std::async(std::launch::async, serve));
+        // Its own copy, so that the connection can still be refused when no thread starts.
+        std::thread([&connections = m_connections, serve, id = *id]() mutable {
+          Connections::Enter(id);
+          serve();
+          serve = nullptr;
+          connections.Finish();
+        }).detach();
         return;
       } catch (const std::exception& error) {
-        m_connections.Abandon();
-        if (!std::exchange(m_toldOfThreads, true))
+        m_connections.Abandon(*id);
+        if (!std::exchange(m_toldOfThreads, true)) {
           LogWarning("A connection is refused, for want of a thread: {0}", error.what());
+        }
       }
     }
     m_server.Refuse(serve);
@@ -217,15 +250,24 @@ class ThreadPerConnection final : public httplib::TaskQueue {
 
   void on_idle() override { m_connections.CutLateReaders(); }
 
-  void shutdown() override {
-    m_connections.CutReaders();
-    m_running.clear();
-  }
+  void shutdown() override { m_connections.Close(); }
 
  private:
+  /// How long a client that has just come may take to begin, when no other is waiting to be accepted.
+  static constexpr int kFirstWordsMs = 50;
+
+  /// Whether the client has begun its request: by now while others wait to be accepted, else within a moment.
+  [[nodiscard]] bool Speaks(int socket) const {
+    pollfd client{.fd = socket, .events = POLLIN};
+    if (::poll(&client, 1, 0) > 0) return true;
+    pollfd waiting{.fd = m_listening, .events = POLLIN};
+    if (::poll(&waiting, 1, 0) > 0) return false;
+    return ::poll(&client, 1, kFirstWordsMs) > 0;
+  }
+
   Connections& m_connections;
   DroppingServer& m_server;
-  std::vector<std::future<void>> m_running;
+  const int m_listening;
   bool m_toldOfThreads = false;
 };
 
@@ -279,6 +321,7 @@ struct HttpListener::State {
   DroppingServer server;
   std::thread thread;
   std::atomic<bool> holding = true;
+  int listening = -1;
 
   void Send(Response response, httplib::Response& out) {
     if (response.delivery == Delivery::Stalled) holding.wait(true);
@@ -309,7 +352,7 @@ HttpListener::HttpListener(int port, Handler handler, Rejecter reject, ListenerL
     : m_state(std::make_unique<State>(limits, reject)) {
   DroppingServer& server = m_state->server;
   server.new_task_queue = [state = m_state.get()] {
-    return new ThreadPerConnection(state->connections, state->server);
+    return new ThreadPerConnection(state->connections, state->server, state->listening);
   };
   const auto silence = std::chrono::milliseconds(limits.silence);
   server.set_tcp_nodelay(true).set_payload_max_length(kMaxBodyBytes).set_read_timeout(silence);
@@ -349,7 +392,7 @@ HttpListener::HttpListener(int port, Handler handler, Rejecter reject, ListenerL
       }));
 
   // The library's own options would let two servers share a port, and its backlog is five connections.
-  int listening = -1;
+  int& listening = m_state->listening;
   server.set_socket_options([&listening](int socket) {
     const int on = 1;
     ::setsockopt(listening = socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);

@@ -50,9 +50,9 @@ struct Response {
 
 /// How much a listener takes on at once, and how long it waits for a request.
 struct ListenerLimits {
-  /// Each connection is served on a thread of its own, so that a stalled answer holds up no other. Past this many, the
-  /// one that has been reading its request longest is cut to make room; when none is still reading, the newcomer is
-  /// refused with a 503.
+  /// Each connection is served on a thread of its own, so that a stalled answer holds up no other. Past this many, a
+  /// newcomer that has not begun its request is refused with a 503, and one that has takes the place of the one that
+  /// has been reading its request longest; when none is still reading, it is refused too.
   int connections = 128;
   /// A connection that sends nothing for this long is cut;
   Millis silence = 5 * kSecond;

@@ -123,11 +123,11 @@ TEST(HttpListener, AtItsCapCutsTheReaderThatWaitedLongestOrRefusesTheNewcomer) {
   // Three that are being answered are never cut; the one after them is told why it is refused.
   stall = true;
   std::vector<LoopbackSocket> waiting;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 1; i <= 3; ++i) {
     waiting.emplace_back(listener.url());
     waiting.back().Send(kProbe);
+    for (int round = 0; round < 500 && stalled < i; ++round) std::this_thread::sleep_for(10ms);
   }
-  for (int round = 0; round < 500 && stalled < 3; ++round) std::this_thread::sleep_for(10ms);
   ASSERT_EQ(stalled, 3);
   const std::string refusal = Ask(listener);
   EXPECT_THAT(refusal, StartsWith("HTTP/1.1 503"));
