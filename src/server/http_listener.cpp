@@ -53,7 +53,7 @@ class Connections {
       Cut(*oldest);
     }
     // Those cut leave at once, but their threads are bounded all the same.
-    const auto bounded = [this] { return m_threads < 2 * m_limits.connections; };
+    const auto bounded = [this] { return m_threads < 2 * std::int64_t{m_limits.connections}; };
     if (!m_changed.wait_for(lock, kWaiting, bounded)) return std::nullopt;
     ++m_threads;
     m_open.emplace(++m_lastId, Open{.socket = socket, .since = std::chrono::steady_clock::now()});
