@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/time.h"
+
 namespace qf::server {
 
 using NamedValues = std::vector<std::pair<std::string, std::string>>;
@@ -46,7 +48,20 @@ struct Response {
   Delivery delivery = Delivery::Whole;
 };
 
-/// Serves HTTP on a loopback port for as long as it exists. A body is read with any method.
+/// How much a listener takes on at once, and how long it waits for a request.
+struct ListenerLimits {
+  /// Each connection is served on a thread of its own, so that a stalled answer holds up no other. Past this many, a
+  /// newcomer that has not begun its request is refused with a 503, and one that has takes the place of the one that
+  /// has been reading its request longest; when none is still reading, it is refused too.
+  int connections = 128;
+  /// A connection that sends nothing for this long is cut;
+  Millis silence = 5 * kSecond;
+  /// and so is one whose request has not come whole in this time, however it trickles.
+  Millis request = 15 * kSecond;
+};
+
+/// Serves HTTP on a loopback port for as long as it exists, one request a connection. A body is read with any method.
+/// A connection that cannot be served, for want of room or of a thread, is refused alone.
 class HttpListener {
  public:
   /// Runs on the connection's own thread.
@@ -55,7 +70,7 @@ class HttpListener {
   using Rejecter = std::function<Response(int status)>;
 
   /// Port 0 picks a free one. Throws `Error` when the port is taken.
-  HttpListener(int port, Handler handler, Rejecter reject = {});
+  HttpListener(int port, Handler handler, Rejecter reject = {}, ListenerLimits limits = {});
   ~HttpListener();
 
   /// "http://127.0.0.1:<port>".

@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 
+#include "server/api/friends.h"
 #include "server/api/players.h"
 #include "server/api/routes.h"
 #include "server/api/saves.h"
@@ -26,7 +27,10 @@ struct Server::State {
         content(settings.contentFolder, settings.dataFolder / "cdn"),
         listener(
             settings.port, [this](const Request& request) { return Handle(request); },
-            [](int status) { return ErrorResponse(status, "The request is malformed or too large"); }) {}
+            [](int status) {
+              return ErrorResponse(status,
+                                   status == 503 ? "The server is busy" : "The request is malformed or too large");
+            }) {}
 
   /// Logs the request, and gives the fault that strikes it.
   std::optional<Fault> Admit(const Request& request) {
@@ -63,6 +67,12 @@ struct Server::State {
 
   const Clock& clock;
   Database db;
+  /// The back end's own players are there before the first request.
+  struct Seeded {
+    explicit Seeded(Database& db) {
+      db.Transact([&] { SeedFriends(db); });
+    }
+  } seeded{db};
   const ContentNetwork content;
 
   std::mutex mutex;

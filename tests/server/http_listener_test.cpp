@@ -4,10 +4,17 @@
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "support/loopback_socket.h"
 
 namespace qf::server {
 namespace {
@@ -60,6 +67,121 @@ TEST(HttpListener, CountsABodyInChunksAsItComes) {
   EXPECT_THAT(upload.answer, testing::StartsWith("HTTP/1.1 413"));
   EXPECT_LT(upload.sent, 2 * kLimit) << "the body was read on past the limit";
   EXPECT_EQ(handled, 0);
+}
+
+using namespace std::chrono_literals;
+using testing::StartsWith;
+
+constexpr std::string_view kProbe = "GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+constexpr auto kPatience = 5000ms;
+
+std::string Ask(const HttpListener& listener) {
+  LoopbackSocket asking(listener.url());
+  asking.Send(kProbe);
+  return asking.Receive(kPatience);
+}
+
+Response Hello(const Request&) { return {.body = "hello"}; }
+
+TEST(HttpListener, CutsAReaderThatFallsSilentOrTrickles) {
+  const HttpListener listener(0, Hello, {}, {.connections = 8, .silence = 300, .request = 1000});
+  LoopbackSocket silent(listener.url());
+  LoopbackSocket trickling(listener.url());
+  ASSERT_TRUE(silent.connected() && trickling.connected());
+  // A byte each tenth of a second, which no read waits long for.
+  const std::string request = "PUT /api/sync HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(40, 'x');
+  std::size_t sent = 0;
+  while (sent < request.size() && trickling.Send(request.substr(sent, 1)) && !trickling.closed()) {
+    ++sent;
+    std::ignore = trickling.Receive(100ms);
+  }
+  EXPECT_TRUE(trickling.closed());
+  EXPECT_LT(sent, request.size()) << "the request was read to its end";
+  std::ignore = silent.Receive(kPatience);
+  EXPECT_TRUE(silent.closed());
+  EXPECT_THAT(Ask(listener), StartsWith("HTTP/1.1 200"));
+}
+
+TEST(HttpListener, AtItsCapCutsTheReaderThatWaitedLongestOrRefusesTheNewcomer) {
+  std::atomic<int> stalled = 0;
+  std::atomic<bool> stall = false;
+  HttpListener listener(
+      0,
+      [&](const Request&) {
+        if (!stall) return Response{.body = "hello"};
+        ++stalled;
+        return Response{.body = "late", .delivery = Delivery::Stalled};
+      },
+      [](int status) { return Response{.status = status, .body = "busy"}; }, {.connections = 3});
+  std::vector<LoopbackSocket> idle;
+  for (int i = 0; i < 3; ++i) idle.emplace_back(listener.url());
+  EXPECT_THAT(Ask(listener), StartsWith("HTTP/1.1 200"));
+  std::ignore = idle.front().Receive(kPatience);
+  EXPECT_TRUE(idle.front().closed());
+  EXPECT_FALSE(idle.back().closed());
+
+  // Three that are being answered are never cut; the one after them is told why it is refused.
+  stall = true;
+  std::vector<LoopbackSocket> waiting;
+  for (int i = 1; i <= 3; ++i) {
+    waiting.emplace_back(listener.url());
+    waiting.back().Send(kProbe);
+    for (int round = 0; round < 500 && stalled < i; ++round) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_EQ(stalled, 3);
+  const std::string refusal = Ask(listener);
+  EXPECT_THAT(refusal, StartsWith("HTTP/1.1 503"));
+  EXPECT_THAT(refusal, testing::EndsWith("busy"));
+  listener.Release();
+  for (LoopbackSocket& answered : waiting) EXPECT_THAT(answered.Receive(kPatience), testing::EndsWith("late"));
+}
+
+/// The address space that the process has mapped.
+rlim_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A thread is refused by capping the address space just above what is mapped: its stack cannot be had.
+TEST(HttpListener, AConnectionThatGetsNoThreadIsRefusedAlone) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "The sanitizers map the address space for themselves";
+#endif
+#endif
+  const HttpListener listener(0, Hello);
+  // Stacks of threads that have ended are kept for new ones, which would then need no more room: these take them up.
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  std::vector<std::jthread> holders;
+  for (int i = 0; i < 16; ++i) {
+    holders.emplace_back([&] {
+      std::unique_lock lock(mutex);
+      done.wait(lock, [&] { return finished; });
+    });
+  }
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+  const rlimit tight{.rlim_cur = std::min(saved.rlim_max, MappedBytes() + (2 << 20)), .rlim_max = saved.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+  std::string refusal;
+  {
+    LoopbackSocket refused(listener.url());
+    refused.Send(kProbe);
+    refusal = refused.Receive(kPatience);
+  }
+  ::setrlimit(RLIMIT_AS, &saved);
+  {
+    const std::scoped_lock lock(mutex);
+    finished = true;
+  }
+  done.notify_all();
+
+  EXPECT_THAT(refusal, StartsWith("HTTP/1.1 503"));
+  EXPECT_THAT(Ask(listener), StartsWith("HTTP/1.1 200"));
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <sys/resource.h>
 
+#include <fstream>
 #include <map>
 #include <ranges>
 #include <set>
+#include <thread>
 
 #include "base/format.h"
 #include "base/json.h"
 #include "server/api/digest.h"
 #include "server/api/leaderboards.h"
+#include "server/api/players.h"
+#include "support/loopback_socket.h"
 #include "support/temp_folder.h"
 
 namespace qf::server {
@@ -111,10 +116,37 @@ TEST_F(ServerTest, ANicknameIsAPlainNameOfBoundedLengthAndEachPlayerReportsItOnc
     return reply.status == 200 ? reply.data()["m_player"]["Nickname"].AsString() : "refused: " + reply.message();
   };
   EXPECT_EQ(set("  Mabel of the Marsh "), "Mabel of the Marsh");
-  EXPECT_EQ(set("Zoë {0} %s"), "Zoë {0} %s");
+  for (const std::string name : {"Zoë {0} %s", "שלום", "مرحبا", "李小龙", "Ana\u2764\ufe0f", "\uff17", "Åsa-Märta"}) {
+    EXPECT_EQ(set(name), name);
+  }
   EXPECT_EQ(set(std::string(24, 'a')), std::string(24, 'a'));
-  for (const std::string& name : {std::string(""), std::string(25, 'a'), std::string("<b>Mabel</b>"),
-                                  std::string("Ma\nbel"), std::string("Ma\u202ebel"), std::string("Ma\u200bbel")}) {
+  // What shows nothing, or may show anything, has no place in a name; nor has a name without a letter or a digit.
+  for (const std::string& name : {std::string(""),
+                                  std::string(25, 'a'),
+                                  std::string("<b>Mabel</b>"),
+                                  std::string("Ma\nbel"),
+                                  std::string("Ma\u202ebel"),
+                                  std::string("Ma\u200bbel"),
+                                  std::string("\u00a0\u00a0\u00a0"),
+                                  std::string("Ma\u00a0bel"),
+                                  std::string("\u2003"),
+                                  std::string("\u3000"),
+                                  std::string("Ma\u00adbel"),
+                                  std::string("\u3164\u3164\u3164"),
+                                  std::string("\u115f\u1160"),
+                                  std::string("\uffa0"),
+                                  std::string("\u2800\u2800"),
+                                  std::string("Ma\U000E0041bel"),
+                                  std::string("\U000E0041\U000E007F"),
+                                  std::string("Ma\ue000bel"),
+                                  std::string("\U000F0000"),
+                                  std::string("Ma\u0378bel"),
+                                  std::string("Ma\U0002FFFDbel"),
+                                  std::string("Ma\ufffebel"),
+                                  std::string("Ma\ufdd0bel"),
+                                  std::string("\u0301\u0301"),
+                                  std::string("!!!"),
+                                  std::string("\U0001F600")}) {
     EXPECT_THAT(set(name), testing::StartsWith("refused: ")) << name;
   }
   EXPECT_EQ(Ask(kLogin).data()["m_player"]["Nickname"], std::string(24, 'a'));
@@ -186,6 +218,74 @@ TEST_F(ServerTest, AnIdentityGoesOnlyWithItsProofAndItsRefusalNamesNoDevice) {
   EXPECT_EQ(server.SavedRecords("tablet"), server.SavedRecords("phone"));
 }
 
+// A device's id is all that shows it to be that device: another's never leaves, and a device learns only whether it
+// saved last itself.
+TEST_F(ServerTest, NoAnswerCarriesAnotherDevicesId) {
+  constexpr const char* kPhone = "phone-4c1d";
+  constexpr const char* kTablet = "tablet-9e2a";
+  const httplib::Headers proof{{"X-Identity-Proof", "my key"}};
+  const auto with = [](httplib::Headers headers, const char* device) {
+    headers.emplace("X-Device-Id", device);
+    return headers;
+  };
+  Ask(kLogin, "", kPhone);
+  Exchange(server.url(), "POST /api/social-medias/connect", R"({"Id": "mine", "Platform": 1})", with(proof, kPhone));
+  EXPECT_EQ(Ask(kSync, kOneRecord, kPhone).data()["Player"]["LastSaveDeviceId"], Json(kPhone));
+  Ask(kLogin, "", kTablet);
+  ASSERT_EQ(Exchange(server.url(), "PUT /api/devices/migrate",
+                     R"({"DeviceId": "tablet-9e2a", "SocialId": "mine", "Platform": 1, "OverrideAccount": true})",
+                     with(proof, kTablet))
+                .status,
+            200);
+  ASSERT_EQ(Ask("PUT /api/sync?forceSave=True", kOneRecord, kPhone).status, 200);
+
+  const struct {
+    const char* line;
+    const char* body;
+    const char* member;
+  } answers[] = {
+      {kLogin, "", "m_player"},
+      {"PUT /api/players/updateplayer", R"({"m_language": "en"})", "m_player"},
+      {"PUT /api/players/nickname", R"({"m_nickname": "Pip"})", "m_player"},
+      {"GET /api/sync", "", "Player"},
+  };
+  for (const auto& [line, body, member] : answers) {
+    const Reply reply = Ask(line, body, kTablet);
+    EXPECT_EQ(reply.status, 200) << line;
+    EXPECT_EQ(reply.body.find(kPhone), std::string::npos) << line;
+    EXPECT_EQ(reply.data()[member]["LastSaveDeviceId"], Json(kAnotherDevice)) << line;
+  }
+  const Reply refused = Ask(kSync, kOneRecord, kTablet);
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body.find(kPhone), std::string::npos);
+  const Reply forced = Ask("PUT /api/sync?forceSave=True", kOneRecord, kTablet);
+  EXPECT_EQ(forced.data()["Player"]["LastSaveDeviceId"], Json(kTablet));
+  EXPECT_EQ(Ask(kLogin, "", kPhone).data()["m_player"]["LastSaveDeviceId"], Json(kAnotherDevice));
+  EXPECT_EQ(Ask(kLogin, "", "tablet-9e2a").data()["m_player"]["LastSaveDeviceId"], Json(kTablet));
+  EXPECT_TRUE(Ask(kLogin, "", "newcomer").data()["m_player"]["LastSaveDeviceId"].isNull());
+}
+
+// The social network's friends have their players from the start, so that no one can claim their identities first.
+TEST_F(ServerTest, TheFriendsIdentitiesAreTheirsBeforeAnyoneLooksThemUp) {
+  const httplib::Headers anyProof{{"X-Device-Id", "phone"}, {"X-Identity-Proof", "anything"}};
+  EXPECT_EQ(
+      Exchange(server.url(), "POST /api/social-medias/connect", R"({"Id": "fen-friend-01", "Platform": 1})", anyProof)
+          .status,
+      403);
+  EXPECT_EQ(Exchange(server.url(), "PUT /api/devices/migrate",
+                     R"({"DeviceId": "phone", "SocialId": "fen-friend-01", "Platform": 1, "OverrideAccount": true})",
+                     anyProof)
+                .status,
+            403);
+  const Json::Array found =
+      Ask("POST /api/social-medias", R"({"Identifiers": [{"Id": "fen-friend-01", "Platform": 1}]})")
+          .data()["Identifiers"]
+          .AsArray();
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_NE(found[0]["PlayerId"], Json(player));
+  EXPECT_THAT(Ask("GET /api/social-medias/players").data()["Medias"].AsArray(), IsEmpty());
+}
+
 TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSameEachTime) {
   Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 12}]})");
   Exchange(server.url(), "POST /api/social-medias/connect", R"({"Id": "mine", "Platform": 1})",
@@ -221,60 +321,6 @@ TEST_F(ServerTest, FriendsWhoPlayAreFoundByTheirIdentitiesWithTheirNumbersTheSam
   std::string many = R"({"PlayerIds": [)";
   for (int index = 0; index < 6000; ++index) many += index == 0 ? "\"x\"" : ", \"x\"";
   EXPECT_EQ(Ask("POST /api/attributes/multiple", many + R"(], "AttributeNames": ["a"]})").status, 400);
-}
-
-TEST_F(ServerTest, AnEditionsBoardIsFullOfRivalsTheSameEachTimeWithThePlayersOfTheGroup) {
-  const auto board = [this](const std::string& device = "phone") {
-    return Ask("GET /api/events/7/leaderboards", R"({"EventId": 7})", device).data()["Leaderboards"].AsArray();
-  };
-  // Until the player has synced a number of the edition, its content is unknown: the board holds the player alone.
-  const Json::Array alone = board();
-  ASSERT_EQ(alone.size(), 1);
-  ASSERT_EQ(alone[0]["Scores"].AsArray().size(), 1);
-  EXPECT_EQ(alone[0]["Scores"].AsArray()[0]["PlayerId"], Json(player));
-
-  Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 12}, {"Name": "ev.7.currency_per_second",
-      "Value": 2}, {"Name": "ev.7.attributes_timestamp", "Value": 1000}, {"Name": "ev.7.boost_milliseconds_remaining",
-      "Value": 0}, {"Name": "ev.8.currency_amount", "Value": 99}]})");
-  const Json::Array full = board();
-  ASSERT_EQ(full.size(), 1);
-  const Json::Array scores = full[0]["Scores"].AsArray();
-  ASSERT_EQ(scores.size(), kLeaderboardSize);
-  EXPECT_EQ(scores[0]["PlayerId"], Json(player));
-  EXPECT_EQ(scores[0]["Attributes"]["ev.7.currency_amount"], Json(12.0));
-  EXPECT_TRUE(scores[0]["Attributes"]["ev.8.currency_amount"].isNull());
-  std::set<std::string> nicknames;
-  for (const Json& score : scores) {
-    EXPECT_EQ(score["LeaderboardKey"], full[0]["Key"]);
-    nicknames.insert(score["Nickname"].AsString());
-    if (score["PlayerId"] == Json(player)) continue;
-    EXPECT_EQ(score["Attributes"].AsObject().size(), 4);
-    EXPECT_GT(score["Attributes"]["ev.7.currency_amount"].AsDouble(), 0);
-  }
-  EXPECT_GT(nicknames.size(), 10);
-  EXPECT_EQ(board(), full);
-
-  // Every player who syncs the edition lands in one of its groups, and sees the same board as the others there.
-  std::map<std::string, std::string> keys;
-  for (int other = 0; other < 12; ++other) {
-    const std::string device = "tablet-" + std::to_string(other);
-    const std::string id = Ask(kLogin, "", device).data()["m_player"]["PlayerId"].AsString();
-    Ask(kSync, R"({"Attributes": [{"Name": "ev.7.currency_amount", "Value": 5}]})", device);
-    keys[id] = board(device)[0]["Key"].AsString();
-  }
-  int together = 0;
-  const Json::Array shared = board();
-  for (const Json& score : shared[0]["Scores"].AsArray()) {
-    const auto key = keys.find(score["PlayerId"].AsString());
-    if (key == keys.end()) continue;
-    EXPECT_EQ(key->second, full[0]["Key"].AsString());
-    ++together;
-  }
-  EXPECT_EQ(together, std::ranges::count(keys | std::views::values, full[0]["Key"].AsString()));
-  EXPECT_EQ(shared[0]["Scores"].AsArray().size(), kLeaderboardSize);
-
-  EXPECT_EQ(Ask("GET /api/events/x/leaderboards").status, 400);
-  EXPECT_EQ(Ask("GET /api/events/7/leaderboards", "", "stranger").status, 404);
 }
 
 TEST(DigestTest, MatchesTheStandardsVectors) {
@@ -395,6 +441,54 @@ TEST_F(ServerTest, AReceiptIsRecordedOnceAndItsPlayerMaySendItAgain) {
   EXPECT_EQ(Ask(kSave, SavePurchaseBody(StoreReceipt("GPA.2"), "GPA.2")).status, 200);
 }
 
+/// The threads of this process.
+int ThreadCount() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+  }
+  return 0;
+}
+
+// Connections that send nothing, or a byte a second, are cut to make room: all the while a new client is answered at
+// once, and the threads stay few. Both ends of every connection are in this process, within its limit of files.
+TEST_F(ServerTest, AnswersANewClientUnderAThousandIdleAndTwoHundredSlowConnections) {
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  const auto room = static_cast<int>((std::min<rlim_t>(files.rlim_cur, 1 << 16) - 256) / 2);
+  const int idleCount = std::min(1000, room * 5 / 6);
+  const int slowCount = std::min(200, room / 6);
+  const int threadsBefore = ThreadCount();
+
+  std::vector<LoopbackSocket> idle;
+  std::vector<LoopbackSocket> slow;
+  for (int i = 0; i < idleCount; ++i) idle.emplace_back(server.url());
+  for (int i = 0; i < slowCount; ++i) {
+    slow.emplace_back(server.url());
+    slow.back().Send("PUT /api/sync HTTP/1.1\r\nX-Device-Id: phone\r\nX-Slow: ");
+  }
+  EXPECT_TRUE(std::ranges::all_of(idle, &LoopbackSocket::connected));
+
+  httplib::Client client(server.url());
+  client.set_connection_timeout(std::chrono::seconds(1));
+  client.set_read_timeout(std::chrono::seconds(1));
+  client.set_write_timeout(std::chrono::seconds(1));
+  int mostThreads = 0;
+  for (int second = 0; second < 4; ++second) {
+    for (LoopbackSocket& sender : slow) sender.Send("x");
+    const auto answer = client.Get("/api/time", {{"X-Device-Id", "phone"}});
+    ASSERT_TRUE(answer) << "unanswered after " << second << " s";
+    EXPECT_EQ(answer->status, 200);
+    mostThreads = std::max(mostThreads, ThreadCount());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  // Each connection served holds a thread, and those just cut are leaving.
+  EXPECT_LT(mostThreads - threadsBefore, 300);
+  idle.clear();
+  slow.clear();
+  EXPECT_EQ(Ask("GET /api/time").status, 200);
+}
+
 TEST_F(ServerTest, APortIsNotShared) {
   const int port = std::stoi(server.url().substr(server.url().rfind(':') + 1));
   EXPECT_THROW(Server({.dataFolder = folder / "other", .port = port, .flush = Flush::No}, clock), Error);
@@ -496,9 +590,65 @@ TEST_F(EventServerTest, APlayerJoinsOnlyARunningEditionOnceAndBoardsFillToTheirC
   EXPECT_EQ(Join(7, "late").status, 404);
 }
 
-// A scheduled edition's board is full of rivals before anyone has synced a number of it: a player who opens it at once
-// sees the rivals under the names of the scheduled content, and their numbers do not move with the player's own.
-TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
+// One board under one key: reading it and joining it give the same, and it holds those who are put in it, the caller
+// first, filled with rivals to its capacity.
+TEST_F(EventServerTest, TheBoardThatIsReadIsTheBoardThatWasJoined) {
+  clock.Advance(0.001);
+  const auto read = [this](const std::string& device) {
+    const Json::Array boards =
+        Ask("GET /api/events/7/leaderboards", R"({"EventId": 7})", device).data()["Leaderboards"].AsArray();
+    EXPECT_EQ(boards.size(), 1) << device;
+    return boards.empty() ? Json() : boards[0];
+  };
+  const auto players = [](const Json& board) {
+    std::vector<std::string> ids;
+    for (const Json& score : board["Scores"].AsArray()) {
+      EXPECT_EQ(score["LeaderboardKey"], board["Key"]);
+      ids.push_back(score["PlayerId"].AsString());
+    }
+    return ids;
+  };
+  ASSERT_EQ(Join(7).data()["LeaderboardKeys"], Json(Json::Array{"7-town-0"}));
+  Ask(kSync, R"({"Attributes": [{"Name": "event_c01.7.currency_amount", "Value": 12},
+      {"Name": "event_c01.8.currency_amount", "Value": 99}]})");
+  const Json mine = read("phone");
+  EXPECT_EQ(mine["Key"], Json("7-town-0"));
+  EXPECT_EQ(mine["Name"], Json("town"));
+  EXPECT_EQ(mine["LeaderboardDefinitionId"], Json(700));
+  EXPECT_THAT(players(mine), ElementsAre(player, testing::StartsWith("rival-7-town-0-")));
+  EXPECT_EQ(mine["Scores"].AsArray().at(0)["Attributes"], Json(Json::Object{{"event_c01.7.currency_amount", 12.0}}));
+  EXPECT_EQ(read("phone"), mine);
+
+  // A player who reads first is put on the board there and then, and joining gives that board's key.
+  const std::string second = Ask(kLogin, {}, "second").data()["m_player"]["PlayerId"].AsString();
+  EXPECT_EQ(read("second")["Key"], Json("7-town-0"));
+  EXPECT_EQ(Join(7, "second").data()["LeaderboardKeys"], Json(Json::Array{"7-town-0"}));
+  EXPECT_THAT(players(read("phone")), ElementsAre(player, second));
+  EXPECT_THAT(players(read("second")), ElementsAre(second, player));
+
+  const std::string third = Ask(kLogin, {}, "third").data()["m_player"]["PlayerId"].AsString();
+  EXPECT_EQ(Join(7, "third").data()["LeaderboardKeys"], Json(Json::Array{"7-town-1"}));
+  EXPECT_EQ(read("third")["Key"], Json("7-town-1"));
+  EXPECT_THAT(players(read("third")), ElementsAre(third, testing::StartsWith("rival-7-town-1-")));
+
+  // An edition without a leaderboard, or that the schedule does not list, has no board.
+  for (const int edition : {104, 6}) {
+    EXPECT_THAT(Ask(Format("GET /api/events/{0}/leaderboards", edition)).data()["Leaderboards"].AsArray(), IsEmpty());
+  }
+  EXPECT_EQ(Ask("GET /api/events/x/leaderboards").status, 400);
+  EXPECT_EQ(Ask("GET /api/events/7/leaderboards", "", "stranger").status, 404);
+}
+
+// A board is full of rivals before anyone has synced a number of it: a player who opens it at once sees the rivals
+// under the names of the scheduled content, and their numbers do not move with the player's own.
+TEST_F(EventServerTest, ABoardHasItsRivalsBeforeAnySync) {
+  server.Publish("backend/events.json", Format(R"([
+      {"Id": 7, "Content": "event_c01", "StartDate": "{0}", "Duration": 2.5, "Leaderboards": [{"Name": "town",
+       "Capacity": 40, "AttributeNames": ["currency_amount"]}]},
+      {"Id": 100, "Content": "event_mi01", "StartDate": "{1}", "Duration": 72, "RepeatEveryHours": 168,
+       "Leaderboards": [{"Name": "crew", "AttributeNames": ["currency_amount"]}]}
+    ])",
+                                               ToIso8601(kNow), ToIso8601(kNow - kHour * 24 * 30)));
   const auto board = [this](int edition) {
     return Ask(Format("GET /api/events/{0}/leaderboards", edition), Format(R"({"EventId": {0}})", edition))
         .data()["Leaderboards"]
@@ -531,9 +681,8 @@ TEST_F(EventServerTest, AScheduledEditionsBoardHasItsRivalsBeforeAnySync) {
   EXPECT_EQ(report(rival), 1);
   EXPECT_EQ(report(rival), 1);
   const std::string stranger = rival.substr(0, rival.rfind('-')) + "-" + std::to_string(kLeaderboardSize);
-  const std::vector<std::string> parts = Split(rival, '-');
-  const std::string otherGroup = Format("rival-7-{0}-3", (std::stoi(parts[2]) + 1) % kLeaderboardGroups);
-  for (const std::string& other : {stranger, otherGroup, std::string("rival-7-x-3"), std::string("rival-07-0-3")}) {
+  for (const std::string& other : {stranger, std::string("rival-7-town-1-3"), std::string("rival-7-town-0-x"),
+                                   std::string("rival-7-town-0-03"), std::string("rival-7-0-3")}) {
     EXPECT_EQ(report(other), -404) << other;
   }
 }

@@ -40,23 +40,29 @@ T Member(const Json& entry, std::string_view name) {
   }
 }
 
+/// An entry of the schedule: its first edition, and the time between repeats (0 for none).
+std::pair<Edition, Millis> FirstEditionOf(const Json& entry) {
+  Edition first{Member<int>(entry, "Id"),
+                Member<std::string>(entry, "Content"),
+                ParseIso8601(Member<std::string>(entry, "StartDate")).value_or(kMinDate),
+                Member<double>(entry, "Duration"),
+                Member<bool>(entry, "Deleted"),
+                Member<Json::Array>(entry, "Leaderboards")};
+  if (!IsSafePathComponent(first.content) || !std::isfinite(first.hours) || first.hours <= 0) {
+    throw Error(Format("The event setting's edition {0} is malformed", first.id));
+  }
+  const double every = Member<double>(entry, "RepeatEveryHours");
+  const Millis period = std::isfinite(every) && every > 0 ? std::llround(every * static_cast<double>(kHour)) : 0;
+  return {std::move(first), period};
+}
+
 /// The editions of the schedule whose windows meet [from, to), in the schedule's order.
 std::vector<Edition> EditionsMeeting(const Call& call, Millis from, Millis to) {
   std::vector<Edition> editions;
   const Json schedule = call.content.BackEndSetting("events");
   if (schedule.isNull()) return editions;
   for (const Json& entry : schedule.AsArray()) {
-    Edition first{Member<int>(entry, "Id"),
-                  Member<std::string>(entry, "Content"),
-                  ParseIso8601(Member<std::string>(entry, "StartDate")).value_or(kMinDate),
-                  Member<double>(entry, "Duration"),
-                  Member<bool>(entry, "Deleted"),
-                  Member<Json::Array>(entry, "Leaderboards")};
-    if (!IsSafePathComponent(first.content) || !std::isfinite(first.hours) || first.hours <= 0) {
-      throw Error(Format("The event setting's edition {0} is malformed", first.id));
-    }
-    const double every = Member<double>(entry, "RepeatEveryHours");
-    const Millis period = std::isfinite(every) && every > 0 ? std::llround(every * static_cast<double>(kHour)) : 0;
+    const auto [first, period] = FirstEditionOf(entry);
     // The first repeat that may still be running at `from`.
     long long k = period == 0 ? 0 : std::max<long long>(0, (from - first.end()) / period);
     for (int made = 0; made < kMostRepeats; ++k, ++made) {
@@ -108,12 +114,47 @@ Json Described(const Edition& edition) {
   };
 }
 
+ScheduledEdition Summarised(const Edition& edition) {
+  ScheduledEdition summary{.content = edition.content};
+  for (int index = 0; index < std::ssize(edition.leaderboards); ++index) {
+    const Json& board = edition.leaderboards[index];
+    summary.boards.push_back({.definitionId = edition.id * kDefinitionsPerEdition + index,
+                              .name = Member<std::string>(board, "Name"),
+                              .capacity = std::max(0, Member<int>(board, "Capacity"))});
+  }
+  return summary;
+}
+
 }  // namespace
 
-std::string ScheduledContentOf(const Call& call, int id) {
-  const std::vector<Edition> editions = EditionsMeeting(call, call.now - kRangeReach, call.now + kRangeReach);
-  const auto edition = std::ranges::find(editions, id, &Edition::id);
-  return edition == editions.end() ? std::string() : edition->content;
+std::optional<ScheduledEdition> ScheduledEditionOf(const Call& call, int id) {
+  const Json schedule = call.content.BackEndSetting("events");
+  if (schedule.isNull()) return std::nullopt;
+  for (const Json& entry : schedule.AsArray()) {
+    const auto [first, period] = FirstEditionOf(entry);
+    const long long repeat = static_cast<long long>(id) - first.id;
+    if (repeat < 0 || (repeat > 0 && period == 0)) continue;
+    // A later entry may use the numbers of this one's far repeats, which are yet to start.
+    if (repeat > 0 && repeat > (call.now + kRangeReach - first.start) / period) continue;
+    Edition edition = first;
+    edition.id = id;
+    return Summarised(edition);
+  }
+  return std::nullopt;
+}
+
+std::string SeatOf(const Call& call, std::string_view player, int edition, const EditionBoard& board) {
+  if (const auto seat =
+          call.db.First("SELECT key FROM leaderboard_players WHERE player = ? AND edition = ? AND board = ?",
+                        {player, edition, board.name})) {
+    return (*seat)["key"].AsString();
+  }
+  const auto seated = call.db.First("SELECT count(*) AS n FROM leaderboard_players WHERE edition = ? AND board = ?",
+                                    {edition, board.name});
+  const std::int64_t number = board.capacity > 0 ? (*seated)["n"].AsInteger() / board.capacity : 0;
+  std::string key = Format("{0}-{1}-{2}", edition, board.name, number);
+  call.db.Run("INSERT INTO leaderboard_players VALUES (?, ?, ?, ?)", {player, edition, board.name, key});
+  return key;
 }
 
 Json ListEvents(Call& call) {
@@ -124,7 +165,6 @@ Json ListEvents(Call& call) {
   return Json::Object{{"m_events", std::move(events)}};
 }
 
-// Each leaderboard of an edition is split into boards of its capacity, filled in the order that players join.
 Json JoinEvent(Call& call) {
   const std::string player = call.Authenticate();
   const auto id = ParseNumber<int>(call.pathValue);
@@ -138,15 +178,8 @@ Json JoinEvent(Call& call) {
 
   call.db.Run("INSERT INTO event_players VALUES (?, ?, ?)", {player, *id, call.now});
   Json::Array keys;
-  for (const Json& board : edition->leaderboards) {
-    const std::string name = Member<std::string>(board, "Name");
-    const int capacity = Member<int>(board, "Capacity");
-    const auto joined =
-        call.db.First("SELECT count(*) AS n FROM leaderboard_players WHERE edition = ? AND board = ?", {*id, name});
-    const std::int64_t group = capacity > 0 ? (*joined)["n"].AsInteger() / capacity : 0;
-    const std::string key = Format("{0}-{1}-{2}", *id, name, group);
-    call.db.Run("INSERT INTO leaderboard_players VALUES (?, ?, ?, ?)", {player, *id, name, key});
-    keys.emplace_back(key);
+  for (const EditionBoard& board : Summarised(*edition).boards) {
+    keys.emplace_back(SeatOf(call, player, *id, board));
   }
   call.db.Run("UPDATE players SET last_event = ? WHERE id = ?", {*id, player});
   return Json::Object{{"EventId", *id}, {"LeaderboardKeys", std::move(keys)}};

@@ -12,7 +12,24 @@ namespace qf::server {
 Json ListEvents(Call& call);
 /// Joins the caller to an edition that is running and to each of its leaderboards, and answers their keys.
 Json JoinEvent(Call& call);
-/// The content of the edition `id` that the schedule lists in the static range; empty when it lists none.
-std::string ScheduledContentOf(const Call& call, int id);
+/// One leaderboard of an edition. Its players are put in boards of `capacity` (0: one board), filled in the order
+/// that they come.
+struct EditionBoard {
+  int definitionId = 0;
+  std::string name;
+  int capacity = 0;
+};
+
+struct ScheduledEdition {
+  std::string content;
+  std::vector<EditionBoard> boards;
+};
+
+/// The edition `id` of the schedule, whether it is running, over or yet to start within the static range's reach.
+[[nodiscard]] std::optional<ScheduledEdition> ScheduledEditionOf(const Call& call, int id);
+
+/// The key of the player's board of that leaderboard: the one that the player was put in, or else the first with
+/// room, which the player is put in now. "ID-NAME-N", for the `N`th board.
+std::string SeatOf(const Call& call, std::string_view player, int edition, const EditionBoard& board);
 
 }  // namespace qf::server

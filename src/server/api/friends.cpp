@@ -26,16 +26,6 @@ struct Identifier {
 
 std::string NumberOf(int friendNumber) { return Format("{0}{1}", friendNumber < 10 ? "0" : "", friendNumber); }
 
-/// Idempotent, inside the request's transaction.
-void SeedFriends(Database& db) {
-  for (int number = 1; number <= kSeededFriends; ++number) {
-    const std::string player = "seeded-friend-" + NumberOf(number);
-    db.Run("INSERT OR IGNORE INTO players (id, language, created) VALUES (?, 'en', 0)", {player});
-    db.Run("INSERT OR IGNORE INTO identities VALUES (?, ?, ?)", {"fen-friend-" + NumberOf(number), kFacebook, player});
-    db.Run("INSERT OR IGNORE INTO seeded_friends VALUES (?)", {player});
-  }
-}
-
 template <class T>
 std::vector<T> Bounded(const Call& call, std::string_view member) {
   auto values = call.Get<std::vector<T>>(member);
@@ -60,6 +50,18 @@ bool IsSharedEventAttribute(std::string_view name) {
 
 }  // namespace
 
+void SeedFriends(Database& db) {
+  for (int number = 1; number <= kSeededFriends; ++number) {
+    const std::string player = "seeded-friend-" + NumberOf(number);
+    const std::string identity = "fen-friend-" + NumberOf(number);
+    db.Run("INSERT OR IGNORE INTO players (id, language, created) VALUES (?, 'en', 0)", {player});
+    db.Run("INSERT OR IGNORE INTO seeded_friends VALUES (?)", {player});
+    // The identity is the friend's alone: one that another player took, with whatever proof, goes back to it.
+    db.Run("REPLACE INTO identities VALUES (?, ?, ?)", {identity, kFacebook, player});
+    db.Run("DELETE FROM identity_keys WHERE id = ? AND platform = ?", {identity, kFacebook});
+  }
+}
+
 std::optional<double> SeededEventValue(std::string_view player, std::string_view name, Millis now) {
   const double draw = Draw(player, name);
   if (name.ends_with(".attributes_timestamp")) return static_cast<double>(now - static_cast<Millis>(draw * 6 * kHour));
@@ -71,7 +73,6 @@ std::optional<double> SeededEventValue(std::string_view player, std::string_view
 
 Json FindPlayersByIdentities(Call& call) {
   std::ignore = call.Authenticate();
-  SeedFriends(call.db);
   Json::Array found;
   for (const Identifier& identity : Bounded<Identifier>(call, "Identifiers")) {
     const auto owner =
@@ -85,7 +86,6 @@ Json FindPlayersByIdentities(Call& call) {
 
 Json ReadManyAttributes(Call& call) {
   std::ignore = call.Authenticate();
-  SeedFriends(call.db);
   auto names = Bounded<std::string>(call, "AttributeNames");
   std::erase_if(names, [](const std::string& name) { return !IsSharedEventAttribute(name); });
   Json::Array attributes;

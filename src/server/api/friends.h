@@ -10,6 +10,10 @@ namespace qf::server {
 
 inline constexpr int kSeededFriends = 24;
 
+/// Makes the friends' players and gives them their identities, whoever has claimed one. Run as the server starts, so
+/// that no one can claim a friend's identity before it exists.
+void SeedFriends(Database& db);
+
 /// A made-up player's number of a live event, named "{content}.{edition}.{number}": the same for the same player,
 /// name and time. None for any other name.
 [[nodiscard]] std::optional<double> SeededEventValue(std::string_view player, std::string_view name, Millis now);

@@ -4,47 +4,17 @@
 
 #include "base/random.h"
 #include "base/text.h"
-#include "base/utf8.h"
 #include "server/api/attributes.h"
 #include "server/api/leaderboards.h"
+#include "server/api/nicknames.h"
 
 namespace qf::server {
 namespace {
 
-constexpr std::size_t kMaxNicknameBytes = 128;
-constexpr int kMaxNicknameCharacters = 24;
-
-/// Labels show a nickname to other players: it may hold no markup, nothing invisible or unprintable, and nothing that
-/// turns the text around it.
-bool IsPlainCharacter(char32_t code) {
-  if (code < 0x20 || (code >= 0x7f && code <= 0x9f)) return false;
-  if (code == '<' || code == '>' || code == 0xfffd || code == 0xfeff) return false;
-  if (code >= 0x200b && code <= 0x200f) return false;
-  if (code >= 0x2028 && code <= 0x202e) return false;
-  if (code >= 0x2060 && code <= 0x206f) return false;
-  return true;
-}
-
-/// The name without the blanks around it; a refusal unless it is a plain name of bounded length.
-std::string PlainNickname(std::string_view sent) {
-  const std::string_view name = Trim(sent);
-  if (name.empty()) throw Refusal("m_nickname is null or empty");
-  if (name.size() > kMaxNicknameBytes) throw Refusal("m_nickname is too long");
-  int characters = 0;
-  for (std::size_t offset = 0; offset < name.size(); ++characters) {
-    const std::size_t start = offset;
-    const char32_t code = NextCodePoint(name, offset);
-    // A malformed byte decodes as U+FFFD too, which is refused; so is a real one.
-    if (!IsPlainCharacter(code) || ToUtf8(code) != name.substr(start, offset - start))
-      throw Refusal("m_nickname is not a plain name");
-  }
-  if (characters > kMaxNicknameCharacters) throw Refusal("m_nickname is too long");
-  return std::string(name);
-}
 constexpr const char* kNever = "0001-01-01T00:00:00";
 
 Json PlayerAnswer(Call& call, std::string_view player) {
-  return Json::Object{{"m_player", PlayerRecord(call.db, player)}};
+  return Json::Object{{"m_player", PlayerRecord(call, player)}};
 }
 
 }  // namespace
@@ -60,16 +30,18 @@ std::string RequirePlayerOf(Database& db, std::string_view deviceId) {
   return std::move(*player);
 }
 
-Json PlayerRecord(Database& db, std::string_view player) {
-  const Json row = db.First("SELECT * FROM players WHERE id = ?", {player}).value();
+Json PlayerRecord(const Call& call, std::string_view player) {
+  const Json row = call.db.First("SELECT * FROM players WHERE id = ?", {player}).value();
   const auto flag = [&](std::string_view column) { return row[column].AsInteger() != 0; };
+  Json lastSaver = row["saved_by"];
+  if (!lastSaver.isNull() && lastSaver.AsString() != call.deviceId()) lastSaver = std::string(kAnotherDevice);
   return Json::Object{
       {"PlayerId", player},
       {"Nickname", row["nickname"]},
       {"SocialId", nullptr},
       {"CreationDate", ToIso8601(row["created"].AsInteger())},
       {"LastSaveGame", row["saved"].isNull() ? kNever : ToIso8601(row["saved"].AsInteger())},
-      {"LastSaveDeviceId", row["saved_by"]},
+      {"LastSaveDeviceId", lastSaver},
       {"LastEventId", row["last_event"]},
       {"Language", row["language"]},
       {"IsHacker", false},
@@ -80,8 +52,8 @@ Json PlayerRecord(Database& db, std::string_view player) {
 }
 
 Refusal SaveConflict(const Call& call, int errorCode, std::string_view player) {
-  // A device's id is all that it shows to be that device, so another device's never leaves here.
-  Json record = PlayerRecord(call.db, player);
+  // The other save is told apart by its summary: the refusal names no device at all.
+  Json record = PlayerRecord(call, player);
   record.Set("LastSaveDeviceId", nullptr);
   const Json conflict = Json::Object{
       {"ErrorCode", errorCode},
@@ -125,7 +97,7 @@ Json ReportNickname(Call& call) {
   const std::string reported = call.RequiredText("m_reportedPlayerId");
   if (reported == reporter) throw Refusal("A player cannot report their own nickname");
   // The rivals that fill the reporter's board are no players, but their names are shown like players' names.
-  const bool rival = IsRivalOf(reported, reporter);
+  const bool rival = IsRivalOf(call.db, reported, reporter);
   if (!rival && !call.db.First("SELECT id FROM players WHERE id = ?", {reported})) {
     throw Refusal("PLAYER_NOT_EXISTS", 404);
   }

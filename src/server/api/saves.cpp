@@ -20,11 +20,12 @@ bool IsForced(const Call& call) {
 
 void RefuseStaleDevice(const Call& call, std::string_view player) {
   const bool forced = IsForced(call);
-  const Json record = PlayerRecord(call.db, player);
+  const Json record =
+      call.db.First("SELECT save_edited, cache_invalid, saved_by FROM players WHERE id = ?", {player}).value();
   // The game compares these two texts exactly, misspelling included.
-  if (record["IsLocalPersistenceOutdated"].AsBool()) throw Refusal("IS_LOCAL_PERCISTENCE_OUTDATED", 409);
-  if (record["DeviceCacheInvalid"].AsBool()) throw Refusal("INVALID_LOCAL_DEVICE_CACHE", 409);
-  const Json& holder = record["LastSaveDeviceId"];
+  if (record["save_edited"].AsInteger() != 0) throw Refusal("IS_LOCAL_PERCISTENCE_OUTDATED", 409);
+  if (record["cache_invalid"].AsInteger() != 0) throw Refusal("INVALID_LOCAL_DEVICE_CACHE", 409);
+  const Json& holder = record["saved_by"];
   if (!forced && !holder.isNull() && holder.AsString() != call.deviceId()) {
     throw SaveConflict(call, kOutdatedDevice, player);
   }
@@ -63,7 +64,7 @@ Json ReadSave(Call& call) {
       {"Attributes", LastingAttributes(call.db, player)},
       {"AttributesConfigs", AttributeConfigs()},
       {"Events", Json::Array{}},
-      {"Player", PlayerRecord(call.db, player)},
+      {"Player", PlayerRecord(call, player)},
       {"Persistences", ToJson(RecordsOf(call.db, player))},
       {"Offers", Json::Array{}},
       {"Messages", Json::Array{}},
@@ -79,7 +80,7 @@ Json WriteSave(Call& call) {
   RefuseStaleDevice(call, player);
   Merge(call.db, player, records, call.Get<Attributes>("Attributes"));
   call.db.Run("UPDATE players SET saved = ?, saved_by = ? WHERE id = ?", {call.now, call.deviceId(), player});
-  return Json::Object{{"Player", PlayerRecord(call.db, player)}};
+  return Json::Object{{"Player", PlayerRecord(call, player)}};
 }
 
 Json DeleteRecords(Call& call) {

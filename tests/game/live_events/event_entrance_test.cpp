@@ -378,6 +378,11 @@ TEST_P(Joining, EntersOnceTheBackEndHasTheNewPlayerOrHadThemAlready) {
                          "[EventRewardScreenController].[OnJoinEventAndLeaderboardsSuccess] Did not expect 2 "
                          "leaderboard keys!"),
               1u);
+    // The board that is read is the player's of each leaderboard, as the join gave them; the first is used.
+    EXPECT_EQ(std::erase(game.log.errors,
+                         "[LeaderboardManager].[OnGetLeaderboardsByEventSuccess] Did not expect 2 different "
+                         "leaderboards!"),
+              1u);
   }
 }
 

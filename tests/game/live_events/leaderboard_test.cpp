@@ -41,6 +41,9 @@ class Leaderboard : public testing::Test {
  protected:
   Leaderboard() {
     game.server().Publish("remote_settings.json", R"({"event_leaderboard_reward_enabled": true})");
+    // Long over, so that no event opens; its board is for one, so that the family stands on it alone.
+    game.server().Publish("backend/events.json", R"([{"Id": 7, "Content": "ev", "StartDate": "2020-01-06T18:00:00Z",
+        "Duration": 8, "Leaderboards": [{"Name": "main", "Capacity": 1, "AttributeNames": ["currency_amount"]}]}])");
     game.Start();
     auto& staticData = game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::IStaticDataManager>();
     for (const auto& [id, content, position, reward] : {std::tuple{"ev_top", "ev", 1, "gold"},
