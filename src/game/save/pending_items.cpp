@@ -25,25 +25,45 @@ PendingItems::PendingItems(Preferences& preferences, Path file, Flush flush)
 
 std::vector<PendingItems::Item> PendingItems::All() const { return m_items; }
 
-std::vector<PendingItems::Item> PendingItems::Load() const {
+std::vector<PendingItems::Item> PendingItems::Load() {
   try {
     const auto text = ReadFile(m_file, Links::Refuse);
     if (!text) return LoadFromPreferences();
     std::vector<Item> items;
     const Json file = Json::Parse(*text);
     for (const Json& stored : file.AsArray()) {
-      const Json* deleted = stored.Find("deleted");
-      Item item{stored["key"].AsString(), stored["value"].AsString(), deleted && deleted->AsBool()};
-      // The back end would refuse every sync that held a nameless item.
-      if (!item.key.empty()) items.push_back(std::move(item));
+      if (auto item = Read(stored)) {
+        items.push_back(std::move(*item));
+        continue;
+      }
+      // A nameless item is no record's, and the back end would refuse every sync that held it. One without a
+      // readable key may have been any record's.
+      const Json* key = stored.isObject() ? stored.Find("key") : nullptr;
+      if (key && key->isString()) {
+        if (!key->AsString().empty()) m_unread.keys.insert(key->AsString());
+      } else {
+        m_unread.all = true;
+      }
+      LogWarning("A pending change cannot be read and is dropped: {0}", stored.Dump().substr(0, 200));
     }
     return items;
   } catch (const Error& error) {
-    // What the save folder holds is the same; only its way to the cloud starts again from the next change.
+    // What the save folder holds is the same; only its way to the cloud is lost, and the save sends it again.
     LogWarning("The pending changes cannot be read and are set aside: {0}", error.what());
     SetAsideAsDamaged(m_file);
+    m_unread.all = true;
     return LoadFromPreferences();
   }
+}
+
+std::optional<PendingItems::Item> PendingItems::Read(const Json& stored) {
+  if (!stored.isObject()) return std::nullopt;
+  const Json* key = stored.Find("key");
+  const Json* value = stored.Find("value");
+  const Json* deleted = stored.Find("deleted");
+  if (!key || !key->isString() || key->AsString().empty() || !value || !value->isString()) return std::nullopt;
+  if (deleted && !deleted->isBool()) return std::nullopt;
+  return Item{key->AsString(), value->AsString(), deleted && deleted->AsBool()};
 }
 
 std::vector<PendingItems::Item> PendingItems::LoadFromPreferences() const {

@@ -91,6 +91,28 @@ TEST_F(PendingOnDisk, AKillAtEachStepOfAChangeLosesNothingAndDoublesNothing) {
   EXPECT_THAT(log.errors, IsEmpty());
 }
 
+// Each item is read alone: those of the wrong kind are dropped and told of, so that the save sends their records again;
+// without a key, any record may have been it.
+TEST_F(PendingOnDisk, AnItemOfTheWrongKindIsDroppedAloneAndToldOfOnce) {
+  WriteFile(file, R"([{"key":"a","value":"{}"},{"key":"b","value":7},{"key":"c"},
+                      {"key":"d","value":"{}","deleted":"yes"},{"key":"","value":"{}"},
+                      {"key":"e","value":"","deleted":true}])");
+  EXPECT_THAT(Loaded(), ElementsAre("a={}", "e deleted"));
+  Preferences preferences(prefsFile, Flush::No);
+  PendingItems pending(preferences, file, Flush::No);
+  const auto unread = pending.TakeUnread();
+  EXPECT_FALSE(unread.all);
+  EXPECT_THAT(unread.keys, ElementsAre("b", "c", "d"));
+  EXPECT_TRUE(pending.TakeUnread().empty());
+
+  for (const char* damaged : {R"([{"key":"a","value":"{}"},7])", R"([{"value":"{}"}])", "{}", "[{"}) {
+    SCOPED_TRACE(damaged);
+    WriteFile(file, damaged);
+    PendingItems again(preferences, file, Flush::No);
+    EXPECT_TRUE(again.TakeUnread().all);
+  }
+}
+
 TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAgain) {
   WriteFile(file, R"([{"key":"hard_currency","value":)");
   EXPECT_THAT(Loaded(), IsEmpty());
