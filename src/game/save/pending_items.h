@@ -21,7 +21,7 @@ namespace qf::game {
 /// writing. They are kept in a file of their own beside the preferences, replaced whole at each change, so that a
 /// change of a preference does not write them again. Older devices kept them among the preferences: those are read
 /// while the file is missing, and dropped once it is written. A damaged item is dropped alone, and a damaged file is
-/// set aside; both are told by `TakeUnread`.
+/// set aside; both are told by `unread`.
 class PendingItems {
  public:
   using Item = veltrane::PersistenceItem;
@@ -41,17 +41,21 @@ class PendingItems {
   PendingItems(Preferences& preferences, Path file, Flush flush);
 
   [[nodiscard]] std::vector<Item> All() const;
-  /// Once: the records whose pending change was lost, for the save to make them pending again.
-  [[nodiscard]] Unread TakeUnread() { return std::exchange(m_unread, {}); }
+  /// The records whose pending change was lost, for the save to make them pending again with `PutAgain`. It is kept
+  /// across starts until then.
+  [[nodiscard]] const Unread& unread() const { return m_unread; }
   /// All but those that the back end must not take, which are dropped, each with a log line: a key that cannot be a
   /// file's name would have every sync refused, and a value that is no sound record would spoil the cloud's copy.
   [[nodiscard]] std::vector<Item> TakeSendable();
 
   void Put(std::span<const Item> changes);
+  /// Puts the changes that stand for those that were lost, once they are stored: nothing is unread after.
+  void PutAgain(std::span<const Item> changes);
   /// Removes those that still are as they were sent.
   void Confirm(std::span<const Item> sent);
   void RemoveWithPrefix(std::string_view prefix);
-  void Clear() { Store({}); }
+  /// Of the unread ones too.
+  void Clear();
 
  private:
   [[nodiscard]] std::vector<Item> Load();
@@ -59,12 +63,16 @@ class PendingItems {
   [[nodiscard]] static std::optional<Item> Read(const Json& stored);
   [[nodiscard]] std::vector<Item> LoadFromPreferences() const;
   void Store(std::span<const Item> items);
+  [[nodiscard]] std::vector<Item> With(std::span<const Item> changes) const;
+  void RememberUnread();
+  void ForgetUnread();
   void DropFromPreferences();
 
   Preferences& m_preferences;
   Path m_file;
   Flush m_flush;
   Unread m_unread;
+  bool m_setAside = false;
   std::vector<Item> m_items;
   bool m_failing = false;
 };

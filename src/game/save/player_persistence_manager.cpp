@@ -129,10 +129,7 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
 
     if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
     // What is left of a save that has gone must not be mixed into the next.
-    if (restore || !facts.existsLocalSaves) {
-      m_pendingItems.Clear();
-      (void)m_pendingItems.TakeUnread();
-    }
+    if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
     // A back end that lost this device, or has never seen it, is given the whole save and not only its changes.
     if (!restore && facts.existsLocalSaves && cloud.persistences.empty()) {
       m_pendingItems.Put(SaveFiles(app()).Records());
@@ -166,7 +163,7 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
 // cloud holds the newer. A deletion that was lost cannot be told from a record that the cloud alone holds, and stays
 // undone there.
 void PlayerPersistenceManager::PutUnreadChangesAgain() {
-  const PendingItems::Unread unread = m_pendingItems.TakeUnread();
+  const PendingItems::Unread& unread = m_pendingItems.unread();
   if (unread.empty()) return;
   const auto pending = m_pendingItems.All();
   std::vector<PersistenceItem> changes;
@@ -183,7 +180,7 @@ void PlayerPersistenceManager::PutUnreadChangesAgain() {
     changes.push_back(std::move(record));
   }
   LogWarning("{0} records are sent again, whose pending changes were lost", changes.size());
-  m_pendingItems.Put(changes);
+  m_pendingItems.PutAgain(changes);
 }
 
 void PlayerPersistenceManager::SyncSaveProgress(std::vector<veltrane::AttributeItem> liveAttributes, Action onSuccess,
