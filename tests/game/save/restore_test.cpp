@@ -7,6 +7,7 @@
 #include "engine/device/preferences.h"
 #include "game/services/local_save.h"
 #include "support/save_checks.h"
+#include "veltrane/sdk.h"
 
 namespace qf::game {
 namespace {
@@ -156,6 +157,29 @@ TEST_F(DamagedRecord, WithOneImpossibleValueComesBackAloneAndTheRestStays) {
   Sync(game);
   EXPECT_EQ(CloudSave(game).at("main_game"), LocalSave(game).at("main_game"));
   EXPECT_EQ(CloudPearls(game), Pearls(game));
+}
+
+// With no copy beside it, a damaged record comes back from the newest save kept aside rather than start from nothing.
+TEST_F(DamagedRecord, WithNoOtherCopyComesBackFromTheNewestSaveKeptAside) {
+  StartWithPearls(game, 5);
+  const Path folder = LocalSaveFolder(game.app());
+  const Path kept = Path(folder.parent_path()) += ".failed";
+  std::filesystem::create_directories(kept / "1");
+  std::filesystem::copy(folder, kept / "1" / "_gamesave");
+  StartWithPearls(game, 777);
+  std::filesystem::create_directories(kept / "2");
+  std::filesystem::copy(folder, kept / "2" / "_gamesave");
+  const Lifetime owner;
+  const std::vector<veltrane::PersistenceItem> pearls{{.key = "hard_currency", .deleted = true}};
+  ASSERT_TRUE(
+      game.Await(game.Resolve<veltrane::VeltraneSDK>().playerPersistence().DeletePlayerPersistence(owner, pearls)));
+  ASSERT_FALSE(CloudSave(game).contains("hard_currency"));
+  game.Quit();
+
+  game.Launch();
+  Damage("hard_currency", "{}");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 777);
 }
 
 TEST_F(DamagedRecord, ComesBackAsItsChangeThatTheCloudHasNotTaken) {
