@@ -102,7 +102,9 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
       return true;
     }
     // A record that this run deleted stays deleted; one that is new has no copy anywhere.
-    if (_removed.contains(savedId) || (copies = CopiesOf(savedId)).empty()) return false;
+    if (_removed.contains(savedId)) return false;
+    copies = CopiesOf(savedId);
+    if (copies.empty()) return false;
     LogError("{0} is missing", FileName(savedId));
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());

@@ -138,7 +138,7 @@ TEST_F(DamagedRecord, WithOneImpossibleValueComesBackAloneAndTheRestStays) {
         Bad{card, R"("_upgradeLevel":1)", R"("_upgradeLevel":100000)"}}) {
     SCOPED_TRACE(value.bad);
     game.Launch();
-    const std::string text = local.at(value.savedId);
+    const std::string& text = local.at(value.savedId);
     ASSERT_THAT(text, HasSubstr(value.good));
     Damage(value.savedId, ReplaceAll(text, value.good, value.bad));
     game.Start();
