@@ -30,7 +30,7 @@ std::shared_ptr<ISavedData> CurrencyData::CreateSavedData(const std::string& sav
 
 void CurrencySavedData::SetAmount(double amount) {
   if (std::isnan(amount)) return;
-  _amount = ClampFinite(amount);
+  _amount = std::min(ClampFinite(amount), kMostInRecord);
   _available = _obtained = true;
   Save();
 }

@@ -1,5 +1,8 @@
 #include "cranwork/economy/generator.h"
 
+#include <algorithm>
+
+#include "base/format.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
 #include "cranwork/economy/production_events.h"
@@ -47,7 +50,14 @@ std::shared_ptr<ISavedData> GeneratorEntityData::CreateSavedData(const std::stri
 }
 
 void GeneratorEntitySavedData::IncrementGeneratorUnit(int units) {
-  SetAndSave(_generatorUnit, ClampCast<int>(static_cast<double>(_generatorUnit) + units));
+  SetAndSave(_generatorUnit, std::min(ClampCast<int>(static_cast<double>(_generatorUnit) + units), kMostUnits));
+}
+
+void GeneratorEntitySavedData::CheckRead() const {
+  if (_generatorUnit > kMostUnits || _generatorUnitTargetHit > kMostUnits) {
+    throw JsonError(
+        Format("A building cannot have {0} units, nor have hit {1} targets", _generatorUnit, _generatorUnitTargetHit));
+  }
 }
 
 void GeneratorEntitySavedData::Ascend() {

@@ -65,6 +65,7 @@ class GeneratorEntitySavedData : public BaseCollectorEntitySavedData {
 
   void Describe(Fields& f) override;
   void Reset() override;
+  void CheckRead() const override;
 
  private:
   int _generatorUnit = 0;

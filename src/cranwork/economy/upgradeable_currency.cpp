@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/runtime/entity_records.h"
@@ -60,6 +61,10 @@ std::shared_ptr<ISavedData> UpgradeableCurrencyData::CreateSavedData(const std::
 void UpgradeableCurrencySavedData::Describe(Fields& f) {
   CurrencySavedData::Describe(f);
   f("_upgradeLevel", _upgradeLevel);
+}
+
+void UpgradeableCurrencySavedData::CheckRead() const {
+  if (_upgradeLevel > kMostLevel) throw JsonError(Format("A card cannot be at level {0}", _upgradeLevel));
 }
 
 void UpgradeableCurrencySavedData::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +50,11 @@ class UpgradeableCurrencySavedData : public CurrencySavedData {
   using CurrencySavedData::CurrencySavedData;
 
   [[nodiscard]] int upgradeLevel() const { return _upgradeLevel; }
-  void Upgrade() { SetAndSave(_upgradeLevel, _upgradeLevel + 1); }
+  void Upgrade() { SetAndSave(_upgradeLevel, std::min(_upgradeLevel + 1, kMostLevel)); }
 
   void Describe(Fields& f) override;
   void Reset() override;
+  void CheckRead() const override;
 
  private:
   int _upgradeLevel = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/format.h"
 #include "cranwork/economy/collector.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/stage.h"
@@ -27,7 +28,7 @@ std::shared_ptr<IEntityController> ContentData::Create(DependencyContainer& cont
 
 std::shared_ptr<ISavedData> ContentData::CreateSavedData(const std::string& savedId,
                                                          DependencyContainer& container) const {
-  return std::make_shared<ContentSavedData>(savedId, container);
+  return std::make_shared<ContentSavedData>(savedId, container, _stageIds);
 }
 
 void ContentSavedData::SetCurrentStageId(std::string stageId) {
@@ -38,6 +39,13 @@ void ContentSavedData::Describe(Fields& f) {
   BaseSavedData::Describe(f);
   f("_hasStarted", _hasStarted);
   f("_currentStageId", _currentStageId);
+}
+
+void ContentSavedData::CheckRead() const {
+  if (!_currentStageId || (_stageIds.empty() && !_currentStageId->empty())) return;
+  if (std::ranges::find(_stageIds, *_currentStageId) == _stageIds.end()) {
+    throw JsonError(Format("The saved stage {0} is not one of the content's", Json(*_currentStageId).Dump()));
+  }
 }
 
 void ContentSavedData::Reset() {

@@ -32,7 +32,9 @@ struct ContentData : StaticData, IEntityData, ISavedDataProvider {
 /// It is saved before every write pass, so `timeModified` is when the player was last active in the content.
 class ContentSavedData : public BaseSavedData {
  public:
-  using BaseSavedData::BaseSavedData;
+  /// `stageIds` are the content's: a saved stage must be one of them.
+  ContentSavedData(std::string savedId, const DependencyContainer& container, std::vector<std::string> stageIds)
+      : BaseSavedData(std::move(savedId), container), _stageIds(std::move(stageIds)) {}
 
   [[nodiscard]] bool hasStarted() const { return _hasStarted; }
   void SetHasStarted(bool hasStarted) { SetAndSave(_hasStarted, hasStarted); }
@@ -43,8 +45,11 @@ class ContentSavedData : public BaseSavedData {
 
   void Describe(Fields& f) override;
   void Reset() override;
+  /// A stage that the content lacks, or an empty id, would start the player on a stage without its town.
+  void CheckRead() const override;
 
  private:
+  std::vector<std::string> _stageIds;
   bool _hasStarted = false;
   /// The file says null for none.
   std::optional<std::string> _currentStageId;

@@ -25,7 +25,7 @@ std::shared_ptr<IEntityController> EventContentData::Create(DependencyContainer&
 
 std::shared_ptr<ISavedData> EventContentData::CreateSavedData(const std::string& savedId,
                                                               DependencyContainer& container) const {
-  return std::make_shared<EventContentSavedData>(savedId, container);
+  return std::make_shared<EventContentSavedData>(savedId, container, _stageIds);
 }
 
 void EventContentSavedData::Describe(Fields& f) {

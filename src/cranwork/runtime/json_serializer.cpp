@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "base/log.h"
 #include "cranwork/runtime/saved_data.h"
@@ -19,7 +20,8 @@ bool CheckSavedId(const std::string& savedId) {
 }
 
 bool HasNoImpossibleNumber(const Json& value) {
-  if (value.isNumber()) return std::isfinite(value.AsDouble()) && value.AsDouble() >= 0;
+  if (value.isNumber())
+    return std::isfinite(value.AsDouble()) && value.AsDouble() >= 0 && value.AsDouble() <= kMostInRecord;
   if (value.isArray()) return std::ranges::all_of(value.AsArray(), HasNoImpossibleNumber);
   if (value.isObject()) {
     return std::ranges::all_of(value.AsObject(),
@@ -60,6 +62,7 @@ void ReadRecord(const std::string& text, ISavedData& record, const FieldOptions&
   try {
     ReadInto(stored, record, options);
     if (!HasKindsOf(ToJson(record), stored)) throw JsonError("A saved field holds a value of another kind");
+    record.CheckRead();
   } catch (const JsonError&) {
     ReadInto(before, record);
     throw;
@@ -92,21 +95,27 @@ void JsonSerializer::Serialize(const std::string& savedId, ISavedData& record) {
 bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record) {
   if (!CheckSavedId(savedId) || _deleted.contains(savedId)) return false;
   const FieldOptions options{.present = _clock ? std::optional(_clock->timestamp()) : std::nullopt};
+  std::vector<std::string> copies;
   try {
     if (const auto text = _folder.Read(FileName(savedId))) {
       ReadRecord(*text, record, options);
       return true;
     }
     // A record that this run deleted stays deleted; one that is new has no copy anywhere.
-    if (_removed.contains(savedId) || CopiesOf(savedId).empty()) return false;
+    if (_removed.contains(savedId)) return false;
+    copies = CopiesOf(savedId);
+    if (copies.empty()) return false;
     LogError("{0} is missing", FileName(savedId));
   } catch (const Error& error) {
     LogError("{0}: {1}", FileName(savedId), error.what());
+    // Only a file that is there was the player's for sure.
+    copies = CopiesOf(savedId);
+    std::ranges::move(KeptCopiesOf(savedId), std::back_inserter(copies));
   }
 
   // Written at the next pass, the record takes the damaged file's place, which is kept aside then.
   _unreadable.insert(savedId);
-  const bool restored = std::ranges::any_of(CopiesOf(savedId), [&](const std::string& copy) {
+  const bool restored = std::ranges::any_of(copies, [&](const std::string& copy) {
     try {
       ReadRecord(copy, record, options);
       return true;
@@ -126,6 +135,8 @@ bool JsonSerializer::Deserialize(const std::string& savedId, ISavedData& record)
 }
 
 std::vector<std::string> JsonSerializer::CopiesOf(const std::string& /*savedId*/) const { return {}; }
+
+std::vector<std::string> JsonSerializer::KeptCopiesOf(const std::string& /*savedId*/) const { return {}; }
 
 void JsonSerializer::Delete(const std::string& savedId) {
   if (CheckSavedId(savedId)) _deleted.insert(savedId);

@@ -14,8 +14,8 @@ namespace qf::cranwork {
 
 class ITimerService;
 
-/// Whether a stored record can stand: an object with members, and no number that is negative or not finite.
-/// No saved field can be below 0: amounts, units, counts, levels, indices and times all start there.
+/// Whether a stored record can stand: an object with members, and no number that is negative, not finite or above
+/// `kMostInRecord`. No saved field can be below 0: amounts, units, counts, levels, indices and times all start there.
 [[nodiscard]] bool IsSoundRecord(const Json& stored);
 /// The same of a record's text; false when it does not parse.
 [[nodiscard]] bool IsSoundRecordText(std::string_view text);
@@ -23,9 +23,10 @@ class ITimerService;
 /// Keeps each record as "<saved id>.json" in the save folder. A saved id can come from downloaded data: one that
 /// is not a safe file name is logged and refused, and its record is neither read nor written.
 ///
-/// A file that cannot be read, or that is not sound, is damaged, and so is a missing one of which `CopiesOf` has a
-/// copy, unless this run deleted it: the record is read from the newest sound copy instead, or else starts fresh, and
-/// is written at the next pass, which keeps the damaged file aside.
+/// A file that cannot be read, that is not sound, or whose record refuses what it read (`ISavedData::CheckRead`), is
+/// damaged, and so is a missing one of which `CopiesOf` has a copy, unless this run deleted it: the record is read
+/// from the newest sound copy instead, or else starts fresh, and is written at the next pass, which keeps the damaged
+/// file aside.
 class JsonSerializer : public ISerializer {
  public:
   /// A record is read against the present of `clock`, when there is one: no stamp of it lies after the clock.
@@ -68,6 +69,8 @@ class JsonSerializer : public ISerializer {
   /// Other copies of a record, the newest first, for when its file is damaged or missing. None here; none of a record
   /// that was deleted on purpose.
   [[nodiscard]] virtual std::vector<std::string> CopiesOf(const std::string& savedId) const;
+  /// Older copies still, tried last and only for a file that is there but damaged, the newest first. None here.
+  [[nodiscard]] virtual std::vector<std::string> KeptCopiesOf(const std::string& savedId) const;
 
  private:
   void WriteTexts(const Texts& texts, const std::set<std::string>& deletedIds);

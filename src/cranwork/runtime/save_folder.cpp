@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ranges>
 
 #include "base/fields.h"
 #include "base/format.h"
@@ -51,6 +52,12 @@ void RemoveAll(const Path& path) {
 Path NextKeptAside(const Path& aside, std::string_view name) {
   const auto numbers = KeptNumbers(aside, name);
   return aside / ToText(numbers.empty() ? 1 : numbers.back() + 1);
+}
+
+std::vector<Path> KeptAside(const Path& aside, std::string_view name) {
+  std::vector<Path> folders;
+  for (const int number : std::views::reverse(KeptNumbers(aside, name))) folders.push_back(aside / ToText(number));
+  return folders;
 }
 
 void PruneKeptAside(const Path& aside, std::string_view name, int keep) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/files.h"
 #include "base/ordered_map.h"
@@ -17,6 +18,8 @@ inline constexpr int kKeptAsideCopies = 5;
 /// Where the next copy of `name` goes among the numbered folders "<aside>/1", "<aside>/2"...: one above the newest
 /// that holds it. For an empty name each numbered folder is a copy.
 [[nodiscard]] Path NextKeptAside(const Path& aside, std::string_view name = {});
+/// The numbered folders of `aside` that hold `name` (each, for an empty name), the newest first.
+[[nodiscard]] std::vector<Path> KeptAside(const Path& aside, std::string_view name = {});
 /// Leaves the newest `keep` copies of `name` there, and no numbered folder that is empty. Throws `FileError`.
 void PruneKeptAside(const Path& aside, std::string_view name = {}, int keep = kKeptAsideCopies);
 

@@ -16,6 +16,15 @@ inline constexpr const char* kTimeCreatedField = "_timeCreated";
 inline constexpr const char* kTimeModifiedField = "_timeModified";
 class ITimerService;
 
+// What no play comes near, with a wide margin (docs/game.md, "Bounds of a record"). A record beyond them is damaged.
+/// Above every number of a record: the amounts, and the stamps, which are milliseconds since 1970.
+inline constexpr double kMostInRecord = 1e60;
+/// The units of one building. The last unit target is at 400, and the 1,000th unit of the cheapest building costs
+/// more than `kMostInRecord`.
+inline constexpr int kMostUnits = 10'000;
+/// The level of a card, whose content gives it 9.
+inline constexpr int kMostLevel = 1'000;
+
 /// A piece of player state that survives a restart, as one file. Always held by `shared_ptr`.
 class ISavedData : public Record, public std::enable_shared_from_this<ISavedData> {
  public:
@@ -31,6 +40,9 @@ class ISavedData : public Record, public std::enable_shared_from_this<ISavedData
   virtual void Delete() = 0;
   /// Puts the record's own fields back to their fresh values, and saves.
   virtual void Reset() = 0;
+  /// Throws `JsonError` when a value that was just read cannot be the player's, such as a stage that the content
+  /// lacks: the record is then damaged, and is read from a sound copy.
+  virtual void CheckRead() const {}
 };
 
 /// A record adds its fields to `Describe`, after these, and implements `Reset`.

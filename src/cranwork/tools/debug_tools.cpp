@@ -33,6 +33,7 @@
 #include "cranwork/runtime/entity_cache.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/main.h"
+#include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/plot_point_controller.h"
@@ -275,21 +276,21 @@ void CanvasDebugCurrencyTool::Toggle(bool active) {
   _inputField->SetText(NumberFormatter::FormatDouble(target, false));
 }
 
-// An amount beyond the double range ("1zz", or "0zz" for not-a-number) would damage the save: it is refused as any
-// other invalid text is.
+// An amount beyond what a record may hold ("1zz", or "0zz" for not-a-number) would damage the save: it is refused as
+// any other invalid text is.
 void CanvasDebugCurrencyTool::HandleClick() {
   const std::string text = _inputField ? _inputField->text() : "";
   const std::string id = chosen();
   auto& currencies = _dependencyContainer->Resolve<CurrencyManager>();
   double amount = 0;
   const bool parsed = NumberFormatter::TryParse(text, amount);
-  const bool fits = parsed && std::isfinite(amount) &&
-                    (id == ALL_UPGRADEABLE_OPTION || std::isfinite(currencies.GetCurrencyAmount(id) + amount));
+  const bool fits = parsed && std::isfinite(amount) && std::abs(amount) <= kMostInRecord &&
+                    (id == ALL_UPGRADEABLE_OPTION || currencies.GetCurrencyAmount(id) + amount <= kMostInRecord);
   if (!fits || id.empty()) return LogInfo("Debug: {0} is an invalid value", text);
 
   if (id == ALL_UPGRADEABLE_OPTION) {
     for (const auto& card : currencies.GetAllUpgradeableCurrencies()) {
-      if (std::isfinite(card->Get() + amount)) card->Add(amount);
+      if (card->Get() + amount <= kMostInRecord) card->Add(amount);
     }
     LogInfo("Debug: Granting All Upgradeable Currencies x{0}", WholeWithGroups(amount));
   } else {

@@ -25,15 +25,18 @@ SavePrompts::SavePrompts(Container& container) : Injectable(container) {
   m_lifetime += signals.Subscribe<OnLocalSaveOutdatedSignal>([this] { OfferReload(); });
   m_lifetime += signals.Subscribe<OnSaveConflictSignal>([this, &container](const auto& signal) {
     // Asked now, so not again when the stage is up; a sign-in's conflict is still to come then.
-    auto& postponed = container.Resolve<PostponedSaveConflict>().conflict;
-    if (postponed && postponed->userId.empty()) postponed.reset();
+    auto& postponed = container.Resolve<PostponedSaveConflict>();
+    if (postponed.conflict && postponed.conflict->userId.empty()) postponed.conflict.reset();
     AskWhichSaveStays(signal);
+    // The screen holds them from now on.
+    if (!postponed.conflict) postponed.syncHold.Reset();
   });
   m_lifetime += signals.Subscribe<OnTimerTrunkCheckFailedSignal>([this] { ExplainUnknownCooldown(); });
   m_lifetime += container.Resolve<cranwork::IEventManager>().Subscribe<OrvikStageInitializedEvent>([this, &container] {
     TellOfRestoredRecords();
-    auto conflict = std::exchange(container.Resolve<PostponedSaveConflict>().conflict, std::nullopt);
-    if (conflict) AskWhichSaveStays({std::move(*conflict)});
+    auto& postponed = container.Resolve<PostponedSaveConflict>();
+    if (auto conflict = std::exchange(postponed.conflict, std::nullopt)) AskWhichSaveStays({std::move(*conflict)});
+    postponed.syncHold.Reset();
   });
 }
 

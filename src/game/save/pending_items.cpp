@@ -17,33 +17,66 @@ constexpr std::string_view DIRTY_KEY_FORMAT = "dirty_persistence.{0}.key";
 constexpr std::string_view DIRTY_VALUE_FORMAT = "dirty_persistence.{0}.value";
 /// Present only for a record that has been deleted.
 constexpr std::string_view kDirtyDeletedFormat = "dirty_persistence.{0}.deleted";
+/// The keys of the changes that could not be read, until their records are pending again; true for all.
+constexpr std::string_view kUnreadKey = "pending_changes.unread";
 
 }  // namespace
 
 PendingItems::PendingItems(Preferences& preferences, Path file, Flush flush)
-    : m_preferences(preferences), m_file(std::move(file)), m_flush(flush), m_items(Load()) {}
+    : m_preferences(preferences), m_file(std::move(file)), m_flush(flush), m_items(Load()) {
+  // Marked before the damaged file goes, so that a kill at any step finds what was lost.
+  if (const auto mark = Json::TryParse(m_preferences.GetString(kUnreadKey)); mark && mark->isArray()) {
+    for (const Json& key : mark->AsArray()) {
+      if (key.isString()) m_unread.keys.insert(key.AsString());
+    }
+  } else if (mark && mark->isBool()) {
+    m_unread.all = true;
+  }
+  if (!m_unread.empty()) RememberUnread();
+  if (std::exchange(m_setAside, false)) SetAsideAsDamaged(m_file);
+}
 
 std::vector<PendingItems::Item> PendingItems::All() const { return m_items; }
 
-std::vector<PendingItems::Item> PendingItems::Load() const {
+std::vector<PendingItems::Item> PendingItems::Load() {
   try {
     const auto text = ReadFile(m_file, Links::Refuse);
     if (!text) return LoadFromPreferences();
     std::vector<Item> items;
     const Json file = Json::Parse(*text);
     for (const Json& stored : file.AsArray()) {
-      const Json* deleted = stored.Find("deleted");
-      Item item{stored["key"].AsString(), stored["value"].AsString(), deleted && deleted->AsBool()};
-      // The back end would refuse every sync that held a nameless item.
-      if (!item.key.empty()) items.push_back(std::move(item));
+      if (auto item = Read(stored)) {
+        items.push_back(std::move(*item));
+        continue;
+      }
+      // A nameless item is no record's, and the back end would refuse every sync that held it. One without a
+      // readable key may have been any record's.
+      const Json* key = stored.isObject() ? stored.Find("key") : nullptr;
+      if (key && key->isString()) {
+        if (!key->AsString().empty()) m_unread.keys.insert(key->AsString());
+      } else {
+        m_unread.all = true;
+      }
+      LogWarning("A pending change cannot be read and is dropped: {0}", stored.Dump().substr(0, 200));
     }
     return items;
   } catch (const Error& error) {
-    // What the save folder holds is the same; only its way to the cloud starts again from the next change.
+    // What the save folder holds is the same; only its way to the cloud is lost, and the save sends it again.
     LogWarning("The pending changes cannot be read and are set aside: {0}", error.what());
-    SetAsideAsDamaged(m_file);
+    m_setAside = true;
+    m_unread.all = true;
     return LoadFromPreferences();
   }
+}
+
+std::optional<PendingItems::Item> PendingItems::Read(const Json& stored) {
+  if (!stored.isObject()) return std::nullopt;
+  const Json* key = stored.Find("key");
+  const Json* value = stored.Find("value");
+  const Json* deleted = stored.Find("deleted");
+  if (!key || !key->isString() || key->AsString().empty() || !value || !value->isString()) return std::nullopt;
+  if (deleted && !deleted->isBool()) return std::nullopt;
+  return Item{key->AsString(), value->AsString(), deleted && deleted->AsBool()};
 }
 
 std::vector<PendingItems::Item> PendingItems::LoadFromPreferences() const {
@@ -75,7 +108,20 @@ std::vector<PendingItems::Item> PendingItems::TakeSendable() {
 }
 
 void PendingItems::Put(std::span<const Item> changes) {
-  if (changes.empty()) return;
+  if (!changes.empty()) Store(With(changes));
+}
+
+void PendingItems::PutAgain(std::span<const Item> changes) {
+  Store(With(changes));
+  if (!m_failing) ForgetUnread();
+}
+
+void PendingItems::Clear() {
+  Store({});
+  ForgetUnread();
+}
+
+std::vector<PendingItems::Item> PendingItems::With(std::span<const Item> changes) const {
   std::vector<Item> items = All();
   for (const Item& change : changes) {
     if (const auto found = std::ranges::find(items, change.key, &Item::key); found != items.end()) {
@@ -84,7 +130,19 @@ void PendingItems::Put(std::span<const Item> changes) {
       items.push_back(change);
     }
   }
-  Store(items);
+  return items;
+}
+
+void PendingItems::RememberUnread() {
+  Json::Array keys(m_unread.keys.begin(), m_unread.keys.end());
+  m_preferences.SetString(kUnreadKey, m_unread.all ? Json(true).Dump() : Json(std::move(keys)).Dump());
+  m_preferences.Save();
+}
+
+void PendingItems::ForgetUnread() {
+  if (std::exchange(m_unread, {}).empty() && !m_preferences.HasKey(kUnreadKey)) return;
+  m_preferences.DeleteKey(kUnreadKey);
+  m_preferences.Save();
 }
 
 void PendingItems::Confirm(std::span<const Item> sent) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/text.h"
+#include "cranwork/runtime/json_serializer.h"
+#include "cranwork/runtime/saved_data.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
 #include "engine/device/device.h"
@@ -14,6 +17,7 @@
 #include "game/services/analytics/analytics_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/live_events_service.h"
+#include "game/services/local_save.h"
 #include "veltrane/resources/sync.h"
 #include "veltrane/sdk.h"
 
@@ -28,6 +32,30 @@ using CloudSave = veltrane::api::SyncGetInfo::Response;
 // Together they mark an edition whose deletion the back end has not confirmed.
 constexpr std::string_view EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID = "event_player_persistence_check_content_id";
 constexpr std::string_view EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID = "event_player_persistence_check_unique_id";
+
+/// When the record's text says it was last changed; none for no stamp.
+std::optional<Millis> ModifiedAt(const std::string& text) {
+  const auto record = Json::TryParse(text);
+  const Json* modified = record && record->isObject() ? record->Find(cranwork::kTimeModifiedField) : nullptr;
+  return modified && modified->isInteger() ? std::optional(modified->AsInteger()) : std::nullopt;
+}
+
+// Support's change of the cloud save is told by the login, and by the refusal of a sync as outdated. A cloud save
+// that holds no record, or that is older than the last pass of this save while no sync was refused, is no change of
+// support's that the player would want to take without being asked.
+bool IsDoubtfulChange(const SaveFacts& facts, const CloudSave& cloud, bool refusedAsOutdated) {
+  if (std::ranges::none_of(cloud.persistences, [](const PersistenceItem& item) { return !item.deleted; })) return true;
+  if (refusedAsOutdated) return false;
+  const auto localStamp = ParseNumber<Millis>(facts.latestLocalSavedDate);
+  return localStamp && cloud.player->lastSaveGame.millis() < *localStamp;
+}
+
+SaveConflict ConflictWith(const CloudSave& cloud) {
+  return {SavedGameData::From(*cloud.player, [&](std::string_view name) {
+    const auto found = std::ranges::find(cloud.attributes, name, &veltrane::AttributeItem::name);
+    return found != cloud.attributes.end() ? std::optional(*found) : std::nullopt;
+  })};
+}
 
 template <class Response>
 std::function<bool()> EndOf(veltrane::Call<Response> call) {
@@ -84,11 +112,16 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
     container().Resolve<AnalyticsManager>().SetUserId(cloud.player->playerId);
     m_attributeRules.Replace(cloud.attributesConfigs);
     m_devicePrefs->SetBool("isFirstSession", cloud.persistences.empty());
-    const bool restore = facts.changedByAcp || facts.keepCloud || (!facts.existsLocalSaves && facts.existsServerSaves);
+    const bool doubtful = facts.changedByAcp && !facts.keepCloud && facts.existsLocalSaves &&
+                          IsDoubtfulChange(facts, cloud, m_refusedAsOutdated);
+    const bool restore =
+        (facts.changedByAcp && !doubtful) || facts.keepCloud || (!facts.existsLocalSaves && facts.existsServerSaves);
+    m_refusedAsOutdated = false;
     m_cloudCopies.clear();
-    // When another device saved last, the cloud holds its save, and none of it may patch up this one.
+    // When another device saved last, the cloud holds its save, and none of it may patch up this one; nor may a cloud
+    // save that the player is yet to choose.
     const std::string& holder = cloud.player->lastSaveDeviceId;
-    if (restore || holder.empty() || holder == app().device().id()) {
+    if (restore || (!doubtful && (holder.empty() || holder == app().device().id()))) {
       for (const PersistenceItem& item : cloud.persistences) {
         if (!item.deleted) m_cloudCopies.insert_or_assign(item.key, item.value);
       }
@@ -98,8 +131,20 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
     // What is left of a save that has gone must not be mixed into the next.
     if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
     // A back end that lost this device, or has never seen it, is given the whole save and not only its changes.
-    if (!restore && facts.existsLocalSaves && cloud.persistences.empty())
+    if (!restore && facts.existsLocalSaves && cloud.persistences.empty()) {
       m_pendingItems.Put(SaveFiles(app()).Records());
+    } else if (!restore && facts.existsLocalSaves) {
+      PutUnreadChangesAgain();
+    }
+    if (doubtful) {
+      LogWarning(
+          "The back end says that support has changed the cloud save, which is empty or older than this one: "
+          "the player is asked which stays");
+      auto& postponed = container().Resolve<PostponedSaveConflict>();
+      postponed.conflict = ConflictWith(cloud);
+      // The back end would take this device's syncs over the cloud's save meanwhile.
+      postponed.syncHold = HoldSyncs();
+    }
     ResumeEditionDeletion();
     onSuccess();
   };
@@ -112,6 +157,30 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
     if (watch.alive()) m_sdk->sync().Get(owner).OnSuccess(onRead).OnFailure(onError);
     return nullptr;
   });
+}
+
+// The records whose pending change could not be read are those in which the save and the cloud differ, unless the
+// cloud holds the newer. A deletion that was lost cannot be told from a record that the cloud alone holds, and stays
+// undone there.
+void PlayerPersistenceManager::PutUnreadChangesAgain() {
+  const PendingItems::Unread& unread = m_pendingItems.unread();
+  if (unread.empty()) return;
+  const auto pending = m_pendingItems.All();
+  std::vector<PersistenceItem> changes;
+  for (PersistenceItem& record : SaveFiles(app()).Records()) {
+    if (!unread.Covers(record.key) || std::ranges::find(pending, record.key, &PersistenceItem::key) != pending.end() ||
+        !cranwork::IsSoundRecordText(record.value)) {
+      continue;
+    }
+    const auto cloud = m_cloudCopies.find(record.key);
+    if (cloud != m_cloudCopies.end() &&
+        (cloud->second == record.value || ModifiedAt(cloud->second) > ModifiedAt(record.value))) {
+      continue;
+    }
+    changes.push_back(std::move(record));
+  }
+  LogWarning("{0} records are sent again, whose pending changes were lost", changes.size());
+  m_pendingItems.PutAgain(changes);
 }
 
 void PlayerPersistenceManager::SyncSaveProgress(std::vector<veltrane::AttributeItem> liveAttributes, Action onSuccess,
@@ -188,6 +257,7 @@ void PlayerPersistenceManager::OnSyncSaveProgressFailed(const VeltraneError& err
   m_analytics->SendFailure(message, "PlayerPersistenceManager.OnSyncSaveProgressFailed");
   // The back end spells the first one so.
   if (message == "IS_LOCAL_PERCISTENCE_OUTDATED" || message == "INVALID_LOCAL_DEVICE_CACHE") {
+    m_refusedAsOutdated = true;
     return app().signalBus().Fire<OnLocalSaveOutdatedSignal>();
   }
 
@@ -250,14 +320,21 @@ void PlayerPersistenceManager::TrackMilestonesOf(const veltrane::Event& edition)
                         .persistenceKeyName = EditionPrefix(edition.content, edition.id) + edition.content});
 }
 
-std::vector<std::string> PlayerPersistenceManager::CopiesOf(const std::string& savedId) const {
-  // A record that is being deleted, by itself or with its edition, must not come back from the cloud meanwhile.
+// A record that is being deleted, by itself or with its edition, must not come back from a copy meanwhile.
+bool PlayerPersistenceManager::IsEditionEnding(const std::string& savedId) const {
   const Preferences& preferences = app().preferences();
-  if (preferences.HasKey(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID) &&
-      savedId.starts_with(EditionPrefix(preferences.GetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID),
-                                        preferences.GetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID)))) {
-    return {};
-  }
+  return preferences.HasKey(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID) &&
+         savedId.starts_with(EditionPrefix(preferences.GetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID),
+                                           preferences.GetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID)));
+}
+
+std::vector<std::string> PlayerPersistenceManager::KeptCopiesOf(const std::string& savedId) const {
+  if (IsEditionEnding(savedId)) return {};
+  return game::KeptCopiesOf(app(), savedId + ".json");
+}
+
+std::vector<std::string> PlayerPersistenceManager::CopiesOf(const std::string& savedId) const {
+  if (IsEditionEnding(savedId)) return {};
   std::vector<std::string> copies;
   for (PersistenceItem& item : m_pendingItems.All()) {
     if (item.key != savedId) continue;

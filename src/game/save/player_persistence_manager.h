@@ -81,6 +81,9 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// The copies of a record beside the local save, the newest first: the change that is pending, then the cloud's
   /// as this start read it and its syncs have changed it since.
   [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const;
+  /// Its copies in the saves kept aside, the newest first: a last resort, since one of them may be a save that the
+  /// player chose against.
+  [[nodiscard]] std::vector<std::string> KeptCopiesOf(const std::string& savedId) const;
 
   void Tick() override;
 
@@ -95,6 +98,8 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   std::function<bool()> SendEditionDeletion(const std::string& contentId, int uniqueId);
   void ResumeEditionDeletion();
   void TrackMilestonesOf(const veltrane::Event& edition);
+  void PutUnreadChangesAgain();
+  [[nodiscard]] bool IsEditionEnding(const std::string& savedId) const;
 
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Injected<AnalyticsExtensions> m_analytics{this};
@@ -108,6 +113,8 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// Each hold has a copy.
   std::shared_ptr<int> m_holds = std::make_shared<int>();
   Signal<const std::string&> m_editionEnding;
+  /// A sync has been refused as outdated since the last cloud read: support has changed the cloud save for sure.
+  bool m_refusedAsOutdated = false;
   Lifetime m_requests;
   Lifetime m_lifetime;
 };

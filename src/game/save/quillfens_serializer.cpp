@@ -12,9 +12,7 @@
 namespace qf::game {
 
 void QuillfensJsonSerializer::MarkDirty(const std::string& savedId, cranwork::ISavedData& record) {
-  if (std::ranges::none_of(m_endedPrefixes, [&](const auto& prefix) { return savedId.starts_with(prefix); })) {
-    JsonSerializer::MarkDirty(savedId, record);
-  }
+  if (!HasEnded(savedId)) JsonSerializer::MarkDirty(savedId, record);
 }
 
 void QuillfensJsonSerializer::SerializeDirty() {
@@ -27,9 +25,16 @@ void QuillfensJsonSerializer::SerializeDirty() {
   });
 }
 
+bool QuillfensJsonSerializer::HasEnded(const std::string& savedId) const {
+  return std::ranges::any_of(m_endedPrefixes, [&](const auto& prefix) { return savedId.starts_with(prefix); });
+}
+
 std::vector<std::string> QuillfensJsonSerializer::CopiesOf(const std::string& savedId) const {
-  if (std::ranges::any_of(m_endedPrefixes, [&](const auto& prefix) { return savedId.starts_with(prefix); })) return {};
-  return m_persistence.CopiesOf(savedId);
+  return HasEnded(savedId) ? std::vector<std::string>{} : m_persistence.CopiesOf(savedId);
+}
+
+std::vector<std::string> QuillfensJsonSerializer::KeptCopiesOf(const std::string& savedId) const {
+  return HasEnded(savedId) ? std::vector<std::string>{} : m_persistence.KeptCopiesOf(savedId);
 }
 
 }  // namespace qf::game

@@ -14,7 +14,8 @@ class PlayerPersistenceManager;
 class ServerClock;
 
 /// Stamps every write pass with the server time, and announces it with a `SavedDataSerializedEvent`. A damaged record
-/// is restored from the change that the back end has not confirmed yet, or else from the cloud save.
+/// is restored from the change that the back end has not confirmed yet, or else from the cloud save, or else from the
+/// newest save kept aside.
 class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
  public:
   QuillfensJsonSerializer(cranwork::SaveFolder folder, const cranwork::ITimerService& timers, const ServerClock& clock,
@@ -33,6 +34,8 @@ class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
 
  private:
   [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const override;
+  [[nodiscard]] std::vector<std::string> KeptCopiesOf(const std::string& savedId) const override;
+  [[nodiscard]] bool HasEnded(const std::string& savedId) const;
 
   const ServerClock& m_clock;
   cranwork::IEventManager& m_eventManager;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/subscription.h"
 #include "veltrane/resources/social_medias.h"
 
 namespace qf::game {
@@ -43,6 +44,8 @@ struct SaveConflict {
 /// It lives in the application's container.
 struct PostponedSaveConflict {
   std::optional<SaveConflict> conflict;
+  /// Holds the syncs until the player is asked, where the back end would take them.
+  Subscription syncHold;
 };
 
 }  // namespace qf::game

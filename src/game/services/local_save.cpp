@@ -70,6 +70,18 @@ void KeepLocalSaveCopy(const Application& app, const cranwork::SaveFolder& folde
   RunContained([&] { cranwork::PruneKeptAside(KeptSaves(app)); });
 }
 
+std::vector<std::string> KeptCopiesOf(const Application& app, const std::string& fileName) {
+  std::vector<std::string> copies;
+  if (!IsSafePathComponent(fileName)) return copies;
+  const Path name = Path(kSaveFolderName) / fileName;
+  for (const Path& kept : cranwork::KeptAside(KeptSaves(app), name.string())) {
+    RunContained([&] {
+      if (auto text = ReadFile(kept / name, Links::Refuse)) copies.push_back(std::move(*text));
+    });
+  }
+  return copies;
+}
+
 int GetLoadingAttempts(const Preferences& preferences) { return std::max(preferences.GetInt(kLoadingAttemptsKey), 0); }
 
 void IncrementLoadingAttempts(Preferences& preferences) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "base/files.h"
 
 namespace qf {
@@ -29,6 +32,9 @@ void SetLocalSaveAside(const Application& app);
 /// Copies the records of `folder`, the local save's, into "_gamesave.failed" as `SetLocalSaveAside` would move them,
 /// before they are all replaced. Nothing is kept of a folder without records. Throws `FileError`.
 void KeepLocalSaveCopy(const Application& app, const cranwork::SaveFolder& folder);
+
+/// The texts of a record in the saves kept aside, the newest first. A file that cannot be read is left out.
+[[nodiscard]] std::vector<std::string> KeptCopiesOf(const Application& app, const std::string& fileName);
 
 /// How many starts in a row have failed on the local save.
 [[nodiscard]] int GetLoadingAttempts(const Preferences& preferences);

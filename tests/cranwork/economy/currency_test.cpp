@@ -41,9 +41,10 @@ TEST_F(CurrencyTest, StoresOnlyFiniteAmounts) {
   EXPECT_EQ(coins->Get(), 3);
   EXPECT_EQ(reports.errors.size(), 2u);
 
+  // Beyond the most that a record holds, the next start would read the amount as damage.
   coins->Add(1.5e308);
   coins->Add(1.5e308);
-  EXPECT_EQ(coins->Get(), std::numeric_limits<double>::max());
+  EXPECT_EQ(coins->Get(), kMostInRecord);
 }
 
 TEST_F(CurrencyTest, BadRequestsAreReportedAndChangeNothing) {

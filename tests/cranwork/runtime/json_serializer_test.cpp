@@ -21,7 +21,11 @@ struct Counter final : BaseSavedData {
     BaseSavedData::Describe(f);
     f("_value", _value);
   }
+  void CheckRead() const override {
+    if (_value > kMostValue) throw JsonError("Too much");
+  }
 
+  static constexpr int kMostValue = 1000;
   int _value = 0;
 };
 
@@ -153,6 +157,8 @@ TEST(JsonSerializer, ADamagedFileIsReadFromItsNewestSoundCopy) {
       R"({"_timeCreated":1,"_timeModified":2,"_value":1e999})",
       R"({"_timeCreated":-5,"_timeModified":2,"_value":5})",
       R"({"_timeCreated":1,"_timeModified":true,"_value":5})",
+      R"({"_timeCreated":1,"_timeModified":2,"_value":5,"_spare":1e61})",
+      R"({"_timeCreated":1,"_timeModified":2,"_value":1001})",
   };
   for (const std::string& damaged : damagedTexts) {
     SCOPED_TRACE(damaged);

@@ -55,7 +55,7 @@ TEST(DummyContext, KeepsSavedRecordsInMemory) {
 
   auto& serializer = dynamic_cast<DummySerializer&>(manager.serializer());
   EXPECT_EQ(serializer.Stored("fen_x"), record);
-  ContentSavedData copy("copy", context.dependencyContainer());
+  ContentSavedData copy("copy", context.dependencyContainer(), {});
   EXPECT_TRUE(serializer.Deserialize("fen_x", copy) && copy.hasStarted());
   EXPECT_FALSE(serializer.Deserialize("data", copy));
   EXPECT_EQ(log.errors.size(), 1u);

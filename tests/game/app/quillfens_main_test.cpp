@@ -177,7 +177,9 @@ TEST_F(GameStart, BadDataOnTheServerEndsInTheRetryPopupWithTheSaveKept) {
   EXPECT_EQ(Pearls(), 777);
 }
 
-TEST_F(GameStart, ASaveThatCannotStartIsMovedAside) {
+// A stage that the content lacks damages the record that names it, and no more: the start goes on with the rest of the
+// save in place.
+TEST_F(GameStart, ASaveThatNamesAStageThatIsGoneKeepsTheRestInPlace) {
   StartWithProgress();
   const Path file = LocalSaveFolder(game.app()) / "main_game.json";
   game.Quit();
@@ -185,8 +187,8 @@ TEST_F(GameStart, ASaveThatCannotStartIsMovedAside) {
 
   game.Start();
   EXPECT_EQ(game.State()["stage"], "stage_001");
-  EXPECT_THAT(ReadFile(game.dataFolder() / "_gamesave.failed/1/_gamesave/hard_currency.json").value_or(""),
-              HasSubstr("777"));
+  EXPECT_EQ(Pearls(), 777);
+  EXPECT_FALSE(IsASaveSetAside());
   EXPECT_EQ(GetLoadingAttempts(game.app().preferences()), 0);
 }
 

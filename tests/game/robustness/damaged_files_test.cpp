@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <map>
 
 #include "base/format.h"
@@ -117,14 +118,49 @@ std::string WithImpossibleNumbers(const Json& value, bool negative) {
   return value.Dump();
 }
 
+/// Makes the last number, or else the last text, of `value` one that no play reaches; true once it has.
+bool WithLastValueBad(Json& value, bool number) {
+  if (value.isObject()) {
+    auto& members = value.AsObject();
+    return std::any_of(members.rbegin(), members.rend(),
+                       [&](auto& member) { return WithLastValueBad(member.second, number); });
+  }
+  if (value.isArray()) {
+    auto& elements = value.AsArray();
+    return std::any_of(elements.rbegin(), elements.rend(),
+                       [&](Json& element) { return WithLastValueBad(element, number); });
+  }
+  if (number && value.isNumber()) {
+    value = 1e308;
+    return true;
+  }
+  // As a stage's id "stage_002" becomes "stage_00r".
+  if (!number && value.isString() && !value.AsString().empty()) {
+    std::string text = value.AsString();
+    text.back() = text.back() == 'r' ? 's' : 'r';
+    value = std::move(text);
+    return true;
+  }
+  return false;
+}
+
+/// A bad value in a file that reads well.
+std::string WithOneBadValue(const std::string& bytes, bool number) {
+  auto json = Json::TryParse(bytes);
+  if (!json || !WithLastValueBad(*json, number)) return bytes + (number ? "7" : "r");
+  return json->Dump();
+}
+
 /// The ways of damage that read as a file, and not as a link, which a folder guards against elsewhere.
 std::string DamagedAs(const std::string& bytes, std::size_t way) {
   const auto json = Json::TryParse(bytes);
-  switch (way % 4) {
+  switch (way % 6) {
     case 0: return bytes.substr(0, bytes.size() / 2);
     case 1: return "{}";
     case 2: return json ? WithWrongTypes(*json).Dump() : "[7]";
-    default: return json ? WithImpossibleNumbers(*json, way % 8 == 3) : "-1070";
+    case 3: return json ? WithImpossibleNumbers(*json, way % 12 == 3) : "-1070";
+    case 4: return WithOneBadValue(bytes, /*number=*/true);
+    default: return WithOneBadValue(bytes, /*number=*/false);
   }
 }
 
@@ -139,8 +175,9 @@ std::optional<std::int64_t> Modified(const std::string& text) {
   return Json::Parse(text)[cranwork::kTimeModifiedField].AsInteger();
 }
 
-// Each file of a town three stages on is damaged in each way in turn, and the town comes back whole from the other
-// copies: the stage, the buildings and the pearls, which no start pays again. The cloud keeps a copy as new of each.
+// Each file of a town three stages on is damaged in each way in turn, a bad value in a file that reads well among them,
+// and the town comes back whole from the other copies: the stage, the buildings and the pearls, which no start pays
+// again. The cloud keeps a copy as new of each.
 // The device's id is the player's key to the back end, and the stand-in server's files are the cloud.
 TEST(DamagedFiles, LeaveTheTownWholeAndTheCloudNoWorse) {
   TestGame game;
@@ -158,28 +195,34 @@ TEST(DamagedFiles, LeaveTheTownWholeAndTheCloudNoWorse) {
     if (file.begin()->string() == "server" || file == "device_id") continue;
     folders[file.parent_path()].push_back(file);
   }
-  std::size_t damaged = 0;
+  std::vector<std::pair<Path, std::size_t>> damages;
   for (auto& [folder, files] : folders) {
     if (folder.string().starts_with("cache") && files.size() > 2) files = {files.front(), files.back()};
-    for (const Path& file : files) {
-      SCOPED_TRACE(Format("{0}, way {1}", file.string(), damaged % 4));
-      game.server().ClearFaults();
-      const SavedRecords cloud = game.server().SavedRecords(ReadFile(pristine / "device_id").value());
-      CopyFolder(pristine.path(), game.dataFolder());
-      WriteFile(game.dataFolder() / file, DamagedAs(*ReadFile(pristine / file), damaged++));
-      ASSERT_NO_THROW(game.Start());
-      EXPECT_EQ(Town(game), town);
-      EXPECT_EQ(Pearls(game), pearls);
-      Sync(game);
-      const SavedRecords after = CloudSave(game);
-      for (const auto& [id, text] : cloud) {
-        ASSERT_TRUE(after.contains(id)) << id;
-        EXPECT_GE(Modified(after.at(id)).value_or(-1), Modified(text).value_or(-1)) << id << ": " << after.at(id);
-      }
-      game.Quit();
-    }
+    for (const Path& file : files) damages.emplace_back(file, damages.size());
   }
-  EXPECT_GT(damaged, 80);
+  // The records that the town stands on meet each bad value, whatever their turn gave them.
+  for (const char* record : {"main_game.json", "hard_currency.json"}) {
+    for (const std::size_t way : {4, 5}) damages.emplace_back(Path("_gamesave") / "_gamesave" / record, way);
+  }
+  for (const auto& [file, way] : damages) {
+    SCOPED_TRACE(Format("{0}, way {1}", file.string(), way % 6));
+    game.server().ClearFaults();
+    const SavedRecords cloud = game.server().SavedRecords(ReadFile(pristine / "device_id").value());
+    CopyFolder(pristine.path(), game.dataFolder());
+    WriteFile(game.dataFolder() / file, DamagedAs(*ReadFile(pristine / file), way));
+    ASSERT_NO_THROW(game.Start());
+    EXPECT_EQ(Town(game), town);
+    EXPECT_EQ(Pearls(game), pearls);
+    EXPECT_FALSE(fs::exists(game.dataFolder() / "_gamesave.failed")) << "the save is not set aside whole";
+    Sync(game);
+    const SavedRecords after = CloudSave(game);
+    for (const auto& [id, text] : cloud) {
+      ASSERT_TRUE(after.contains(id)) << id;
+      EXPECT_GE(Modified(after.at(id)).value_or(-1), Modified(text).value_or(-1)) << id << ": " << after.at(id);
+    }
+    game.Quit();
+  }
+  EXPECT_GT(damages.size(), 80u);
 }
 
 // Numbers that only a damaged file holds are brought into their ranges, and each start succeeds as the first did.

@@ -3,10 +3,15 @@
 #include <deque>
 
 #include "base/random.h"
+#include "base/text.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/runtime/save_folder.h"
+#include "engine/device/device.h"
 #include "engine/drive/driver.h"
 #include "engine/inject/container.h"
 #include "game/app/drive/player.h"
+#include "game/save/pending_items.h"
+#include "game/save/save_files.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/local_save.h"
 #include "support/faulty_disk.h"
@@ -99,6 +104,105 @@ TEST(KilledWhileRestoring, LosesNothing) {
   }
   game.Start();
   EXPECT_EQ(Lasting(game.State()), town);
+}
+
+// Values that no play reaches, in files that read well: the start that restores those records alone is killed after a
+// chance number of changes to the disk, and every start after brings back the town as it was.
+TEST(KilledWhileRestoring, ABadValueLosesNothing) {
+  Random random(4);
+  TestGame game;
+  game.Start();
+  game.Run("play 40");
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  const Json town = Lasting(game.State());
+  game.Quit();
+  const Path folder = game.dataFolder() / "_gamesave" / "_gamesave";
+  const auto damage = [&](const std::string& record, std::string_view good, std::string_view bad) {
+    const Path file = folder / (record + ".json");
+    const std::string text = ReadFile(file).value();
+    ASSERT_THAT(text, testing::HasSubstr(good));
+    WriteFile(file, ReplaceAll(text, good, bad));
+  };
+  damage("main_game", R"("_currentStageId":"stage_00)", R"("_currentStageId":"stage_0r)");
+  damage("hard_currency", R"("_amount":)", R"("_amount":1e308,"_was":)");
+  damage("main_game_soft_currency", R"("_amount":)", R"("_amount":2e60,"_was":)");
+
+  FaultPlan plan;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
+  for (int kill = 0; kill < 6; ++kill) {
+    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
+    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
+    game.Launch();
+    game.app().container().BindInstance(disks);
+    game.Start();
+    EXPECT_EQ(Lasting(game.State()), town);
+    game.Run("wait 0.6");
+    game.Kill();
+  }
+  game.Start();
+  EXPECT_EQ(Lasting(game.State()), town);
+  EXPECT_FALSE(std::filesystem::exists(game.dataFolder() / "_gamesave.failed"));
+}
+
+/// Kills the game a chance number of frames into its start, again and again.
+void KillDuringStarts(TestGame& game, Random& random) {
+  for (int kill = 0; kill < 6; ++kill) {
+    game.Launch();
+    for (int frame = random.Range(0, 40); frame > 0; --frame) game.Run("wait 0.017");
+    game.Kill();
+  }
+  game.Start();
+}
+
+// The changes that the cloud has not taken, whose pending file is damaged, reach it from the save whatever the kills
+// of the starts that send them again.
+TEST(KilledWhileSendingLostChanges, LosesNothing) {
+  Random random(5);
+  TestGame game;
+  game.Start();
+  game.Run("play 20");
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  game.server().Inject({.route = "PUT /api/sync"});
+  game.Run("play 10");
+  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("hard_currency", 42);
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  game.Kill();
+  game.server().ClearFaults();
+  WriteFile(game.dataFolder() / PendingItems::kFileName, "{}");
+
+  KillDuringStarts(game, random);
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  const auto cloud = game.server().SavedRecords(game.app().device().id());
+  EXPECT_EQ(Json::Parse(cloud.at("hard_currency"))["_amount"].AsDouble(), 42);
+  for (const auto& record : SaveFiles(game.app()).Records())
+    EXPECT_EQ(cloud.at(record.key), record.value) << record.key;
+}
+
+// A changed cloud save that is older than this one never replaces it unasked, whatever the kills of the starts that
+// meet it.
+TEST(KilledWhileAskingWhichSaveStays, NeverLosesTheTown) {
+  Random random(6);
+  TestGame game;
+  game.Start();
+  game.Run("play 20");
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  game.server().Inject({.route = "PUT /api/sync"});
+  game.server().EditSave(game.app().device().id(), "hard_currency", R"({"_amount":900})");
+  game.Run("play 10");
+  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("hard_currency", 42);
+  game.Run("wait 1");
+  const Json town = Lasting(game.State());
+  game.Quit();
+  game.server().ClearFaults();
+
+  KillDuringStarts(game, random);
+  EXPECT_EQ(Lasting(game.State()), town);
+  EXPECT_FALSE(std::filesystem::exists(game.dataFolder() / "_gamesave.failed"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "base/text.h"
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/runtime/serializer.h"
 #include "engine/device/preferences.h"
@@ -126,6 +127,57 @@ TEST_F(CloudSync, SendsPendingChangesAndDeletionsAfterAKill) {
   EXPECT_EQ(Ids(CloudSave(game)), Ids(LocalSave(game)));
 }
 
+// Whatever is wrong with the pending changes, a whole file or one item of it, the changes that the cloud lacks reach
+// it from the save, and the items that can be read go as they are.
+TEST_F(CloudSync, SendsTheChangesWhosePendingCopyIsDamagedFromTheSave) {
+  const Path file = game.dataFolder() / PendingItems::kFileName;
+  const auto withPearls = [](std::string_view item) {
+    return [item = std::string(item)](const std::string& text) {
+      Json items = Json::Parse(text);
+      for (Json& stored : items.AsArray()) {
+        if (stored["key"] == Json("hard_currency")) stored = Json::Parse(ReplaceAll(item, "$", stored["value"].Dump()));
+      }
+      return items.Dump();
+    };
+  };
+  const std::vector<std::pair<const char*, std::function<std::string(const std::string&)>>> damages = {
+      {"cut short", [](const std::string& text) { return text.substr(0, text.size() / 2); }},
+      {"an object", [](const std::string&) { return std::string("{}"); }},
+      {"a number as value", withPearls(R"({"key":"hard_currency","value":7})")},
+      {"no value", withPearls(R"({"key":"hard_currency"})")},
+      {"deleted as a text", withPearls(R"({"key":"hard_currency","value":$,"deleted":"yes"})")},
+      {"no key", withPearls(R"({"value":$})")},
+      {"a folder", nullptr},
+  };
+  StartWithPearls(game, 1);
+  for (int pearls = 2; const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    game.server().Inject({.route = kSync});
+    game.Run("play 5");
+    SetPearls(game, ++pearls);
+    WritePass();
+    const auto pending = PendingIds(game);
+    ASSERT_THAT(pending, testing::Contains("hard_currency"));
+    ASSERT_GT(pending.size(), 2u);
+    game.Kill();
+    game.server().ClearFaults();
+    if (damage) {
+      WriteFile(file, damage(ReadFile(file).value()));
+    } else {
+      std::filesystem::remove(file);
+      std::filesystem::create_directories(file / "in the way");
+    }
+    game.Start();
+    Sync(game);
+    EXPECT_EQ(Pearls(game), pearls);
+    EXPECT_EQ(CloudPearls(game), pearls);
+    const SavedRecords cloud = CloudSave(game);
+    for (const auto& [id, text] : LocalSave(game)) {
+      if (std::ranges::find(pending, id) != pending.end()) EXPECT_EQ(cloud.at(id), text) << id;
+    }
+  }
+}
+
 TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGone) {
   StartWithPearls(game, 777);
   EXPECT_EQ(game.app().preferences().GetInt("isFirstSession"), 1);
@@ -230,6 +282,62 @@ TEST_F(CloudSync, ReloadsASaveThatSupportHasChangedAndTrustsNoKeyOfIt) {
   EXPECT_EQ(ReadFile(kept / "1" / "_gamesave" / "stale.json"), "{}");
   EXPECT_FALSE(std::filesystem::exists(LocalSaveFolder(game.app()).parent_path() / "escaped.json"));
   EXPECT_THAT(game.log.errors, testing::Contains(HasSubstr("cannot be a file name")));
+}
+
+/// Picks one of the two saves that the player is asked about, "cloud" or "device".
+void Choose(TestGame& game, const std::string& card) {
+  for (const std::string& path : {card, std::string("DeviceMigrationScreen/confirm"), std::string("keep")}) {
+    game.Run("wait 0.4");
+    game.Run("until node " + path);
+    game.Run("tap " + path);
+  }
+  game.Run("wait 2");
+}
+
+// The login's word that support has changed the cloud save replaces the town only for a change: a cloud save that is
+// older than this one's last pass, while no sync has been refused, or an empty one, is the player's to choose; and
+// meanwhile the cloud keeps it.
+TEST_F(CloudSync, AsksBeforeAChangedCloudSaveThatIsEmptyOrOlderReplacesTheTown) {
+  const std::string device = [&] {
+    StartWithPearls(game, 777);
+    return game.app().device().id();
+  }();
+  const auto expectAsked = [&](double cloudPearls) {
+    game.Start();
+    game.Run("until screen DeviceMigrationScreen");
+    EXPECT_EQ(Pearls(game), 5);
+    SetPearls(game, 6);
+    Sync(game);
+    if (cloudPearls > 0) EXPECT_EQ(CloudPearls(game), cloudPearls);
+    EXPECT_FALSE(CloudSave(game).contains("main_game") && cloudPearls == 0);
+    EXPECT_FALSE(std::filesystem::exists(LocalSaveFolder(game.app()).parent_path() += ".failed"));
+    Choose(game, "device");
+    Sync(game);
+    EXPECT_EQ(CloudPearls(game), 6);
+    EXPECT_EQ(CloudSave(game), LocalSave(game));
+  };
+
+  // Support changes the save while this device plays on, out of the back end's reach.
+  game.server().Inject({.route = kSync});
+  game.server().EditSave(device, "hard_currency", R"({"_amount":900})");
+  game.Run("wait 1");
+  SetPearls(game, 5);
+  WritePass();
+  game.Quit();
+  game.server().ClearFaults();
+  expectAsked(900);
+
+  // The cloud save is emptied, and marked as changed.
+  game.server().EditSave(device, "hard_currency", R"({"_amount":900})");
+  const Lifetime owner;
+  std::vector<veltrane::PersistenceItem> all;
+  for (const auto& [id, text] : CloudSave(game)) all.push_back({.key = id});
+  SetPearls(game, 5);
+  ASSERT_TRUE(
+      game.Await(game.Resolve<veltrane::VeltraneSDK>().playerPersistence().DeletePlayerPersistence(owner, all)));
+  ASSERT_THAT(CloudSave(game), IsEmpty());
+  game.Quit();
+  expectAsked(0);
 }
 
 TEST_F(CloudSync, LeavesTheLocalSaveWholeWhenARestoreCannotBeWritten) {

@@ -91,6 +91,40 @@ TEST_F(PendingOnDisk, AKillAtEachStepOfAChangeLosesNothingAndDoublesNothing) {
   EXPECT_THAT(log.errors, IsEmpty());
 }
 
+// Each item is read alone: those of the wrong kind are dropped and told of, so that the save sends their records again;
+// without a key, any record may have been it. What was lost is told at every start, whatever kill cuts one short, until
+// the records stand pending again.
+TEST_F(PendingOnDisk, AnItemOfTheWrongKindIsDroppedAloneAndToldOfUntilItsRecordIsPendingAgain) {
+  const auto unread = [&] {
+    Preferences preferences(prefsFile, Flush::No);
+    return PendingItems(preferences, file, Flush::No).unread();
+  };
+  const auto putAgain = [&](std::vector<PendingItems::Item> changes) {
+    Preferences preferences(prefsFile, Flush::No);
+    PendingItems(preferences, file, Flush::No).PutAgain(changes);
+  };
+  WriteFile(file, R"([{"key":"a","value":"{}"},{"key":"b","value":7},{"key":"c"},
+                      {"key":"d","value":"{}","deleted":"yes"},{"key":"","value":"{}"},
+                      {"key":"e","value":"","deleted":true}])");
+  EXPECT_THAT(Loaded(), ElementsAre("a={}", "e deleted"));
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_FALSE(unread().all);
+    EXPECT_THAT(unread().keys, ElementsAre("b", "c", "d"));
+  }
+  putAgain({{"b", "{}"}});
+  EXPECT_TRUE(unread().empty());
+  EXPECT_THAT(Loaded(), ElementsAre("a={}", "e deleted", "b={}"));
+
+  for (const char* damaged : {R"([{"key":"a","value":"{}"},7])", R"([{"value":"{}"}])", "{}", "[{"}) {
+    SCOPED_TRACE(damaged);
+    WriteFile(file, damaged);
+    EXPECT_TRUE(unread().all);
+    EXPECT_TRUE(unread().all) << "after the file has gone aside";
+    putAgain({});
+    EXPECT_TRUE(unread().empty());
+  }
+}
+
 TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAgain) {
   WriteFile(file, R"([{"key":"hard_currency","value":)");
   EXPECT_THAT(Loaded(), IsEmpty());

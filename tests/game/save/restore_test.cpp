@@ -1,3 +1,4 @@
+#include "base/format.h"
 #include "base/text.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/runtime/dependency_container.h"
@@ -6,6 +7,7 @@
 #include "engine/device/preferences.h"
 #include "game/services/local_save.h"
 #include "support/save_checks.h"
+#include "veltrane/sdk.h"
 
 namespace qf::game {
 namespace {
@@ -13,6 +15,7 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr const char* kSync = "PUT /api/sync";
 
@@ -85,6 +88,98 @@ TEST_F(DamagedRecord, ComesBackFromTheCloudWhichKeepsItsCopyAndThePlayerIsToldOn
   EXPECT_THAT(game.log.errors, IsEmpty()) << "no damaged file is left in place";
   const Path aside = LocalSaveFolder(game.app()) += ".unreadable";
   EXPECT_TRUE(std::filesystem::exists(aside / "1" / "hard_currency.json"));
+}
+
+/// The first record whose text holds `field`, and that is not `other`.
+std::string RecordWith(const SavedRecords& records, std::string_view field, std::string_view other = {}) {
+  for (const auto& [id, text] : records) {
+    if (id != other && text.find(field) != std::string::npos) return id;
+  }
+  throw Error(Format("No record holds {0}", field));
+}
+
+Json Lasting(TestGame& game) {
+  Json state = game.State();
+  Json::Object currencies;
+  for (const auto& [id, amount] : state["currencies"].AsObject()) {
+    if (id != "idle_currency") currencies.emplace_back(id, amount);
+  }
+  return Json::Object{{"stage", state["stage"]}, {"generators", state["generators"]}, {"currencies", currencies}};
+}
+
+// One value that no play can reach, in a file that reads well, damages that record alone: it comes back from its
+// newest sound copy, and the rest of the save, the changes that the cloud has not taken among it, stays as it was.
+TEST_F(DamagedRecord, WithOneImpossibleValueComesBackAloneAndTheRestStays) {
+  game.Start();
+  game.Run("play stage 2");
+  game.Run("play 20");
+  Sync(game);
+  game.server().Inject({.route = kSync});
+  game.Run("play 10");
+  WritePass();
+  const Json town = Lasting(game);
+  const SavedRecords local = LocalSave(game);
+  const auto pending = PendingIds(game);
+  ASSERT_THAT(pending, Contains("main_game"));
+  game.Quit();
+  const std::string card = RecordWith(local, R"("_upgradeLevel":1)");
+  const std::string building = RecordWith(local, R"("_isAutomated":true)");
+  const std::string stage = R"("_currentStageId":"stage_002")";
+
+  struct Bad {
+    std::string savedId;
+    std::string good;
+    std::string bad;
+  };
+  for (const Bad& value :
+       {Bad{"main_game", stage, R"("_currentStageId":"stage_00r")"}, Bad{"main_game", stage, R"("_currentStageId":"")"},
+        Bad{"hard_currency", R"("_amount":)", R"("_amount":1e308,"_was":)"},
+        Bad{building, R"("_generatorUnit":)", R"("_generatorUnit":2147483647,"_was":)"},
+        Bad{card, R"("_upgradeLevel":1)", R"("_upgradeLevel":100000)"}}) {
+    SCOPED_TRACE(value.bad);
+    game.Launch();
+    const std::string& text = local.at(value.savedId);
+    ASSERT_THAT(text, HasSubstr(value.good));
+    Damage(value.savedId, ReplaceAll(text, value.good, value.bad));
+    game.Start();
+    EXPECT_EQ(Lasting(game), town);
+    EXPECT_FALSE(std::filesystem::exists(LocalSaveFolder(game.app()).parent_path() += ".failed"))
+        << "the save is not set aside whole";
+    EXPECT_THAT(VisibleTexts(game), Contains("Patched up"));
+    for (const std::string& id : pending) EXPECT_THAT(PendingIds(game), Contains(id));
+    game.Run("tap GenericScreen/confirm");
+    game.Quit();
+    EXPECT_THAT(ReadFile(game.dataFolder() / "_gamesave" / "_gamesave" / (value.savedId + ".json")).value(),
+                Not(HasSubstr(value.bad)));
+  }
+  game.server().ClearFaults();
+  game.Start();
+  Sync(game);
+  EXPECT_EQ(CloudSave(game).at("main_game"), LocalSave(game).at("main_game"));
+  EXPECT_EQ(CloudPearls(game), Pearls(game));
+}
+
+// With no copy beside it, a damaged record comes back from the newest save kept aside rather than start from nothing.
+TEST_F(DamagedRecord, WithNoOtherCopyComesBackFromTheNewestSaveKeptAside) {
+  StartWithPearls(game, 5);
+  const Path folder = LocalSaveFolder(game.app());
+  const Path kept = Path(folder.parent_path()) += ".failed";
+  std::filesystem::create_directories(kept / "1");
+  std::filesystem::copy(folder, kept / "1" / "_gamesave");
+  StartWithPearls(game, 777);
+  std::filesystem::create_directories(kept / "2");
+  std::filesystem::copy(folder, kept / "2" / "_gamesave");
+  const Lifetime owner;
+  const std::vector<veltrane::PersistenceItem> pearls{{.key = "hard_currency", .deleted = true}};
+  ASSERT_TRUE(
+      game.Await(game.Resolve<veltrane::VeltraneSDK>().playerPersistence().DeletePlayerPersistence(owner, pearls)));
+  ASSERT_FALSE(CloudSave(game).contains("hard_currency"));
+  game.Quit();
+
+  game.Launch();
+  Damage("hard_currency", "{}");
+  game.Start();
+  EXPECT_EQ(Pearls(game), 777);
 }
 
 TEST_F(DamagedRecord, ComesBackAsItsChangeThatTheCloudHasNotTaken) {
