@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -40,10 +42,60 @@ void WriteAll(const OpenFile& file, const Path& path, std::string_view bytes, Fl
   if (flush != Flush::No && ::fdatasync(file.descriptor()) != 0) throw FileError("flush", path, errno);
 }
 
+/// Moves aside, as "<name>.damaged", what stands in the place of a file and is none (a folder, a pipe, a device), and
+/// answers whether it did. A link is left to the caller.
+bool MoveAsideWhatIsNoFile(const Path& path) {
+  std::error_code error;
+  const auto type = std::filesystem::symlink_status(path, error).type();
+  using enum std::filesystem::file_type;
+  if (type == not_found || type == none || type == regular || type == symlink) return false;
+  Path aside = path;
+  aside += ".damaged";
+  std::filesystem::remove_all(aside, error);
+  return ::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+bool IsPlainFile(const OpenFile& file) {
+  struct stat status {};
+  return ::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void Write(const Path& path, std::string_view bytes, Flush flush, int flags) {
-  const OpenFile file(path, O_WRONLY | O_CREAT | O_NOFOLLOW | flags);
-  if (!file.isOpen()) throw FileError("write", path, errno);
-  WriteAll(file, path, bytes, flush);
+  // Opened without waiting, so that a pipe in its place cannot hold the game up.
+  const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | flags;
+  std::optional<OpenFile> file(std::in_place, path, mode);
+  if ((!file->isOpen() || !IsPlainFile(*file)) && MoveAsideWhatIsNoFile(path)) file.emplace(path, mode);
+  if (!file->isOpen()) throw FileError("write", path, errno);
+  if (!IsPlainFile(*file)) throw FileError("write", path, EINVAL);
+  WriteAll(*file, path, bytes, flush);
+}
+
+/// Zero, or the error by which the rename failed.
+int RenameOver(const Path& from, const Path& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  if (!MoveAsideWhatIsNoFile(to)) return error;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+/// The file's bytes, none when it is missing, or the error by which it cannot be read.
+std::variant<std::optional<std::string>, int> TryRead(const Path& path, Links links) {
+  // Opened without waiting, so that a pipe in its place cannot hold the game up.
+  const OpenFile file(path, O_RDONLY | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
+  if (!file.isOpen()) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return errno;
+  }
+  struct stat status {};
+  if (::fstat(file.descriptor(), &status) != 0) return errno;
+  if (!S_ISREG(status.st_mode)) return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+  std::string bytes;
+  char buffer[16384];
+  while (const ssize_t count = TEMP_FAILURE_RETRY(::read(file.descriptor(), buffer, sizeof buffer))) {
+    if (count < 0) return errno;
+    bytes.append(buffer, count);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -63,7 +115,7 @@ void SetAsideAsDamaged(const Path& file) noexcept {
   std::filesystem::rename(file, file.string() + ".damaged", ignored);
 }
 
-void MoveLinksAside(const Path& root, const Path& path) {
+void MoveAsideWhatIsNoFolder(const Path& root, const Path& path) {
   const Path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
   if (relative.empty() || *relative.begin() == "..") throw FileError("use", path, EINVAL);
   Path step = root;
@@ -71,34 +123,39 @@ void MoveLinksAside(const Path& root, const Path& path) {
     if (part == ".") continue;
     step /= part;
     std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(step, error))) continue;
+    const auto type = std::filesystem::symlink_status(step, error).type();
+    if (type == std::filesystem::file_type::not_found) return;
+    if (type == std::filesystem::file_type::directory) continue;
     Path aside = step;
-    aside += ".link";
-    std::filesystem::remove(aside, error);
+    aside += type == std::filesystem::file_type::symlink ? ".link" : ".damaged";
+    std::filesystem::remove_all(aside, error);
     if (::rename(step.c_str(), aside.c_str()) != 0) throw FileError("move aside", step, errno);
+    // Nothing can be below what was moved.
+    return;
   }
 }
 
 void MakeFoldersBelow(const Path& root, const Path& folder) {
-  MoveLinksAside(root, folder);
+  MoveAsideWhatIsNoFolder(root, folder);
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) throw FileError("create", folder, error.value());
 }
 
 std::optional<std::string> ReadFile(const Path& path, Links links) {
-  const OpenFile file(path, O_RDONLY | (links == Links::Refuse ? O_NOFOLLOW : 0));
-  if (!file.isOpen()) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    throw FileError("read", path, errno);
-  }
-  std::string bytes;
-  char buffer[16384];
-  while (const ssize_t count = TEMP_FAILURE_RETRY(::read(file.descriptor(), buffer, sizeof buffer))) {
-    if (count < 0) throw FileError("read", path, errno);
-    bytes.append(buffer, count);
-  }
-  return bytes;
+  auto read = TryRead(path, links);
+  if (const int* error = std::get_if<int>(&read)) throw FileError("read", path, *error);
+  return std::move(std::get<0>(read));
+}
+
+std::optional<std::string> ReadOwnFile(const Path& path, Links links) {
+  auto read = TryRead(path, links);
+  const int* error = std::get_if<int>(&read);
+  if (!error) return std::move(std::get<0>(read));
+  // Out of descriptors or memory, the system is at fault and the file is kept.
+  if (*error == EMFILE || *error == ENFILE || *error == ENOMEM) throw FileError("read", path, *error);
+  SetAsideAsDamaged(path);
+  return std::nullopt;
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept : m_bytes(std::exchange(other.m_bytes, {})) {}
@@ -150,9 +207,11 @@ void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) 
   const Path staged = folder / Format(".{0}.partial", std::hash<std::string>{}(path.filename().string()));
   try {
     // Made afresh, so that nothing put in its place beforehand, a link least of all, is written through.
-    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) throw FileError("replace", staged, errno);
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT && !MoveAsideWhatIsNoFile(staged)) {
+      throw FileError("replace", staged, errno);
+    }
     Write(staged, bytes, flush, O_EXCL);
-    if (::rename(staged.c_str(), path.c_str()) != 0) throw FileError("replace", path, errno);
+    if (const int refusal = RenameOver(staged, path)) throw FileError("replace", path, refusal);
   } catch (const FileError&) {
     std::filesystem::remove(staged, error);
     throw;

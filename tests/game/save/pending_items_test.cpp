@@ -1,6 +1,9 @@
 #include "game/save/pending_items.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "engine/device/preferences.h"
 #include "support/log_capture.h"
@@ -19,6 +22,27 @@ constexpr std::string_view kOldPreferences = R"({
   "dirty_persistence.1.key": "spare", "dirty_persistence.1.value": "", "dirty_persistence.1.deleted": 1,
   "volume": 3
 })";
+
+/// While it lives, no file of the process can grow, as on a full disk.
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &m_limit);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit none{0, m_limit.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &m_limit);
+    std::signal(SIGXFSZ, m_signal);
+  }
+
+ private:
+  rlimit m_limit{};
+  void (*m_signal)(int) = nullptr;
+};
 
 struct PendingOnDisk : testing::Test {
   /// What a start reads, as "key=value", "key deleted".
@@ -105,12 +129,13 @@ TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAga
 
   Preferences preferences(prefsFile, Flush::No);
   PendingItems pending(preferences, file, Flush::No);
-  std::filesystem::create_directory(file);
-  pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
-  pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+  {
+    const FullDisk full;
+    pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
+    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+  }
   EXPECT_EQ(pending.All().size(), 2u) << "kept while the disk refuses";
   EXPECT_EQ(log.errors.size(), 1u) << "told of once";
-  std::filesystem::remove(file);
   pending.Put(std::vector<PendingItems::Item>{{"tutorial", "{}"}});
   EXPECT_EQ(Loaded().size(), 3u);
 }

@@ -30,6 +30,7 @@ bool AreObjects(const Path& folder) {
   std::error_code error;
   for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
     if (file.path().extension() != ".json") continue;
+    if (!file.is_regular_file(error)) return false;
     const auto text = ReadFile(file.path());
     const auto json = text ? Json::TryParse(*text) : std::nullopt;
     if (!json || !json->isObject()) return false;

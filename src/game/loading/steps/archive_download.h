@@ -17,7 +17,7 @@ inline constexpr std::string_view kABGroupMark = "%content_ab_group%";
 /// A response's entity tag as a name in the cache. Throws when it has none, or one that could mean another place.
 [[nodiscard]] std::string VersionOf(const HttpCall& response, std::string_view label);
 
-/// Whether each JSON file in the folder is one object.
+/// Whether each JSON file in the folder is a file, of one object.
 [[nodiscard]] bool AreObjects(const Path& folder);
 
 /// A step that keeps archives of the content network unpacked in the cache, each in a folder named by its entity
