@@ -44,7 +44,9 @@ class ArchiveLoadingOperation : public LoadingOperation {
   [[nodiscard]] static Archive ArchiveOf(const LoadingArguments& args, std::string_view kind);
 
   /// Throws unless the current version is in the cache afterwards, and sound. A cached copy that is not is dropped
-  /// and downloaded again; a download that is not is dropped, and thrown.
+  /// and downloaded again; a download that is not is dropped, and thrown. An archive that would unpack beyond its
+  /// bounds is refused before it is unpacked, and its version is not downloaded again; a sound version of it that the
+  /// cache holds serves meanwhile.
   Routine Fetch(Archive& archive);
   /// Fetches an archive that has its cache folder to itself, and then drops its older versions.
   Routine FetchAndCleanUp(Archive& archive);
@@ -59,6 +61,12 @@ class ArchiveLoadingOperation : public LoadingOperation {
   [[nodiscard]] virtual bool IsSound(const Archive& /*archive*/) { return true; }
 
   Routine FetchAsIs(Archive& archive);
+  /// Takes the sound version in the cache that was unpacked last, if there is one.
+  [[nodiscard]] bool UseCachedVersion(Archive& archive);
+  /// The refused version of each archive, by its cache folder and file.
+  [[nodiscard]] Json RefusedVersions() const;
+  [[nodiscard]] bool WasRefused(const Archive& archive) const;
+  void Refuse(const Archive& archive);
 
   [[nodiscard]] std::string LabelOf(std::string_view phase) const;
 
