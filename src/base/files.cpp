@@ -60,14 +60,15 @@ bool IsPlainFile(const OpenFile& file) {
   return ::fstat(file.descriptor(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-void Write(const Path& path, std::string_view bytes, Flush flush, int flags) {
+/// `named` is the file that an error speaks of, which a staged copy stands in for.
+void Write(const Path& path, std::string_view bytes, Flush flush, int flags, const Path& named) {
   // Opened without waiting, so that a pipe in its place cannot hold the game up.
   const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | flags;
   std::optional<OpenFile> file(std::in_place, path, mode);
   if ((!file->isOpen() || !IsPlainFile(*file)) && MoveAsideWhatIsNoFile(path)) file.emplace(path, mode);
-  if (!file->isOpen()) throw FileError("write", path, errno);
-  if (!IsPlainFile(*file)) throw FileError("write", path, EINVAL);
-  WriteAll(*file, path, bytes, flush);
+  if (!file->isOpen()) throw FileError("write", named, errno);
+  if (!IsPlainFile(*file)) throw FileError("write", named, EINVAL);
+  WriteAll(*file, named, bytes, flush);
 }
 
 /// Zero, or the error by which the rename failed.
@@ -187,14 +188,14 @@ std::optional<MappedFile> MapFile(const Path& path) {
   return mapped;
 }
 
-void WriteFile(const Path& path, std::string_view bytes, Flush flush) { Write(path, bytes, flush, O_TRUNC); }
+void WriteFile(const Path& path, std::string_view bytes, Flush flush) { Write(path, bytes, flush, O_TRUNC, path); }
 
 void AppendToFile(const Path& path, std::string_view bytes) {
   // A link is removed, which leaves whatever it names alone.
   if (std::error_code error; std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError("replace", path, errno);
   }
-  Write(path, bytes, Flush::No, O_APPEND);
+  Write(path, bytes, Flush::No, O_APPEND, path);
 }
 
 void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) {
@@ -210,7 +211,7 @@ void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) 
     if (::unlink(staged.c_str()) != 0 && errno != ENOENT && !MoveAsideWhatIsNoFile(staged)) {
       throw FileError("replace", staged, errno);
     }
-    Write(staged, bytes, flush, O_EXCL);
+    Write(staged, bytes, flush, O_EXCL, path);
     if (const int refusal = RenameOver(staged, path)) throw FileError("replace", path, refusal);
   } catch (const FileError&) {
     std::filesystem::remove(staged, error);

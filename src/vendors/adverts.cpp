@@ -84,10 +84,16 @@ void LocalAttribution::AdRevenue(const std::string& network, const std::string& 
   Store();
 }
 
-void LocalAttribution::Store() const {
+void LocalAttribution::Store() {
   const Json stored =
       Json::Object{{"customUserId", m_userId}, {"adImpressions", m_impressions}, {"adRevenue", m_revenue}};
-  WriteFileAtomically(m_file, stored.Dump(), Flush::No);
+  // What attribution keeps is told again at the next change: a full disk must stop neither the adverts nor a start.
+  try {
+    WriteFileAtomically(m_file, stored.Dump(), Flush::No);
+    m_failing = false;
+  } catch (const FileError& error) {
+    if (!std::exchange(m_failing, true)) LogError("[Attribution] Cannot keep what it is told: {0}", error.what());
+  }
 }
 
 }  // namespace qf::vendors

@@ -111,12 +111,13 @@ class LocalAttribution final : public IAttribution {
   void AdRevenue(const std::string& network, const std::string& currency, double revenue) override;
 
  private:
-  void Store() const;
+  void Store();
 
   Path m_file;
   std::string m_userId;
   double m_revenue = 0;
   int m_impressions = 0;
+  bool m_failing = false;
 };
 
 }  // namespace qf::vendors

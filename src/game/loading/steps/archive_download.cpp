@@ -12,7 +12,8 @@ namespace {
 /// In the cache, beside the folders that it speaks of.
 constexpr std::string_view kRefusedFile = "refused_archives.json";
 
-class RefusedArchive : public Error {
+/// A version that the cache could not take: the archive was refused, or the disk would not hold it.
+class VersionNotKept : public Error {
  public:
   using Error::Error;
 };
@@ -20,6 +21,16 @@ class RefusedArchive : public Error {
 std::string FolderOf(const std::string& cacheFolder, const HttpCall& response, std::string_view label) {
   if (!response.isSuccess()) throw Error(response.answered() ? response.statusText() : response.error());
   return cacheFolder + '/' + VersionOf(response, label);
+}
+
+bool IsDiskFailure(const std::exception_ptr& exception) {
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const FileError&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
   std::optional<std::string> refusal;
   try {
     co_await FetchAsIs(archive);
-  } catch (const RefusedArchive& error) {
+  } catch (const VersionNotKept& error) {
     refusal = error.what();
   }
   if (refusal) {
@@ -96,7 +107,7 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   OnChecked(archive, needsDownload);
   if (!needsDownload) co_return;
   if (WasRefused(archive)) {
-    throw RefusedArchive(Format("{0} The {1} {2} was refused, and is not downloaded again until it changes", headLabel,
+    throw VersionNotKept(Format("{0} The {1} {2} was refused, and is not downloaded again until it changes", headLabel,
                                 archive.title, archive.versionFolder));
   }
 
@@ -113,18 +124,24 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   } catch (const ZipTooLargeError& error) {
     LogError("{0} The {1} {2} is refused: {3}", getLabel, archive.title, archive.versionFolder, error.what());
     RunContained([&] { Refuse(archive); });
-    throw RefusedArchive(error.what());
+    throw VersionNotKept(error.what());
   } catch (const ZipError&) {
   }
 
   // The folder appears only once it is complete, so a failure here is never taken for the current version.
-  m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
-                                                  archive.versionFolder, CacheManager::Overwrite::Yes);
+  try {
+    m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
+                                                    archive.versionFolder, CacheManager::Overwrite::Yes);
+  } catch (const FileError& error) {
+    LogError("{0} The {1} {2} cannot be kept: {3}", getLabel, archive.title, archive.versionFolder, error.what());
+    throw VersionNotKept(error.what());
+  }
   m_lifetime += Subscription([task = m_unpacking] { task->Cancel(); });
   co_await m_unpacking;
   if (!m_unpacking->isSuccess()) {
     LogError("{0} Error downloading {1} at path: {2}\n{3}", getLabel, archive.title, archive.versionFolder,
              m_unpacking->error());
+    if (IsDiskFailure(m_unpacking->exception())) throw VersionNotKept(m_unpacking->error());
     throw Error(m_unpacking->error());
   }
   archive.downloaded = true;

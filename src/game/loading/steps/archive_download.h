@@ -45,8 +45,8 @@ class ArchiveLoadingOperation : public LoadingOperation {
 
   /// Throws unless the current version is in the cache afterwards, and sound. A cached copy that is not is dropped
   /// and downloaded again; a download that is not is dropped, and thrown. An archive that would unpack beyond its
-  /// bounds is refused before it is unpacked, and its version is not downloaded again; a sound version of it that the
-  /// cache holds serves meanwhile.
+  /// bounds is refused before it is unpacked, and its version is not downloaded again. Such a version, or one that the
+  /// disk cannot take, leaves the sound version that the cache holds to serve meanwhile.
   Routine Fetch(Archive& archive);
   /// Fetches an archive that has its cache folder to itself, and then drops its older versions.
   Routine FetchAndCleanUp(Archive& archive);
