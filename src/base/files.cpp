@@ -126,7 +126,8 @@ void MoveAsideWhatIsNoFolder(const Path& root, const Path& path) {
     std::error_code error;
     const auto type = std::filesystem::symlink_status(step, error).type();
     if (type == std::filesystem::file_type::not_found) return;
-    if (type == std::filesystem::file_type::directory) continue;
+    // What cannot be looked at is left for the caller's own use of it to fail.
+    if (type == std::filesystem::file_type::directory || type == std::filesystem::file_type::none) continue;
     Path aside = step;
     aside += type == std::filesystem::file_type::symlink ? ".link" : ".damaged";
     std::filesystem::remove_all(aside, error);

@@ -1,11 +1,9 @@
 #include "game/save/pending_items.h"
 
 #include <gmock/gmock.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "engine/device/preferences.h"
+#include "support/full_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -22,27 +20,6 @@ constexpr std::string_view kOldPreferences = R"({
   "dirty_persistence.1.key": "spare", "dirty_persistence.1.value": "", "dirty_persistence.1.deleted": 1,
   "volume": 3
 })";
-
-/// While it lives, no file of the process can grow, as on a full disk.
-class FullDisk {
- public:
-  FullDisk() {
-    ::getrlimit(RLIMIT_FSIZE, &m_limit);
-    m_signal = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit none{0, m_limit.rlim_max};
-    ::setrlimit(RLIMIT_FSIZE, &none);
-  }
-  FullDisk(const FullDisk&) = delete;
-  FullDisk& operator=(const FullDisk&) = delete;
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &m_limit);
-    std::signal(SIGXFSZ, m_signal);
-  }
-
- private:
-  rlimit m_limit{};
-  void (*m_signal)(int) = nullptr;
-};
 
 struct PendingOnDisk : testing::Test {
   /// What a start reads, as "key=value", "key deleted".

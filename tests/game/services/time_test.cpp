@@ -93,7 +93,7 @@ TEST(ServerClock, TakesNoMoreTimeThanTheDeviceSawPassSinceTheLastStart) {
   };
   EXPECT_EQ(start(kServerTime), kServerTime);
   game.clock.Advance(3600);
-  EXPECT_EQ(start(kServerTime + 3 * 365 * kDay), kServerTime + kHour);
+  EXPECT_EQ(start(kServerTime + kDay * 365 * 3), kServerTime + kHour);
   EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("the device's count holds")));
 
   game.clock.Advance(3600);

@@ -9,7 +9,7 @@
 namespace qf::game {
 namespace {
 
-/// In the cache, beside the folders that it speaks of.
+/// At the top of the cache, for the archives of every folder.
 constexpr std::string_view kRefusedFile = "refused_archives.json";
 
 /// A version that the cache could not take: the archive was refused, or the disk would not hold it.
@@ -126,6 +126,7 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
     RunContained([&] { Refuse(archive); });
     throw VersionNotKept(error.what());
   } catch (const ZipError&) {
+    // Unpacking tells of it, as it does of a damaged file inside.
   }
 
   // The folder appears only once it is complete, so a failure here is never taken for the current version.
