@@ -24,14 +24,14 @@ class FileError : public Error {
 /// Whether a text is safe components joined by '/', and so stays below the folder that it is joined to.
 [[nodiscard]] bool IsSafeRelativePath(std::string_view path);
 
-/// Moves aside, as "<name>.link", every link that stands in place of a folder from `root` (itself not included) down
-/// to `path` (included), so that nothing below `root` is reached through one. `path` must lie below `root`.
-/// Throws `FileError`.
-void MoveLinksAside(const Path& root, const Path& path);
+/// Moves aside whatever stands in place of a folder from `root` (itself not included) down to `path` (included) and is
+/// no folder: a link as "<name>.link", so that nothing below `root` is reached through one, and a file or anything
+/// else as "<name>.damaged", so that the folder can be made again. `path` must lie below `root`. Throws `FileError`.
+void MoveAsideWhatIsNoFolder(const Path& root, const Path& path);
 /// Moves a file that cannot be read aside, as "<name>.damaged", so that it is kept for a look and no longer read.
 /// Never throws: a file that cannot be moved stays where it is.
 void SetAsideAsDamaged(const Path& file) noexcept;
-/// Makes `folder` and the folders between `root` and it, once the links in their place are moved aside.
+/// Makes `folder` and the folders between `root` and it, once what stands in their place is moved aside.
 /// Throws `FileError`.
 void MakeFoldersBelow(const Path& root, const Path& folder);
 
@@ -39,9 +39,14 @@ void MakeFoldersBelow(const Path& root, const Path& folder);
 /// a link there could make it read, and send on, a file of somebody else's.
 enum class Links { Follow, Refuse };
 
-/// The file's bytes, or none when it does not exist. Throws `FileError` when it exists and cannot be read, and
-/// for a link that is refused.
+/// The file's bytes, or none when it does not exist. Throws `FileError` when it exists and cannot be read, when it is
+/// no plain file (a folder, a pipe, a device), and for a link that is refused.
 [[nodiscard]] std::optional<std::string> ReadFile(const Path& path, Links links = Links::Follow);
+
+/// As `ReadFile`, for a file of the data folder that the game makes again when it is missing: whatever stands in its
+/// place and cannot be read as a file (a folder, a device, a file without the right to read it, a refused link) is
+/// set aside as damaged, and reads as none. Throws `FileError` only when the system is short of descriptors or memory.
+[[nodiscard]] std::optional<std::string> ReadOwnFile(const Path& path, Links links = Links::Follow);
 
 /// A file's bytes mapped for reading, whose pages go back to the system when it ends. Only for a file that nothing
 /// shortens meanwhile, such as the game's own packed content: reading past a cut end stops the program.
@@ -66,6 +71,8 @@ class MappedFile {
 /// Whether a write must also survive a power cut. Flushing costs milliseconds; a cache can do without.
 /// `FileOnly` flushes the bytes and leaves the folder's entries to a `FlushFolder` that follows.
 enum class Flush { No, FileOnly, Yes };
+
+// The writers below set aside a folder that stands in the file's place, as "<name>.damaged", and write the file.
 
 /// Writes a file in place; a kill can leave it cut short. A link in its place is refused, never followed.
 /// Throws `FileError`.

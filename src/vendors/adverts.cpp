@@ -106,17 +106,18 @@ void LocalAttribution::InAppPurchase(const Product& product,
   Store();
 }
 
-void LocalAttribution::Store() const {
+void LocalAttribution::Store() {
   Json::Object revenue;
   for (const auto& [currency, amount] : m_purchaseRevenue) revenue.emplace_back(currency, amount);
   const Json stored = Json::Object{
       {"customUserId", m_userId},      {"adImpressions", m_impressions},     {"adRevenue", m_revenue},
       {"inAppPurchases", m_purchases}, {"inAppRevenue", std::move(revenue)}, {"lastInAppProduct", m_lastProductId}};
-  // What attribution is told must not disturb the game.
+  // What attribution keeps is told again at the next change: a full disk must stop neither the adverts nor a start.
   try {
     WriteFileAtomically(m_file, stored.Dump(), Flush::No);
-  } catch (const std::exception& error) {
-    LogWarning("[Attribution] Not kept: {0}", error.what());
+    m_failing = false;
+  } catch (const FileError& error) {
+    if (!std::exchange(m_failing, true)) LogError("[Attribution] Cannot keep what it is told: {0}", error.what());
   }
 }
 

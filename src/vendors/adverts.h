@@ -120,7 +120,7 @@ class LocalAttribution final : public IAttribution {
                      bool isRestored) override;
 
  private:
-  void Store() const;
+  void Store();
 
   Path m_file;
   std::string m_userId;
@@ -130,6 +130,7 @@ class LocalAttribution final : public IAttribution {
   /// By currency code, in the order first bought.
   std::vector<std::pair<std::string, double>> m_purchaseRevenue;
   std::string m_lastProductId;
+  bool m_failing = false;
 };
 
 }  // namespace qf::vendors

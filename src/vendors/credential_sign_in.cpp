@@ -37,7 +37,7 @@ std::optional<CredentialError> LocalCredentialSignIn::TakeFailure(Operation oper
 }
 
 LocalCredentialSignIn::Stored LocalCredentialSignIn::Read() const {
-  const Json stored = Json::TryParse(ReadFile(m_file).value_or("")).value_or(Json());
+  const Json stored = Json::TryParse(ReadOwnFile(m_file).value_or("")).value_or(Json());
   Stored result;
   if (stored["userId"].isString()) result.userId = stored["userId"].AsString();
   if (stored["state"].isNumber()) {

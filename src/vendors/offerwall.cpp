@@ -33,7 +33,7 @@ void OfferwallOffer::SetStatus(std::string_view text) const {
 
 LocalOfferwall::LocalOfferwall(Application& app) : m_app(app), m_file(app.device().dataFolder() / "offerwall.json") {
   // The service's own record: one that cannot be read starts the balance again, as a new account there would.
-  const auto stored = Json::TryParse(ReadFile(m_file).value_or("{}"));
+  const auto stored = Json::TryParse(ReadOwnFile(m_file).value_or("{}"));
   if (!stored || !stored->isObject()) return;
   if (const Json* balance = stored->Find("balance"); balance && balance->isInteger())
     m_balance = static_cast<int>(std::clamp<std::int64_t>(balance->AsInteger(), 0, 1'000'000));

@@ -116,7 +116,7 @@ void LocalPurchasingStore::File::Describe(Fields& f) {
 
 LocalPurchasingStore::LocalPurchasingStore(Application& app, std::vector<StoreListing> listing)
     : m_app(app), m_listing(std::move(listing)), m_path(app.device().dataFolder() / kFileName) {
-  if (const auto text = ReadFile(m_path)) {
+  if (const auto text = ReadOwnFile(m_path)) {
     try {
       m_file = FromJson<File>(Json::Parse(*text));
     } catch (const Error& error) {

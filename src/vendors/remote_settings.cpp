@@ -22,7 +22,7 @@ IRemoteSettings::Values ParseValues(std::string_view text) {
 HttpRemoteSettings::HttpRemoteSettings(HttpClient& http, std::string url, Path file, Flush flush)
     : m_http(http), m_url(std::move(url)), m_file(std::move(file)), m_flush(flush) {
   try {
-    if (const auto text = ReadFile(m_file)) m_active = ParseValues(*text);
+    if (const auto text = ReadOwnFile(m_file)) m_active = ParseValues(*text);
   } catch (const Error& error) {
     LogWarning("The stored remote settings cannot be read: {0}", error.what());
   }

@@ -26,7 +26,7 @@ Routine LocalSignIn::SignIn(bool silent) {
   co_await NextFrame();
   m_account.reset();
   if (m_unavailable) co_return LogInfo("[LocalSignIn] The game service is not available.");
-  const Json stored = Json::TryParse(ReadFile(m_file).value_or("")).value_or(Json());
+  const Json stored = Json::TryParse(ReadOwnFile(m_file).value_or("")).value_or(Json());
   const auto text = [&](std::string_view name) { return stored[name].isString() ? stored[name].AsString() : ""; };
   Account account{text("id"), text("userName"), text("key")};
   if (silent && (IsBlank(account.id) || stored["signedOut"] == Json(true))) co_return;

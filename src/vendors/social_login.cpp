@@ -173,7 +173,7 @@ void LocalSocialNetwork::Later(std::function<void()> action) {
 }
 
 std::optional<LocalSocialNetwork::Account> LocalSocialNetwork::Stored() const {
-  const auto text = ReadFile(m_file);
+  const auto text = ReadOwnFile(m_file);
   if (!text) return std::nullopt;
   try {
     return FromJson<Account>(Json::Parse(*text));

@@ -1,6 +1,7 @@
 #include "base/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "base/format.h"
 #include "support/temp_folder.h"
@@ -23,8 +24,44 @@ TEST(Files, ReplacingLeavesOneWholeFileAndNothingElse) {
   WriteFileAtomically(folder / "deep/save.json", "new");
   EXPECT_EQ(ReadFile(folder / "deep/save.json"), "new");
 
-  EXPECT_THROW(WriteFileAtomically(folder / "deep", "a folder is in the way"), FileError);
-  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.path()), {}), 2);
+  // A folder in the way is set aside whole, and the file takes its place.
+  WriteFileAtomically(folder / "deep", "a folder was in the way");
+  EXPECT_EQ(ReadFile(folder / "deep"), "a folder was in the way");
+  EXPECT_EQ(ReadFile(folder / "deep.damaged/save.json"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(folder.path()), {}), 3);
+}
+
+// A folder, a pipe or a file where the other is meant to be never stops a reader or a writer: it is set aside as
+// damaged, and what should stand there is made again.
+TEST(Files, WhatIsOfTheWrongKindIsSetAsideAndMadeAgain) {
+  const TempFolder folder;
+  const auto pipe = [&](const char* name) {
+    EXPECT_EQ(::mkfifo((folder / name).c_str(), 0600), 0);
+    return folder / name;
+  };
+  const auto foldered = [&](const char* name) {
+    std::filesystem::create_directories(folder / name / "inside");
+    return folder / name;
+  };
+
+  EXPECT_THROW(std::ignore = ReadFile(pipe("read")), FileError);
+  EXPECT_EQ(ReadOwnFile(folder / "read"), std::nullopt);
+  EXPECT_EQ(ReadOwnFile(foldered("folder")), std::nullopt);
+  EXPECT_EQ(ReadOwnFile(folder / "missing"), std::nullopt);
+  for (const char* name : {"read", "folder"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / Format("{0}.damaged", name))) << name;
+  }
+
+  WriteFileAtomically(pipe("replaced"), "ours");
+  WriteFile(pipe("written"), "ours");
+  AppendToFile(foldered("appended"), "ours");
+  for (const char* name : {"replaced", "written", "appended"}) EXPECT_EQ(ReadOwnFile(folder / name), "ours") << name;
+
+  WriteFile(folder / "file", "in the way");
+  MakeFoldersBelow(folder.path(), folder / "file/below");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "file/below"));
+  EXPECT_EQ(ReadFile(folder / "file.damaged"), "in the way");
 }
 
 TEST(Files, WritingInPlaceLeavesNothingOfLongerContent) {

@@ -159,7 +159,7 @@ Path SaveFolder::Beside(std::string_view suffix) const { return Path(_folder) +=
 
 void SaveFolder::ReadJournal() {
   // A journal that was cut short does not parse. No file was touched then, and the next write replaces it.
-  const auto journal = Json::TryParse(ReadFile(Beside(kJournalSuffix), Links::Refuse).value_or(""));
+  const auto journal = Json::TryParse(ReadOwnFile(Beside(kJournalSuffix), Links::Refuse).value_or(""));
   const auto sound = [](const Json::Member& file) {
     return IsSafePathComponent(file.first) && (file.second.isString() || file.second.isNull());
   };
@@ -171,9 +171,11 @@ void SaveFolder::ReadJournal() {
 void SaveFolder::FinishWrite() {
   if (_unfinished.empty()) return;
   for (const auto& [name, bytes] : _unfinished) {
-    // A link among the records is no record of ours: it goes aside like a damaged file, and is never followed.
+    // A link or a folder among the records is no record of ours: it goes aside like a damaged file, and is never
+    // followed.
     std::error_code ignored;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(PathOf(name), ignored))) KeepAside(name);
+    const auto type = std::filesystem::symlink_status(PathOf(name), ignored).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) KeepAside(name);
     if (bytes) {
       _disk->Write(PathOf(name), *bytes);
     } else {

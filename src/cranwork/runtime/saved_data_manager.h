@@ -29,6 +29,9 @@ class ISavedDataManager : public IService {
   /// Runs a write pass now. Throws when the write fails; the next pass tries the same records again.
   virtual void SerializeSavedData() = 0;
 
+  /// Whether the last scheduled pass failed at the disk, so that nothing has been saved on the device since.
+  [[nodiscard]] virtual bool isDiskRefusing() const = 0;
+
  protected:
   virtual std::shared_ptr<ISavedData> LoadSavedData(const std::string& instanceId, const ISavedDataProvider& data) = 0;
 };
@@ -48,6 +51,7 @@ class SavedDataManager : public ISavedDataManager, public ITimerListener {
 
   [[nodiscard]] ISerializer& serializer() const override;
   void SerializeSavedData() override;
+  [[nodiscard]] bool isDiskRefusing() const override { return _diskRefusing; }
 
   [[nodiscard]] TimerSubscription* timerSubscription() override { return &_timerSubscription; }
   void OnTimerEnded(std::int64_t count) override;

@@ -102,7 +102,7 @@ ZipArchive::ZipArchive(std::shared_ptr<zip> archive) : m_archive(std::move(archi
   for (zip_int64_t index = 0, count = zip_get_num_entries(m_archive.get(), 0); index < count; ++index) {
     zip_stat_t stat;
     if (zip_stat_index(m_archive.get(), index, 0, &stat) != 0) throw ZipError(zip_strerror(m_archive.get()));
-    if (stat.size > room) throw ZipError("The archive is too large");
+    if (stat.size > room) throw ZipTooLargeError("The archive is too large");
     room -= stat.size;
 
     const std::string name = stat.name;
@@ -125,9 +125,10 @@ std::string ZipArchive::ReadAt(std::size_t index) const {
   const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), index, 0), zip_fclose);
   if (!file) throw damaged(zip_strerror(m_archive.get()));
 
+  // The stated size, which the archive's bound holds, is all that is taken: an entry that inflates to more is refused
+  // at the first byte beyond. The checksum is compared only by a read that meets the end.
   std::string bytes(entry.size, '\0');
   const zip_int64_t count = zip_fread(file.get(), bytes.data(), bytes.size());
-  // The checksum is compared only by a read that meets the end.
   char extra = 0;
   const zip_int64_t beyond = zip_fread(file.get(), &extra, 1);
   if (count < 0 || beyond < 0) throw damaged(zip_file_strerror(file.get()));

@@ -20,6 +20,12 @@ class ZipError : public Error {
   using Error::Error;
 };
 
+/// An archive that would unpack to more than its bound: whole, it is refused all the same.
+class ZipTooLargeError : public ZipError {
+ public:
+  using ZipError::ZipError;
+};
+
 struct ZipEntry {
   /// As the archive has it, and so not to be trusted as a path.
   std::string name;
@@ -31,8 +37,9 @@ struct ZipEntry {
 /// A zip archive open for reading, by one thread at a time. Whatever is wrong with it is thrown as a `ZipError`.
 class ZipArchive {
  public:
-  /// An archive that would unpack to more is refused.
-  static constexpr std::uint64_t kMaxUnpackedBytes = 1 << 30;
+  /// An archive that would unpack to more, and so any entry of it, is refused when it opens: four times the largest
+  /// bundle that the game ships.
+  static constexpr std::uint64_t kMaxUnpackedBytes = 64 << 20;
 
   [[nodiscard]] static ZipArchive Open(const Path& file);
   [[nodiscard]] static ZipArchive FromBytes(std::string bytes);
@@ -41,7 +48,8 @@ class ZipArchive {
   [[nodiscard]] const std::vector<ZipEntry>& entries() const { return m_entries; }
   [[nodiscard]] bool Has(std::string_view name) const { return m_indexByName.contains(name); }
 
-  /// The bytes of an entry, checked against its size and checksum. None when there is no such entry.
+  /// The bytes of an entry, checked against its size and checksum. None when there is no such entry. No more than
+  /// its stated size is ever inflated.
   [[nodiscard]] std::optional<std::string> Read(std::string_view name) const;
   [[nodiscard]] std::string ReadAt(std::size_t index) const;
 

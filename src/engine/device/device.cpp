@@ -60,11 +60,16 @@ Subscription LockFolder(const Path& folder) {
 }
 
 std::string LoadOrMakeId(const Path& file, Flush flush) {
-  std::string id(Trim(ReadFile(file).value_or("")));
+  std::string id(Trim(ReadOwnFile(file).value_or("")));
   if (id.size() == kIdLength && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
   // Not drawn from the game's own source: two devices given one seed are still two devices.
   id = ReplaceAll(Random().NewGuid(), "-", "");
-  WriteFileAtomically(file, id, flush);
+  // On a disk that takes nothing the game still starts, with an id for this run alone.
+  try {
+    WriteFileAtomically(file, id, flush);
+  } catch (const FileError& error) {
+    LogError("The device's id cannot be kept: {0}", error.what());
+  }
   return id;
 }
 

@@ -24,7 +24,7 @@ Preferences::Preferences(Path file, Flush flush) : m_file(std::move(file)), m_fl
 }
 
 void Preferences::Load() {
-  const auto text = ReadFile(m_file, Links::Refuse);
+  const auto text = ReadOwnFile(m_file, Links::Refuse);
   if (!text) return;
   for (const Json stored = Json::Parse(*text); const auto& [key, value] : stored.AsObject()) {
     if (value.isInteger()) {

@@ -23,6 +23,7 @@ struct Workers::Job {
     } catch (const std::exception& exception) {
       task->m_result = TaskResult::Failed;
       task->m_error = exception.what();
+      task->m_exception = std::current_exception();
     }
     if (task->m_control.cancelled()) task->m_result = TaskResult::Cancelled;
   }

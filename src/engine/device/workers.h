@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,8 @@ class Task {
   [[nodiscard]] float progress() const { return isSuccess() ? 1 : m_control.m_progress.load(); }
   /// The message of the exception that failed the work.
   [[nodiscard]] const std::string& error() const { return m_error; }
+  /// The exception itself, for a caller to whom its kind matters.
+  [[nodiscard]] const std::exception_ptr& exception() const { return m_exception; }
 
   /// Asks the work to stop. A running task then ends as `Cancelled`, however far it got.
   void Cancel() { m_control.m_cancelled = true; }
@@ -46,6 +49,7 @@ class Task {
   TaskControl m_control;
   TaskResult m_result = TaskResult::Running;
   std::string m_error;
+  std::exception_ptr m_exception;
 };
 
 /// Runs slow work off the main thread, and finishes it on the main thread.

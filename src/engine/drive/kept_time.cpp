@@ -5,7 +5,7 @@
 namespace qf {
 
 KeptTime::KeptTime(const Path& dataFolder) : m_file(dataFolder / "driver_time") {
-  m_reserved = std::min(ParseNumber<Millis>(ReadFile(m_file).value_or("")).value_or(0), kMaxDate);
+  m_reserved = std::min(ParseNumber<Millis>(ReadOwnFile(m_file).value_or("")).value_or(0), kMaxDate);
 }
 
 void KeptTime::Reserve(Millis moment) {

@@ -13,6 +13,8 @@ using namespace std::string_view_literals;
 /// The signature and the start of the first chunk, which the width and the height follow.
 constexpr std::string_view kPngStart = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv;
 constexpr std::uint32_t kMaxSide = 8192;
+/// What the screen can show of a picture from outside: a larger one would take hundreds of megabytes to decode.
+constexpr std::uint32_t kMaxDownloadedSide = 2048;
 
 std::uint32_t BigEndianAt(std::string_view bytes, std::size_t offset) {
   std::uint32_t value = 0;
@@ -36,7 +38,7 @@ SpriteRef Sprite::Load(Application& app, std::string_view path) {
   Assets& assets = app.assets();
   return assets.Cached<const Sprite>(path, [&]() -> SpriteRef {
     auto bytes = assets.Read(path);
-    const auto sprite = bytes ? Measure(std::move(*bytes)) : nullptr;
+    const auto sprite = bytes ? Measure(std::move(*bytes), kMaxSide) : nullptr;
     if (!sprite) return nullptr;
     sprite->m_path = ToLower(path);
     if (const auto text = assets.Read(Path(path).replace_extension(".meta").string())) {
@@ -54,7 +56,7 @@ SpriteRef Sprite::Named(Application& app, std::string_view name) {
   return sprite;
 }
 
-SpriteRef Sprite::FromPng(std::string bytes) { return Measure(std::move(bytes)); }
+SpriteRef Sprite::FromPng(std::string bytes) { return Measure(std::move(bytes), kMaxDownloadedSide); }
 
 SpriteRef Sprite::RenderTarget(int width, int height) {
   auto sprite = std::make_shared<Sprite>();
@@ -64,11 +66,11 @@ SpriteRef Sprite::RenderTarget(int width, int height) {
 
 std::string Sprite::name() const { return Path(m_path).stem().string(); }
 
-std::shared_ptr<Sprite> Sprite::Measure(std::string png) {
+std::shared_ptr<Sprite> Sprite::Measure(std::string png, std::uint32_t maxSide) {
   if (!png.starts_with(kPngStart) || png.size() < kPngStart.size() + 8) return nullptr;
   const std::uint32_t width = BigEndianAt(png, kPngStart.size());
   const std::uint32_t height = BigEndianAt(png, kPngStart.size() + 4);
-  if (std::min(width, height) == 0 || std::max(width, height) > kMaxSide) return nullptr;
+  if (std::min(width, height) == 0 || std::max(width, height) > maxSide) return nullptr;
   auto sprite = std::make_shared<Sprite>();
   sprite->m_size = {static_cast<float>(width), static_cast<float>(height)};
   sprite->m_png = std::move(png);

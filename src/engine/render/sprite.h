@@ -21,7 +21,8 @@ class Sprite {
   [[nodiscard]] static SpriteRef Load(Application& app, std::string_view path);
   /// By short name, "ui/icons/icon_gear". Throws when there is none.
   [[nodiscard]] static SpriteRef Named(Application& app, std::string_view name);
-  /// For a downloaded picture. None unless the bytes begin as a PNG of a size that can be drawn.
+  /// For a downloaded picture. None unless the bytes begin as a PNG of at most 2048 pixels a side, which the header
+  /// tells before anything is decoded.
   [[nodiscard]] static SpriteRef FromPng(std::string bytes);
   /// A picture for a camera to draw into. It is shown without smoothing.
   [[nodiscard]] static SpriteRef RenderTarget(int width, int height);
@@ -41,7 +42,7 @@ class Sprite {
   [[nodiscard]] bool isRenderTarget() const { return m_png.empty(); }
 
  private:
-  [[nodiscard]] static std::shared_ptr<Sprite> Measure(std::string png);
+  [[nodiscard]] static std::shared_ptr<Sprite> Measure(std::string png, std::uint32_t maxSide);
 
   std::string m_path;
   std::string m_png;

@@ -1,5 +1,6 @@
 #include "game/account/save_status_view.h"
 
+#include "cranwork/runtime/saved_data_manager.h"
 #include "engine/application.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -16,6 +17,10 @@ void SaveStatusView::Describe(Fields& f) {
 }
 
 void SaveStatusView::UpdateSyncIcons() {
+  if (m_savedDataManager->isDiskRefusing()) {
+    SetSpinning(false);
+    return Show(m_i18n->Get("screen.settings.save_status.not_on_device"), FAILED_SAVE_SUFFIX);
+  }
   const SaveRequestStatus status = m_saveGameListener->RequestStatus();
   if (status == SaveRequestStatus::REQUESTING) {
     if (m_hasConnectionProblem) return;

@@ -11,13 +11,18 @@ class Image;
 class Text;
 }  // namespace qf
 
+namespace qf::cranwork {
+class ISavedDataManager;
+}
+
 namespace qf::game {
 
 class AssetService;
 class I18N;
 class SaveGameListener;
 
-/// Tells how the last cloud save went. A failure stays on show through the retries, until one succeeds.
+/// Tells how the last cloud save went. A failure stays on show through the retries, until one succeeds. Before all
+/// that, it tells of a disk that takes nothing, for as long as it does: then nothing is saved at all.
 class SaveStatusView final : public Component {
  public:
   static constexpr std::string_view REQUESTING_SAVE_SUFFIX = "requesting";
@@ -38,6 +43,7 @@ class SaveStatusView final : public Component {
   Handle<Image> m_icon;
   Handle<Text> m_text;
   Injected<SaveGameListener> m_saveGameListener{this};
+  Injected<cranwork::ISavedDataManager> m_savedDataManager{this};
   Injected<AssetService> m_assetService{this};
   Injected<I18N> m_i18n{this};
 

@@ -139,7 +139,7 @@ std::vector<PushNotification> PushNotificationsSerializer::Deserialize(const Pat
   const std::scoped_lock lock(FileLock());
   std::optional<std::string> bytes;
   try {
-    bytes = ReadFile(dataFolder / kFileName);
+    bytes = ReadOwnFile(dataFolder / kFileName);
   } catch (const std::exception& error) {
     LogError("[PushNotificationsSerializer].[Deserialize] Error reading notifications file: {0}", error.what());
   }

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/format.h"
 #include "base/log.h"
 #include "base/numeric.h"
+#include "base/text.h"
 #include "engine/device/preferences.h"
 #include "game/services/device_prefs.h"
 
 namespace qf::game {
+namespace {
+
+/// The back end's time and the device's at the last start, by which the next start checks the back end's.
+constexpr std::string_view kLastServerTimeKey = "last_start_server_time";
+constexpr std::string_view kLastDeviceTimeKey = "last_start_device_time";
+
+}  // namespace
 
 ServerClock::ServerClock(const Clock& deviceClock, Preferences& preferences)
     : m_deviceClock(deviceClock),
@@ -24,8 +33,25 @@ Millis ServerClock::CurrentServerTime() const {
 }
 
 void ServerClock::SetServerTime(Millis serverTime) {
+  const Millis deviceTime = m_deviceClock.UtcNow();
+  const auto serverThen = ParseNumber<Millis>(m_preferences.GetString(kLastServerTimeKey));
+  const auto deviceThen = ParseNumber<Millis>(m_preferences.GetString(kLastDeviceTimeKey));
+  // A device clock that went back cannot tell how long it was away, and leaves the back end's word standing.
+  if (serverThen && deviceThen && deviceTime >= *deviceThen) {
+    const Millis deviceSaw = deviceTime - *deviceThen;
+    const Millis serverSaw = SaturatingSubtract(serverTime, *serverThen);
+    if (serverSaw > SaturatingAdd(deviceSaw, kMostDrift)) {
+      LogWarning(
+          "[ServerClock]: The back end's time moved on {0} s since the last start, the device's {1} s: the device's "
+          "count holds",
+          serverSaw / kSecond, deviceSaw / kSecond);
+      serverTime = SaturatingAdd(*serverThen, deviceSaw);
+    }
+  }
   m_serverInitialTime = serverTime;
   m_startupDelta = static_cast<float>(m_deviceClock.RealSeconds());
+  m_preferences.SetString(kLastServerTimeKey, ToText(serverTime));
+  m_preferences.SetString(kLastDeviceTimeKey, ToText(deviceTime));
 }
 
 void ServerClock::AddDebugTime(float seconds) {

@@ -22,7 +22,12 @@ class ServerClock {
   /// Runs from `kMinDate` until the back end has been heard.
   [[nodiscard]] Millis CurrentServerTime() const;
 
-  /// Takes the back end's answer as the present.
+  /// How far the back end's time may run ahead of the device's own since the last start, for drift and corrections.
+  static constexpr Millis kMostDrift = 10 * kMinute;
+
+  /// Takes the back end's answer as the present, unless it has moved on by more than the device's own clock saw pass
+  /// since the last start, and `kMostDrift` besides: then the device's count holds, and that is logged. A time years
+  /// ahead would otherwise pay years for an absence.
   void SetServerTime(Millis serverTime);
   [[nodiscard]] Millis ServerInitialTime() const { return m_serverInitialTime; }
 

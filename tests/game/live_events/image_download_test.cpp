@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "game/live_events/image_url_downloader.h"
 #include "server/server.h"
+#include "support/bombs.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -84,6 +85,19 @@ TEST_F(ImageDownload, WhatIsNoPictureGivesNoSpriteAndOnlyAClientErrorIsLogged) {
   std::ignore = game.server().TakeRequestLog();
   fetched("file:///etc/hostname");
   EXPECT_THAT(game.server().TakeRequestLog(), testing::IsEmpty());
+}
+
+// A picture larger than a screen can show is refused by its header, before it is decoded; one as large as can be
+// shown still becomes a sprite.
+TEST_F(ImageDownload, APictureTooLargeToShowIsRefusedBeforeItIsDecoded) {
+  game.server().Publish("images/bomb.png", PictureBomb(8192));
+  game.server().Publish("images/largest.png", PictureBomb(2048));
+  ForgetPeakMemory();
+  EXPECT_FALSE(Fetch(Address("images/bomb.png")).sprite);
+  EXPECT_LT(PeakMemoryMegabytes(), 150);
+  const Outcome largest = Fetch(Address("images/largest.png"));
+  ASSERT_TRUE(largest.sprite);
+  EXPECT_EQ(largest.sprite->size(), (Vec2{2048, 2048}));
 }
 
 TEST_F(ImageDownload, OneDownloadRunsAtATimeAndAResetCallsNothing) {

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -223,6 +224,70 @@ TEST(DamagedFiles, LeaveTheTownWholeAndTheCloudNoWorse) {
     game.Quit();
   }
   EXPECT_GT(damages.size(), 80u);
+}
+
+/// Every folder of the data folder, and of the files in each the first and the last, which stand for the rest.
+std::vector<Path> PathsBelow(const Path& folder) {
+  std::map<Path, std::vector<Path>> files;
+  std::vector<Path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const Path path = fs::relative(entry.path(), folder);
+    if (entry.is_directory()) {
+      paths.push_back(path);
+    } else {
+      files[path.parent_path()].push_back(path);
+    }
+  }
+  for (auto& [parent, inside] : files) {
+    std::ranges::sort(inside);
+    paths.push_back(inside.front());
+    if (inside.size() > 1) paths.push_back(inside.back());
+  }
+  std::ranges::sort(paths);
+  return paths;
+}
+
+/// Puts a thing of another kind in the path's place: a file for a folder, and for a file a folder that holds one or,
+/// as a file that cannot be read, a pipe that nobody writes to.
+void ReplaceWithTheWrongKind(const Path& path, bool pipe) {
+  const bool folder = fs::is_directory(path);
+  fs::remove_all(path);
+  if (folder) return WriteFile(path, "{}");
+  if (pipe) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return;
+  }
+  fs::create_directory(path);
+  WriteFile(path / "x", "{}");
+}
+
+// Each path of a town two stages on is made of the wrong kind in turn. What stands in the way is moved aside and made
+// again, and the town is there as it was. The device's id is the player's key to the back end, which a new one
+// opens again only through the save that the device keeps.
+TEST(DamagedFiles, OfTheWrongKindAreMovedAsideAndMadeAgain) {
+  TestGame game;
+  game.Start();
+  game.Run("play stage 2");
+  Sync(game);
+  const Json town = Town(game);
+  game.Quit();
+  TempFolder pristine;
+  CopyFolder(game.dataFolder(), pristine.path());
+
+  std::size_t replaced = 0;
+  for (const Path& path : PathsBelow(pristine.path())) {
+    if (path.begin()->string() == "server") continue;
+    SCOPED_TRACE(Format("{0}, {1}", path.string(), replaced % 2 ? "pipe" : "folder"));
+    CopyFolder(pristine.path(), game.dataFolder());
+    ReplaceWithTheWrongKind(game.dataFolder() / path, replaced++ % 2);
+    EXPECT_NO_THROW(game.Start());
+    if (game.State()["scene"] == "Game") {
+      if (path != "device_id") EXPECT_EQ(Town(game), town);
+      EXPECT_NO_THROW(game.Run("play 5"));
+    }
+    game.Quit();
+  }
+  EXPECT_GT(replaced, 30);
 }
 
 // Numbers that only a damaged file holds are brought into their ranges, and each start succeeds as the first did.

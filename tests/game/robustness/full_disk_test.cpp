@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -76,6 +77,32 @@ TEST_P(RefusedDisk, IsLoggedPlayGoesOnAndSavingResumes) {
   game.Kill();
   launch();
   EXPECT_EQ(Held(game), during);
+}
+
+bool TellsOf(TestGame& game, std::string_view text) {
+  const Json nodes = game.Run("nodes")["nodes"];
+  return std::ranges::any_of(nodes.AsArray(), [&](const Json& node) { return node["text"].AsString() == text; });
+}
+
+// While the disk refuses the records, the settings tell that nothing is saved on this device, until a write succeeds.
+TEST_P(RefusedDisk, IsToldInTheSettingsUntilAWriteSucceeds) {
+  constexpr std::string_view kNotSaved = "Not saved on this device";
+  int refusal = 0;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<RefusingDisk>(refusal); }};
+  TestGame game;
+  game.Launch();
+  game.app().container().BindInstance(disks);
+  game.Start();
+  game.Run("tap settingsButton");
+  game.Run("wait 1");
+  EXPECT_FALSE(TellsOf(game, kNotSaved));
+
+  refusal = GetParam();
+  game.Run("wait 6");
+  EXPECT_TRUE(TellsOf(game, kNotSaved));
+  refusal = 0;
+  game.Run("wait 6");
+  EXPECT_FALSE(TellsOf(game, kNotSaved));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedDisk, testing::Values(ENOSPC, EROFS), [](const auto& refusal) {

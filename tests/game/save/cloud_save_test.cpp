@@ -8,6 +8,7 @@
 #include "game/services/local_save.h"
 #include "game/ui/dialogs/processing_screen.h"
 #include "game/ui/screens/screen_manager.h"
+#include "support/full_disk.h"
 #include "support/save_checks.h"
 #include "veltrane/resources/attributes.h"
 #include "veltrane/resources/sync.h"
@@ -343,7 +344,6 @@ TEST_F(CloudSync, AsksBeforeAChangedCloudSaveThatIsEmptyOrOlderReplacesTheTown) 
 TEST_F(CloudSync, LeavesTheLocalSaveWholeWhenARestoreCannotBeWritten) {
   StartWithPearls(game, 777);
   game.server().EditSave(game.app().device().id(), "hard_currency", R"({"_amount":900})");
-  const Path journal = LocalSaveFolder(game.app()) += ".journal";
   const Path pearls = LocalSaveFolder(game.app()) / "hard_currency.json";
   game.Quit();
   game.Launch();
@@ -351,11 +351,12 @@ TEST_F(CloudSync, LeavesTheLocalSaveWholeWhenARestoreCannotBeWritten) {
   auto& sdk = game.app().container().Resolve<veltrane::VeltraneSDK>();
   while (!sdk.player().player()) game.Run("wait 0.017");
   game.Run("wait 0.017");
-  std::filesystem::create_directories(journal / "in the way");
 
-  EXPECT_THAT([&] { game.Start(); }, testing::ThrowsMessage<Error>(HasSubstr("persistence")));
+  {
+    const FullDisk full;
+    EXPECT_THAT([&] { game.Start(); }, testing::ThrowsMessage<Error>(HasSubstr("persistence")));
+  }
   EXPECT_THAT(ReadFile(pearls).value(), HasSubstr("777"));
-  std::filesystem::remove_all(journal);
   game.Run("until node confirm");
   game.Run("tap confirm");
   game.Start();

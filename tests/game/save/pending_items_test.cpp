@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/device/preferences.h"
+#include "support/full_disk.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -139,12 +140,13 @@ TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAga
 
   Preferences preferences(prefsFile, Flush::No);
   PendingItems pending(preferences, file, Flush::No);
-  std::filesystem::create_directory(file);
-  pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
-  pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+  {
+    const FullDisk full;
+    pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
+    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+  }
   EXPECT_EQ(pending.All().size(), 2u) << "kept while the disk refuses";
   EXPECT_EQ(log.errors.size(), 1u) << "told of once";
-  std::filesystem::remove(file);
   pending.Put(std::vector<PendingItems::Item>{{"tutorial", "{}"}});
   EXPECT_EQ(Loaded().size(), 3u);
 }

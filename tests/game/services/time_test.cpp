@@ -4,11 +4,13 @@
 #include "game/services/routiner.h"
 #include "game/services/server_clock.h"
 #include "services_fixture.h"
+#include "support/log_capture.h"
 
 namespace qf::game {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 TEST(Routiner, WaitsAndDiesWithItsScene) {
   ServicesApp game;
@@ -75,6 +77,30 @@ TEST(ServerClock, IgnoresTheDevicesDateAndKeepsTheDebugOffset) {
   engine.SendUpdate();
   EXPECT_EQ(timers.timestamp(), kServerTime + kMinute + kHour);
   EXPECT_EQ(ServerClock(game.clock, game.app.preferences()).DebugAdditionalTime(), 3600);
+}
+
+// A back end whose time leaps years on between two starts pays no more for the absence than the device's own clock saw
+// pass, and is told of. One a little ahead, or one that a device whose clock went back cannot check, is taken at its
+// word.
+TEST(ServerClock, TakesNoMoreTimeThanTheDeviceSawPassSinceTheLastStart) {
+  constexpr Millis kServerTime = 1'800'000'000'000;
+  TestApp game;
+  LogCapture log;
+  const auto start = [&](Millis serverTime) {
+    ServerClock clock(game.clock, game.app.preferences());
+    clock.SetServerTime(serverTime);
+    return clock.CurrentServerTime();
+  };
+  EXPECT_EQ(start(kServerTime), kServerTime);
+  game.clock.Advance(3600);
+  EXPECT_EQ(start(kServerTime + kDay * 365 * 3), kServerTime + kHour);
+  EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("the device's count holds")));
+
+  game.clock.Advance(3600);
+  EXPECT_EQ(start(kServerTime + 2 * kHour + 5 * kMinute), kServerTime + 2 * kHour + 5 * kMinute);
+  game.clock.SetUtcNow(0);
+  EXPECT_EQ(start(kServerTime + 3 * kDay), kServerTime + 3 * kDay);
+  EXPECT_EQ(log.warnings.size(), 1u);
 }
 
 }  // namespace

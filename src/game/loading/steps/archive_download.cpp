@@ -1,6 +1,7 @@
 #include "game/loading/steps/archive_download.h"
 
 #include "base/log.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/device/workers.h"
 #include "engine/net/http_client.h"
 #include "game/services/cache/cache_manager.h"
@@ -8,9 +9,28 @@
 namespace qf::game {
 namespace {
 
+/// At the top of the cache, for the archives of every folder.
+constexpr std::string_view kRefusedFile = "refused_archives.json";
+
+/// A version that the cache could not take: the archive was refused, or the disk would not hold it.
+class VersionNotKept : public Error {
+ public:
+  using Error::Error;
+};
+
 std::string FolderOf(const std::string& cacheFolder, const HttpCall& response, std::string_view label) {
   if (!response.isSuccess()) throw Error(response.answered() ? response.statusText() : response.error());
   return cacheFolder + '/' + VersionOf(response, label);
+}
+
+bool IsDiskFailure(const std::exception_ptr& exception) {
+  try {
+    if (exception) std::rethrow_exception(exception);
+  } catch (const FileError&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
 }
 
 }  // namespace
@@ -30,6 +50,7 @@ bool AreObjects(const Path& folder) {
   std::error_code error;
   for (const auto& file : std::filesystem::directory_iterator(folder, error)) {
     if (file.path().extension() != ".json") continue;
+    if (!file.is_regular_file(error)) return false;
     const auto text = ReadFile(file.path());
     const auto json = text ? Json::TryParse(*text) : std::nullopt;
     if (!json || !json->isObject()) return false;
@@ -50,7 +71,16 @@ ArchiveLoadingOperation::Archive ArchiveLoadingOperation::ArchiveOf(const Loadin
 // An archive may be whole and still not hold what the game needs, and the entity tag of a damaged one may be the
 // right one: kept, it would stop every later start.
 Routine ArchiveLoadingOperation::Fetch(Archive& archive) {
-  co_await FetchAsIs(archive);
+  std::optional<std::string> refusal;
+  try {
+    co_await FetchAsIs(archive);
+  } catch (const VersionNotKept& error) {
+    refusal = error.what();
+  }
+  if (refusal) {
+    if (UseCachedVersion(archive)) co_return;
+    throw Error(*refusal);
+  }
   if (IsSound(archive)) co_return;
   m_cacheManager->DeleteDirectory(archive.versionFolder);
   if (!archive.downloaded) {
@@ -76,21 +106,43 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   const bool needsDownload = !m_cacheManager->DirectoryExists(archive.versionFolder);
   OnChecked(archive, needsDownload);
   if (!needsDownload) co_return;
+  if (WasRefused(archive)) {
+    throw VersionNotKept(Format("{0} The {1} {2} was refused, and is not downloaded again until it changes", headLabel,
+                                archive.title, archive.versionFolder));
+  }
 
   m_unpacking = nullptr;
   m_download = Send("GET", archive.endPoint);
   co_await m_download;
   const std::string getLabel = LabelOf("OnGetRequestFinished");
   archive.versionFolder = FolderOf(archive.cacheFolder, *m_download, getLabel);
+  // Its table of contents is read before anything is written: an archive that states more than the bounds is refused
+  // unopened, and remembered by its version. One that is damaged, as a transfer may leave it, fails below and is
+  // downloaded again next time.
+  try {
+    std::ignore = ZipArchive::FromBytes(m_download->body());
+  } catch (const ZipTooLargeError& error) {
+    LogError("{0} The {1} {2} is refused: {3}", getLabel, archive.title, archive.versionFolder, error.what());
+    RunContained([&] { Refuse(archive); });
+    throw VersionNotKept(error.what());
+  } catch (const ZipError&) {
+    // Unpacking tells of it, as it does of a damaged file inside.
+  }
 
   // The folder appears only once it is complete, so a failure here is never taken for the current version.
-  m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
-                                                  archive.versionFolder, CacheManager::Overwrite::Yes);
+  try {
+    m_unpacking = m_cacheManager->ExtractZipToAsync(archive.cacheFolder + '/' + archive.fileName, m_download->body(),
+                                                    archive.versionFolder, CacheManager::Overwrite::Yes);
+  } catch (const FileError& error) {
+    LogError("{0} The {1} {2} cannot be kept: {3}", getLabel, archive.title, archive.versionFolder, error.what());
+    throw VersionNotKept(error.what());
+  }
   m_lifetime += Subscription([task = m_unpacking] { task->Cancel(); });
   co_await m_unpacking;
   if (!m_unpacking->isSuccess()) {
     LogError("{0} Error downloading {1} at path: {2}\n{3}", getLabel, archive.title, archive.versionFolder,
              m_unpacking->error());
+    if (IsDiskFailure(m_unpacking->exception())) throw VersionNotKept(m_unpacking->error());
     throw Error(m_unpacking->error());
   }
   archive.downloaded = true;
@@ -99,6 +151,50 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
 Routine ArchiveLoadingOperation::FetchAndCleanUp(Archive& archive) {
   co_await Fetch(archive);
   if (archive.downloaded) m_cacheManager->DeleteDatasAndDirectory({&archive.versionFolder, 1}, archive.cacheFolder);
+}
+
+bool ArchiveLoadingOperation::UseCachedVersion(Archive& archive) {
+  const std::string refused = archive.versionFolder;
+  std::optional<std::pair<std::filesystem::file_time_type, std::string>> newest;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(m_cacheManager->MountFilePath(archive.cacheFolder), error)) {
+    if (!entry.is_directory(error)) continue;
+    // By time, then by name, so that no order of the folder decides.
+    const std::pair version(entry.last_write_time(error), archive.cacheFolder + '/' + entry.path().filename().string());
+    archive.versionFolder = version.second;
+    if ((!newest || version > *newest) && IsSound(archive)) newest = version;
+  }
+  archive.versionFolder = newest ? newest->second : refused;
+  if (newest) {
+    LogWarning("{0} The {1} {2} serves in place of {3}", LabelOf("Check"), archive.title, archive.versionFolder,
+               refused);
+  }
+  return newest.has_value();
+}
+
+Json ArchiveLoadingOperation::RefusedVersions() const {
+  const auto text = m_cacheManager->Exists(kRefusedFile) ? m_cacheManager->GetText(kRefusedFile) : nullptr;
+  auto versions = text ? Json::TryParse(*text) : std::nullopt;
+  return versions && versions->isObject() ? *versions : Json(Json::Object{});
+}
+
+bool ArchiveLoadingOperation::WasRefused(const Archive& archive) const {
+  const Json versions = RefusedVersions();
+  const Json* version = versions.Find(archive.cacheFolder + '/' + archive.fileName);
+  return version && version->isString() && version->AsString() == archive.versionFolder;
+}
+
+void ArchiveLoadingOperation::Refuse(const Archive& archive) {
+  // One version for each archive, the latest refused: the file cannot grow beyond the archives that there are.
+  Json::Object versions;
+  const std::string key = archive.cacheFolder + '/' + archive.fileName;
+  const Json refused = RefusedVersions();
+  for (const auto& [name, version] : refused.AsObject()) {
+    if (name != key) versions.emplace_back(name, version);
+  }
+  versions.emplace_back(key, archive.versionFolder);
+  m_cacheManager->SetBytes(kRefusedFile, Json(std::move(versions)).Dump());
 }
 
 std::string ArchiveLoadingOperation::LabelOf(std::string_view phase) const {

@@ -17,7 +17,7 @@ inline constexpr std::string_view kABGroupMark = "%content_ab_group%";
 /// A response's entity tag as a name in the cache. Throws when it has none, or one that could mean another place.
 [[nodiscard]] std::string VersionOf(const HttpCall& response, std::string_view label);
 
-/// Whether each JSON file in the folder is one object.
+/// Whether each JSON file in the folder is a file, of one object.
 [[nodiscard]] bool AreObjects(const Path& folder);
 
 /// A step that keeps archives of the content network unpacked in the cache, each in a folder named by its entity
@@ -44,7 +44,9 @@ class ArchiveLoadingOperation : public LoadingOperation {
   [[nodiscard]] static Archive ArchiveOf(const LoadingArguments& args, std::string_view kind);
 
   /// Throws unless the current version is in the cache afterwards, and sound. A cached copy that is not is dropped
-  /// and downloaded again; a download that is not is dropped, and thrown.
+  /// and downloaded again; a download that is not is dropped, and thrown. An archive that would unpack beyond its
+  /// bounds is refused before it is unpacked, and its version is not downloaded again. Such a version, or one that the
+  /// disk cannot take, leaves the sound version that the cache holds to serve meanwhile.
   Routine Fetch(Archive& archive);
   /// Fetches an archive that has its cache folder to itself, and then drops its older versions.
   Routine FetchAndCleanUp(Archive& archive);
@@ -59,6 +61,12 @@ class ArchiveLoadingOperation : public LoadingOperation {
   [[nodiscard]] virtual bool IsSound(const Archive& /*archive*/) { return true; }
 
   Routine FetchAsIs(Archive& archive);
+  /// Takes the sound version in the cache that was unpacked last, if there is one.
+  [[nodiscard]] bool UseCachedVersion(Archive& archive);
+  /// The refused version of each archive, by its cache folder and file.
+  [[nodiscard]] Json RefusedVersions() const;
+  [[nodiscard]] bool WasRefused(const Archive& archive) const;
+  void Refuse(const Archive& archive);
 
   [[nodiscard]] std::string LabelOf(std::string_view phase) const;
 

@@ -60,8 +60,8 @@ std::optional<Path> CacheManager::PathOf(std::string_view name) const {
   const std::string relative = Join(steps, "/");
   if (!IsSafeRelativePath(relative)) return std::nullopt;
   Path path = m_root / relative;
-  // A link in place of a folder of the cache is no folder of ours: it goes aside, and what it held is fetched again.
-  if (!RunContained([&] { MoveLinksAside(m_root.parent_path(), path.parent_path()); })) return std::nullopt;
+  // A link or a file in place of a folder of the cache goes aside, and what the folder held is fetched again.
+  if (!RunContained([&] { MoveAsideWhatIsNoFolder(m_root.parent_path(), path.parent_path()); })) return std::nullopt;
   return path;
 }
 

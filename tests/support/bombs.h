@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qf {
+
+// Files that are small on the wire and huge once opened, built as they are needed.
+
+/// An archive of one entry that inflates to `size` zero bytes.
+[[nodiscard]] std::string ArchiveBomb(const std::string& name, std::uint64_t size);
+
+/// A whole, sound PNG of `side` by `side` transparent pixels.
+[[nodiscard]] std::string PictureBomb(std::uint32_t side);
+
+/// The process's peak of resident memory since it began, or since the last `ForgetPeakMemory`, in megabytes.
+[[nodiscard]] double PeakMemoryMegabytes();
+void ForgetPeakMemory();
+
+}  // namespace qf
