@@ -128,9 +128,10 @@ void ClickOnGeneratorUpgradeTutorial::FirstStep(const FinishCallback& finishCall
         continue;
       }
       if (!(data()._isFree && !m_card->isMaxLevel()) && !m_card->CanUpgrade()) break;
+      // The row offers its upgrade button only to what can be paid for; a free upgrade is opened by the row itself.
+      Button* button = row->TutorialButton().node().activeSelf() ? &row->TutorialButton() : row->node().Get<Button>();
       return PointAt(
-          &row->TutorialButton(), [this, finishCallback] { SecondStep(finishCallback); }, finishCallback, &row->node(),
-          &list);
+          button, [this, finishCallback] { SecondStep(finishCallback); }, finishCallback, &row->node(), &list);
     }
     finishCallback();
   });
@@ -141,7 +142,11 @@ void ClickOnGeneratorUpgradeTutorial::SecondStep(const FinishCallback& finishCal
   if (!screen) return finishCallback();
   Later(EndOfFrame(), [this, screen, finishCallback] {
     if (!screen) return finishCallback();
-    if (data()._isFree) screen->SetFree();
+    if (data()._isFree) {
+      // On the house: the copies that the level still lacks come with the lesson, and the screen pays the acorns.
+      GiveMissingCopies(*m_card, *m_currencyManager);
+      screen->SetFree();
+    }
     PointAt(&screen->UpgradeButton().button(), finishCallback, finishCallback, &screen->node());
   });
 }

@@ -66,6 +66,7 @@ class CardTutorial : public BaseTutorial {
 };
 
 /// From the generators' tab to the generator's row and its upgrade screen. Taught only while its card is at level 0.
+/// A free one is on the house whatever the player has: the copies that the level lacks, and its acorns.
 class ClickOnGeneratorUpgradeTutorial final : public Tutorial<ClickOnGeneratorUpgradeTutorialData, CardTutorial> {
  public:
   using Tutorial::Tutorial;

@@ -123,6 +123,38 @@ TEST_F(CardLessons, TheFirstCostumesLessonWaitsForTheTrunkAndTheQueuedLesson) {
   EXPECT_TRUE(screens().AllowHideUsingEscape());
 }
 
+// The stall's first upgrade is on the house, and the lesson is met while its card lacks the copies, and here the
+// acorns, of the level: it leads through the row, which offers no upgrade button then, to the upgrade screen, where
+// the copies come with the lesson and the acorns are paid, and the card goes up a level.
+TEST_F(CardLessons, TheFreeUpgradeLessonUpgradesWhatThePlayerCannotPayFor) {
+  game.lessons = true;
+  game.Start();
+  auto& lessons = game.Resolve<ITutorialManager>();
+  // The currencies are made anew with each stage.
+  const auto card = [&] { return currencies().GetUpgradeableCurrency("generator_card_01"); };
+  for (int moves = 0; moves < 4000 && !lessons.IsActive("tutorial_first_generator_upgrade"); ++moves) {
+    game.Run("play 0.25");
+  }
+  ASSERT_TRUE(lessons.IsActive("tutorial_first_generator_upgrade")) << "met at the second stage";
+  ASSERT_EQ(card()->level(), 0);
+  ASSERT_FALSE(card()->CanUpgrade()) << "the play's copies";
+  currencies().SetCurrencyAmount("soft_currency", 0);
+
+  // The player follows the hand, the lesson's scenes read on the way.
+  std::vector<std::string> taps;
+  for (int moves = 0; moves < 4000 && lessons.IsActive("tutorial_first_generator_upgrade"); ++moves) {
+    if (const Button* target = game.Resolve<TutorialPointer>().target()) {
+      EXPECT_TRUE(target->node().isActive()) << target->node().Path();
+      if (taps.empty() || taps.back() != target->node().name()) taps.push_back(target->node().name());
+    }
+    game.Run("play 0.01");
+  }
+  EXPECT_THAT(taps, testing::ElementsAre("generatorsTab", "generator_card_01", "upgrade"));
+  EXPECT_EQ(card()->level(), 1);
+  EXPECT_EQ(lessons.GetTutorial("tutorial_first_generator_upgrade")->amount(), 1);
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
+}
+
 // A lesson met while a tab is open waits for the tabs to close before it points, and the back key closes them
 // meanwhile as it always does: a lesson holds the key only once it leads.
 TEST_F(CardLessons, TheBackKeyClosesTheTabThatALessonWaitsOn) {
