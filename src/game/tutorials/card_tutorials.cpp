@@ -63,10 +63,17 @@ void CardTutorial::PointAtCardRow(UICharacterListScreen* list, std::string_view 
   PointAt(row.button, std::move(next), finishCallback, nullptr, &list->ScrollRect());
 }
 
-void CardTutorial::PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, next = std::move(next), finishCallback] {
+void CardTutorial::PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback, bool isFree) {
+  Later(EndOfFrame(), [this, next = std::move(next), finishCallback, isFree] {
     auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
     if (!screen) return finishCallback();
+    if (isFree && screen->IsShown() && screen->costumeSelected()) {
+      // On the house, as the generator's first upgrade: the copies that the level lacks come with the lesson, and the
+      // screen, made free, pays the acorns.
+      GiveMissingCopies(*screen->costumeSelected(), *m_currencyManager);
+      screen->SetFree();
+      screen->Refresh();
+    }
     OnStep(Step::Upgrade);
     PointAt(&screen->UpgradeButton().button(), next, finishCallback, &screen->node());
   });
@@ -81,7 +88,7 @@ void CardTutorial::UpgradeThenAutomate(const GeneratorPurchaseTutorialData& reco
                             [this, &record, finishCallback] { AutomateFromTown(record, finishCallback); });
         });
       },
-      finishCallback);
+      finishCallback, record._isFree);
 }
 
 void CardTutorial::AutomateFromTown(const GeneratorPurchaseTutorialData& record, const FinishCallback& finishCallback) {
@@ -302,7 +309,7 @@ void ClickToUpdateCharacterTutorial::SecondStep(const FinishCallback& finishCall
     Later(EndOfFrame(), [this, list, finishCallback] {
       PointAtCardRow(
           list.get(), data()._upgradeableCurrencyId, data()._isFree,
-          [this, finishCallback] { PointAtUpgrade(finishCallback, finishCallback); }, finishCallback);
+          [this, finishCallback] { PointAtUpgrade(finishCallback, finishCallback, data()._isFree); }, finishCallback);
     });
   });
 }
