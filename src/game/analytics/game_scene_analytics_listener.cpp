@@ -434,7 +434,8 @@ void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorEntity
   const cranwork::GeneratorUnitTargetData* target =
       generator.generatorUnitTargetSequence().GetGeneratorUnitTarget(previousIndex);
   if (!target) return;
-  const std::string& generatorId = generator.staticDataId();
+  // The building's own id, as everywhere else, not that of its place in the stage.
+  const std::string& generatorId = generator.generatorData().id();
   const std::string content = m_content->contentData().id();
   m_gameAnalytics->NewDesignEvent(
       IsMainGame(&*m_content) ? Format("{0}:generator:{1}:unit_target:{2}", content, StageId(*m_content), generatorId)

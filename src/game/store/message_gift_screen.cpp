@@ -130,12 +130,16 @@ void MessageGiftScreen::OnInit() {
 }
 
 void MessageGiftScreen::OnBeforeShow() {
-  m_currentIndex = data().starterIndex;
   whileShown() += app().signalBus().Subscribe<OnMessageRequestResponseSignal>(
       [this](const OnMessageRequestResponseSignal& signal) { OnResponse(signal); });
 }
 
-void MessageGiftScreen::Populate() { Refresh(); }
+// The screen is filled before `OnBeforeShow`: a show takes the letter that it was opened at here, so that the letter
+// drawn is the one that its buttons collect. A refresh of the screen that is shown keeps the letter paged to.
+void MessageGiftScreen::Populate() {
+  if (!IsShown()) m_currentIndex = data().starterIndex;
+  Refresh();
+}
 
 void MessageGiftScreen::OnBeforeHide() {
   m_giftContainer->SetActive(true);

@@ -63,10 +63,17 @@ void CardTutorial::PointAtCardRow(UICharacterListScreen* list, std::string_view 
   PointAt(row.button, std::move(next), finishCallback, nullptr, &list->ScrollRect());
 }
 
-void CardTutorial::PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, next = std::move(next), finishCallback] {
+void CardTutorial::PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback, bool isFree) {
+  Later(EndOfFrame(), [this, next = std::move(next), finishCallback, isFree] {
     auto* screen = m_screenManager->TryGetScreen<UpgradeCharacterScreen>();
     if (!screen) return finishCallback();
+    if (isFree && screen->IsShown() && screen->costumeSelected()) {
+      // On the house, as the generator's first upgrade: the copies that the level lacks come with the lesson, and the
+      // screen, made free, pays the acorns.
+      GiveMissingCopies(*screen->costumeSelected(), *m_currencyManager);
+      screen->SetFree();
+      screen->Refresh();
+    }
     OnStep(Step::Upgrade);
     PointAt(&screen->UpgradeButton().button(), next, finishCallback, &screen->node());
   });
@@ -81,7 +88,7 @@ void CardTutorial::UpgradeThenAutomate(const GeneratorPurchaseTutorialData& reco
                             [this, &record, finishCallback] { AutomateFromTown(record, finishCallback); });
         });
       },
-      finishCallback);
+      finishCallback, record._isFree);
 }
 
 void CardTutorial::AutomateFromTown(const GeneratorPurchaseTutorialData& record, const FinishCallback& finishCallback) {
@@ -128,9 +135,10 @@ void ClickOnGeneratorUpgradeTutorial::FirstStep(const FinishCallback& finishCall
         continue;
       }
       if (!(data()._isFree && !m_card->isMaxLevel()) && !m_card->CanUpgrade()) break;
+      // The row offers its upgrade button only to what can be paid for; a free upgrade is opened by the row itself.
+      Button* button = row->TutorialButton().node().activeSelf() ? &row->TutorialButton() : row->node().Get<Button>();
       return PointAt(
-          &row->TutorialButton(), [this, finishCallback] { SecondStep(finishCallback); }, finishCallback, &row->node(),
-          &list);
+          button, [this, finishCallback] { SecondStep(finishCallback); }, finishCallback, &row->node(), &list);
     }
     finishCallback();
   });
@@ -141,7 +149,11 @@ void ClickOnGeneratorUpgradeTutorial::SecondStep(const FinishCallback& finishCal
   if (!screen) return finishCallback();
   Later(EndOfFrame(), [this, screen, finishCallback] {
     if (!screen) return finishCallback();
-    if (data()._isFree) screen->SetFree();
+    if (data()._isFree) {
+      // On the house: the copies that the level still lacks come with the lesson, and the screen pays the acorns.
+      GiveMissingCopies(*m_card, *m_currencyManager);
+      screen->SetFree();
+    }
     PointAt(&screen->UpgradeButton().button(), finishCallback, finishCallback, &screen->node());
   });
 }
@@ -297,7 +309,7 @@ void ClickToUpdateCharacterTutorial::SecondStep(const FinishCallback& finishCall
     Later(EndOfFrame(), [this, list, finishCallback] {
       PointAtCardRow(
           list.get(), data()._upgradeableCurrencyId, data()._isFree,
-          [this, finishCallback] { PointAtUpgrade(finishCallback, finishCallback); }, finishCallback);
+          [this, finishCallback] { PointAtUpgrade(finishCallback, finishCallback, data()._isFree); }, finishCallback);
     });
   });
 }

@@ -45,8 +45,8 @@ class CardTutorial : public BaseTutorial {
   /// Points at the card's row in the list, its upgrade free if so, and goes on with `next` once it is tapped.
   void PointAtCardRow(UICharacterListScreen* list, std::string_view cardId, bool isFree, std::function<void()> next,
                       const FinishCallback& finishCallback);
-  /// From the next frame: the upgrade on the card's screen, then `next`.
-  void PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback);
+  /// From the next frame: the upgrade on the card's screen, then `next`. A free one is on the house.
+  void PointAtUpgrade(std::function<void()> next, const FinishCallback& finishCallback, bool isFree = false);
   /// The upgrade, then its feedback closed, then the automation of the record's generator.
   void UpgradeThenAutomate(const GeneratorPurchaseTutorialData& record, const FinishCallback& finishCallback);
   /// From the next frame: the record's generator's automate button in the town, its automation free or the idle
@@ -66,6 +66,7 @@ class CardTutorial : public BaseTutorial {
 };
 
 /// From the generators' tab to the generator's row and its upgrade screen. Taught only while its card is at level 0.
+/// A free one is on the house whatever the player has: the copies that the level lacks, and its acorns.
 class ClickOnGeneratorUpgradeTutorial final : public Tutorial<ClickOnGeneratorUpgradeTutorialData, CardTutorial> {
  public:
   using Tutorial::Tutorial;

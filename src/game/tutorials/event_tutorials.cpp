@@ -181,44 +181,51 @@ void EventTutorial::DeactivateRaycasts() {
   }
 }
 
-// StarterEventTutorial.
+// The starter event's lessons.
 
-void StarterEventTutorial::TutorialAction(FinishCallback finishCallback) { FirstStep(finishCallback); }
-
-void StarterEventTutorial::FirstStep(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] {
-    auto* manager = app().scenes().Find<ContentEventManager>();
+template <class Base>
+void StarterEventSteps<Base>::FirstStep(const FinishCallback& finishCallback) {
+  this->Later(EndOfFrame(), [this, finishCallback] {
+    auto* manager = this->app().scenes().template Find<ContentEventManager>();
     EventBalloonData* balloon =
         manager ? manager->TryGetBalloonByEventId(OrvikPlayerEventsService::kStarterEdition) : nullptr;
     if (!balloon) return EndTutorial(finishCallback);
-    PermitStory(container());
-    PlayPlotPointStep("tutorial_event_starter_maingame_step_", 0);
+    PermitStory(this->container());
+    this->PlayPlotPointStep("tutorial_event_starter_maingame_step_", 0);
     if (balloon->eventState() != EventState::IsHappening) return EndTutorial(finishCallback);
-    PointAt(
+    this->PointAt(
         &balloon->button(), [this, finishCallback] { SecondStep(finishCallback); },
         [this, finishCallback] { EndTutorial(finishCallback); });
   });
 }
 
-void StarterEventTutorial::SecondStep(const FinishCallback& finishCallback) {
-  Later(EndOfFrame(), [this, finishCallback] { EndTutorial(finishCallback); });
+template <class Base>
+void StarterEventSteps<Base>::SecondStep(const FinishCallback& finishCallback) {
+  this->Later(EndOfFrame(), [this, finishCallback] { EndTutorial(finishCallback); });
 }
 
-void StarterEventTutorial::EndTutorial(const FinishCallback& finishCallback) {
-  if (!prefsKey().empty()) m_prefsManager->Set(prefsKey(), true);
+template <class Base>
+void StarterEventSteps<Base>::EndTutorial(const FinishCallback& finishCallback) {
+  if constexpr (std::derived_from<Base, LocalTutorial>) {
+    if (!this->prefsKey().empty()) m_prefsManager->Set(this->prefsKey(), true);
+  }
   finishCallback();
 }
 
+template class StarterEventSteps<BaseTutorial>;
+template class StarterEventSteps<LocalTutorial>;
+
 void StarterEventTutorials::QueueStarterEventTutorial() {
-  m_tutorial =
-      std::make_shared<StarterEventTutorial>(app().scenes().container(), std::string(StarterEventTutorial::kLocalId),
-                                             std::string(StarterEventTutorial::kDoneKey));
+  m_tutorial = std::make_shared<LocalStarterEventTutorial>(app().scenes().container(),
+                                                           std::string(LocalStarterEventTutorial::kLocalId),
+                                                           std::string(LocalStarterEventTutorial::kDoneKey));
   auto& manager = container().Resolve<ITutorialManager>();
   // A scene that has gone takes the lesson along, and its place in the queue is given up.
-  manager.AddTutorial(std::string(StarterEventTutorial::kLocalId), [&manager, tutorial = std::weak_ptr(m_tutorial)] {
-    if (const auto running = tutorial.lock()) return running->ActiveLocalTutorial();
-    manager.RemoveTutorial(std::string(StarterEventTutorial::kLocalId));
-  });
+  manager.AddTutorial(std::string(LocalStarterEventTutorial::kLocalId),
+                      [&manager, tutorial = std::weak_ptr(m_tutorial)] {
+                        if (const auto running = tutorial.lock()) return running->ActiveLocalTutorial();
+                        manager.RemoveTutorial(std::string(LocalStarterEventTutorial::kLocalId));
+                      });
 }
 
 }  // namespace qf::game

@@ -64,22 +64,38 @@ class EventTutorial final : public Tutorial<EventTutorialData> {
   Lifetime m_handlers;
 };
 
-/// Points at the starter event's balloon once that event has begun in the main game. The event manager makes it
-/// without a record, under a key that keeps it from coming back.
-class StarterEventTutorial final : public LocalTutorial {
+/// Points at the starter event's balloon once that event has begun in the main game; the balloon's own tap opens the
+/// event. Both kinds below take these steps.
+template <class Base>
+class StarterEventSteps : public Base {
+ public:
+  using Base::Base;
+  using typename Base::FinishCallback;
+
+ private:
+  void TutorialAction(FinishCallback finishCallback) override { FirstStep(finishCallback); }
+  void FirstStep(const FinishCallback& finishCallback);
+  void SecondStep(const FinishCallback& finishCallback);
+  /// The lesson that the event manager makes remembers under its key that it is done; one made from a record counts
+  /// its runs as every kind does.
+  void EndTutorial(const FinishCallback& finishCallback);
+
+  Injected<PrefsManager> m_prefsManager{this};
+};
+
+/// The kind of a starter event's lesson in the game's data.
+class StarterEventTutorial final : public Tutorial<StarterEventTutorialData, StarterEventSteps<BaseTutorial>> {
+ public:
+  using Tutorial::Tutorial;
+};
+
+/// The one that the event manager makes without a record, under a key that keeps it from coming back.
+class LocalStarterEventTutorial final : public StarterEventSteps<LocalTutorial> {
  public:
   static constexpr std::string_view kLocalId = "starter_event_tutorial";
   static constexpr std::string_view kDoneKey = "starter_event_tutorial_done";
 
-  using LocalTutorial::LocalTutorial;
-
- private:
-  void TutorialAction(FinishCallback finishCallback) override;
-  void FirstStep(const FinishCallback& finishCallback);
-  void SecondStep(const FinishCallback& finishCallback);
-  void EndTutorial(const FinishCallback& finishCallback);
-
-  Injected<PrefsManager> m_prefsManager{this};
+  using StarterEventSteps::StarterEventSteps;
 };
 
 /// Holds the local starter lesson for as long as the scene lives.
@@ -90,7 +106,7 @@ class StarterEventTutorials final : public Injectable, public IStarterEventTutor
   void QueueStarterEventTutorial() override;
 
  private:
-  std::shared_ptr<StarterEventTutorial> m_tutorial;
+  std::shared_ptr<LocalStarterEventTutorial> m_tutorial;
 };
 
 }  // namespace qf::game

@@ -44,4 +44,15 @@ void GiveMissingCurrencyForAutomate(const cranwork::GeneratorEntity& generator, 
   if (missing > 0) idle->Add(missing);
 }
 
+void GiveMissingCopies(const cranwork::UpgradeableCurrency& card, cranwork::CurrencyManager& currencies) {
+  const auto* requirements = card.GetNextUpgradeRequirement();
+  if (!requirements) return;
+  for (const cranwork::UpgradeRequirement& requirement : *requirements) {
+    const auto currency = currencies.GetCurrency(requirement._requirementId);
+    if (!dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get())) continue;
+    const double missing = requirement._requiredAmount - currency->Get();
+    if (missing > 0) currencies.AddCurrencyAmount(requirement._requirementId, missing);
+  }
+}
+
 }  // namespace qf::game

@@ -31,5 +31,7 @@ struct GeneratorPanelManager;
                                                                     const cranwork::CurrencyManager& currencies);
 /// Pays the idle currency that the automation lacks, so that the lesson can be taken.
 void GiveMissingCurrencyForAutomate(const cranwork::GeneratorEntity& generator, const CurrencyService& currencies);
+/// Gives the cards that the card's next level asks for and the player lacks, its own copies among them.
+void GiveMissingCopies(const cranwork::UpgradeableCurrency& card, cranwork::CurrencyManager& currencies);
 
 }  // namespace qf::game

@@ -49,7 +49,7 @@ void InstallTutorials(Container& container) {
     kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
     kinds->Add<RateTheAppTutorial>();
     kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
-    kinds->Add<EventTutorial>();
+    kinds->Add<EventTutorial, StarterEventTutorial>();
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();

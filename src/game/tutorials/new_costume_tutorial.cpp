@@ -11,14 +11,16 @@
 #include "game/hud/ui_menu_buttons.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/hero_moment_manager.h"
-#include "game/world/new_character_screen.h"
 
 namespace qf::game {
 
 void NewCostumeTutorial::TutorialAction(FinishCallback finishCallback) {
   Later(EndOfFrame(), [this, finishCallback] {
+    // It leads from the town, and a costume mostly comes out of a trunk: the trunk's screens close first, the card's
+    // own screen among them, and any queued lesson ends first, so that one hand points at a time.
     Later(Until([this] {
-            return !m_screenManager->IsShown<NewCharacterScreen>() && !m_heroMomentManager->HasPendingAnimation();
+            return !AnyScreenShown() && !m_tutorialManager->HasActiveTutorial() &&
+                   !m_heroMomentManager->HasPendingAnimation();
           }),
           [this, finishCallback] {
             PlayPlotPointStep(1);

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "cranwork/economy/generator.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen_space.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "game/services/audio_manager.h"
@@ -103,17 +104,33 @@ Node& Swinging(Button& arrow) {
 }  // namespace
 
 void NotificationArrowManager::OnStart() {
-  const Punch punch{m_punchDuration, m_punchVibrato, 1};
   if (m_notificationArrowUp) {
-    m_upPunch = PunchPosition(Swinging(*m_notificationArrowUp), {0, m_punchStrength}, punch).SetLoops(-1);
     lifetime() += m_notificationArrowUp->onClick().Subscribe([this] { OnArrowTapped(m_upEntity); });
     m_notificationArrowUp->node().SetActive(false);
   }
   if (m_notificationArrowDown) {
-    m_downPunch = PunchPosition(Swinging(*m_notificationArrowDown), {0, -m_punchStrength}, punch).SetLoops(-1);
     lifetime() += m_notificationArrowDown->onClick().Subscribe([this] { OnArrowTapped(m_downEntity); });
     m_notificationArrowDown->node().SetActive(false);
   }
+}
+
+void NotificationArrowManager::StartPunches() {
+  m_punchesStarted = true;
+  m_punchAmount = PunchAmount();
+  const float p = m_punchAmount;
+  const Punch punch{m_punchDuration, m_punchVibrato, 1};
+  if (m_notificationArrowUp) {
+    m_upPunch = PunchPosition(Swinging(*m_notificationArrowUp), {0, p}, punch).SetLoops(-1);
+  }
+  if (m_notificationArrowDown) {
+    m_downPunch = PunchPosition(Swinging(*m_notificationArrowDown), {0, -p}, punch).SetLoops(-1);
+  }
+}
+
+// The lower arrow's height in the world that the main camera shows, and the strength beyond it.
+float NotificationArrowManager::PunchAmount() const {
+  if (!m_notificationArrowDown) return m_punchStrength;
+  return m_pardelCamera->camera().ScreenToWorld(ScreenPoint(m_notificationArrowDown->node())).y + m_punchStrength;
 }
 
 void NotificationArrowManager::OnLateFrame() {
@@ -130,6 +147,8 @@ void NotificationArrowManager::OnLateFrame() {
   const auto distance = [this](const NotifierEntityData& target) { return std::abs(ViewportY(target)); };
   m_upEntity = Pick(m_upEntities, priority, distance);
   m_downEntity = Pick(m_downEntities, priority, distance);
+  // They swing from the first time that one shows, in a town laid out and in view by then.
+  if (!m_punchesStarted && (m_upEntity || m_downEntity)) StartPunches();
   if (m_notificationArrowUp) m_notificationArrowUp->node().SetActive(m_upEntity != nullptr);
   if (m_notificationArrowDown) m_notificationArrowDown->node().SetActive(m_downEntity != nullptr);
 }

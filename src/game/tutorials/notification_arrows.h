@@ -94,6 +94,9 @@ class NotificationArrowManager final : public Installer {
 
   /// One pass in list order: a target with a higher priority than all before it takes over, and otherwise the
   /// smallest |viewport y| wins. Ties keep the earlier one.
+  /// How far the arrows swing, from the first time that one shows.
+  [[nodiscard]] float punchAmount() const { return m_punchAmount; }
+
   template <class Target, class PriorityOf, class DistanceOf>
   static Target* Pick(const std::vector<Target*>& targets, PriorityOf priorityOf, DistanceOf distanceOf);
 
@@ -101,6 +104,8 @@ class NotificationArrowManager final : public Installer {
   void OnCreated() override;
   void OnStart() override;
   void OnLateFrame() override;
+  void StartPunches();
+  [[nodiscard]] float PunchAmount() const;
   void OnArrowTapped(const Handle<NotifierEntityData>& target);
   [[nodiscard]] float ViewportY(const NotifierEntityData& target) const;
 
@@ -123,6 +128,9 @@ class NotificationArrowManager final : public Installer {
   std::vector<NotifierEntityData*> m_downEntities;
   Tween m_upPunch;
   Tween m_downPunch;
+  /// Both arrows swing by it, the upper one up and the lower one down; measured once.
+  float m_punchAmount = 0;
+  bool m_punchesStarted = false;
 };
 
 template <class Target, class PriorityOf, class DistanceOf>

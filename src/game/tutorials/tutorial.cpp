@@ -89,11 +89,16 @@ void TutorialSteps::Later(Wait wait, std::function<void()> action) {
 }
 
 void TutorialSteps::AfterScreensClose(std::function<bool()> closed, std::function<void()> action) {
-  m_screens->SetAllowHideUsingEscape(true);
-  Later(Until(std::move(closed)), [this, action = std::move(action)] {
-    m_screens->SetAllowHideUsingEscape(false);
-    action();
-  });
+  // Each frame: a lesson that does not go through the queue, such as the first costume's, may take the key meanwhile.
+  Later(Until([this, run = m_run.watch(), closed = std::move(closed)] {
+          if (!run.alive() || closed()) return true;
+          m_screens->SetAllowHideUsingEscape(true);
+          return false;
+        }),
+        [this, action = std::move(action)] {
+          m_screens->SetAllowHideUsingEscape(false);
+          action();
+        });
 }
 
 bool TutorialSteps::AnyScreenShown() const { return m_screens->AnyScreenShown(); }

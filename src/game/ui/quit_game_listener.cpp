@@ -31,9 +31,12 @@ void QuitGameListener::OnFrame() {
                                         .onCancel = [] {}});
 }
 
+// A lesson that holds the back key holds it from the quit prompt too, which its block would leave out of reach: the
+// first costume's lesson is not queued.
 bool QuitGameListener::IsBusy() const {
-  return m_screenManager->AnyScreenShown() || (m_tutorials && m_tutorials->HasActiveTutorial()) ||
-         (m_story && m_story->IsPlaying()) || app().time().frameCount() < m_lockedUntilFrame;
+  return m_screenManager->AnyScreenShown() || !m_screenManager->AllowHideUsingEscape() ||
+         (m_tutorials && m_tutorials->HasActiveTutorial()) || (m_story && m_story->IsPlaying()) ||
+         app().time().frameCount() < m_lockedUntilFrame;
 }
 
 }  // namespace qf::game

@@ -11,9 +11,11 @@
 #include "game/live_events/event_reward_screen.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
+#include "game/tutorials/event_tutorials.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
+#include "support/lesson_on_cue.h"
 #include "support/test_game.h"
 
 namespace qf::game {
@@ -158,6 +160,37 @@ TEST_F(EventLessons, WithTheLessonSwitchedOffNoneComes) {
   ASSERT_TRUE(game.Resolve<OrvikPlayerEventsService>().HasStarterEventHappening());
   EXPECT_NE(Pointed(3), Balloon());
   EXPECT_FALSE(Done());
+}
+
+// The starter event's lesson may also be a record of the game's data: it is made as every kind is, points at the
+// balloon, and counts its run as they do, leaving the local lesson's key alone.
+TEST_F(EventLessons, AStarterLessonOfTheDataPointsAtTheBalloonAndCountsItsRun) {
+  Publish(false);
+  game.Start();
+  game.Run("play stage 2");
+  game.Quit();
+  StartWithLessonOnCue<StarterEventTutorial>(game, std::make_shared<StarterEventTutorialData>());
+  game.Run("wait 1");
+  ASSERT_TRUE(game.Resolve<OrvikPlayerEventsService>().HasStarterEventHappening());
+  auto& lessons = game.Resolve<ITutorialManager>();
+  ASSERT_NE(lessons.GetTutorial("on_cue"), nullptr) << "made from its record";
+  EXPECT_EQ(lessons.GetTutorial("on_cue")->kind(), "StarterEventTutorial");
+  game.app().signalBus().Fire(Cue{});
+  ASSERT_NE(Balloon(), nullptr);
+  EXPECT_EQ(Pointed(), Balloon());
+  // Its scene is read first.
+  const auto& story = game.Resolve<IStoryActivity>();
+  for (int taps = 0; taps < 20 && (story.IsPlaying() || story.HasQueuedSequences()); ++taps) {
+    if (story.IsPlaying()) game.Run("tap continueStory");
+    game.Run("wait 0.5");
+  }
+  game.Run("tap eventBalloon_event_local");
+  game.Run("wait 1");
+  EXPECT_TRUE(game.Resolve<ScreenManager>().IsShown<EventRewardScreen>());
+  EXPECT_EQ(lessons.GetTutorial("on_cue")->amount(), 1);
+  EXPECT_FALSE(lessons.HasActiveTutorial());
+  EXPECT_FALSE(game.Resolve<PrefsManager>().Has(kDone));
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
 }  // namespace

@@ -205,11 +205,21 @@ TEST_F(AnalyticsTest, AFinishedStageReportsItsFightItsSummaryAndTheNextStage) {
   }
   EXPECT_GE(ends, 3);
   EXPECT_GT(Sent("firebase", "dialogEvent").size(), 3u);
+  // A building is named by its own id, as in the content, in the target's report, its trunk and what that gave.
   EXPECT_TRUE(std::ranges::any_of(Calls("game_analytics", "design"), [](const Json& design) {
-    return design["name"] == Json("main_game:generator:stage_001:unit_target:stage_001_generator_01") &&
+    return design["name"] == Json("main_game:generator:stage_001:unit_target:generator_01") &&
            design["value"] == Json(10.0);
   }));
-  EXPECT_FALSE(Sent("firebase", "gachaOpened").empty());
+  EXPECT_TRUE(std::ranges::any_of(Sent("firebase", "gachaOpened"), [](const Json& opened) {
+    const std::string text = opened.Dump();
+    return Contains(text, R"(["gachaSource","breakpoint"])") && Contains(text, R"(["gachaSubsource","generator_01"])");
+  }));
+  EXPECT_TRUE(std::ranges::any_of(Calls("game_analytics", "resource"), [](const Json& gain) {
+    return gain["itemType"] == Json("Generator") && gain["itemId"] == Json("generator_01");
+  }));
+  for (const std::string service : {"firebase", "game_analytics", "facebook", "devtodev"}) {
+    EXPECT_THAT(AnalyticsText(game, service), Not(HasSubstr("stage_001_generator_01"))) << service;
+  }
 }
 
 TEST_F(AnalyticsTest, ATownOnADeviceWithTheDebugPanelReportsNothingOfItsPlay) {

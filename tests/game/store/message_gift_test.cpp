@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "base/format.h"
 #include "base/json.h"
+#include "base/text.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward.h"
@@ -72,6 +74,20 @@ void Open(TestGame& game) {
 void Collect(TestGame& game) {
   Open(game);
   game.Run("tap MessageGiftScreen/collect");
+}
+
+/// The inbox as the player reads it: the letter's words, then each gift's amount and name.
+std::vector<std::string> Seen(TestGame& game) {
+  std::vector<std::string> seen;
+  const Json nodes = game.Run("nodes");
+  for (const Json& node : nodes["nodes"].AsArray()) {
+    if (!node["text"].isString()) continue;
+    const std::string& path = node["path"].AsString();
+    const bool read = path.ends_with("/textMessage/message") ||
+                      (qf::Contains(path, "/gifts/") && (path.ends_with("/amountWon") || path.ends_with("/cardName")));
+    if (read && qf::Contains(path, "MessageGiftScreen/")) seen.push_back(node["text"].AsString());
+  }
+  return seen;
 }
 
 TEST(MessageGiftTest, ALetterShowsAsWrittenAndItsGiftsAreGrantedOnceAsShown) {
@@ -305,6 +321,7 @@ TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
   const double pearls = Amount(game, "hard_currency");
   // The letter that opens by itself is collected, and its answer lost.
   game.Run("until node MessageGiftScreen/collect");
+  EXPECT_THAT(Seen(game), ElementsAre("Two", "x7", "Pearls"));
   game.server().Inject({.route = "POST /api/messages/collect", .kind = server::Fault::Kind::LoseAnswer});
   game.Run("tap MessageGiftScreen/collect");
   game.Run("until screen GenericScreen");
@@ -314,7 +331,9 @@ TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
   game.Run("back");
   game.Run("wait 0.5");
   // The inbox opens at the first letter, which is collected as usual.
-  Collect(game);
+  Open(game);
+  EXPECT_THAT(Seen(game), ElementsAre("One", "x5", "Pearls"));
+  game.Run("tap MessageGiftScreen/collect");
   game.driver().WaitUntil("granted", [&] { return Amount(game, "hard_currency") == pearls + 5; });
   game.Quit();
 
@@ -322,6 +341,56 @@ TEST(MessageGiftTest, ALostAnswerIsNotForgottenWhenAnotherLetterIsCollected) {
   game.Run("wait 2");
   EXPECT_EQ(Amount(game, "hard_currency"), pearls + 12);
   EXPECT_FALSE(game.Resolve<PrefsManager>().Has(MessageGiftManager::kCollectingKey));
+}
+
+// The inbox that opens by itself at a later letter shows that letter, and what is tapped there collects what is shown:
+// a letter without gifts closes, and one with gifts grants them. Opened from the HUD, it shows the first letter.
+TEST(MessageGiftTest, TheLetterShownIsTheLetterCollected) {
+  const struct {
+    const char* letters;
+    std::vector<std::string> opensOn;
+    const char* tap;
+    double pearls;
+    double acorns;
+    std::vector<std::string> fromTheHud;
+  } cases[] = {
+      {R"([{"Id": "a", "Msg": "One", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 5}]},
+           {"Id": "b", "Msg": "Two", "AutomaticDisplay": true}])",
+       {"Two"},
+       "next",
+       0,
+       0,
+       {"One", "x5", "Pearls"}},
+      {R"([{"Id": "a", "Msg": "One"},
+           {"Id": "b", "Msg": "Two", "AutomaticDisplay": true,
+            "Gifts": [{"m_type": 1, "m_giftableId": "soft_currency", "m_amount": 7}]},
+           {"Id": "c", "Msg": "Three", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 3}]}])",
+       {"Two", "x7", "Acorns"},
+       "collect",
+       0,
+       7,
+       {"One"}},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.letters);
+    TestGame game;
+    game.server().Publish("backend/messages.json", each.letters);
+    game.Start();
+    game.Run("until screen MessageGiftScreen");
+    game.Run("wait 0.5");
+    const double pearls = Amount(game, "hard_currency");
+    const double acorns = Amount(game, "soft_currency");
+    EXPECT_EQ(Seen(game), each.opensOn);
+    game.Run(Format("tap MessageGiftScreen/{0}", each.tap));
+    game.Run("wait 3");
+    CloseEverything(game);
+    EXPECT_EQ(Amount(game, "hard_currency"), pearls + each.pearls);
+    EXPECT_EQ(Amount(game, "soft_currency"), acorns + each.acorns);
+    game.Run("tap inboxButton");
+    game.Run("until screen MessageGiftScreen");
+    game.Run("wait 0.5");
+    EXPECT_EQ(Seen(game), each.fromTheHud);
+  }
 }
 
 // Older saves wrote down the one collect under way as a message of its own, not as a list.

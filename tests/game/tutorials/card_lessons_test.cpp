@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/runtime/dependency_container.h"
@@ -21,22 +23,11 @@
 #include "game/world/generator_panel.h"
 #include "game/world/generator_panel_manager.h"
 #include "game/world/new_character_screen.h"
+#include "support/lesson_on_cue.h"
 #include "support/test_town.h"
 
 namespace qf::game {
 namespace {
-
-struct Cue {};
-
-/// Met by a `Cue`.
-struct CueConditionData final : cranwork::IPlotPointActivationConditionData {
-  SignalBus* signals = nullptr;
-  mutable Subscription listening;
-
-  void Watch(cranwork::PlotPointActivationCondition& condition) const override {
-    listening = signals->Subscribe<Cue>([&condition] { condition.Met(); });
-  }
-};
 
 class CardLessons : public TestTown {
  protected:
@@ -45,26 +36,9 @@ class CardLessons : public TestTown {
   }
   ScreenManager& screens() { return game.Resolve<ScreenManager>(); }
 
-  /// Opens the game anew with the lesson of that kind, and no other kind, run once on a `Cue`.
   template <class Kind>
   void StartWithLessonOnCue(std::shared_ptr<typename Kind::Data> lesson) {
-    game.Launch();
-    game.app().container().Resolve<TutorialKinds>().Add<Kind>();
-    cranwork::DependencyContainer* framework = nullptr;
-    Lifetime hooks;
-    hooks += game.app().signalBus().Subscribe<OnFrameworkBoundSignal>(
-        [&](const OnFrameworkBoundSignal& bound) { framework = &bound.container; });
-    hooks += game.app().signalBus().Subscribe<OnMainInitializingSignal>([&](const OnMainInitializingSignal& step) {
-      if (step.operation != "LoadGameData" || step.action != step.END_ACTION_EVENT_NAME) return;
-      const auto condition = std::make_shared<CueConditionData>();
-      condition->_id = "on_cue";
-      condition->signals = &game.app().signalBus();
-      framework->Resolve<cranwork::PlotPointDataProvider>().AddData(condition);
-      lesson->_id = lesson->_activationConditionId = "on_cue";
-      lesson->_amount = 1;
-      framework->Resolve<cranwork::IStaticDataManager>().AddDataCollection({lesson});
-    });
-    game.Start();
+    game::StartWithLessonOnCue<Kind>(game, std::move(lesson));
   }
 
   /// What the hand points at once it shows; the step's scene is read and a new card's screen closed meanwhile.
@@ -109,6 +83,76 @@ TEST_F(CardLessons, TheFirstCostumesLessonGivesTheBackKeyBackAtItsEnd) {
   game.Run("back");
   Wait();
   EXPECT_FALSE(screens().IsShown<UpgradeCharacterScreen>()) << "the back key closes the upgrade screen";
+}
+
+// A costume that comes while its trunk's screen is still open, and a queued lesson waits for the screens to close:
+// the costume's lesson waits for them too, and for that lesson to end, the back key closing screens meanwhile. Both
+// lessons are then taken in turn, and the player is left with a way on.
+TEST_F(CardLessons, TheFirstCostumesLessonWaitsForTheTrunkAndTheQueuedLesson) {
+  game.lessons = true;
+  game.Start();
+  game.Run("play stage 2");
+  game.Run("play 30");
+  auto& lessons = game.Resolve<ITutorialManager>();
+  ASSERT_TRUE(screens().AnyScreenShown()) << "a trunk of the play";
+  ASSERT_TRUE(lessons.IsActive("tutorial_first_character_upgrade"));
+  Give("character_card_e1_01");
+  Wait(3);
+  game.Run("back");
+  Wait(6);
+  ASSERT_TRUE(screens().AnyScreenShown()) << "the trunk's screen";
+  EXPECT_EQ(game.Resolve<TutorialPointer>().target(), nullptr) << "nothing leads from the town under a trunk";
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
+
+  const auto done = [&] {
+    return !game.Resolve<PrefsManager>().Get("is_first_costume", true) &&
+           lessons.GetTutorial("tutorial_first_character_upgrade")->amount() == 1;
+  };
+  std::set<std::string> kinds;
+  for (int moves = 0; moves < 400 && !done(); ++moves) {
+    if (game.Resolve<TutorialPointer>().target()) {
+      const ITutorial* queued = lessons.GetCurrentTutorial();
+      kinds.insert(queued ? queued->kind() : "NewCostumeTutorial");
+    }
+    game.Run("play 0.25");
+  }
+  ASSERT_TRUE(done()) << testing::PrintToString(kinds);
+  EXPECT_THAT(kinds, testing::ElementsAre("ClickToUpdateCharacterTutorial", "NewCostumeTutorial"));
+  Wait(1);
+  EXPECT_FALSE(game.Resolve<TutorialPointer>().isBlocking());
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
+}
+
+// The stall's first upgrade is on the house, and the lesson is met while its card lacks the copies, and here the
+// acorns, of the level: it leads through the row, which offers no upgrade button then, to the upgrade screen, where
+// the copies come with the lesson and the acorns are paid, and the card goes up a level.
+TEST_F(CardLessons, TheFreeUpgradeLessonUpgradesWhatThePlayerCannotPayFor) {
+  game.lessons = true;
+  game.Start();
+  auto& lessons = game.Resolve<ITutorialManager>();
+  // The currencies are made anew with each stage.
+  const auto card = [&] { return currencies().GetUpgradeableCurrency("generator_card_01"); };
+  for (int moves = 0; moves < 4000 && !lessons.IsActive("tutorial_first_generator_upgrade"); ++moves) {
+    game.Run("play 0.25");
+  }
+  ASSERT_TRUE(lessons.IsActive("tutorial_first_generator_upgrade")) << "met at the second stage";
+  ASSERT_EQ(card()->level(), 0);
+  ASSERT_FALSE(card()->CanUpgrade()) << "the play's copies";
+  currencies().SetCurrencyAmount("soft_currency", 0);
+
+  // The player follows the hand, the lesson's scenes read on the way.
+  std::vector<std::string> taps;
+  for (int moves = 0; moves < 4000 && lessons.IsActive("tutorial_first_generator_upgrade"); ++moves) {
+    if (const Button* target = game.Resolve<TutorialPointer>().target()) {
+      EXPECT_TRUE(target->node().isActive()) << target->node().Path();
+      if (taps.empty() || taps.back() != target->node().name()) taps.push_back(target->node().name());
+    }
+    game.Run("play 0.01");
+  }
+  EXPECT_THAT(taps, testing::ElementsAre("generatorsTab", "generator_card_01", "upgrade"));
+  EXPECT_EQ(card()->level(), 1);
+  EXPECT_EQ(lessons.GetTutorial("tutorial_first_generator_upgrade")->amount(), 1);
+  EXPECT_TRUE(screens().AllowHideUsingEscape());
 }
 
 // A lesson met while a tab is open waits for the tabs to close before it points, and the back key closes them

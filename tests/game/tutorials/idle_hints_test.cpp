@@ -1,9 +1,12 @@
 #include <vector>
 
+#include "engine/render/camera.h"
+#include "engine/render/screen_space.h"
 #include "engine/scene/scenes.h"
 #include "game/tutorials/notification_arrows.h"
 #include "game/tutorials/soft_tutorial_manager.h"
 #include "game/tutorials/tutorial_pointer.h"
+#include "game/world/camera/pardel_camera.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -89,6 +92,50 @@ TEST(EdgeArrows, PickTheNearestUnlessALaterOneOutranksAllBefore) {
         targets, [](const Target& t) { return t.priority; }, [](const Target& t) { return t.y; });
     EXPECT_EQ(found, picked);
   }
+}
+
+// The edge arrows swing by the lower arrow's height in the world that the town's camera shows, and the strength beyond
+// it: the upper one up first, the lower one down.
+TEST_F(IdleHints, TheEdgeArrowsSwingByTheLowerOnesHeightAndTheStrength) {
+  game.Start();
+  game.Run("play stage 2");
+  // The arrows swing from the first time that one shows, by the lower one's height in the world then, frame by frame
+  // as the town comes into view.
+  game.Quit();
+  game.Launch();
+  const float strength = 8;  // the town's
+  const auto manager = [&] { return game.Find<NotificationArrowManager>(); };
+  const auto height = [&] {
+    auto* town = game.app().scenes().container().TryResolve<PardelCamera>();
+    Node* down = game.app().scenes().root().Find("edgeArrowDown");
+    return town && down ? town->camera().ScreenToWorld(ScreenPoint(*down)).y : 0.0f;
+  };
+  float before = 0;
+  float at = 0;
+  for (int frame = 0; frame < 1200 && !(manager() && manager()->punchAmount() != 0); ++frame) {
+    game.Run("wait 0.0166");
+    before = std::exchange(at, height());
+  }
+  ASSERT_TRUE(manager() && manager()->punchAmount() != 0);
+  const float swing = manager()->punchAmount();
+  EXPECT_GE(swing, std::min(before, at) + strength - 0.01f);
+  EXPECT_LE(swing, std::max(before, at) + strength + 0.01f);
+  game.Run("start");
+  ASSERT_GT(std::abs(swing - strength), 2) << "a height that tells";
+
+  // The upper one swings up first, the lower one down, as far as that and back.
+  const auto picture = [&](std::string_view arrow) -> Node& { return *At(arrow).children().back(); };
+  float up = 0;
+  float low = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    game.Run("wait 0.0166");
+    const float upAt = picture("edgeArrowUp").position().y;
+    const float lowAt = picture("edgeArrowDown").position().y;
+    if (std::abs(upAt) > std::abs(up)) up = upAt;
+    if (std::abs(lowAt) > std::abs(low)) low = lowAt;
+  }
+  EXPECT_NEAR(up, swing, swing * 0.05) << "its farthest";
+  EXPECT_NEAR(low, -swing, swing * 0.05);
 }
 
 }  // namespace

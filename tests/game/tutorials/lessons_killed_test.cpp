@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "base/format.h"
+#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "engine/drive/driver.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -169,6 +172,141 @@ TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
+/// The lessons of the store, the cards, the offers, the events, the friends and the review, by their kinds.
+const std::set<std::string> kLaterLessons = {"ClickOnGeneratorUpgradeTutorial",
+                                             "ClickOnCharacterUpgradeAutomationTutorial",
+                                             "ClickToUpdateCharacterTutorial",
+                                             "UpgradeCharacterTutorial",
+                                             "NewCostumeTutorial",
+                                             "ClickOnTrunkTutorial",
+                                             "ClickOnTapePackTutorial",
+                                             "ClickOnTimerTrunkTutorial",
+                                             "ClickOnTimeSkipTutorial",
+                                             "ClickOnSpecialOfferTutorial",
+                                             "SubscriptionTutorial",
+                                             "FirstTimeBuyerTutorial",
+                                             "ClickOnBoostAdTutorial",
+                                             "EventTutorial",
+                                             "StarterEventTutorial",
+                                             "ClickToAddFriendsTutorial",
+                                             "RateTheAppTutorial"};
+
+/// One step of a lesson as the player meets it: the lesson, its kind, and what it shows.
+struct Step {
+  std::string lesson;
+  std::string kind;
+  std::string shown;
+};
+
+/// The step shown now, if a lesson shows one: the button that the hand points at, or the review that it asks for.
+std::optional<Step> StepShown(TestGame& game) {
+  auto& lessons = game.Resolve<ITutorialManager>();
+  const ITutorial* current = lessons.GetCurrentTutorial();
+  const auto* pointer = game.app().scenes().container().TryResolve<TutorialPointer>();
+  if (pointer && pointer->target()) {
+    const std::string shown = pointer->target()->node().Path();
+    if (lessons.IsActive("starter_event_tutorial"))
+      return Step{"starter_event_tutorial", "StarterEventTutorial", shown};
+    if (!current) return Step{"first_costume", "NewCostumeTutorial", shown};
+    return Step{current->tutorialId(), current->kind(), shown};
+  }
+  const Node* review = game.app().scenes().root().Find("ReviewSheet");
+  if (current && review && review->isActive()) return Step{current->tutorialId(), current->kind(), "ReviewSheet"};
+  return std::nullopt;
+}
+
+// From an empty folder into the starter event of the fifth stage, each step of each lesson of the store, the cards,
+// the offers, the events, the friends and the review is met by the player, who tries the back key there, and then the
+// game is killed. The back key neither closes what the step leads through nor opens anything over it; the lesson
+// comes back to be taken again from its first step, or is over, and the player is never left without a way on.
+TEST(LessonsKilled, EachStepOfTheLaterLessonsTakesTheBackKeyAndAKill) {
+  TestGame game;
+  game.lessons = true;
+  game.Start();
+  Play play(game);
+  std::map<std::string, int> stepsOfRun;
+  std::map<std::string, std::string> lastShown;
+  std::map<std::string, std::set<int>> tried;
+  const auto starterDone = [&] { return game.Resolve<PrefsManager>().Get("starter_event_tutorial_done", false); };
+  const auto eventLessonDone = [&] {
+    const ITutorial* lesson = game.Resolve<ITutorialManager>().GetTutorial("event_local_tutorial");
+    return lesson && lesson->amount() == 1;
+  };
+  bool inEvent = false;
+  constexpr const char* kCostumes[] = {"character_card_e1_01", "character_card_e1_02", "character_card_e2_01",
+                                       "character_card_e2_02", "character_card_e3_01", "character_card_e3_02"};
+  std::size_t costumes = 0;
+  for (int chunks = 0; chunks < 200000 && !(inEvent && eventLessonDone()); ++chunks) {
+    // At the fifth stage, once the starter event's lesson is over, the player goes into the event.
+    if (!inEvent && StageNumber(game) >= 5 && starterDone() && !game.Resolve<ITutorialManager>().HasActiveTutorial() &&
+        !game.Resolve<ScreenManager>().AnyScreenShown()) {
+      for (const char* command : {"tap eventBalloon_event_local", "until node EventRewardScreen/confirm",
+                                  "tap EventRewardScreen/confirm", "wait 6", "start"}) {
+        game.Run(command);
+      }
+      ASSERT_EQ(game.State()["content"].AsString(), "event_local");
+      inEvent = true;
+    }
+    // From the second stage, while all is quiet, a costume comes as a trunk would bring it, until the first costume's
+    // lesson has been taken; a run cut short by a kill is offered again with the next.
+    auto& prefs = game.Resolve<PrefsManager>();
+    if (!inEvent && StageNumber(game) >= 2 && costumes < std::size(kCostumes) && prefs.Get("is_first_costume", true) &&
+        !game.Resolve<ITutorialManager>().HasActiveTutorial() && !game.Resolve<ScreenManager>().AnyScreenShown() &&
+        !game.Resolve<TutorialPointer>().target() && !StepShown(game)) {
+      game.Resolve<cranwork::DependencyContainer>().Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(
+          kCostumes[costumes++], 1);
+    }
+    const std::optional<Step> step = StepShown(game);
+    if (!step || !kLaterLessons.contains(step->kind)) {
+      play.Chunk();
+      continue;
+    }
+    if (std::exchange(lastShown[step->lesson], step->shown) != step->shown) ++stepsOfRun[step->lesson];
+    const int number = stepsOfRun[step->lesson];
+    if (!tried[step->kind].insert(number).second) {
+      play.Chunk();
+      continue;
+    }
+    SCOPED_TRACE(Format("{0} step {1}: {2}", step->lesson, number, step->shown));
+    // The step has stood for a moment, and the back key is pressed.
+    game.Run("wait 0.5");
+    const Json screens = game.State()["screens"];
+    game.Run("back");
+    game.Run("wait 0.5");
+    const std::optional<Step> after = StepShown(game);
+    EXPECT_EQ(game.State()["screens"].Dump(), screens.Dump()) << "the back key closed or opened a screen";
+    if (step->shown != "ReviewSheet") EXPECT_TRUE(after && after->shown == step->shown) << "the step has gone";
+    // Killed once the step has stood long enough to be saved.
+    game.Run("wait 1");
+    game.Kill();
+    game.Start();
+    stepsOfRun.erase(step->lesson);
+    lastShown.erase(step->lesson);
+    inEvent = game.State()["content"].AsString() == "event_local";
+  }
+  EXPECT_TRUE(inEvent && eventLessonDone());
+  // The kinds that the play meets, each with as many steps as its road took.
+  std::map<std::string, int> stepsTried;
+  for (const auto& [kind, numbers] : tried) stepsTried[kind] = static_cast<int>(numbers.size());
+  EXPECT_THAT(stepsTried, IsSupersetOf(std::map<std::string, int>{{"ClickOnGeneratorUpgradeTutorial", 3},
+                                                                  {"ClickOnCharacterUpgradeAutomationTutorial", 2},
+                                                                  {"ClickToUpdateCharacterTutorial", 3},
+                                                                  {"NewCostumeTutorial", 3},
+                                                                  {"ClickOnTrunkTutorial", 3},
+                                                                  {"ClickOnTapePackTutorial", 3},
+                                                                  {"ClickOnTimerTrunkTutorial", 3},
+                                                                  {"ClickOnTimeSkipTutorial", 3},
+                                                                  {"ClickOnSpecialOfferTutorial", 1},
+                                                                  {"FirstTimeBuyerTutorial", 1},
+                                                                  {"ClickOnBoostAdTutorial", 1},
+                                                                  {"EventTutorial", 6},
+                                                                  {"ClickToAddFriendsTutorial", 1},
+                                                                  {"RateTheAppTutorial", 1}}));
+  game.Run("wait 1");
+  if (!game.Resolve<ITutorialManager>().HasActiveTutorial() && LessonShown(game).empty()) ExpectUnlocked(game);
+  EXPECT_THAT(game.log.errors, testing::IsEmpty());
+}
+
 // From an empty folder to the fifth stage, the game is killed a frame after the move that meets each lesson's
 // condition, well within the half second between two write passes.
 // The lesson comes back to be taken all the same, and so the store shows the fourth stage's timed trunk afterwards.
@@ -217,6 +355,11 @@ TEST(LessonsKilled, TheLessonsOfTheFifthStageAreMetThereAndEnd) {
   if (!starterDone()) {
     const Button* pointed = game.Resolve<TutorialPointer>().target();
     ASSERT_TRUE(pointed && pointed->node().IsWithin(*game.app().scenes().root().Find("eventBalloon_event_local")));
+    // The back key neither takes the hand away nor asks whether to quit.
+    game.Run("back");
+    game.Run("wait 0.5");
+    EXPECT_EQ(game.Resolve<TutorialPointer>().target(), pointed);
+    EXPECT_FALSE(game.Resolve<ScreenManager>().AnyScreenShown());
   }
   for (const char* command : {"tap eventBalloon_event_local", "until node EventRewardScreen/confirm",
                               "tap EventRewardScreen/confirm", "wait 6", "start"}) {
