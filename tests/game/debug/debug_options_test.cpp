@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <regex>
 
+#include "base/text.h"
 #include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
@@ -693,7 +695,83 @@ TEST_F(DebugOptionsTest, AResetStartsANewPlayer) {
   EXPECT_LT(Amount("hard_currency"), 1000);
 }
 
-// A scene played from the panel skips its fight and keeps the stage, and the mode ends with the scene.
+// The members kept off the panel: the trunk made ready here alone, a card made unavailable and available again, and
+// the reward rolled many times over.
+TEST_F(DebugOptionsTest, TheMembersOffThePanelDoWhatTheySay) {
+  game.Run("play stage 3");
+  auto& options = game.app().container().Resolve<DebugOptions>();
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("PlotPointId")), options.EpisodeKey + "_1_opening");
+  for (const char* name : {"LocalRestartTimedTrunk", "SetAvailable", "TestCalculateRewards", "EpisodeKey"}) {
+    EXPECT_EQ(panel().table().Find(name), nullptr) << name;
+  }
+
+  const auto& trunk = game.Resolve<IStoreManager>().TimedReward();
+  ASSERT_TRUE(trunk);
+  if (trunk->CanClaim()) trunk->Claim();
+  ASSERT_FALSE(trunk->CanClaim());
+  options.LocalRestartTimedTrunk();
+  EXPECT_TRUE(trunk->CanClaim());
+  options.LocalRestartTimedTrunk();
+  EXPECT_THAT(game.log.infos, testing::Contains("The trunk is already available"));
+
+  const auto card = game.Resolve<cranwork::CurrencyManager>().GetUpgradeableCurrency("generator_card_01");
+  ASSERT_TRUE(card && card->available());
+  options.Available = false;
+  options.SetAvailable();
+  EXPECT_FALSE(card->available());
+  options.Available = true;
+  options.SetAvailable();
+  EXPECT_TRUE(card->available());
+
+  // The same seed each time: whatever the trunk gives comes in every one of the tests.
+  options.NumberOfTests = 7;
+  options.TestCalculateRewards();
+  const auto report = std::ranges::find_if(game.log.infos, [](const std::string& line) {
+    return line.starts_with("[DebugOptions.TestCalculateRewards]\\n");
+  });
+  ASSERT_NE(report, game.log.infos.end());
+  // The log writes line breaks as "\\n".
+  const auto lines = Split(ReplaceAll(*report, "\\n", "\n"), '\n');
+  // The heading, a line for each currency in the manager's order, and what follows the last line's end.
+  ASSERT_EQ(lines.size(), game.Resolve<cranwork::CurrencyManager>().GetAllCurrencies().size() + 2);
+  int given = 0;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_match(lines[i], found,
+                                 std::regex("currency = [a-z0-9_]+, frequency of appearing = ([0-9]+), sum of amounts "
+                                            "= [0-9.e+]+")))
+        << lines[i];
+    const int count = std::stoi(found[1]);
+    EXPECT_EQ(count % 7, 0) << lines[i];
+    given += count;
+  }
+  EXPECT_GT(given, 0);
+  options.RewardId = "no_such_reward";
+  options.TestCalculateRewards();
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("no_such_reward doesn't exist")));
+  game.log.errors.clear();
+}
+
+// A piggy bank that the player cannot fill yet is not reset; a local event without a name still has its dot.
+TEST_F(DebugOptionsTest, TheResetOfThePiggyBankAndAnUnnamedEvent) {
+  OpenPanel();
+  const auto& manager = game.Resolve<IStoreManager>().PiggyBankManager();
+  ASSERT_TRUE(manager);
+  ASSERT_FALSE(manager->IsAvailable());
+  Press("ResetPiggyBank");
+  EXPECT_THAT(game.log.errors, testing::ElementsAre("Piggy Bank is not Active"));
+  game.log.errors.clear();
+
+  Set("EventName", "");
+  Press("CreateEvent");
+  EXPECT_EQ(game.app().preferences().GetString("debug_event_content_id"), "event_local.");
+  Set("EventName", "Summer Fair");
+  Press("CreateEvent");
+  EXPECT_EQ(game.app().preferences().GetString("debug_event_content_id"), "event_local.summerfair");
+  game.Run("until scene Game");
+}
+
+// A scene played from the panel skips its fight and keeps the stage, and the mode stays for the process.
 TEST_F(DebugOptionsTest, AScenePlayedFromThePanelIsADebugScene) {
   OpenPanel();
   auto& access = game.app().container().Resolve<DebugAccess>();
@@ -710,8 +788,10 @@ TEST_F(DebugOptionsTest, AScenePlayedFromThePanelIsADebugScene) {
   EXPECT_FALSE(panel().isOpen());
   // The closing scene holds the fight and the stage's end; neither happens, and the town stays on its stage.
   game.Run("play 120");
-  EXPECT_FALSE(access.IsPlotPointDebugMode());
   EXPECT_EQ(Stage(), "stage_001");
+  EXPECT_TRUE(access.IsPlotPointDebugMode());
+  access.SetPlotPointDebugMode(false);
+  EXPECT_FALSE(access.IsPlotPointDebugMode());
 }
 
 // Before the game's services are up, the actions that need them cannot be pressed.
