@@ -101,9 +101,8 @@ constexpr std::string_view kOverrideAPIEnvironmentKey = "override_api_env";
 constexpr std::string_view kEveryTimerTrunk = "*";
 constexpr std::size_t kClipboardLimit = 1045000;
 
-const std::vector<std::string> kEnemies = {"Velvina",       "Dorrance",      "Grampo",     "Miss_Pellory",
-                                           "Coach_Brandle", "Mr_Halvick",    "Mr_Tennard", "Mall_Security",
-                                           "Mr_dunwick",    "Uncle_fennick", "Vinyl_Otto", "John_Castellan"};
+/// The bosses that the game's fights have, and art for: a fight against any other shows Velvina in its place.
+const std::vector<std::string> kEnemies = {"Velvina", "Grimble", "Slink", "Rooke"};
 const std::vector<std::string> kPlayers = {"Tobin", "Corwin", "Mirela"};
 /// The API's own order: staging is 2 here, though it is 1 among the snapshots' environments.
 const std::vector<std::string> kAPIEnvironments = {"dev", "live", "staging"};

@@ -99,10 +99,18 @@ class TutorialPointer final : public Installer {
   [[nodiscard]] bool IsUsable(const Button& button) const;
   Subscription Listen(Button& button, Action onTap) const;
 
-  /// Lifts above the lesson's overlay, or, while a scene is shown, under the scene, which is read first.
-  static Lift Raise(Node& node, int order, bool underStory);
-  static void Place(const Lift& lift, bool underStory);
+  /// Where a lifted node is drawn: above the lesson's overlay; while a scene is shown, under the scene, which is read
+  /// first; or, while a screen that the step does not point into lies over it, where it was, under that screen.
+  enum class Height { Lifted, UnderStory, Down };
+
+  static Lift Raise(Node& node, int order, Height height);
+  static void Place(const Lift& lift, Height height);
+  /// Its sorting as it was before the lift.
+  static void Restore(const Lift& lift);
   static void Lower(Lift& lift);
+  /// Something of a screen that the step's button is no part of, as one that the makers' panel opens, lies over the
+  /// button where it would be without the lift.
+  [[nodiscard]] bool IsCovered() const;
 
   Handle<Node> m_tutorialOverlay;
   Handle<Node> m_tutorialBlock;
@@ -123,7 +131,7 @@ class TutorialPointer final : public Installer {
   bool m_scrollWasEnabled = false;
   bool m_isLeft = true;
   bool m_isRunning = false;
-  bool m_liftsUnderStory = false;
+  Height m_height = Height::Lifted;
   /// Frames for which the step's button has not been tappable.
   int m_unusableFrames = 0;
   std::deque<Step> m_waitingSteps;
