@@ -48,9 +48,10 @@ std::string DescribeStack(std::span<void* const> frames) {
   std::string text;
   for (void* frame : frames) {
     // A return address points after its call: one byte back is still the call, and its line.
-    const auto address = reinterpret_cast<std::uintptr_t>(frame) - 1;
+    const void* call = static_cast<const char*>(frame) - 1;
+    const auto address = reinterpret_cast<std::uintptr_t>(call);
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(address), &info) == 0) {
+    if (dladdr(call, &info) == 0) {
       text += "?? (" + Hex(address) + ")\n";
       continue;
     }

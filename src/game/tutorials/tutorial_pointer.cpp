@@ -11,6 +11,7 @@
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/ui/screens/ui_screen.h"
 #include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
@@ -97,6 +98,7 @@ void TutorialPointer::Show(Step step) {
   if (m_tutorialPointer) SetSorting(*m_tutorialPointer, kTutorialLayer, POINTER_SORTING_ORDER);
   if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
   PlaceHand();
+  m_coverAtStart = FindCover();
 }
 
 Subscription TutorialPointer::Listen(Button& button, Action onTap) const {
@@ -157,9 +159,9 @@ void TutorialPointer::Lower(Lift& lift) {
   lift = {};
 }
 
-bool TutorialPointer::IsCovered() const {
+const Node* TutorialPointer::FindCover() const {
   const Button* button = m_button.get();
-  if (!button) return false;
+  if (!button) return nullptr;
   // The canvas at the top of the button's own screen, or of the town or the HUD that it stands in.
   const Node* root = &button->node();
   for (const Node* above = root; above; above = above->parent()) {
@@ -171,9 +173,15 @@ bool TutorialPointer::IsCovered() const {
     const bool ours = at.IsWithin(button->node()) || (m_container && at.IsWithin(*m_container)) || at.IsWithin(node());
     if (ours) continue;
     // The first thing under what the step lifted: the button's own surroundings, or what covers them.
-    return SortingLayerIndex(hit->sortingLayer()) >= screens && !at.IsWithin(*root);
+    if (SortingLayerIndex(hit->sortingLayer()) < screens || at.IsWithin(*root)) return nullptr;
+    if (const UIScreen* screen = at.FindInParents<UIScreen>()) return &screen->node();
+    const Node* cover = &at;
+    for (const Node* above = cover; above; above = above->parent()) {
+      if (above->Get<Canvas>()) cover = above;
+    }
+    return cover;
   }
-  return false;
+  return nullptr;
 }
 
 TutorialPointer::Action TutorialPointer::EndStep() {
@@ -249,7 +257,8 @@ void TutorialPointer::OnFrame() {
     const FeedbackManager* feedback = m_feedback.get();
     const bool celebrating = feedback && feedback->IsPlaying();
     // A screen opened over the step, by the makers' panel say, is used as it stands; the step waits under it.
-    const bool covered = m_isRunning && !storyShown && IsCovered();
+    const Node* cover = m_isRunning && !storyShown ? FindCover() : nullptr;
+    const bool covered = cover && cover != m_coverAtStart.get();
     m_canvasGroup->SetAlpha(storyShown || celebrating || covered ? 0 : 1);
     // A scene is tapped through, and a celebration may wait for its tap, on a layer below this one: neither must wait
     // for ever on a step that it hides.
