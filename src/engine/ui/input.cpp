@@ -139,7 +139,12 @@ void Input::Step() {
     pointer.delta = {};
   }
   for (const auto& event : std::exchange(m_queue, {})) RunContained(event);
-  m_hovered = m_mouse && m_enabled ? ControlAbove(HitAt(*m_mouse)) : nullptr;
+  m_hoverFound = false;
+}
+
+const Node* Input::hovered() const {
+  if (!std::exchange(m_hoverFound, true)) m_hovered = m_mouse && m_enabled ? ControlAbove(HitAt(*m_mouse)) : nullptr;
+  return m_hovered.get();
 }
 
 void Input::Press(int id, Vec2 position) {

@@ -61,7 +61,7 @@ class Input {
   /// The control that a pointer last went down on, until one goes down elsewhere.
   [[nodiscard]] const Node* selected() const { return m_selected.get(); }
   /// The control under the mouse, which moves over the window without a button held; none without a mouse.
-  [[nodiscard]] const Node* hovered() const { return m_hovered.get(); }
+  [[nodiscard]] const Node* hovered() const;
 
   /// The component, an `IKeyboardHandler`, that gets the keyboard until a pointer goes down elsewhere.
   [[nodiscard]] Component* focus() const;
@@ -98,8 +98,10 @@ class Input {
   std::vector<Pointer> m_pointers;
   Handle<Component> m_focus;
   Handle<Node> m_selected;
-  Handle<Node> m_hovered;
-  /// Where the mouse was last seen without a button held.
+  /// Found when first asked for in a frame.
+  mutable Handle<Node> m_hovered;
+  mutable bool m_hoverFound = false;
+  /// Where the mouse was last seen.
   std::optional<Vec2> m_mouse;
   Vec2 m_wheel;
   bool m_backPressed = false;
