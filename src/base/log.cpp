@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/signal.h"
+#include "base/stack_trace.h"
 #include "base/type_name.h"
 #include "base/utf8.h"
 
@@ -22,6 +23,9 @@ LogState& State() {
   static LogState state;
   return state;
 }
+
+/// The calls behind the line that the taps are being given.
+thread_local std::vector<void*> t_loggedStack;
 
 void AppendHex(std::string& out, std::string_view prefix, unsigned value, int digits) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -77,9 +81,14 @@ void WriteLog(LogLevel level, std::string_view raw) {
   }
   // A tap that logs must not be fed its own line.
   if (std::exchange(state.tapping, true)) return;
+  // Only for what may need looking into: the unwinding costs more than the line.
+  if (level >= LogLevel::Warning && !state.taps.empty()) t_loggedStack = CaptureStack(1);
   state.taps.Emit(level, message);
+  t_loggedStack.clear();
   state.tapping = false;
 }
+
+std::span<void* const> LoggedStack() { return t_loggedStack; }
 
 void SetConsoleLogLevel(LogLevel level) {
   const std::lock_guard lock(State().mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,30 @@ class CanvasUI : public CanvasView {
   Handle<CanvasGenericDialog> _dialog;
 };
 
+/// The root view of a front end whose interface hosts one tool: the tool starts shown with the view, and ends with
+/// it. The panel's toggle has no say over it.
+template <class T>
+class CanvasDebugUI final : public CanvasUI {
+  static_assert(std::derived_from<T, CanvasDebugTool>);
+
+ public:
+  void Describe(Fields& f) override {
+    CanvasUI::Describe(f);
+    f("_canvasDebugTool", _canvasDebugTool);
+  }
+  void Initialize(DependencyContainer& container, Main& main, const std::string& mainContentId) override {
+    CanvasUI::Initialize(container, main, mainContentId);
+    if (_canvasDebugTool) _canvasDebugTool->Initialize(container, true);
+  }
+  void Cleanup() override {
+    CanvasUI::Cleanup();
+    if (_canvasDebugTool) _canvasDebugTool->Cleanup();
+  }
+
+ private:
+  Handle<T> _canvasDebugTool;
+};
+
 /// The framework's entry, on the sample front end. It reads its contents from the assets that `_databases` names (and
 /// the records that all of them share from `_globalDatabase`), starts `_defaultContentId`, and hands `_canvasUI` each
 /// content to show. It also hosts what the front end leaves to it: the welcome-back dialog, and the panels of one
@@ -127,7 +152,7 @@ class CanvasMain : public MainComponent {
 
   Handle<CanvasUI> _canvasUI;
   /// May be absent; it is started with the context.
-  Handle<CanvasDebugUI> _debugUI;
+  Handle<CanvasDebugUI<>> _debugUI;
   bool _debugStarted = false;
   /// Asset paths of JSON entity databases, one for each content.
   std::vector<std::string> _databases;

@@ -407,25 +407,25 @@ void CanvasDebugTimeSkipTool::HandleClick() {
   CranworkLog::Log("Debug: Skipping {0} {1} forwards granting {2}", *seconds, "seconds", Join(lines, "\n"));
 }
 
-void CanvasDebugUI::Describe(Fields& f) {
+void CanvasDebugUI<>::Describe(Fields& f) {
   f("_toggleButton", _toggleButton);
   f("_debugEnabled", _debugEnabled);
 }
 
-void CanvasDebugUI::OnCreated() {
+void CanvasDebugUI<>::OnCreated() {
   if (_toggleButton) lifetime() += _toggleButton->onClick().Subscribe([this] { HandleToggleButtonClick(); });
 }
 
-void CanvasDebugUI::Initialize(DependencyContainer& container) {
+void CanvasDebugUI<>::Initialize(DependencyContainer& container) {
   _tools = node().FindAllInChildren<CanvasDebugTool>(Search::All);
   for (CanvasDebugTool* tool : _tools) tool->Initialize(container, _debugEnabled);
 }
 
-void CanvasDebugUI::Cleanup() {
+void CanvasDebugUI<>::Cleanup() {
   for (CanvasDebugTool* tool : _tools) tool->Cleanup();
 }
 
-void CanvasDebugUI::HandleToggleButtonClick() {
+void CanvasDebugUI<>::HandleToggleButtonClick() {
   _debugEnabled = !_debugEnabled;
   for (CanvasDebugTool* tool : _tools) tool->Toggle(_debugEnabled);
 }

@@ -135,8 +135,13 @@ class CanvasDebugTimeSkipTool final : public CanvasDebugTool {
   Handle<TextInput> _inputField;
 };
 
-/// The panel: its button shows and hides every tool below it together.
-class CanvasDebugUI final : public Component {
+/// The panel: `CanvasDebugUI<>`, whose button shows and hides every tool below it together. `CanvasDebugUI<T>`, for
+/// a front end whose interface hosts one tool `T`, is the root view with that tool (canvas_ui.h).
+template <class T = void>
+class CanvasDebugUI;
+
+template <>
+class CanvasDebugUI<void> final : public Component {
  public:
   void Describe(Fields& f) override;
   void Initialize(DependencyContainer& container);

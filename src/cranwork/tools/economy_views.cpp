@@ -86,6 +86,9 @@ void CanvasUpgradeableCurrencyView::Describe(Fields& f) {
   f("_unlockedColor", _unlockedColor);
   f("_lockedColor", _lockedColor);
   f("_maxLevelColor", _maxLevelColor);
+  f("_upgradeColor", _upgradeColor);
+  f("_upgradePressedColor", _upgradePressedColor);
+  f("_upgradeHighlightedColor", _upgradeHighlightedColor);
   f("_modifierView", _modifierView);
 }
 
@@ -95,11 +98,11 @@ void CanvasUpgradeableCurrencyView::OnCreated() {
       if (_modifierView && _upgradeableCurrency) _modifierView->ToggleFor(_upgradeableCurrency, *_dependencyContainer);
     });
   }
-  if (_upgradeButton) {
-    lifetime() += _upgradeButton->onClick().Subscribe([this] {
-      if (_upgradeableCurrency) _upgradeableCurrency->Upgrade();
-    });
-  }
+  if (_upgradeButton) _upgradeClick = _upgradeButton->onClick().Subscribe([this] { HandleUpgradeButtonClick(); });
+}
+
+void CanvasUpgradeableCurrencyView::HandleUpgradeButtonClick() {
+  if (_upgradeableCurrency) _upgradeableCurrency->Upgrade();
 }
 
 int CanvasUpgradeableCurrencyView::CompareTo(const CanvasUpgradeableCurrencyView& other) const {
@@ -203,9 +206,22 @@ void CanvasUpgradeableCurrencyView::UpdateUpgradeRequirements() {
 void CanvasUpgradeableCurrencyView::UpdateUpgradeButton() {
   if (!_upgradeButton) return;
   const UpgradeableCurrency& card = *_upgradeableCurrency;
-  const bool can = card.CanUpgrade();
-  _upgradeButton->SetInteractable(can);
-  SetText(_upgradeText, !can && card.isMaxLevel() ? "Max Level" : "Upgrade");
+  if (!card.CanUpgrade()) {
+    SetText(_upgradeText, card.isMaxLevel() ? "Max Level" : "Upgrade");
+    _upgradeButton->SetInteractable(false);
+    return;
+  }
+  // The button is this entry's alone: whatever else listened to it goes.
+  _upgradeButton->RemoveAllListeners();
+  _upgradeClick = _upgradeButton->onClick().Subscribe([this] { HandleUpgradeButtonClick(); });
+  // Interactable first, so that the colours show at once in the state they are for.
+  _upgradeButton->SetInteractable(true);
+  ButtonColors colors = _upgradeButton->colors().value_or(ButtonColors{});
+  colors.normal = _upgradeColor;
+  colors.highlighted = _upgradeHighlightedColor;
+  colors.pressed = _upgradePressedColor;
+  _upgradeButton->SetColors(colors);
+  SetText(_upgradeText, "Upgrade");
 }
 
 void CanvasBoostView::Describe(Fields& f) {

@@ -90,6 +90,7 @@ class CanvasUpgradeableCurrencyView final : public CanvasView {
   void UpdateBackground();
   void UpdateUpgradeRequirements();
   void UpdateUpgradeButton();
+  void HandleUpgradeButtonClick();
   [[nodiscard]] std::vector<std::string> GetUpgradeableCurrencyIds() const;
 
   DependencyContainer* _dependencyContainer = nullptr;
@@ -106,7 +107,12 @@ class CanvasUpgradeableCurrencyView final : public CanvasView {
   Color _unlockedColor{1, 1, 1};
   Color _lockedColor{0.85f, 0.85f, 0.85f};
   Color _maxLevelColor{1, 0.93f, 0.7f};
+  /// The upgrade button's colours while it can be pressed.
+  Color _upgradeColor{1, 1, 1};
+  Color _upgradePressedColor{0.78f, 0.78f, 0.78f};
+  Color _upgradeHighlightedColor{0.96f, 0.96f, 0.96f};
   Handle<CanvasModifierView> _modifierView;
+  Subscription _upgradeClick;
 };
 
 /// An active boost; a timed one also shows the time it has left.

@@ -380,8 +380,11 @@ void CanvasGeneratorView::OnFrame() {
       if (_autoProgressSliderLines) {
         _autoProgressSliderLines->node().SetActive(fast);
         if (fast) {
-          _stripeOffset = std::fmod(_stripeOffset + 1, 24.0f);
-          _autoProgressSliderLines->node().SetPosition({-_stripeOffset, 0});
+          // The stripes slide left over the full bar. Only their texture moves, whose rectangle repeats it: a whole
+          // turn is dropped, so that the offset keeps its precision.
+          const Rect uv = _autoProgressSliderLines->textureRect();
+          const float x = std::fmod(uv.min.x - 0.01f, 1.0f);
+          _autoProgressSliderLines->SetTextureRect({{x, 0}, {x + uv.size().x, uv.size().y}});
         }
       }
       if (_autoProgressSlider) _autoProgressSlider->SetValueWithoutNotify(fast ? 1 : progress);

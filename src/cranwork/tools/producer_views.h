@@ -126,7 +126,6 @@ class CanvasGeneratorView final : public CanvasBaseCollectorView {
   /// Laid over the automation bar; it scrolls while shown.
   Handle<Image> _autoProgressSliderLines;
   Handle<Text> _requirementTitle;
-  float _stripeOffset = 0;
 };
 
 }  // namespace qf::cranwork

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/log.h"
+#include "base/stack_trace.h"
 #include "engine/device/preferences.h"
 
 namespace qf {
@@ -142,6 +143,9 @@ void DebugPanel::SetCollapsed(std::string_view group, bool collapsed) {
 
 std::deque<ConsoleEntry> DebugPanel::console() const {
   const std::scoped_lock lock(m_consoleMutex);
+  for (std::size_t i = 0; i < m_console.size(); ++i) {
+    if (!m_stacks[i].empty()) m_console[i].stackTrace = DescribeStack(std::exchange(m_stacks[i], {}));
+  }
   return m_console;
 }
 
@@ -152,7 +156,13 @@ void DebugPanel::Keep(ConsoleEntry::Type type, std::string_view message) {
     return;
   }
   m_console.push_back({.type = type, .message = std::string(message)});
-  if (m_console.size() > kConsoleSize) m_console.pop_front();
+  // Named only when the console is read: most lines are never looked at.
+  const auto stack = LoggedStack();
+  m_stacks.emplace_back(stack.begin(), stack.end());
+  if (m_console.size() > kConsoleSize) {
+    m_console.pop_front();
+    m_stacks.pop_front();
+  }
 }
 
 void DebugPanel::CopyToClipboard(const std::string& text) const {
@@ -184,6 +194,10 @@ void DebugPanel::BuildFrame(Vec2 screenSize, float seconds) {
   for (std::size_t button = 0; button < m_pressedSinceFrame.size(); ++button) {
     if (std::exchange(m_releaseAfterFrame[button], false)) io.MouseDown[button] = false;
     m_pressedSinceFrame[button] = false;
+  }
+  for (std::size_t key = 0; key < m_keyPressedSinceFrame.size(); ++key) {
+    if (std::exchange(m_keyReleaseAfterFrame[key], false)) io.KeysDown[key] = false;
+    m_keyPressedSinceFrame[key] = false;
   }
 }
 
@@ -304,8 +318,7 @@ bool DebugPanel::HandleEvent(const SDL_Event& event, Vec2 pointInScreen) {
     case SDL_TEXTINPUT: io.AddInputCharactersUTF8(event.text.text); return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const auto code = event.key.keysym.scancode;
-      if (code >= 0 && code < static_cast<int>(std::size(io.KeysDown))) io.KeysDown[code] = event.type == SDL_KEYDOWN;
+      Key(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
       const auto mod = SDL_GetModState();
       io.KeyCtrl = (mod & KMOD_CTRL) != 0;
       io.KeyShift = (mod & KMOD_SHIFT) != 0;
@@ -334,6 +347,23 @@ void DebugPanel::PointerButton(int button, bool down) {
     m_releaseAfterFrame[index] = true;
   } else {
     io.MouseDown[index] = false;
+  }
+}
+
+void DebugPanel::Key(int scanCode, bool down) {
+  static_assert(std::tuple_size_v<decltype(m_keyPressedSinceFrame)> == sizeof(ImGuiIO::KeysDown) / sizeof(bool));
+  if (scanCode < 0 || scanCode >= static_cast<int>(m_keyPressedSinceFrame.size())) return;
+  const auto index = static_cast<std::size_t>(scanCode);
+  const InContext in(m_context);
+  ImGuiIO& io = ImGui::GetIO();
+  if (down) {
+    io.KeysDown[index] = true;
+    m_keyPressedSinceFrame[index] = true;
+    m_keyReleaseAfterFrame[index] = false;
+  } else if (m_keyPressedSinceFrame[index]) {
+    m_keyReleaseAfterFrame[index] = true;
+  } else {
+    io.KeysDown[index] = false;
   }
 }
 

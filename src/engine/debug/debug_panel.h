@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/signal.h"
 #include "base/subscription.h"
@@ -78,6 +79,8 @@ class DebugPanel {
   /// The pointer, in pixels from the screen's top left; buttons 0 to 2 are left, right and middle.
   void PointerMove(Vec2 pointInScreen);
   void PointerButton(int button, bool down);
+  /// A key by its SDL scan code.
+  void Key(int scanCode, bool down);
   /// A field of the last frame is being typed in.
   [[nodiscard]] bool wantsText() const { return m_wantsText; }
   void DropTextures();
@@ -102,13 +105,18 @@ class DebugPanel {
   std::string m_typedCode;
   bool m_hasFrame = false;
   bool m_wantsText = false;
-  /// A press and its release within one frame: the release waits for the next, or ImGui would see no click.
+  /// A press and its release within one frame: the release waits for the next, or ImGui would see no click. So
+  /// for the mouse's buttons, and so for the keys, by scan code.
   std::array<bool, 3> m_pressedSinceFrame{};
   std::array<bool, 3> m_releaseAfterFrame{};
+  std::array<bool, 512> m_keyPressedSinceFrame{};
+  std::array<bool, 512> m_keyReleaseAfterFrame{};
   /// What a field holds while it is being typed in.
   std::map<std::size_t, std::string> m_editing;
   mutable std::mutex m_consoleMutex;
-  std::deque<ConsoleEntry> m_console;
+  mutable std::deque<ConsoleEntry> m_console;
+  /// Beside each entry, the calls behind it until they are named in its stack trace.
+  mutable std::deque<std::vector<void*>> m_stacks;
   std::function<void(const std::string&)> m_clipboard;
   Signal<bool> m_visibilityChanged;
   Subscription m_logTap;

@@ -1,5 +1,6 @@
 #include "engine/render/image.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "base/numeric.h"
@@ -38,6 +39,12 @@ void Image::Describe(Fields& f) {
   f("fillAmount", m_fillAmount);
   f("gradient", m_gradient);
   f("gradientSideways", m_gradientSideways);
+  Vec2 textureOffset = m_textureRect.min;
+  Vec2 textureSize = m_textureRect.size();
+  f("textureOffset", textureOffset);
+  f("textureSize", textureSize);
+  if (textureSize.x <= 0 || textureSize.y <= 0) throw JsonError("textureSize must be above 0");
+  m_textureRect = {textureOffset, textureOffset + textureSize};
   if (!m_gradient.empty() && m_gradient.size() != 2) throw JsonError("a gradient has two colours");
   if (m_pixelScale <= 0) throw JsonError("pixelScale must be above 0");
 }
@@ -55,6 +62,7 @@ void Image::Draw(Painter& painter) const {
   const Rect rect = node().rect();
   if (rect.empty() || m_fillAmount <= 0 || !painter.Sees(rect)) return;
 
+  if (sprite() && m_textureRect != kWholeSprite) return DrawTextureRect(painter, rect);
   ImageFit fit = sprite() ? m_fit : ImageFit::Stretch;
   if (fit == ImageFit::Auto) fit = sprite()->hasBorder() ? ImageFit::Sliced : ImageFit::Stretch;
   if (fit == ImageFit::Sliced) return DrawSliced(painter, FilledPart(rect));
@@ -106,6 +114,25 @@ void Image::DrawTiled(Painter& painter, const Rect& rect) const {
     for (float column = 0; corner(column, 0).x < rect.max.x; ++column) {
       const Rect patch{corner(column, row), corner(column + 1, row + 1)};
       if (painter.Sees(patch) || flipX() || flipY()) DrawPatch(painter, patch, kWholeSprite, rect, shown);
+    }
+  }
+}
+
+void Image::DrawTextureRect(Painter& painter, const Rect& rect) const {
+  const Rect shown = FilledPart(rect);
+  const Vec2 size = m_textureRect.size();
+  if (size.x <= 0 || size.y <= 0) return;
+  // One whole sprite over this much of the rectangle, the first one moved back by the rectangle's offset into it.
+  const Vec2 tile{rect.size().x / size.x, rect.size().y / size.y};
+  const Vec2 phase{m_textureRect.min.x - std::floor(m_textureRect.min.x),
+                   m_textureRect.min.y - std::floor(m_textureRect.min.y)};
+  const Vec2 start = rect.min - tile * phase;
+  UseSprite(painter, tile.x / sprite()->size().x);
+  for (float y = start.y; y < rect.max.y; y += tile.y) {
+    for (float x = start.x; x < rect.max.x; x += tile.x) {
+      const Rect patch{{x, y}, {x + tile.x, y + tile.y}};
+      if (painter.Sees(patch.Intersection(rect)) || flipX() || flipY())
+        DrawPatch(painter, patch, kWholeSprite, rect, shown);
     }
   }
 }

@@ -43,6 +43,11 @@ class Image : public SpriteGraphic {
   /// Multiplies the colour, from top to bottom.
   void SetGradient(Color top, Color bottom) { m_gradient = {top, bottom}; }
 
+  /// The part of the sprite that is spread over the rectangle, in units of the whole sprite: beyond 0 to 1 it repeats,
+  /// so a rectangle that moves slides the picture along. The whole sprite by default, when the fit decides.
+  [[nodiscard]] Rect textureRect() const { return m_textureRect; }
+  void SetTextureRect(Rect rect) { m_textureRect = rect; }
+
   /// Gives the node the size of the sprite.
   void SetNativeSize() { node().SetSize(PreferredSize()); }
 
@@ -53,6 +58,7 @@ class Image : public SpriteGraphic {
   [[nodiscard]] Rect FilledPart(Rect rect) const;
   void DrawSliced(Painter& painter, const Rect& rect) const;
   void DrawTiled(Painter& painter, const Rect& rect) const;
+  void DrawTextureRect(Painter& painter, const Rect& rect) const;
   void DrawPatch(Painter& painter, const Rect& patch, const Rect& uv, const Rect& whole, const Rect& shown) const;
 
   ImageFit m_fit = ImageFit::Auto;
@@ -63,6 +69,7 @@ class Image : public SpriteGraphic {
   float m_fillAmount = 1;
   std::vector<Color> m_gradient;
   bool m_gradientSideways = false;
+  Rect m_textureRect{{0, 0}, {1, 1}};
 };
 
 }  // namespace qf

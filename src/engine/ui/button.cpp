@@ -1,8 +1,11 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "engine/application.h"
+#include "engine/render/image.h"
+#include "engine/ui/input.h"
 
 namespace qf {
 namespace {
@@ -12,9 +15,70 @@ constexpr float kReboundSeconds = 0.18f;
 
 }  // namespace
 
+void ButtonColors::Describe(Fields& f) {
+  f("normal", normal);
+  f("highlighted", highlighted);
+  f("pressed", pressed);
+  f("selected", selected);
+  f("disabled", disabled);
+  f("multiplier", multiplier);
+  f("fadeSeconds", fadeSeconds);
+}
+
+Color ButtonColors::For(ButtonState state) const {
+  const auto scaled = [this](Color color) {
+    const float most = 1;
+    return Color{std::min(color.r * multiplier, most), std::min(color.g * multiplier, most),
+                 std::min(color.b * multiplier, most), std::min(color.a * multiplier, most)};
+  };
+  switch (state) {
+    case ButtonState::Disabled: return scaled(disabled);
+    case ButtonState::Pressed: return scaled(pressed);
+    case ButtonState::Selected: return scaled(selected);
+    case ButtonState::Highlighted: return scaled(highlighted);
+    case ButtonState::Normal: break;
+  }
+  return scaled(normal);
+}
+
 void Button::Describe(Fields& f) {
   Control::Describe(f);
   f("pressScale", m_pressScale);
+  f("colors", m_colors);
+}
+
+ButtonState Button::state() const {
+  if (!IsInteractable()) return ButtonState::Disabled;
+  if (m_pressed) return ButtonState::Pressed;
+  const Input& input = app().input();
+  if (input.selected() == &node()) return ButtonState::Selected;
+  if (input.hovered() == &node()) return ButtonState::Highlighted;
+  return ButtonState::Normal;
+}
+
+void Button::SetColors(ButtonColors colors) {
+  m_colors = colors;
+  // Shown at once in its state's new colour.
+  if (isRunning()) FadeTo(state(), true);
+}
+
+void Button::OnFrame() {
+  if (!m_colors) return;
+  const ButtonState now = state();
+  if (m_shownState != now) FadeTo(now, !m_shownState);
+}
+
+void Button::FadeTo(ButtonState state, bool instantly) {
+  m_shownState = state;
+  m_fade.Kill();
+  Image* picture = image();
+  if (!picture || !m_colors) return;
+  const Color to = m_colors->For(state);
+  if (instantly || m_colors->fadeSeconds <= 0) return picture->SetColor(to);
+  m_fade = app().tweens().To(
+      whileEnabled(), [picture] { return picture->color(); }, [picture](Color color) { picture->SetColor(color); }, to,
+      m_colors->fadeSeconds);
+  m_fade.SetUnscaled();
 }
 
 void Button::Click() {
@@ -45,6 +109,8 @@ void Button::OnPointerUp(const Pointer&) {
 void Button::OnDisabled() {
   m_pressed = false;
   node().SetSquash(1);
+  // Shown again in its state at once.
+  m_shownState.reset();
 }
 
 }  // namespace qf

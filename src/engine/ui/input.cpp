@@ -62,6 +62,7 @@ void Input::PointerUp(int id, Vec2 position) {
 void Input::LiftPointers() {
   m_queue.emplace_back([this] {
     while (!m_grips.empty()) Release(m_grips.back().pointer.id, false);
+    m_mouse.reset();
   });
 }
 
@@ -138,6 +139,12 @@ void Input::Step() {
     pointer.delta = {};
   }
   for (const auto& event : std::exchange(m_queue, {})) RunContained(event);
+  m_hoverFound = false;
+}
+
+const Node* Input::hovered() const {
+  if (!std::exchange(m_hoverFound, true)) m_hovered = m_mouse && m_enabled ? ControlAbove(HitAt(*m_mouse)) : nullptr;
+  return m_hovered.get();
 }
 
 void Input::Press(int id, Vec2 position) {
@@ -148,6 +155,7 @@ void Input::Press(int id, Vec2 position) {
   Node* hit = HitAt(position);
   Node* control = ControlAbove(hit);
   Grip& grip = m_grips.emplace_back(Grip{.pointer = pointer, .hit = hit});
+  m_selected = control;
   if (focus() && &focus()->node() != control) SetFocus(nullptr);
   for (Component* handler : HandlersAbove<IDragHandler>(hit)) Tell(handler, &IDragHandler::OnPotentialDrag, pointer);
   if (!grip.hit) return;
@@ -157,6 +165,7 @@ void Input::Press(int id, Vec2 position) {
 
 void Input::Move(int id, Vec2 position) {
   Grip* grip = FindGrip(id);
+  if (id == Pointer::kMouse) m_mouse = position;
   if (!grip || grip->pointer.position == position) return;
   Pointer& pointer = grip->pointer;
   pointer.delta = position - std::exchange(pointer.position, position);

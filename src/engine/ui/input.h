@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +58,11 @@ class Input {
   void CancelPress(int id);
   void CancelPresses();
 
+  /// The control that a pointer last went down on, until one goes down elsewhere.
+  [[nodiscard]] const Node* selected() const { return m_selected.get(); }
+  /// The control under the mouse, which moves over the window without a button held; none without a mouse.
+  [[nodiscard]] const Node* hovered() const;
+
   /// The component, an `IKeyboardHandler`, that gets the keyboard until a pointer goes down elsewhere.
   [[nodiscard]] Component* focus() const;
   void SetFocus(Component* component);
@@ -91,6 +97,12 @@ class Input {
   std::vector<Grip> m_grips;
   std::vector<Pointer> m_pointers;
   Handle<Component> m_focus;
+  Handle<Node> m_selected;
+  /// Found when first asked for in a frame.
+  mutable Handle<Node> m_hovered;
+  mutable bool m_hoverFound = false;
+  /// Where the mouse was last seen.
+  std::optional<Vec2> m_mouse;
   Vec2 m_wheel;
   bool m_backPressed = false;
   bool m_enabled = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "base/text.h"
 #include "base/time.h"
 #include "cranwork/economy/boost.h"
+#include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/economy/upgradeable_currency.h"
@@ -21,8 +23,10 @@
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/milestone.h"
+#include "cranwork/progression/reward.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/progression/timer_trunk.h"
+#include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/serializer.h"
@@ -97,9 +101,8 @@ constexpr std::string_view kOverrideAPIEnvironmentKey = "override_api_env";
 constexpr std::string_view kEveryTimerTrunk = "*";
 constexpr std::size_t kClipboardLimit = 1045000;
 
-const std::vector<std::string> kEnemies = {"Velvina",       "Dorrance",      "Grampo",     "Miss_Pellory",
-                                           "Coach_Brandle", "Mr_Halvick",    "Mr_Tennard", "Mall_Security",
-                                           "Mr_dunwick",    "Uncle_fennick", "Vinyl_Otto", "John_Castellan"};
+/// The bosses that the game's fights have, and art for: a fight against any other shows Velvina in its place.
+const std::vector<std::string> kEnemies = {"Velvina", "Grimble", "Slink", "Rooke"};
 const std::vector<std::string> kPlayers = {"Tobin", "Corwin", "Mirela"};
 /// The API's own order: staging is 2 here, though it is 1 among the snapshots' environments.
 const std::vector<std::string> kAPIEnvironments = {"dev", "live", "staging"};
@@ -1045,12 +1048,12 @@ void DebugOptions::DescribeMore() {
   button("Piggy Bank", "SetPiggyBankLevel", [this] {
     const auto level = ParseNumber<int>(Trim(m_piggyBankLevel));
     if (!level || *level < 1) return LogError("[DebugOptions.SetPiggyBankLevel]: Invalid level");
-    SetPiggyBankLevel(*level);
+    SetPiggyBankLevel(*level, false);
   });
   text("Piggy Bank", "PiggyBankAmount", DebugKind::Text, &m_piggyBankAmount, false);
   button("Piggy Bank", "AddDiamondsInPiggyBank", [this] { MovePiggyBankAmount(true); });
   button("Piggy Bank", "RemoveDiamondsInPiggyBank", [this] { MovePiggyBankAmount(false); });
-  button("Piggy Bank", "ResetPiggyBank", [this] { SetPiggyBankLevel(1); });
+  button("Piggy Bank", "ResetPiggyBank", [this] { SetPiggyBankLevel(1, true); });
 
   choice("Upgradable Currency", "CardIdSelector", CardIds(), &m_cardId, [this] { m_useCardField = false; });
   text("Upgradable Currency", "CardAmount", DebugKind::Text, &m_cardAmount, false);
@@ -1337,7 +1340,8 @@ void DebugOptions::CreateEvent() {
   if (!m_eventName.empty() && !IsPlainName(m_eventName))
     return LogError("[DebugOptions.CreateEvent] The event name may hold letters, digits, '_' and '-' only");
   Preferences& prefs = app().preferences();
-  prefs.SetString(kDebugEventKeys[1], m_eventName.empty() ? m_eventPrefix : m_eventPrefix + "." + m_eventName);
+  // The prefix, a dot and the name, an empty name too.
+  prefs.SetString(kDebugEventKeys[1], m_eventPrefix + "." + m_eventName);
   prefs.SetString(kDebugEventKeys[2], ToIso8601(game.Resolve<ServerClock>().CurrentServerTime()));
   prefs.SetFloat(kDebugEventKeys[3], DevicePrefsUtility(prefs).GetOverridedEventDuration());
   const int least = GetMinStageToShowEvent(game.TryResolve<SettingsManager>()) + 1;
@@ -1404,9 +1408,55 @@ void DebugOptions::RestartTimedTrunk() {
       [](const veltrane::VeltraneError&) {});
 }
 
-void DebugOptions::SetPiggyBankLevel(int level) {
+void DebugOptions::LocalRestartTimedTrunk() {
+  Container& game = scene();
+  const auto trunk = game.Resolve<IStoreManager>().TimedReward();
+  if (!trunk) return LogError("[DebugOptions.LocalRestartTimedTrunk] The store has no timed trunk");
+  if (trunk->CanClaim()) return LogInfo("The trunk is already available");
+  game.Resolve<cranwork::ITimerService>().CompleteSubscription(*trunk);
+}
+
+void DebugOptions::SetAvailable() {
+  Container& game = scene();
+  const std::string id = CheckCurrencyId(CurrencyId);
+  const auto card = game.Resolve<cranwork::CurrencyManager>().GetUpgradeableCurrency(id);
+  if (!card) return LogError("[DebugOptions.SetAvailable] There is no card {0}", id);
+  game.Resolve<cranwork::IEventManager>().SendFor<cranwork::ToggleAvailablePlayerEvent>(card, card, Available);
+}
+
+void DebugOptions::TestCalculateRewards() {
+  Container& game = scene();
+  const auto record = game.Resolve<cranwork::IStaticDataManager>().GetData<cranwork::RewardData>(RewardId);
+  if (!record) return LogError("[DebugOptions.TestCalculateRewards] Reward with ID {0} doesn't exist", RewardId);
+  const auto currencies = game.Resolve<cranwork::CurrencyManager>().GetAllCurrencies();
+  struct Tally {
+    int count = 0;
+    double sum = 0;
+  };
+  std::map<std::string, Tally, std::less<>> tallies;
+  for (const auto& currency : currencies) tallies.try_emplace(currency->instanceId());
+  auto& framework = game.Resolve<cranwork::DependencyContainer>();
+  for (int test = 0; test < NumberOfTests; ++test) {
+    const auto reward = std::dynamic_pointer_cast<cranwork::Reward>(record->Create(framework));
+    if (!reward) return LogError("[DebugOptions.TestCalculateRewards] {0} makes no reward", RewardId);
+    for (const cranwork::CurrencyAmount& amount : reward->CalculateRewards(0)) {
+      Tally& tally = tallies[amount.currencyId];
+      ++tally.count;
+      tally.sum += amount.currencyAmount;
+    }
+  }
+  std::string text = "[DebugOptions.TestCalculateRewards]\n";
+  for (const auto& currency : currencies) {
+    const Tally& tally = tallies[currency->instanceId()];
+    text += Format("currency = {0}, frequency of appearing = {1}, sum of amounts = {2}\n", currency->instanceId(),
+                   tally.count, tally.sum);
+  }
+  LogInfo(text);
+}
+
+void DebugOptions::SetPiggyBankLevel(int level, bool whenAvailable) {
   auto* manager = dynamic_cast<PiggyBankManager*>(scene().Resolve<IStoreManager>().PiggyBankManager().get());
-  if (!manager) return LogError("Piggy Bank is not Active");
+  if (!manager || (whenAvailable && !manager->IsAvailable())) return LogError("Piggy Bank is not Active");
   manager->piggyBank().piggyBankSavedData().SetLevel(level);
   manager->RefreshCurrentLevel();
   RefreshStoreScreen();

@@ -49,6 +49,25 @@ class DebugOptions final : public Injectable, public IInitializable {
   /// The back end's request history as it may leave the device: no player, device or social id in it.
   static void Redact(std::vector<veltrane::RequestData>& history, std::string_view playerId, std::string_view deviceId);
 
+  // Members with a group that the panel does not show; the makers call them from their own code.
+
+  /// "Store": the trunk's cooldown ends at once, as `RestartTimedTrunk` does, without the back end.
+  void LocalRestartTimedTrunk();
+  /// "Toggle Currency Available": the card `CurrencyId` (inside a live event, the event's copy) becomes available
+  /// or not, as `Available` says.
+  void SetAvailable();
+  /// "Rewards": rolls `RewardId` `NumberOfTests` times and logs, for every currency, how often it came and how much.
+  void TestCalculateRewards();
+
+  /// One of the card ids of the "Upgradable Currency" group.
+  std::string CurrencyId = "generator_card_01";
+  bool Available = true;
+  std::string RewardId = "reward_store_high";
+  int NumberOfTests = 100;
+  /// "Plot Point": the first episode's key, which nothing reads. The game's scene ids add the scene's number and
+  /// name to it, so the default scene to play is its opening.
+  const std::string EpisodeKey = "stage_001";
+
  private:
   void Describe();
   void Add(DebugRow row);
@@ -102,7 +121,8 @@ class DebugOptions final : public Injectable, public IInitializable {
   // Store
   void StartSpecialOffer();
   void RestartTimedTrunk();
-  void SetPiggyBankLevel(int level);
+  /// `whenAvailable`: only a bank that the player can fill; otherwise one that exists is enough.
+  void SetPiggyBankLevel(int level, bool whenAvailable);
   void MovePiggyBankAmount(bool add);
   void RefreshStoreScreen();
   // Camera Drag, Floating Reward
@@ -120,7 +140,7 @@ class DebugOptions final : public Injectable, public IInitializable {
 
   std::string m_stageIndex = "1";
   std::string m_amount = "1e6";
-  std::string m_plotPointDefault = "stage_001_1_opening";
+  std::string m_plotPointDefault = EpisodeKey + "_1_opening";
   std::string m_mementoId = "stage_001";
   std::string m_seconds = "60";
   std::string m_enemyId = "Velvina";

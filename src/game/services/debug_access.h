@@ -25,8 +25,8 @@ struct DebugAccess {
   std::string entryCode;
   bool SkipMaintenanceStep = false;
 
-  /// While above 0, story scenes skip their boss fight and what follows a stage's end, as a replay does. A scene
-  /// played from the panel raises it; the end of any scene lowers it.
+  /// While above 0, story scenes skip their boss fight and what follows a stage's end, as a replay does. Each scene
+  /// played from the panel raises it, and it stays up for the process: only a call with false lowers it.
   [[nodiscard]] bool IsPlotPointDebugMode() const { return plotPointDebugModeCount > 0; }
   void SetPlotPointDebugMode(bool on) {
     plotPointDebugModeCount = std::max(0, plotPointDebugModeCount + (on ? 1 : -1));

@@ -10,7 +10,6 @@
 #include "engine/inject/signal_bus.h"
 #include "game/rewards/ui_gacha_screen.h"
 #include "game/services/audio_manager.h"
-#include "game/services/debug_access.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
 #include "game/story/memento_controller.h"
@@ -140,8 +139,9 @@ void PPMain::OnSequenceEnded(const PlotPointSequenceData& sequence) {
     if (!m_audioManager->IsEnvironmentSoundMuted() && !m_audioManager->SFXMute())
       m_audioManager->PlayEnvironmentSound();
   }
+  // The makers' story mode is not lowered here: once the panel has played a scene, every later scene of the process
+  // skips its fight and what follows a stage's end.
   LogInfo("[{0}]: plot point {1} sequence ended ", "PPMain", sequence.id());
-  app().container().Resolve<DebugAccess>().SetPlotPointDebugMode(false);
 }
 
 }  // namespace qf::game

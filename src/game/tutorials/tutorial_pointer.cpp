@@ -1,13 +1,17 @@
 #include "game/tutorials/tutorial_pointer.h"
 
+#include "engine/application.h"
 #include "engine/render/canvas.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
+#include "engine/render/sorting.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "game/services/routiner.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/ui/screens/ui_screen.h"
 #include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
@@ -84,8 +88,8 @@ void TutorialPointer::Show(Step step) {
   if (m_tutorialBlock) m_tutorialBlock->SetActive(true);
   if (m_screenManager) m_screenManager->SetAllowHideUsingEscape(false);
 
-  m_buttonLift = Raise(m_button->node(), BUTTON_SORTING_ORDER, m_liftsUnderStory);
-  if (m_container) m_containerLift = Raise(*m_container, CONTAINER_SORTING_ORDER, m_liftsUnderStory);
+  m_buttonLift = Raise(m_button->node(), BUTTON_SORTING_ORDER, m_height);
+  if (m_container) m_containerLift = Raise(*m_container, CONTAINER_SORTING_ORDER, m_height);
   if (m_scrollRect) {
     m_scrollWasEnabled = m_scrollRect->enabled();
     m_scrollRect->SetEnabled(false);
@@ -94,6 +98,7 @@ void TutorialPointer::Show(Step step) {
   if (m_tutorialPointer) SetSorting(*m_tutorialPointer, kTutorialLayer, POINTER_SORTING_ORDER);
   if (m_tutorialPointerContainer) m_tutorialPointerContainer->SetActive(true);
   PlaceHand();
+  m_coverAtStart = FindCover();
 }
 
 Subscription TutorialPointer::Listen(Button& button, Action onTap) const {
@@ -108,7 +113,7 @@ bool TutorialPointer::IsUsable(const Button& button) const {
   return !multiColor || multiColor->isEnabled();
 }
 
-TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order, bool underStory) {
+TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order, Height height) {
   Lift lift{.liftedOrder = order};
   if (auto* own = node.Get<Canvas>()) {
     lift.canvas = own;
@@ -119,34 +124,64 @@ TutorialPointer::Lift TutorialPointer::Raise(Node& node, int order, bool underSt
     lift.canvas = &node.Add<Canvas>();
     lift.addedCanvas = true;
   }
-  Place(lift, underStory);
+  Place(lift, height);
   return lift;
 }
 
-void TutorialPointer::Place(const Lift& lift, bool underStory) {
-  if (Canvas* canvas = lift.canvas.get()) {
-    SetSorting(*canvas, underStory ? kUnderStoryLayer : kTutorialLayer, lift.liftedOrder);
+void TutorialPointer::Place(const Lift& lift, Height height) {
+  Canvas* canvas = lift.canvas.get();
+  if (!canvas) return;
+  if (height == Height::Down) return Restore(lift);
+  SetSorting(*canvas, height == Height::UnderStory ? kUnderStoryLayer : kTutorialLayer, lift.liftedOrder);
+}
+
+void TutorialPointer::Restore(const Lift& lift) {
+  Canvas* canvas = lift.canvas.get();
+  if (!canvas) return;
+  if (lift.addedCanvas) {
+    canvas->SetOverrideSorting(false);
+    canvas->SetSortingLayer("");
+    return;
   }
+  canvas->SetOverrideSorting(lift.overrideSorting);
+  if (lift.layer) {
+    canvas->SetSortingLayer(kSortingLayers[*lift.layer]);
+  } else {
+    canvas->SetSortingLayer("");
+  }
+  canvas->SetSortingOrder(lift.order.value_or(0));
 }
 
 void TutorialPointer::Lower(Lift& lift) {
-  if (Canvas* canvas = lift.canvas.get()) {
-    if (lift.addedCanvas) {
-      // It goes at the end of the frame; until then it must lift nothing.
-      canvas->SetOverrideSorting(false);
-      canvas->SetSortingLayer("");
-      canvas->Destroy();
-    } else {
-      canvas->SetOverrideSorting(lift.overrideSorting);
-      if (lift.layer) {
-        canvas->SetSortingLayer(kSortingLayers[*lift.layer]);
-      } else {
-        canvas->SetSortingLayer("");
-      }
-      canvas->SetSortingOrder(lift.order.value_or(0));
-    }
-  }
+  Restore(lift);
+  // An added canvas goes at the end of the frame; until then it lifts nothing.
+  if (Canvas* canvas = lift.canvas.get(); canvas && lift.addedCanvas) canvas->Destroy();
   lift = {};
+}
+
+const Node* TutorialPointer::FindCover() const {
+  const Button* button = m_button.get();
+  if (!button) return nullptr;
+  // The canvas at the top of the button's own screen, or of the town or the HUD that it stands in.
+  const Node* root = &button->node();
+  for (const Node* above = root; above; above = above->parent()) {
+    if (above->Get<Canvas>()) root = above;
+  }
+  const int screens = SortingLayerIndex(kDefaultScreenLayer);
+  for (const Graphic* hit : app().renderer().RaycastAll(ScreenRect(button->node()).center())) {
+    const Node& at = hit->node();
+    const bool ours = at.IsWithin(button->node()) || (m_container && at.IsWithin(*m_container)) || at.IsWithin(node());
+    if (ours) continue;
+    // The first thing under what the step lifted: the button's own surroundings, or what covers them.
+    if (SortingLayerIndex(hit->sortingLayer()) < screens || at.IsWithin(*root)) return nullptr;
+    if (const UIScreen* screen = at.FindInParents<UIScreen>()) return &screen->node();
+    const Node* cover = &at;
+    for (const Node* above = cover; above; above = above->parent()) {
+      if (above->Get<Canvas>()) cover = above;
+    }
+    return cover;
+  }
+  return nullptr;
 }
 
 TutorialPointer::Action TutorialPointer::EndStep() {
@@ -221,14 +256,18 @@ void TutorialPointer::OnFrame() {
     // A celebration takes the whole screen for a moment, and what the hand points at may be hidden meanwhile.
     const FeedbackManager* feedback = m_feedback.get();
     const bool celebrating = feedback && feedback->IsPlaying();
-    m_canvasGroup->SetAlpha(storyShown || celebrating ? 0 : 1);
+    // A screen opened over the step, by the makers' panel say, is used as it stands; the step waits under it.
+    const Node* cover = m_isRunning && !storyShown ? FindCover() : nullptr;
+    const bool covered = cover && cover != m_coverAtStart.get();
+    m_canvasGroup->SetAlpha(storyShown || celebrating || covered ? 0 : 1);
     // A scene is tapped through, and a celebration may wait for its tap, on a layer below this one: neither must wait
     // for ever on a step that it hides.
-    m_canvasGroup->SetBlocksRaycasts(!storyShown && !celebrating);
+    m_canvasGroup->SetBlocksRaycasts(!storyShown && !celebrating && !covered);
     // What the step lifted, a screen say, would cover the scene that explains it.
-    if (std::exchange(m_liftsUnderStory, storyShown) != storyShown) {
-      Place(m_buttonLift, storyShown);
-      Place(m_containerLift, storyShown);
+    const Height height = storyShown ? Height::UnderStory : covered ? Height::Down : Height::Lifted;
+    if (std::exchange(m_height, height) != height) {
+      Place(m_buttonLift, height);
+      Place(m_containerLift, height);
     }
   }
 }

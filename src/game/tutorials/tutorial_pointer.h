@@ -62,6 +62,9 @@ class TutorialPointer final : public Installer {
   /// The button of the step that is shown, if any.
   [[nodiscard]] Button* target() const { return m_isRunning ? m_button.get() : nullptr; }
   [[nodiscard]] bool isBlocking() const;
+  /// A screen came up over the shown step after it began, as one that the makers' panel opens: the step waits under
+  /// it, and neither darkens nor blocks, until it is gone.
+  [[nodiscard]] bool isCovered() const { return m_height == Height::Down; }
 
  private:
   /// What a lifted node had before, so that the tap gives it back.
@@ -99,10 +102,19 @@ class TutorialPointer final : public Installer {
   [[nodiscard]] bool IsUsable(const Button& button) const;
   Subscription Listen(Button& button, Action onTap) const;
 
-  /// Lifts above the lesson's overlay, or, while a scene is shown, under the scene, which is read first.
-  static Lift Raise(Node& node, int order, bool underStory);
-  static void Place(const Lift& lift, bool underStory);
+  /// Where a lifted node is drawn: above the lesson's overlay; while a scene is shown, under the scene, which is read
+  /// first; or, while a screen that the step does not point into lies over it, where it was, under that screen.
+  enum class Height { Lifted, UnderStory, Down };
+
+  static Lift Raise(Node& node, int order, Height height);
+  static void Place(const Lift& lift, Height height);
+  /// Its sorting as it was before the lift.
+  static void Restore(const Lift& lift);
   static void Lower(Lift& lift);
+  /// What lies over the step's button where it would be without the lift: the screen, or else the topmost canvas,
+  /// of the first thing under the lifted nodes that is drawn among the screens and is no part of the button's own
+  /// surroundings. None when nothing does.
+  [[nodiscard]] const Node* FindCover() const;
 
   Handle<Node> m_tutorialOverlay;
   Handle<Node> m_tutorialBlock;
@@ -123,7 +135,9 @@ class TutorialPointer final : public Installer {
   bool m_scrollWasEnabled = false;
   bool m_isLeft = true;
   bool m_isRunning = false;
-  bool m_liftsUnderStory = false;
+  Height m_height = Height::Lifted;
+  /// What already lay over the button when the step began, and so belongs to the lesson's way there.
+  Handle<const Node> m_coverAtStart;
   /// Frames for which the step's button has not been tappable.
   int m_unusableFrames = 0;
   std::deque<Step> m_waitingSteps;

@@ -2,22 +2,28 @@
 
 #include <cmath>
 
+#include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
+#include "cranwork/economy/modifier_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/stage.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/story/plot_point_controller.h"
 #include "cranwork/tools/canvas_ui.h"
+#include "cranwork/tools/economy_views.h"
 #include "cranwork/tools/producer_views.h"
 #include "cranwork/tools/tool_components.h"
 #include "engine/assets/assets.h"
 #include "engine/drive/driver.h"
+#include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_input.h"
 #include "support/log_capture.h"
 #include "support/test_app.h"
@@ -278,6 +284,81 @@ TEST_F(SampleTest, TheExampleContextKeepsOnlyTheUserInMemory) {
   EXPECT_FALSE(std::filesystem::exists(saves / "user_saved_data.json"));
   EXPECT_TRUE(std::filesystem::exists(saves / "sample_game.json") || !std::filesystem::is_empty(saves));
   EXPECT_FALSE(main()->userSavedData().isNew());
+}
+
+// The example's root view hosts a time skip of its own: shown from the start, whatever the Debug button says, and at
+// work as the panel's tools are.
+TEST_F(SampleTest, ARootViewWithOneToolShowsItAndWorksIt) {
+  Open("example");
+  ASSERT_NE(test.scene().FindInChildren<CanvasDebugUI<CanvasDebugTimeSkipTool>>(Search::All), nullptr);
+  EXPECT_TRUE(Named("quickSkip").isActive());
+  EXPECT_FALSE(Named("timeSkipTool").isActive()) << "the panel's own stays hidden";
+  LogCapture log;
+  Named("quickSkip/quickSeconds").Get<TextInput>()->SetText("60");
+  test.Tap(Named("quickSkip/quickSkipRun"));
+  EXPECT_THAT(log.infos, Contains(HasSubstr("Debug: Skipping 60 seconds forwards granting")));
+  EXPECT_FALSE(Named("timeSkipTool").isActive());
+  EXPECT_EQ(test.scene().Find("quickSkip"), &Named("quickSkip"));
+}
+
+// A card that can be upgraded has its button's colours and one listener, the entry's: a click upgrades it once.
+TEST_F(SampleTest, TheCardsUpgradeButtonTakesItsColoursAndOneListener) {
+  Open("example");
+  auto* view = test.scene().FindInChildren<CanvasUpgradeableCurrencyView>(Search::All);
+  ASSERT_NE(view, nullptr);
+  Button& upgrade = *view->node().Find("upgrade")->Get<Button>();
+  int strays = 0;
+  const Subscription stray = upgrade.onClick().Subscribe([&strays] { ++strays; });
+  auto& currencies = container().Resolve<CurrencyManager>();
+  const auto card = currencies.GetUpgradeableCurrency("baker_card");
+  ASSERT_TRUE(card && card->available());
+  const int level = card->level();
+  currencies.AddCurrencyAmount("coins", 1e6);
+  currencies.AddCurrencyAmount("baker_card", 50);
+  test.StepFrames(2);
+  ASSERT_TRUE(upgrade.IsInteractable());
+  ASSERT_TRUE(upgrade.colors());
+  EXPECT_EQ(upgrade.colors()->normal, *Color::Parse("#FFF3C4"));
+  EXPECT_EQ(upgrade.colors()->pressed, *Color::Parse("#D8BE6A"));
+  EXPECT_EQ(upgrade.colors()->highlighted, *Color::Parse("#FFF8DE"));
+  EXPECT_EQ(upgrade.image()->color(), upgrade.colors()->normal);
+  upgrade.Click();
+  EXPECT_EQ(card->level(), level + 1);
+  EXPECT_EQ(strays, 0);
+}
+
+// A generator whose cycle is shorter than 200 ms shows a full automation bar with the stripes sliding over it: their
+// texture moves left by a hundredth a frame, and the image itself stays where it is.
+TEST_F(SampleTest, TheStripesOfAFastGeneratorSlideInTheirTexture) {
+  Open("example");
+  auto& currencies = container().Resolve<CurrencyManager>();
+  currencies.AddCurrencyAmount("coins", 1e6);
+  currencies.AddCurrencyAmount("gems", 1e3);
+  auto generator = content().currentStage()->GetGenerator("bakery_1");
+  ASSERT_TRUE(generator);
+  generator->Buy();
+  generator->Automate();
+  for (const auto& boost : container().Resolve<ModifierManager>().GetAllModifiersOfType<Boost>()) {
+    if (boost->staticDataId() == "rush") boost->Activate();
+  }
+  test.StepFrames(3);
+  ASSERT_LT(generator->duration(), CanvasGeneratorView::AUTOMATED_PROGRESS_MIN_TIME);
+  CanvasGeneratorView* view = nullptr;
+  for (CanvasGeneratorView* each : test.scene().FindAllInChildren<CanvasGeneratorView>()) {
+    if (each->node().Find("name")->Get<Text>()->text().find("bakery_1") != std::string::npos) view = each;
+  }
+  ASSERT_NE(view, nullptr);
+  Node& stripes = *view->node().Find("stripes");
+  ASSERT_TRUE(stripes.isActive());
+  const Vec2 place = stripes.position();
+  const Rect before = stripes.Get<Image>()->textureRect();
+  test.StepFrames(10);
+  const Rect after = stripes.Get<Image>()->textureRect();
+  EXPECT_NEAR(std::fmod(before.min.x - after.min.x + 2, 1.0f), 0.1f, 1e-4);
+  EXPECT_EQ(after.min.y, 0);
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(stripes.position(), place);
+  EXPECT_EQ(view->node().Find("auto")->Get<Slider>()->value(), 1);
 }
 
 TEST(DebugCurrencyTool, AcceptsOnlyAmountsCharacterByCharacter) {

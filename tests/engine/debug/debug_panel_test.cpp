@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/device/preferences.h"
@@ -95,6 +96,27 @@ TEST_F(DebugPanelTest, AFingerTapOnAHeaderOpensItsGroup) {
   EXPECT_FALSE(panel.IsCollapsed("Game Data"));
 }
 
+// The code typed and a quick Enter, pressed and released between two frames, open the panel.
+TEST_F(DebugPanelTest, AQuickEnterAtTheCodeOpensThePanel) {
+  panel.SetTrigger(true, "2912");
+  panel.Trigger();
+  ASSERT_FALSE(panel.isOpen());
+  for (int frame = 0; frame < 2; ++frame) panel.BuildFrame(kScreen, 1.0f / 60);
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::snprintf(typed.text.text, sizeof(typed.text.text), "2912");
+  EXPECT_TRUE(panel.HandleEvent(typed, {}));
+  panel.BuildFrame(kScreen, 1.0f / 60);
+  SDL_Event key{};
+  key.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  key.type = SDL_KEYDOWN;
+  EXPECT_TRUE(panel.HandleEvent(key, {}));
+  key.type = SDL_KEYUP;
+  EXPECT_TRUE(panel.HandleEvent(key, {}));
+  for (int frame = 0; frame < 2; ++frame) panel.BuildFrame(kScreen, 1.0f / 60);
+  EXPECT_TRUE(panel.isOpen());
+}
+
 // A fresh device shows every group collapsed; a click on a header is kept on the device at once.
 TEST_F(DebugPanelTest, KeepsTheGroupsCollapsedUntilOpenedAndRemembers) {
   EXPECT_TRUE(panel.IsCollapsed("Game Data"));
@@ -134,6 +156,20 @@ TEST_F(DebugPanelTest, TheConsoleCountsRepeatedLines) {
   EXPECT_EQ(console[console.size() - 2].message, "twice");
   EXPECT_EQ(console[console.size() - 2].count, 2);
   EXPECT_EQ(console.back().type, ConsoleEntry::Type::Log);
+}
+
+// An error line comes with the calls that led to it, one a line; an information line needs none.
+TEST_F(DebugPanelTest, TheConsoleKeepsTheStackOfAnError) {
+  LogError("traced");
+  LogInfo("plain");
+  const auto console = panel.console();
+  ASSERT_GE(console.size(), 2u);
+  const ConsoleEntry& error = console[console.size() - 2];
+  ASSERT_EQ(error.message, "traced");
+  EXPECT_THAT(error.stackTrace, testing::ContainsRegex("\\(test_engine\\+0x[0-9a-f]+\\)\n"));
+  EXPECT_TRUE(error.stackTrace.ends_with("\n"));
+  EXPECT_EQ(console.back().stackTrace, "");
+  log.errors.clear();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/canvas.h"
+#include "engine/render/image.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
 #include "support/test_app.h"
@@ -112,6 +113,42 @@ TEST_F(InputTest, AButtonCallsItsListenersInOrderAndMayBeDestroyedByThem) {
   input.PointerUp(1, nearEdge);
   StepSeconds(0.5);
   EXPECT_EQ(calls, "ab");
+}
+
+// A button with colours tints its picture by its state: normal, under the resting mouse, held, selected once let go,
+// and disabled; each colour is times the multiplier, and the change fades in.
+TEST_F(InputTest, AButtonTintsItsPictureByItsState) {
+  Image& picture = *control.FindInChildren<Image>();
+  Button& button = picture.node().Add<Button>();
+  button.SetColors({.normal = {0.5f, 0.5f, 0.5f},
+                    .highlighted = {0.45f, 0.45f, 0.45f},
+                    .pressed = {0.25f, 0.25f, 0.25f},
+                    .selected = {0.4f, 0.4f, 0.4f},
+                    .disabled = {0.2f, 0.2f, 0.2f, 0.25f},
+                    .multiplier = 2,
+                    .fadeSeconds = 0.1f});
+  const auto shows = [&](ButtonState state, Color color) {
+    StepSeconds(0.2);
+    EXPECT_EQ(button.state(), state);
+    EXPECT_EQ(picture.color(), color);
+  };
+  shows(ButtonState::Normal, {1, 1, 1});
+  const Vec2 point = ScreenRect(picture.node()).center();
+  input.PointerMove(Pointer::kMouse, point);
+  shows(ButtonState::Highlighted, {0.9f, 0.9f, 0.9f});
+  input.PointerDown(Pointer::kMouse, point);
+  StepFrames(2);
+  EXPECT_NE(picture.color(), Color(0.5f, 0.5f, 0.5f)) << "it fades";
+  shows(ButtonState::Pressed, {0.5f, 0.5f, 0.5f});
+  input.PointerUp(Pointer::kMouse, point);
+  shows(ButtonState::Selected, {0.8f, 0.8f, 0.8f});
+  const Vec2 elsewhere = ScreenRect(canvas).min + Vec2{2, 2};
+  input.PointerDown(0, elsewhere);
+  input.PointerUp(0, elsewhere);
+  input.PointerMove(Pointer::kMouse, elsewhere);
+  shows(ButtonState::Normal, {1, 1, 1});
+  button.SetInteractable(false);
+  shows(ButtonState::Disabled, {0.4f, 0.4f, 0.4f, 0.5f});
 }
 
 TEST_F(InputTest, ASpriteInTheWorldTakesTaps) {

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <regex>
 
+#include "base/text.h"
 #include "cranwork/economy/boost.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
@@ -18,6 +20,9 @@
 #include "engine/debug/debug_panel.h"
 #include "engine/device/preferences.h"
 #include "engine/net/http_client.h"
+#include "engine/render/screen_space.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input.h"
 #include "game/adverts/floating_reward.h"
 #include "game/boss_fight/boss_fight_service.h"
 #include "game/model/active_content.h"
@@ -159,6 +164,10 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     }
   }
   panel().Hide();
+  // The debug event made without a name is "event_local.", which no event's data is named: every load says so.
+  std::erase_if(game.log.errors, [](const std::string& line) {
+    return line.find("Failed to load data for event: event_local.!") != line.npos;
+  });
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 
   game.Restart();
@@ -326,14 +335,16 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
   Set("Logs", "false");
 
   // Errors alone, so that the copy's own line does not count: a report of exactly the limit is copied, one more
-  // character is not.
+  // character is not. Each error carries the calls that led to it, the same from one place.
+  const auto logError = [](const std::string& message) { LogError(message); };
   Press("CopyConsoleToClipboard");
   const std::size_t base = clipboard->size();
-  LogError("x");
+  logError("x");
   Press("CopyConsoleToClipboard");
+  EXPECT_THAT(*clipboard, testing::ContainsRegex("\n#[0-9]+ - \\[ERROR\\] \\(x1\\)\nx\n\n.*\\+0x[0-9a-f]+\\)\n"));
   const std::size_t perEntry = clipboard->size() - base - 1;
   const std::size_t room = 1045000 - clipboard->size() - perEntry;
-  LogError(std::string(room, 'y'));
+  logError(std::string(room, 'y'));
   Press("CopyConsoleToClipboard");
   EXPECT_EQ(clipboard->size(), 1045000U);
   LogError("z");
@@ -359,7 +370,8 @@ TEST_F(DebugOptionsTest, TheLogReportHasItsShapeAndItsLimits) {
   Press("CopyErrorLogs");
   game.Run("wait 1");
   ASSERT_TRUE(clipboard);
-  EXPECT_THAT(*clipboard, testing::HasSubstr("Error\nfirst failure\n\nError\nx\n\n"));
+  // Each record, its type, message and stack lines, one after another.
+  EXPECT_THAT(*clipboard, testing::ContainsRegex("Error\nfirst failure\n.*\\+0x[0-9a-f]+\\)\n\nError\nx\n"));
   game.log.errors.clear();
 }
 
@@ -693,7 +705,83 @@ TEST_F(DebugOptionsTest, AResetStartsANewPlayer) {
   EXPECT_LT(Amount("hard_currency"), 1000);
 }
 
-// A scene played from the panel skips its fight and keeps the stage, and the mode ends with the scene.
+// The members kept off the panel: the trunk made ready here alone, a card made unavailable and available again, and
+// the reward rolled many times over.
+TEST_F(DebugOptionsTest, TheMembersOffThePanelDoWhatTheySay) {
+  game.Run("play stage 3");
+  auto& options = game.app().container().Resolve<DebugOptions>();
+  EXPECT_EQ(DebugTable::Value(*panel().table().Find("PlotPointId")), options.EpisodeKey + "_1_opening");
+  for (const char* name : {"LocalRestartTimedTrunk", "SetAvailable", "TestCalculateRewards", "EpisodeKey"}) {
+    EXPECT_EQ(panel().table().Find(name), nullptr) << name;
+  }
+
+  const auto& trunk = game.Resolve<IStoreManager>().TimedReward();
+  ASSERT_TRUE(trunk);
+  if (trunk->CanClaim()) trunk->Claim();
+  ASSERT_FALSE(trunk->CanClaim());
+  options.LocalRestartTimedTrunk();
+  EXPECT_TRUE(trunk->CanClaim());
+  options.LocalRestartTimedTrunk();
+  EXPECT_THAT(game.log.infos, testing::Contains("The trunk is already available"));
+
+  const auto card = game.Resolve<cranwork::CurrencyManager>().GetUpgradeableCurrency("generator_card_01");
+  ASSERT_TRUE(card && card->available());
+  options.Available = false;
+  options.SetAvailable();
+  EXPECT_FALSE(card->available());
+  options.Available = true;
+  options.SetAvailable();
+  EXPECT_TRUE(card->available());
+
+  // The same seed each time: whatever the trunk gives comes in every one of the tests.
+  options.NumberOfTests = 7;
+  options.TestCalculateRewards();
+  const auto report = std::ranges::find_if(game.log.infos, [](const std::string& line) {
+    return line.starts_with("[DebugOptions.TestCalculateRewards]\\n");
+  });
+  ASSERT_NE(report, game.log.infos.end());
+  // The log writes line breaks as "\\n".
+  const auto lines = Split(ReplaceAll(*report, "\\n", "\n"), '\n');
+  // The heading, a line for each currency in the manager's order, and what follows the last line's end.
+  ASSERT_EQ(lines.size(), game.Resolve<cranwork::CurrencyManager>().GetAllCurrencies().size() + 2);
+  int given = 0;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    std::smatch found;
+    ASSERT_TRUE(std::regex_match(lines[i], found,
+                                 std::regex("currency = [a-z0-9_]+, frequency of appearing = ([0-9]+), sum of amounts "
+                                            "= [0-9.e+]+")))
+        << lines[i];
+    const int count = std::stoi(found[1]);
+    EXPECT_EQ(count % 7, 0) << lines[i];
+    given += count;
+  }
+  EXPECT_GT(given, 0);
+  options.RewardId = "no_such_reward";
+  options.TestCalculateRewards();
+  EXPECT_THAT(game.log.errors, testing::Contains(testing::HasSubstr("no_such_reward doesn't exist")));
+  game.log.errors.clear();
+}
+
+// A piggy bank that the player cannot fill yet is not reset; a local event without a name still has its dot.
+TEST_F(DebugOptionsTest, TheResetOfThePiggyBankAndAnUnnamedEvent) {
+  OpenPanel();
+  const auto& manager = game.Resolve<IStoreManager>().PiggyBankManager();
+  ASSERT_TRUE(manager);
+  ASSERT_FALSE(manager->IsAvailable());
+  Press("ResetPiggyBank");
+  EXPECT_THAT(game.log.errors, testing::ElementsAre("Piggy Bank is not Active"));
+  game.log.errors.clear();
+
+  Set("EventName", "");
+  Press("CreateEvent");
+  EXPECT_EQ(game.app().preferences().GetString("debug_event_content_id"), "event_local.");
+  Set("EventName", "Summer Fair");
+  Press("CreateEvent");
+  EXPECT_EQ(game.app().preferences().GetString("debug_event_content_id"), "event_local.summerfair");
+  game.Run("until scene Game");
+}
+
+// A scene played from the panel skips its fight and keeps the stage, and the mode stays for the process.
 TEST_F(DebugOptionsTest, AScenePlayedFromThePanelIsADebugScene) {
   OpenPanel();
   auto& access = game.app().container().Resolve<DebugAccess>();
@@ -710,8 +798,86 @@ TEST_F(DebugOptionsTest, AScenePlayedFromThePanelIsADebugScene) {
   EXPECT_FALSE(panel().isOpen());
   // The closing scene holds the fight and the stage's end; neither happens, and the town stays on its stage.
   game.Run("play 120");
-  EXPECT_FALSE(access.IsPlotPointDebugMode());
   EXPECT_EQ(Stage(), "stage_001");
+  EXPECT_TRUE(access.IsPlotPointDebugMode());
+  access.SetPlotPointDebugMode(false);
+  EXPECT_FALSE(access.IsPlotPointDebugMode());
+}
+
+// The debug fight offers the game's own bosses, each of which has its art, and its players.
+TEST_F(DebugOptionsTest, TheFightOffersTheBossesThatTheGameHas) {
+  const DebugRow& enemies = *panel().table().Find("EnemyId");
+  EXPECT_THAT(enemies.choices, testing::IsSupersetOf({"Velvina", "Grimble", "Slink", "Rooke"}));
+  auto& fights = game.Resolve<BossFightService>();
+  for (const std::string& player : panel().table().Find("PlayerId")->choices) {
+    for (const std::string& enemy : enemies.choices) {
+      SCOPED_TRACE(enemy + " against " + player);
+      OpenPanel();
+      Set("EnemyId", enemy);
+      Set("PlayerId", player);
+      Press("EndlessBossFight");
+      game.Run("wait 0.5");
+      ASSERT_NE(fights.shownScreen(), nullptr);
+      EXPECT_THAT(game.log.warnings, testing::Not(testing::Contains(testing::HasSubstr("not found"))));
+    }
+  }
+}
+
+// The debug fight's tuners and their captions keep clear of its message, "Dodge the attacks!" and "Tap to start".
+TEST_F(DebugOptionsTest, TheTunersOfTheDebugFightLeaveItsMessageClear) {
+  OpenPanel();
+  Press("EndlessBossFight");
+  game.Run("until screen BossFightInfoScreen");
+  game.Resolve<ScreenManager>().HideAllScreens();
+  game.Run("wait 1");
+  const Json nodes = game.Run("nodes")["nodes"];
+  const auto rectOf = [](const Json& node) {
+    const auto& at = node["rect"].AsArray();
+    const auto side = [&](std::size_t i) { return static_cast<float>(at.at(i).AsDouble()); };
+    return Rect{{side(0), side(1)}, {side(0) + side(2), side(1) + side(3)}};
+  };
+  std::vector<Rect> message;
+  std::vector<Rect> tuners;
+  for (const Json& node : nodes.AsArray()) {
+    const std::string& path = node["path"].AsString();
+    if (path.ends_with("/headline") || path.ends_with("/prompt")) message.push_back(rectOf(node));
+    if (path.find("/tuners/") != std::string::npos) tuners.push_back(rectOf(node));
+  }
+  ASSERT_EQ(message.size(), 2U);
+  ASSERT_GE(tuners.size(), 8U);
+  for (const Rect& text : message) {
+    for (const Rect& tuner : tuners) EXPECT_FALSE(text.Overlaps(tuner));
+  }
+}
+
+// A screen that the panel opens over the first lesson is used as it stands: the lesson's raised button and its hand
+// wait under it, and come back when it is gone.
+TEST(DebugOptionsOverALesson, TheFirstLessonWaitsUnderAScreenThatThePanelOpens) {
+  TestGame game;
+  game.lessons = true;
+  game.server().Publish("backend/debuggers.json", R"(["*"])");
+  game.Start();
+  game.Run("wait 2");
+  auto* pointer = game.app().scenes().Find<TutorialPointer>();
+  ASSERT_TRUE(pointer && pointer->target());
+  const Node& lesson = pointer->target()->node();
+  const auto reached = [&] {
+    const Input::Target target = game.app().input().TargetAt(ScreenRect(lesson).center());
+    return target.control == &lesson;
+  };
+  ASSERT_TRUE(reached());
+  ASSERT_TRUE(game.app().debugPanel().Open(game.app().container().Resolve<DebugAccess>().entryCode));
+  game.Run("debug press EndlessBossFight");
+  game.Run("until screen BossFightInfoScreen");
+  game.Run("wait 0.5");
+  EXPECT_FALSE(reached());
+  EXPECT_TRUE(pointer->isRunning());
+  game.Resolve<ScreenManager>().HideAllScreens();
+  game.Run("wait 1");
+  EXPECT_FALSE(reached()) << "the fight covers it";
+  game.Run("tap exit");
+  game.Run("wait 1");
+  EXPECT_TRUE(reached());
 }
 
 // Before the game's services are up, the actions that need them cannot be pressed.

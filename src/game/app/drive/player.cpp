@@ -157,7 +157,9 @@ void Player::Act() {
   if (!IsTownReady(app.scenes())) return ReachTown(m_driver);
 
   if (WatchAdvert(m_driver) || TapButtonOverAll(m_driver)) return;
-  if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>(); pointer && pointer->target()) {
+  // A step that waits under a screen lets that screen be used first.
+  if (const auto* pointer = app.scenes().container().TryResolve<TutorialPointer>();
+      pointer && pointer->target() && !pointer->isCovered()) {
     // A lesson lets nothing else be tapped; while its scene plays, it is watched first, as a player does.
     const auto* story = app.scenes().container().TryResolve<IStoryActivity>();
     if ((story && story->IsPlaying()) || !Press(pointer->target()->node())) m_driver.Wait(kGlance);
