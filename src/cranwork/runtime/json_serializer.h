@@ -29,6 +29,17 @@ class ITimerService;
 /// file aside.
 class JsonSerializer : public ISerializer {
  public:
+  /// Both by saved id.
+  using Texts = OrderedMap<std::string, std::string>;
+  using Records = OrderedMap<std::string, std::shared_ptr<ISavedData>>;
+
+  /// What one pass has written and deleted.
+  struct Written {
+    Texts texts;
+    Records records;
+    std::set<std::string> deletedIds;
+  };
+
   /// A record is read against the present of `clock`, when there is one: no stamp of it lies after the clock.
   explicit JsonSerializer(SaveFolder folder, const ITimerService* clock = nullptr)
       : _folder(std::move(folder)), _clock(clock) {}
@@ -53,16 +64,6 @@ class JsonSerializer : public ISerializer {
   [[nodiscard]] bool IsLost(const std::string& savedId) const override { return _lost.contains(savedId); }
 
  protected:
-  /// Both by saved id.
-  using Texts = OrderedMap<std::string, std::string>;
-  using Records = OrderedMap<std::string, std::shared_ptr<ISavedData>>;
-
-  struct Written {
-    Texts texts;
-    Records records;
-    std::set<std::string> deletedIds;
-  };
-
   /// Writes `texts` and then the marked records as one pass, unmarks those, and says what it wrote.
   Written WritePass(Texts texts = {});
 

@@ -48,7 +48,7 @@ void QuillfensContext::BindServices() {
   BindStoryServices(dependencyContainer(), m_application);
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
   dependencyContainer().Bind<SaveGameListener>(
-      std::make_shared<SaveGameListener>(dependencyContainer(), m_application));
+      std::make_shared<SaveGameListener>(dependencyContainer(), m_application, *m_serializer));
 }
 
 void QuillfensContext::LoadServices() {
@@ -72,9 +72,11 @@ std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
 }
 
 std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& timers,
-                                                                          cranwork::IEventManager& events) {
-  return std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(),
-                                                   events, m_application.Resolve<PlayerPersistenceManager>());
+                                                                          cranwork::IEventManager& /*events*/) {
+  auto serializer = std::make_unique<QuillfensJsonSerializer>(
+      OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(), m_application.Resolve<PlayerPersistenceManager>());
+  m_serializer = serializer.get();
+  return serializer;
 }
 
 std::unique_ptr<cranwork::ISavedDataManager> QuillfensContext::CreateSavedDataManager() {

@@ -8,6 +8,8 @@ class Container;
 
 namespace qf::game {
 
+class QuillfensJsonSerializer;
+
 /// The framework's services for one start, with the game's own clock, save, economy and events.
 class QuillfensContext final : public cranwork::Context {
  public:
@@ -28,6 +30,8 @@ class QuillfensContext final : public cranwork::Context {
                                                    cranwork::ModifierManager& modifiers) override;
 
   Container& m_application;
+  /// That of the present binding.
+  QuillfensJsonSerializer* m_serializer = nullptr;
 };
 
 /// Binds the framework's services in the container of "Game", under the same keys.

@@ -10,6 +10,7 @@
 #include "game/live_events/event_screens.h"
 #include "game/live_events/image_url_downloader.h"
 #include "game/live_events/leaderboard_manager.h"
+#include "game/live_events/leaderboard_model.h"
 #include "game/live_events/ui_leaderboard_screen.h"
 
 namespace qf::game {
@@ -27,6 +28,7 @@ void InstallLiveEvents(Container& container) {
   // Made with the scene, since it counts the edition's score from the first gain.
   container.Bind<LeaderboardManager>().As<ILeaderboardAccess>().NonLazy();
   container.Bind<EventCollects>();
+  container.Bind<LeaderboardModel>();
   // Made with the scene, since it opens the over screen when the running event's time runs out.
   container.Bind<EventScreens>().As<IEventInformation, IEventScreens>().NonLazy();
   BindTabScreen<UILeaderboardScreen>(container, MenuTab::LEADERBOARD);

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "base/random.h"
 #include "cranwork/economy/currency_manager.h"
-#include "cranwork/progression/content.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
-#include "engine/assets/assets.h"
 #include "engine/motion/tween.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
@@ -16,36 +13,18 @@
 #include "engine/ui/input.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
-#include "game/account/account_services.h"
 #include "game/account/sign_in_buttons.h"
-#include "game/live_events/leaderboard_manager.h"
-#include "game/services/device_prefs.h"
+#include "game/live_events/leaderboard_model.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/services/live_events_service.h"
-#include "game/services/server_clock.h"
-#include "game/services/settings_manager.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/dialogs/generic_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/scrolling.h"
-#include "veltrane/resources/players.h"
-#include "veltrane/sdk.h"
 
 namespace qf::game {
-namespace {
-
-constexpr std::string_view kReportedFormat = "has_reported_{0}";
-
-std::string RankText(int first, int last, bool open) {
-  if (open) return Format("{0}+", first);
-  if (last == first) return std::to_string(last);
-  return Format("{0}-{1}", first, last);
-}
-
-}  // namespace
 
 // A block.
 
@@ -140,7 +119,7 @@ void UILeaderboardItem::SetValues(const std::string& playerId, const std::string
   m_shownName = shownName;
   m_isPlayer = isPlayer;
   m_score = score;
-  ShowReportButton(!isPlayer && !m_devicePrefs->GetBool(Format(kReportedFormat, shownName)));
+  ShowReportButton(m_board->MayReport(shownName, isPlayer));
   // What players have typed: its tags show as typed.
   TextFormat format = m_nameText->format();
   format.rich = false;
@@ -188,15 +167,12 @@ void UILeaderboardItem::OnReport() {
 
 void UILeaderboardItem::Report() {
   ShowReportButton(false);
-  m_sdk->player()
-      .ReportPlayerBadNickname(lifetime(), m_playerId)
-      .OnSuccess([this] {
-        LogInfo("Name {0} reported!", m_shownName);
-        m_devicePrefs->SetBool(Format(kReportedFormat, m_shownName), true);
+  m_board->Report(
+      lifetime(), m_playerId, m_shownName,
+      [this] {
         m_floatingTexts->Create({.text = m_i18n->Get("floating_text.report_nicknames_success"), .speed = 0.6f});
-      })
-      .OnFailure([this](const veltrane::VeltraneError& error) {
-        LogWarning("UILeaderboardItem.OnReportFailed Failed to report nickname. Error:\n {0}", error.message);
+      },
+      [this] {
         ShowReportButton(true);
         m_floatingTexts->Create({.text = m_i18n->Get("floating_text.report_nicknames_failed"), .speed = 0.6f});
       });
@@ -243,32 +219,18 @@ void UILeaderboardScreen::OnInit() {
     if (m_reportContainer->activeSelf()) HideReportButton();
   });
 
-  // One canvas layer and one inset of the list serve every content: the tab stands in the same place of the HUD in
-  // the main game and in an event.
-  const veltrane::Event* edition =
-      IsMainGame(m_content.get()) ? nullptr : m_events->GetCurrentEventEdition(m_content->staticDataId());
-  const auto tiers = m_leaderboard->GetLeaderboardRewards(edition);
-  const int lastRewarded = tiers.empty() ? 0 : tiers.back()->data().position;
-  m_topInfo->SetActive(!tiers.empty());
-  if (!tiers.empty()) m_topInfoText->SetText(m_i18n->Get("screen.leaderboard.max_position_rewarded", lastRewarded));
-  int previous = 0;
-  for (const auto& tier : tiers) {
-    CreateBlock(tier->data().resource, &tier->data().rewardIds, tier->data().position, previous);
-    previous = tier->data().position;
-  }
-  CreateBlock(std::string(kNoRewardTemplate), nullptr, INT_MAX, lastRewarded);
+  // One canvas layer and one inset of the list serve every content.
+  const auto tiers = m_board->Tiers();
+  const auto lastRewarded = LeaderboardModel::LastRewardedPosition(tiers);
+  m_topInfo->SetActive(lastRewarded.has_value());
+  if (lastRewarded) m_topInfoText->SetText(m_i18n->Get("screen.leaderboard.max_position_rewarded", *lastRewarded));
+  for (const BoardTier& tier : tiers) CreateBlock(tier);
   for (auto& block : m_blocks) block.part->Show(false);
+  m_board->LoadNames(m_namesFile);
+}
 
-  if (const auto text = app().assets().Read(m_namesFile)) {
-    std::string name;
-    for (const char c : *text + "\n") {
-      if (c != '\n' && c != '\r') {
-        name += c;
-      } else if (!name.empty()) {
-        m_names.push_back(std::exchange(name, {}));
-      }
-    }
-  }
+std::string UILeaderboardScreen::GetRandomPlayerName(const std::string& playerId, std::vector<int>& used) const {
+  return m_board->GetRandomPlayerName(playerId, used);
 }
 
 void UILeaderboardScreen::ShowReportButton(UILeaderboardItem& row, const Node& at) {
@@ -302,20 +264,18 @@ void UILeaderboardScreen::OnFrame() {
   }
 }
 
-void UILeaderboardScreen::CreateBlock(const std::string& templateName, const std::vector<std::string>* rewardIds,
-                                      int maxPosition, int previousPosition) {
+void UILeaderboardScreen::CreateBlock(const BoardTier& tier) {
   const auto found =
-      std::ranges::find_if(m_tierTemplates, [&](const TemplateRef& t) { return t && t->name() == templateName; });
+      std::ranges::find_if(m_tierTemplates, [&](const TemplateRef& t) { return t && t->name() == tier.resource; });
   if (found == m_tierTemplates.end()) {
     LogError("[UILeaderboardScreen].[OnInit] Could not find Leaderboard Part Template for resource id: {0} !",
-             templateName);
-    LogError("[UILeaderboardScreen].[OnInit] Could not find Leaderboard Part for resource id: {0} !", templateName);
+             tier.resource);
+    LogError("[UILeaderboardScreen].[OnInit] Could not find Leaderboard Part for resource id: {0} !", tier.resource);
     return;
   }
   auto& part = (*found)->Instantiate<UILeaderboardPart>(*m_crewContent);
-  m_blocks.push_back({maxPosition, &part});
-  part.SetRewardsAndRank(rewardIds ? *rewardIds : std::vector<std::string>{},
-                         RankText(previousPosition + 1, maxPosition, rewardIds == nullptr));
+  m_blocks.push_back({tier.lastPosition, &part});
+  part.SetRewardsAndRank(tier.rewardIds, tier.rank);
 }
 
 void UILeaderboardScreen::OnBeforeShow() {
@@ -341,13 +301,11 @@ void UILeaderboardScreen::LoadCrewList() {
   if (m_loadingCrew) return;
   m_loadingCrew = true;
   m_loading->SetActive(true);
-  const std::string key = m_leaderboard->GetPlayerLeaderboardKey();
-  m_crewTitle->SetText(
-      m_leaderboard->GetLeaderboardDebug()
-          ? key
-          : m_i18n->Get("screen.leaderboard.crew", key.substr(0, std::min<std::size_t>(6, key.size()))));
-  m_leaderboard->GetLeaderboardPlayers(
-      m_events->GetCurrentEventEdition(m_content->staticDataId()),
+  const std::string key = m_board->GroupKey();
+  m_crewTitle->SetText(m_board->ShowsIds() ? key
+                                           : m_i18n->Get("screen.leaderboard.crew",
+                                                         key.substr(0, std::min<std::size_t>(6, key.size()))));
+  m_board->FetchGroup(
       lifetime().Guard([this](const std::vector<veltrane::Score>* scores) {
         ClearCrewList();
         std::vector<veltrane::Score> copy = scores ? *scores : std::vector<veltrane::Score>{};
@@ -379,54 +337,11 @@ void UILeaderboardScreen::ClearCrewList() {
   m_playerRow = nullptr;
 }
 
-std::vector<std::pair<double, veltrane::Score>> UILeaderboardScreen::Rank(std::vector<veltrane::Score> scores) const {
-  const auto& player = m_sdk->player().player();
-  const std::string playerId = player ? player->playerId : "";
-  const bool inEvent = !IsMainGame(m_content.get());
-  const Millis now = m_clock->CurrentServerTime();
-  std::vector<std::pair<double, veltrane::Score>> ranked;
-  for (auto& score : scores) {
-    const double value = score.playerId == playerId && inEvent ? m_leaderboard->GetPlayerScore()
-                                                               : m_leaderboard->GetCalculatedScore(&score, now);
-    ranked.emplace_back(value, std::move(score));
-  }
-  std::ranges::stable_sort(ranked, [](const auto& a, const auto& b) { return a.first > b.first; });
-  return ranked;
-}
-
-std::string UILeaderboardScreen::ShownName(const veltrane::Score& score, std::vector<int>& used) const {
-  if (!score.nickname.empty() && m_settings->Get("real_nicknames", true)) return score.nickname;
-  return GetRandomPlayerName(score.playerId, used);
-}
-
-std::string UILeaderboardScreen::GetRandomPlayerName(const std::string& playerId, std::vector<int>& used) const {
-  std::string digits;
-  for (const char c : playerId) {
-    if (c >= '0' && c <= '9') digits += c;
-  }
-  if (digits.empty() || m_names.empty()) {
-    LogWarning("[{0}].[{1}] Error generating random name: {2}.", "UILeaderboardScreen", "GetRandomPlayerName",
-               digits.empty() ? "no digits in the id" : "no names");
-    return playerId;
-  }
-  if (used.size() >= m_names.size()) used.clear();
-  // Its own generator, seeded by the id: the shared one is left as it was.
-  Random random(static_cast<std::uint64_t>(std::stoi(digits.substr(0, 5))));
-  const int count = static_cast<int>(m_names.size());
-  int index = random.Range(0, count);
-  while (std::ranges::find(used, index) != used.end()) index = (index + 1) % count;
-  used.push_back(index);
-  std::string name = m_names[index];
-  if (m_leaderboard->GetLeaderboardDebug()) name += "\n" + playerId;
-  return name;
-}
-
-UILeaderboardItem& UILeaderboardScreen::AddRow(Node& parent, bool isPlayer, const veltrane::Score& score,
-                                               const std::string& name, double value, int position,
+UILeaderboardItem& UILeaderboardScreen::AddRow(Node& parent, const BoardPlace& place, int position,
                                                const UILeaderboardPart& block) {
-  const TemplateRef& kind = isPlayer && m_playerRowTemplate ? m_playerRowTemplate : m_otherRow;
+  const TemplateRef& kind = place.isPlayer && m_playerRowTemplate ? m_playerRowTemplate : m_otherRow;
   auto& row = kind->Instantiate<UILeaderboardItem>(parent);
-  row.SetValues(score.playerId, name, value, isPlayer, block);
+  row.SetValues(place.score.playerId, m_board->ShownName(place), place.value, place.isPlayer, block);
   row.SetPosition(position);
   return row;
 }
@@ -436,32 +351,20 @@ void UILeaderboardScreen::FillCrewList(std::vector<veltrane::Score> scores) {
     m_loadingCrew = false;
     return;
   }
-  m_usedNames.clear();
-  const auto& player = m_sdk->player().player();
-  const std::string playerId = player ? player->playerId : "";
-  const bool present = std::ranges::any_of(scores, [&](const auto& s) { return s.playerId == playerId; });
-  auto ranked = Rank(std::move(scores));
-  if (!present) {
-    ranked.emplace_back(0, veltrane::Score{.playerId = playerId,
-                                           .nickname = player ? player->nickname : "",
-                                           .leaderboardKey = m_leaderboard->GetPlayerLeaderboardKey()});
-  }
+  const auto ranked = m_board->RankGroup(std::move(scores));
   for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
     const auto block = std::ranges::find_if(m_blocks, [&](const Block& b) { return b.maxPlayerPosition > i; });
     if (block == m_blocks.end()) break;
     block->part->Show(true);
-    const auto& [value, score] = ranked[i];
-    const bool isPlayer = score.playerId == playerId;
-    const std::string name = isPlayer ? (player ? player->nickname : "") : ShownName(score, m_usedNames);
-    auto& row = AddRow(block->part->ContentContainer(), isPlayer, score, name, value, i + 1, *block->part);
+    auto& row = AddRow(block->part->ContentContainer(), ranked[i], i + 1, *block->part);
     const bool lastOfList = i + 1 == static_cast<int>(ranked.size());
     const bool lastOfBlock = i + 1 == block->maxPlayerPosition;
     row.ShowLine(!lastOfList && !lastOfBlock);
     m_crewRows.emplace_back(&row);
-    if (isPlayer) m_playerRow = &row;
+    if (ranked[i].isPlayer) m_playerRow = &row;
   }
   m_loading->SetActive(false);
-  if (m_playerRow) m_leaderboard->SetPlayerPosition(m_playerRow->Position());
+  if (m_playerRow) m_board->SetFamilyPlace(m_playerRow->Position());
   m_scrollToTarget->HideArrows();
   if (m_playerRow) FollowPlayerRow();
   StartRoutine(ScrollToPlayerSoon());
@@ -512,12 +415,12 @@ void UILeaderboardScreen::FollowPlayerRow() {
 }
 
 void UILeaderboardScreen::SetupFriendsTab() {
-  if (!m_settings->Get("facebook_friends_leaderboard", true)) {
+  if (!m_board->HasFriendsTab()) {
     m_friendsTab->node().SetActive(false);
     return;
   }
   m_friendsTab->node().SetActive(true);
-  if (m_facebook->IsLoggedIn()) return LoadFriends();
+  if (m_board->IsSignedInForFriends()) return LoadFriends();
   for (auto& row : m_friendRows) {
     if (row) row->node().Destroy();
   }
@@ -526,7 +429,7 @@ void UILeaderboardScreen::SetupFriendsTab() {
   m_facebookLoginButton->node().SetActive(true);
   m_facebookLoginButton->Setup([this] { LoadFriends(); },
                                [this] {
-                                 m_facebook->Logout();
+                                 m_board->SignOutOfFriends();
                                  SetupFriendsTab();
                                });
   m_loadingFriends = false;
@@ -544,17 +447,16 @@ void UILeaderboardScreen::LoadFriends() {
   }
   m_friendRows.clear();
   if (m_friendsBlock) m_friendsBlock->Show(false);
-  m_leaderboard->GetLeaderboardFriends(
-      lifetime().Guard([this](const std::vector<veltrane::Score>& scores) {
-        StartRoutine([](UILeaderboardScreen* self, std::vector<veltrane::Score> rows) -> Routine {
-          co_await NextFrame();
-          self->FillFriends(std::move(rows));
-        }(this, scores));
-      }),
-      lifetime().Guard([this](const veltrane::VeltraneError*) {
-        m_loadingFriends = false;
-        m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.loading_friends_error"));
-      }));
+  m_board->FetchFriends(lifetime().Guard([this](const std::vector<veltrane::Score>& scores) {
+    StartRoutine([](UILeaderboardScreen* self, std::vector<veltrane::Score> rows) -> Routine {
+      co_await NextFrame();
+      self->FillFriends(std::move(rows));
+    }(this, scores));
+  }),
+                        lifetime().Guard([this](const veltrane::VeltraneError*) {
+                          m_loadingFriends = false;
+                          m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.loading_friends_error"));
+                        }));
 }
 
 void UILeaderboardScreen::FillFriends(std::vector<veltrane::Score> scores) {
@@ -564,14 +466,9 @@ void UILeaderboardScreen::FillFriends(std::vector<veltrane::Score> scores) {
     m_friendsBlock->SetRewardsAndRank({}, "");
   }
   m_friendsBlock->Show(true);
-  const auto& player = m_sdk->player().player();
-  const std::string playerId = player ? player->playerId : "";
-  const auto ranked = Rank(std::move(scores));
+  const auto ranked = m_board->RankFriends(std::move(scores));
   for (int i = 0; i < static_cast<int>(ranked.size()); ++i) {
-    const auto& [value, score] = ranked[i];
-    const bool isPlayer = score.playerId == playerId;
-    const std::string name = isPlayer ? (player ? player->nickname : "") : ShownName(score, m_usedNames);
-    auto& row = AddRow(m_friendsBlock->ContentContainer(), isPlayer, score, name, value, i + 1, *m_friendsBlock);
+    auto& row = AddRow(m_friendsBlock->ContentContainer(), ranked[i], i + 1, *m_friendsBlock);
     row.ShowReportButton(false);
     row.ShowLine(i + 1 < static_cast<int>(ranked.size()));
     m_friendRows.emplace_back(&row);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <climits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,29 +19,21 @@ class ScrollView;
 }  // namespace qf
 
 namespace qf::cranwork {
-class Content;
 class CurrencyManager;
 class RewardManager;
 }  // namespace qf::cranwork
 
-namespace qf::veltrane {
-class VeltraneSDK;
-}
-
 namespace qf::game {
 
-class DevicePrefsUtility;
 class FacebookLoginButton;
 class FloatingTextService;
 class I18N;
-class IFacebookAccount;
-class LeaderboardManager;
-class OrvikPlayerEventsService;
+class LeaderboardModel;
 class ScreenManager;
 class ScrollToTarget;
-class ServerClock;
-class SettingsManager;
 class UILeaderboardScreen;
+struct BoardPlace;
+struct BoardTier;
 
 /// One block of the board: the places of one prize tier under their rank and prizes.
 class UILeaderboardPart final : public Component {
@@ -94,7 +85,8 @@ class UILeaderboardItem final : public Component {
  public:
   void Describe(Fields& f) override;
 
-  /// The name is shown as it is: never read for tags or placeholders.
+  /// The name is shown as it is: never read for tags or placeholders. Its report button shows while the board may
+  /// report it.
   void SetValues(const std::string& playerId, const std::string& shownName, double score, bool isPlayer,
                  const UILeaderboardPart& block);
   void SetPosition(int position);
@@ -122,11 +114,10 @@ class UILeaderboardItem final : public Component {
   Handle<Image> m_scoreBackground;
   Handle<Image> m_background;
   Handle<Button> m_reportButton;
-  Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<FloatingTextService> m_floatingTexts{this};
   Injected<I18N> m_i18n{this};
+  Injected<LeaderboardModel> m_board{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<veltrane::VeltraneSDK> m_sdk{this};
 
   std::string m_playerId;
   std::string m_shownName;
@@ -135,12 +126,10 @@ class UILeaderboardItem final : public Component {
   int m_position = 0;
 };
 
-/// The live event's board: the family's group, ranked and split into prize tiers, scrolled to the family, and its
-/// friends who play the same edition. The leaderboard tab opens it.
+/// The view of the live event's board (`LeaderboardModel`): the family's group in its prize tiers, scrolled to the
+/// family, and its friends who play the same edition. The leaderboard tab opens it.
 class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
  public:
-  static constexpr std::string_view kNoRewardTemplate = "PlayersListNoReward";
-
   void Describe(Fields& f) override;
 
   /// A name that may not be shown gets one of the list's, the same for a player on every fill.
@@ -162,8 +151,7 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
 
   void OnReportButtonClick();
   void HideReportButton();
-  void CreateBlock(const std::string& templateName, const std::vector<std::string>* rewardIds, int maxPosition,
-                   int previousPosition);
+  void CreateBlock(const BoardTier& tier);
   void SelectTab(bool crew);
   void LoadCrewList();
   void ClearCrewList();
@@ -171,10 +159,7 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   void SetupFriendsTab();
   void LoadFriends();
   void FillFriends(std::vector<veltrane::Score> scores);
-  [[nodiscard]] std::vector<std::pair<double, veltrane::Score>> Rank(std::vector<veltrane::Score> scores) const;
-  [[nodiscard]] std::string ShownName(const veltrane::Score& score, std::vector<int>& used) const;
-  UILeaderboardItem& AddRow(Node& parent, bool isPlayer, const veltrane::Score& score, const std::string& name,
-                            double value, int position, const UILeaderboardPart& block);
+  UILeaderboardItem& AddRow(Node& parent, const BoardPlace& place, int position, const UILeaderboardPart& block);
   Routine ScrollToPlayerSoon();
   void ScrollToPlayer();
   /// The arrows lead back to the family's row while it lies out of the list's view.
@@ -206,20 +191,12 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   Color m_selectedTabColor{1, 1, 1, 1};
   Color m_deselectedTabColor{0.7f, 0.7f, 0.7f, 1};
 
-  Injected<cranwork::Content> m_content{this};
-  Injected<IFacebookAccount> m_facebook{this};
   Injected<I18N> m_i18n{this};
-  Injected<LeaderboardManager> m_leaderboard{this};
-  Injected<OrvikPlayerEventsService> m_events{this};
+  Injected<LeaderboardModel> m_board{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<ServerClock> m_clock{this};
-  Injected<SettingsManager> m_settings{this};
-  Injected<veltrane::VeltraneSDK> m_sdk{this};
 
   std::vector<Handle<UILeaderboardItem>> m_crewRows;
   std::vector<Handle<UILeaderboardItem>> m_friendRows;
-  std::vector<std::string> m_names;
-  std::vector<int> m_usedNames;
   std::vector<Block> m_blocks;
   Handle<UILeaderboardPart> m_friendsBlock;
   Handle<UILeaderboardItem> m_playerRow;

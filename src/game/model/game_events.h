@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <set>
 #include <string>
 
-#include "base/ordered_map.h"
 #include "cranwork/progression/stage_events.h"
 
 // The game's own events on the framework's bus.
@@ -29,16 +26,6 @@ struct OrvikEventEndedEvent final : cranwork::IEvent {
   std::string eventContentId;
 
   cranwork::EventTypes dispatchAs() const override { return cranwork::kDispatchAs<OrvikEventEndedEvent>; }
-  void OnReturnToPool() override { *this = {}; }
-};
-
-/// What a write pass has written, by saved id.
-struct SavedDataSerializedEvent final : cranwork::IEvent {
-  OrderedMap<std::string, std::string> savedDataJson;
-  OrderedMap<std::string, std::shared_ptr<cranwork::ISavedData>> savedData;
-  std::set<std::string> deletedIds;
-
-  cranwork::EventTypes dispatchAs() const override { return cranwork::kDispatchAs<SavedDataSerializedEvent>; }
   void OnReturnToPool() override { *this = {}; }
 };
 

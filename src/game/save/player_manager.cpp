@@ -40,7 +40,7 @@ void PlayerManager::ClearLocalPersistence() {
   const std::string abGroup = m_abGroupManager->GetABGroupDevicePrefs();
   const bool isOverridden = m_abGroupManager->IsOverriden();
   app().preferences().DeleteAll();
-  m_playerPersistenceManager->pendingItems().Clear();
+  m_playerPersistenceManager->ClearChanges();
   m_abGroupManager->SetABGroupOnPrefs(abGroup);
   m_abGroupManager->SetIsOverridenOnPrefs(isOverridden);
   app().preferences().Save();

@@ -81,8 +81,6 @@ PlayerPersistenceManager::PlayerPersistenceManager(Container& container)
       m_attributeRules(app().device().id()) {
   const auto& liveEvents = container.Resolve<OrvikPlayerEventsService>();
   m_lifetime += liveEvents.editionListed().Subscribe([this](const auto& edition) { TrackMilestonesOf(edition); });
-  m_lifetime += liveEvents.editionFinished().Subscribe(
-      [this](const auto& edition) { DeleteEventPersistenceFiles(edition.content, edition.id); });
 }
 
 void PlayerPersistenceManager::Enqueue(Request request) {
@@ -275,7 +273,6 @@ void PlayerPersistenceManager::OnSyncSaveProgressFailed(const VeltraneError& err
 }
 
 void PlayerPersistenceManager::DeleteEventPersistenceFiles(const std::string& contentId, int uniqueId) {
-  m_editionEnding.Emit(EditionPrefix(contentId, uniqueId));
   Preferences& preferences = app().preferences();
   preferences.SetString(EVENT_PLAYER_PERSISTENCE_CHECK_CONTENT_ID, contentId);
   preferences.SetInt(EVENT_PLAYER_PERSISTENCE_CHECK_UNIQUE_ID, uniqueId);
@@ -343,6 +340,14 @@ std::vector<std::string> PlayerPersistenceManager::CopiesOf(const std::string& s
   }
   if (const auto cloud = m_cloudCopies.find(savedId); cloud != m_cloudCopies.end()) copies.push_back(cloud->second);
   return copies;
+}
+
+std::optional<Millis> PlayerPersistenceManager::OldestPendingChange() const {
+  std::optional<Millis> oldest;
+  for (const PersistenceItem& item : m_pendingItems.All()) {
+    if (const auto modified = ModifiedAt(item.value)) oldest = std::min(oldest.value_or(*modified), *modified);
+  }
+  return oldest;
 }
 
 std::optional<veltrane::AttributeItem> PlayerPersistenceManager::GetAttributeItem(std::string_view name) const {

@@ -3,12 +3,17 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <span>
 
-#include "base/signal.h"
+#include "base/lifetime.h"
+#include "base/subscription.h"
+#include "base/time.h"
 #include "engine/inject/container.h"
 #include "engine/inject/injected.h"
 #include "game/save/attribute_rules.h"
 #include "game/save/pending_items.h"
+#include "game/save/record_copies.h"
 #include "veltrane/http/call.h"
 
 namespace qf::veltrane {
@@ -37,9 +42,11 @@ struct SaveFacts {
   std::string latestServerSavedDate;
 };
 
-/// The save as the back end sees it. It lives in the application's container, so a request outlasts the scene that
-/// made it, and its requests go out one at a time, in order. Guard any callback that needs a shorter-lived object.
-class PlayerPersistenceManager final : public Injectable, public ITickable {
+/// The save as the back end sees it: the changes that it has not confirmed, the cloud's copies, and the requests. It
+/// lives in the application's container, so a request outlasts the scene that made it, and its requests go out one at
+/// a time, in order. It answers; the running start's `SaveGameListener` decides what becomes pending and when a sync
+/// goes. Guard any callback that needs a shorter-lived object.
+class PlayerPersistenceManager final : public Injectable, public ITickable, public IRecordCopies {
  public:
   using Action = std::function<void()>;
 
@@ -50,6 +57,13 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// Once `owner` has ended, nothing is changed and nothing is called.
   void LoadGame(const Lifetime& owner, const SaveFacts& facts, Action onSuccess,
                 std::function<void(const std::string& message)> onFailure);
+
+  /// Makes what a write pass wrote or deleted pending, in place of an older change of the same record.
+  void AddChanges(std::span<const veltrane::PersistenceItem> changes) { m_pendingItems.Put(changes); }
+  /// Forgets what is pending, and what was lost of it.
+  void ClearChanges() { m_pendingItems.Clear(); }
+  /// The oldest stamp among the pending changes; none when none has one.
+  [[nodiscard]] std::optional<Millis> OldestPendingChange() const;
 
   /// Sends the items that are pending when its turn comes, the attributes derived from them, and `liveAttributes`.
   /// A refusal that the player must answer also fires a signal of save_signals.h.
@@ -66,9 +80,8 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   void ClaimCloudSave(Action onSuccess, veltrane::FailureCallback onFailure);
 
   /// Deletes a finished edition's records on the back end, and then here. The next `LoadGame` retries a failure.
+  /// The running start writes its pass, and stops writing those records, before it calls this.
   void DeleteEventPersistenceFiles(const std::string& contentId, int uniqueId);
-  /// Tells the running content the prefix of the saved ids that are about to be deleted.
-  [[nodiscard]] Signal<const std::string&>& editionEnding() { return m_editionEnding; }
 
   /// Forgets every request, sent or waiting.
   void AbandonRequests();
@@ -76,14 +89,12 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   /// The attribute's value in the local save.
   [[nodiscard]] std::optional<veltrane::AttributeItem> GetAttributeItem(std::string_view name) const;
 
+  /// The pending changes as they are stored. The save's own code changes them only through the calls above.
   [[nodiscard]] PendingItems& pendingItems() { return m_pendingItems; }
 
-  /// The copies of a record beside the local save, the newest first: the change that is pending, then the cloud's
-  /// as this start read it and its syncs have changed it since.
-  [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const;
-  /// Its copies in the saves kept aside, the newest first: a last resort, since one of them may be a save that the
-  /// player chose against.
-  [[nodiscard]] std::vector<std::string> KeptCopiesOf(const std::string& savedId) const;
+  /// The cloud's copy is as this start read it and its syncs have changed it since.
+  [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const override;
+  [[nodiscard]] std::vector<std::string> KeptCopiesOf(const std::string& savedId) const override;
 
   void Tick() override;
 
@@ -112,7 +123,6 @@ class PlayerPersistenceManager final : public Injectable, public ITickable {
   std::function<bool()> m_isAnswered;
   /// Each hold has a copy.
   std::shared_ptr<int> m_holds = std::make_shared<int>();
-  Signal<const std::string&> m_editionEnding;
   /// A sync has been refused as outdated since the last cloud read: support has changed the cloud save for sure.
   bool m_refusedAsOutdated = false;
   Lifetime m_requests;

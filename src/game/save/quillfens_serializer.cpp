@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
-#include "cranwork/runtime/event_manager.h"
-#include "game/model/game_events.h"
-#include "game/save/player_persistence_manager.h"
+#include "game/save/record_copies.h"
 #include "game/save/save_files.h"
 #include "game/services/server_clock.h"
 
@@ -18,11 +16,8 @@ void QuillfensJsonSerializer::MarkDirty(const std::string& savedId, cranwork::IS
 void QuillfensJsonSerializer::SerializeDirty() {
   if (isClosed()) return;
   Written written = WritePass({{kLatestSaveId, ToText(m_clock.CurrentServerTime())}});
-  m_eventManager.Send<SavedDataSerializedEvent>([&](SavedDataSerializedEvent& event) {
-    event.savedDataJson = std::move(written.texts);
-    event.savedData = std::move(written.records);
-    event.deletedIds = std::move(written.deletedIds);
-  });
+  written.texts.erase(kLatestSaveId);
+  m_passWritten.Emit(written);
 }
 
 bool QuillfensJsonSerializer::HasEnded(const std::string& savedId) const {
@@ -30,11 +25,11 @@ bool QuillfensJsonSerializer::HasEnded(const std::string& savedId) const {
 }
 
 std::vector<std::string> QuillfensJsonSerializer::CopiesOf(const std::string& savedId) const {
-  return HasEnded(savedId) ? std::vector<std::string>{} : m_persistence.CopiesOf(savedId);
+  return HasEnded(savedId) ? std::vector<std::string>{} : m_copies.CopiesOf(savedId);
 }
 
 std::vector<std::string> QuillfensJsonSerializer::KeptCopiesOf(const std::string& savedId) const {
-  return HasEnded(savedId) ? std::vector<std::string>{} : m_persistence.KeptCopiesOf(savedId);
+  return HasEnded(savedId) ? std::vector<std::string>{} : m_copies.KeptCopiesOf(savedId);
 }
 
 }  // namespace qf::game

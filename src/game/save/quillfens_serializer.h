@@ -2,31 +2,28 @@
 
 #include <vector>
 
+#include "base/signal.h"
 #include "cranwork/runtime/json_serializer.h"
-
-namespace qf::cranwork {
-class IEventManager;
-}
 
 namespace qf::game {
 
-class PlayerPersistenceManager;
+class IRecordCopies;
 class ServerClock;
 
-/// Stamps every write pass with the server time, and announces it with a `SavedDataSerializedEvent`. A damaged record
-/// is restored from the change that the back end has not confirmed yet, or else from the cloud save, or else from the
-/// newest save kept aside.
+/// Stamps every write pass with the server time, and tells `passWritten` what it wrote. A damaged record is restored
+/// from `copies`: the change that the back end has not confirmed yet, or else the cloud save, or else the newest save
+/// kept aside.
 class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
  public:
   QuillfensJsonSerializer(cranwork::SaveFolder folder, const cranwork::ITimerService& timers, const ServerClock& clock,
-                          cranwork::IEventManager& eventManager, const PlayerPersistenceManager& persistence)
-      : JsonSerializer(std::move(folder), &timers),
-        m_clock(clock),
-        m_eventManager(eventManager),
-        m_persistence(persistence) {}
+                          const IRecordCopies& copies)
+      : JsonSerializer(std::move(folder), &timers), m_clock(clock), m_copies(copies) {}
 
   void MarkDirty(const std::string& savedId, cranwork::ISavedData& record) override;
   void SerializeDirty() override;
+
+  /// After each pass that reached the disk, however it was started; the stamp of the pass is not among the texts.
+  [[nodiscard]] const Signal<const Written&>& passWritten() const { return m_passWritten; }
 
   /// Ignores further changes to the records with this prefix, so that entities still alive cannot bring back what
   /// has been deleted.
@@ -38,9 +35,9 @@ class QuillfensJsonSerializer final : public cranwork::JsonSerializer {
   [[nodiscard]] bool HasEnded(const std::string& savedId) const;
 
   const ServerClock& m_clock;
-  cranwork::IEventManager& m_eventManager;
-  const PlayerPersistenceManager& m_persistence;
+  const IRecordCopies& m_copies;
   std::vector<std::string> m_endedPrefixes;
+  Signal<const Written&> m_passWritten;
 };
 
 }  // namespace qf::game

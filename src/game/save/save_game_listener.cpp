@@ -3,32 +3,31 @@
 #include <algorithm>
 
 #include "cranwork/runtime/dependency_container.h"
-#include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/saved_data_manager.h"
 #include "engine/application.h"
-#include "game/model/game_events.h"
 #include "game/save/player_persistence_manager.h"
 #include "game/save/quillfens_serializer.h"
 #include "game/save/save_files.h"
 #include "game/services/analytics/module.h"
+#include "game/services/live_events_service.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 
 namespace qf::game {
 
-SaveGameListener::SaveGameListener(cranwork::DependencyContainer& framework, Container& application)
+SaveGameListener::SaveGameListener(cranwork::DependencyContainer& framework, Container& application,
+                                   QuillfensJsonSerializer& serializer)
     : m_framework(framework),
+      m_serializer(serializer),
       m_playerPersistenceManager(application.Resolve<PlayerPersistenceManager>()),
       m_clock(application.app().clock()),
       m_serverClock(application.Resolve<ServerClock>()),
       m_analyticsFiles(application.TryResolve<AnalyticsFiles>()),
       m_timeIntervalToSave(application.Resolve<SettingsManager>().Get(TIME_INTERVAL_KEY, TIME_INTERVAL_DEFAULT_VALUE)),
       m_lastSavedPersistenceTime(m_clock.UtcNow() - kSecond * m_timeIntervalToSave - kSecond) {
-  m_lifetime += framework.Resolve<cranwork::IEventManager>().Subscribe<SavedDataSerializedEvent>(
-      [this](const auto& event) { OnSavedDataSerialized(event); });
-  m_lifetime +=
-      m_playerPersistenceManager.editionEnding().Subscribe([this](const auto& prefix) { OnEditionEnding(prefix); });
+  m_lifetime += serializer.passWritten().Subscribe([this](const auto& written) { OnPassWritten(written); });
+  m_lifetime += application.Resolve<OrvikPlayerEventsService>().editionFinished().Subscribe(
+      [this](const auto& edition) { OnEditionFinished(edition); });
 }
 
 void SaveGameListener::AddSyncedAttribute(std::shared_ptr<ISyncedPlayerAttribute> source) {
@@ -53,24 +52,26 @@ void SaveGameListener::ForceSyncSaveProgress(std::function<void()> onSuccess) {
   }
 }
 
-void SaveGameListener::ClearChanges() { m_playerPersistenceManager.pendingItems().Clear(); }
+void SaveGameListener::ClearChanges() { m_playerPersistenceManager.ClearChanges(); }
 
-void SaveGameListener::OnSavedDataSerialized(const SavedDataSerializedEvent& event) {
+void SaveGameListener::OnPassWritten(const cranwork::JsonSerializer::Written& written) {
   std::vector<veltrane::PersistenceItem> changes;
-  for (const auto& [savedId, text] : event.savedDataJson) {
-    if (savedId != kLatestSaveId) changes.push_back({savedId, text});
-  }
-  for (const std::string& savedId : event.deletedIds) changes.push_back({.key = savedId, .deleted = true});
-  m_playerPersistenceManager.pendingItems().Put(changes);
+  for (const auto& [savedId, text] : written.texts) changes.push_back({savedId, text});
+  for (const std::string& savedId : written.deletedIds) changes.push_back({.key = savedId, .deleted = true});
+  m_playerPersistenceManager.AddChanges(changes);
   if (m_analyticsFiles) m_analyticsFiles->Flush();
 
   if (IsSyncDue()) SyncSaveProgress(nullptr);
 }
 
-// The rewards that end an edition must be on the disk before its records can go.
-void SaveGameListener::OnEditionEnding(const std::string& prefix) {
-  WriteNow();
-  dynamic_cast<QuillfensJsonSerializer&>(m_framework.Resolve<cranwork::ISerializer>()).StopWriting(prefix);
+// The rewards that end an edition must be on the disk before its records can go. A pass that fails leaves the
+// records to be written, and the deletion goes on.
+void SaveGameListener::OnEditionFinished(const veltrane::Event& edition) {
+  RunContained([&] {
+    WriteNow();
+    m_serializer.StopWriting(EditionPrefix(edition.content, edition.id));
+  });
+  m_playerPersistenceManager.DeleteEventPersistenceFiles(edition.content, edition.id);
 }
 
 void SaveGameListener::WriteNow() { m_framework.Resolve<cranwork::ISavedDataManager>().SerializeSavedData(); }
@@ -105,13 +106,8 @@ void SaveGameListener::SyncSaveProgress(std::function<void()> onSuccess) {
 }
 
 Millis SaveGameListener::OldestPendingChangeAge() const {
-  Millis oldest = m_serverClock.CurrentServerTime();
-  for (const auto& item : m_playerPersistenceManager.pendingItems().All()) {
-    const auto record = Json::TryParse(item.value);
-    const Json* modified = record ? record->Find(cranwork::kTimeModifiedField) : nullptr;
-    if (modified && modified->isInteger()) oldest = std::min(oldest, modified->AsInteger());
-  }
-  return std::max<Millis>(m_serverClock.CurrentServerTime() - oldest, 0);
+  const Millis now = m_serverClock.CurrentServerTime();
+  return now - std::min(now, m_playerPersistenceManager.OldestPendingChange().value_or(now));
 }
 
 }  // namespace qf::game

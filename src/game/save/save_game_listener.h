@@ -7,6 +7,7 @@
 
 #include "base/lifetime.h"
 #include "base/time.h"
+#include "cranwork/runtime/json_serializer.h"
 #include "veltrane/resources/player_records.h"
 
 namespace qf {
@@ -17,12 +18,16 @@ namespace qf::cranwork {
 class DependencyContainer;
 }
 
+namespace qf::veltrane {
+struct Event;
+}
+
 namespace qf::game {
 
 class AnalyticsFiles;
 class PlayerPersistenceManager;
+class QuillfensJsonSerializer;
 class ServerClock;
-struct SavedDataSerializedEvent;
 
 /// A number that goes to the back end with every sync.
 class ISyncedPlayerAttribute {
@@ -34,15 +39,20 @@ class ISyncedPlayerAttribute {
 
 enum class SaveRequestStatus { NONE, SUCCEEDED, FAILED, REQUESTING };
 
-/// Mirrors the local save to the back end: what a write pass wrote becomes pending, and goes out with the first pass
-/// of a start and then once in each interval. One for each start, bound in the containers of the framework and "Game".
-/// Each pass also writes the calls that the analytics files keep, so that those are never ahead of the save.
+/// The save's one owner for a start: it takes each write pass from the records that it wrote to the sync. What a pass
+/// wrote becomes pending in `PlayerPersistenceManager`, and goes out with the first pass of a start and then once in
+/// each interval. Each pass also writes the calls that the analytics files keep, so that those are never ahead of the
+/// save. When an edition of a live event is finished, it writes a pass and stops writing the edition's records before
+/// they are deleted. The serializer and the manager only answer it. One for each start, bound in the containers of the
+/// framework and "Game".
 class SaveGameListener {
  public:
   static constexpr const char* TIME_INTERVAL_KEY = "time_interval_to_save";
   static constexpr int TIME_INTERVAL_DEFAULT_VALUE = 60;
 
-  SaveGameListener(cranwork::DependencyContainer& framework, Container& application);
+  /// `serializer` is that of this start.
+  SaveGameListener(cranwork::DependencyContainer& framework, Container& application,
+                   QuillfensJsonSerializer& serializer);
 
   /// Takes the place of a source that reports the same name.
   void AddSyncedAttribute(std::shared_ptr<ISyncedPlayerAttribute> source);
@@ -71,14 +81,15 @@ class SaveGameListener {
   }
 
  private:
-  void OnSavedDataSerialized(const SavedDataSerializedEvent& event);
-  void OnEditionEnding(const std::string& prefix);
+  void OnPassWritten(const cranwork::JsonSerializer::Written& written);
+  void OnEditionFinished(const veltrane::Event& edition);
   void WriteNow();
   [[nodiscard]] bool IsSyncDue() const;
   void SyncSaveProgress(std::function<void()> onSuccess);
   [[nodiscard]] Millis OldestPendingChangeAge() const;
 
   cranwork::DependencyContainer& m_framework;
+  QuillfensJsonSerializer& m_serializer;
   PlayerPersistenceManager& m_playerPersistenceManager;
   const Clock& m_clock;
   const ServerClock& m_serverClock;
