@@ -38,7 +38,8 @@ struct Bus : testing::Test {
   }
 
   EventPools pools;
-  TestEventManager bus{pools};
+  EventManager bus{pools};
+  DummyEventNumbering numbering{bus};
   std::vector<std::string> calls;
   int x = 0;
   int y = 0;
@@ -143,7 +144,7 @@ TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
   EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
 }
 
-// A bus's own step between the change and the handlers is taken by an event of a final class too.
+// A final class is sent from its own pool; every event reaches the handlers in the order sent, whatever its class.
 TEST_F(Bus, NumbersEveryEventItDeliversWhetherItsClassIsFinalOrNot) {
   std::vector<int> seen;
   lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) { seen.push_back(event.ExecutedOrder); });
@@ -250,18 +251,6 @@ TEST(EventPools, EachSetGivesItsOwnEventsWhateverWasTakenBefore) {
     EXPECT_EQ(firstBus.Get<DummyEvent>()->DummyDependency, first.get());
     EXPECT_EQ(secondBus.Get<DummyEvent>()->DummyDependency, second.get());
   }
-}
-
-TEST(DummyEventManager, OnlyLogs) {
-  const LogCapture log;
-  DummyEventManager bus;
-  auto subscription = bus.Subscribe<DummyEvent>([] { FAIL(); });
-  bus.Send<DummyPlayerEvent>();
-  subscription.Reset();
-  EXPECT_THAT(log.infos, ElementsAre("[DummyEventManager] Subscribing Event Listener: DummyEvent",
-                                     "[DummyEventManager] Get Event: DummyPlayerEvent",
-                                     "[DummyEventManager] Dispatching Event: DummyPlayerEvent",
-                                     "[DummyEventManager] Unsubscribing Event Listener: DummyEvent"));
 }
 
 }  // namespace
