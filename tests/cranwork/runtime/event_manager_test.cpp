@@ -29,6 +29,14 @@ struct InheritedPlayerEvent final : DummyPlayerEvent {
   using DummyPlayerEvent::DummyPlayerEvent;
 };
 
+/// A change that is refused while it names no object.
+struct GuardedPlayerEvent final : DummyPlayerEvent {
+  EventTypes dispatchAs() const override { return kDispatchAs<GuardedPlayerEvent, DummyEvent>; }
+
+ private:
+  Refused Check() const override { return DummyObject ? Refused() : Refusal::NotNow; }
+};
+
 struct Bus : testing::Test {
   Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent, RefusedPlayerEvent>(); }
 
@@ -180,6 +188,25 @@ TEST_F(Bus, AFailingChangeReachesTheSenderBeforeAnyHandler) {
   EXPECT_EQ(RefusedPlayerEvent::live, EventPools::DEFAULT_POOL_SIZE - 1);
   bus.Send<DummyEvent>();
   EXPECT_THAT(calls, ElementsAre("heard"));
+}
+
+TEST_F(Bus, ARefusedChangeIsNeitherMadeNorHeardAndIsTheAnswer) {
+  pools.AddEventToPool<GuardedPlayerEvent>();
+  std::vector<bool> heard;
+  lifetime += bus.Subscribe<DummyEvent>(
+      [&](const DummyEvent& event) { heard.push_back(dynamic_cast<const DummyPlayerEvent&>(event).Done); });
+  const auto naming = [&](DummyEvent& event) { event.DummyObject = &x; };
+
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(), Refusal::NotNow);
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(naming), std::nullopt);
+  EXPECT_EQ(bus.Send<GuardedPlayerEvent>(), Refusal::NotNow);
+  EXPECT_EQ(bus.Dispatch(std::make_unique<GuardedPlayerEvent>()), Refusal::NotNow);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(bus.Send<GuardedPlayerEvent>(naming), std::nullopt);
+  EXPECT_THAT(heard, ElementsAre(true));
+  // What was checked, and what was refused, went back to the pool reset.
+  EXPECT_EQ(bus.Get<GuardedPlayerEvent>()->DummyObject, nullptr);
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(), Refusal::NotNow);
 }
 
 TEST_F(Bus, CleanupForgetsOnlyGlobalHandlers) {
