@@ -79,10 +79,6 @@ void BaseCollectorEntity::Cleanup(IEntityCache& entityCache) {
   EntityController::Cleanup(entityCache);
 }
 
-bool BaseCollectorEntity::CanBuy() const {
-  return HasState() && _generatorState->canBuy() && MeetsBuyUnlockRequirements() && MeetsBuyCosts();
-}
-
 bool BaseCollectorEntity::MeetsBuyCosts() const {
   return !IsBought() && _currencyManager.GetCurrencyAmount(_records.balanceData->_buyCurrencyId) >= costToBuy();
 }

@@ -95,6 +95,8 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   [[nodiscard]] ModifierKind speedModifierKind() const;
 
   [[nodiscard]] IGeneratorState* generatorState() const { return _generatorState; }
+  /// Whether it has a state, which it has from `Initialize` to `Cleanup`; reports when it has none.
+  [[nodiscard]] bool HasState() const;
   [[nodiscard]] GeneratorStateType generatorStateType() const { return _generatorStateType; }
 
   /// Of one cycle, with modifiers.
@@ -112,11 +114,12 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   void Cleanup(IEntityCache& entityCache) override;
 
   [[nodiscard]] bool IsBought() const { return _records.savedData->isPurchased(); }
-  [[nodiscard]] bool CanBuy() const;
+  /// What the event that buys it answers.
+  [[nodiscard]] virtual bool CanBuy() const = 0;
   /// Both are false once it is bought.
   [[nodiscard]] bool MeetsBuyCosts() const;
   [[nodiscard]] bool MeetsBuyUnlockRequirements() const;
-  /// Does nothing unless `CanBuy`.
+  /// Does nothing when the event refuses.
   virtual void Buy() = 0;
 
   [[nodiscard]] bool CanCollect() const;
@@ -130,8 +133,6 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
 
   [[nodiscard]] virtual GeneratorStateType GetInitialState() const;
   [[nodiscard]] virtual IGeneratorState& StateOf(GeneratorStateType type);
-  /// Reports when it has none.
-  [[nodiscard]] bool HasState() const;
   /// Whether each card is obtained and at its level. One that does not exist is reported, and is not.
   [[nodiscard]] bool MeetsRequirements(std::span<const UpgradeableCurrencyRequirement> requirements) const;
 

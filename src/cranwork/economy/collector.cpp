@@ -52,10 +52,13 @@ void CollectorEntity::Initialize() {
   _eventManager.SendFor<CollectorInitializedEvent>(this, self, generatorStateType());
 }
 
+bool CollectorEntity::CanBuy() const {
+  // The event only reads the collector that it checks.
+  return !_eventManager.Check<BuyCollectorPlayerEvent>(std::const_pointer_cast<CollectorEntity>(SharedFrom(this)));
+}
+
 void CollectorEntity::Buy() {
-  if (!CanBuy()) return;
-  const auto self = SharedFrom(this);
-  _eventManager.SendFor<BuyCollectorPlayerEvent>(this, self);
+  if (_eventManager.SendFor<BuyCollectorPlayerEvent>(this, SharedFrom(this))) return;
   RefreshCache();
   ChangeState(GeneratorStateType::Produce);
 }

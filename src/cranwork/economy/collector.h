@@ -72,6 +72,7 @@ class CollectorEntity : public BaseCollectorEntity {
   [[nodiscard]] ModifiableKind modifiableKind() const override { return ModifiableKind::Collector; }
 
   void Initialize() override;
+  [[nodiscard]] bool CanBuy() const override;
   void Buy() override;
   bool Collect(std::int64_t count) override;
 

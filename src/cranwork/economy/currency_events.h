@@ -6,6 +6,8 @@
 // Each is sent for its currency.
 namespace qf::cranwork {
 
+class CurrencyManager;
+
 struct CurrencyEvent : EntityEvent {
   [[nodiscard]] std::shared_ptr<Currency> currency() const { return entityAs<Currency>(); }
 };
@@ -41,7 +43,7 @@ class ToggleAvailablePlayerEvent final : public IPlayerStateEvent {
   void Apply() override { unlockable->currencySavedData().SetAvailability(isAvailable); }
 };
 
-/// Pays for a card's next level, and raises it.
+/// Pays for a card's next level, and raises it. Refused at the last level, and while a price is not held.
 class UpgradeCurrencyPlayerEvent final : public ModifierIndexChangedEvent {
  public:
   explicit UpgradeCurrencyPlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
@@ -57,6 +59,7 @@ class UpgradeCurrencyPlayerEvent final : public ModifierIndexChangedEvent {
   EventTypes dispatchAs() const override { return kDispatchAs<UpgradeCurrencyPlayerEvent, ModifierIndexChangedEvent>; }
 
  private:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 
   CurrencyManager& _currencyManager;

@@ -98,11 +98,14 @@ void GeneratorEntity::Cleanup(IEntityCache& entityCache) {
   BaseCollectorEntity::Cleanup(entityCache);
 }
 
+bool GeneratorEntity::CanBuy() const {
+  // An event only reads the generator that it checks.
+  return !_eventManager.Check<BuyGeneratorPlayerEvent>(std::const_pointer_cast<GeneratorEntity>(SharedFrom(this)));
+}
+
 void GeneratorEntity::Buy() {
-  if (!CanBuy()) return;
-  const auto self = SharedFrom(this);
   const int starting = targetsHit();
-  _eventManager.SendFor<BuyGeneratorPlayerEvent>(this, self);
+  if (_eventManager.SendFor<BuyGeneratorPlayerEvent>(this, SharedFrom(this))) return;
   GeneratorUnitChanged(starting);
   ChangeState(GeneratorStateType::Produce);
 }
@@ -115,26 +118,13 @@ bool GeneratorEntity::Collect(std::int64_t count) {
 }
 
 bool GeneratorEntity::CanIncrementGeneratorUnit(int value) const {
-  if (!HasState()) return false;
-  if (value <= 0) {
-    CranworkLog::LogWarning("Cannot increment generatorUnit by invalid value.");
-    return false;
-  }
-  return generatorState()->canIncrementGeneratorUnit() &&
-         _currencyManager.GetCurrencyAmount(generatorBalanceData()._generatorUnitCurrencyId) >=
-             _economy.GetIncrementGeneratorUnitCost(value, *this, /*applyModifiers=*/true);
+  const auto self = std::const_pointer_cast<GeneratorEntity>(SharedFrom(this));
+  return !_eventManager.Check<IncrementGeneratorUnitPlayerEvent>(self, value);
 }
 
 void GeneratorEntity::IncrementGeneratorUnit(int value) {
-  if (value <= 0) {
-    CranworkLog::LogException(
-        InvalidGeneratorUnitException(*this, "Attempting to increment generatorUnit by invalid value."));
-    return;
-  }
-  if (!CanIncrementGeneratorUnit(value)) return;
-  const auto self = SharedFrom(this);
   const int starting = targetsHit();
-  _eventManager.SendFor<IncrementGeneratorUnitPlayerEvent>(this, self, value);
+  if (_eventManager.SendFor<IncrementGeneratorUnitPlayerEvent>(this, SharedFrom(this), value)) return;
   GeneratorUnitChanged(starting);
 }
 
@@ -146,7 +136,7 @@ void GeneratorEntity::GeneratorUnitChanged(int startingUnitTargetIndex) {
 }
 
 bool GeneratorEntity::CanAutomate() const {
-  return HasState() && generatorState()->canAutomate() && MeetsAutomationUnlockRequirements() && MeetsAutomationCosts();
+  return !_eventManager.Check<AutomateGeneratorPlayerEvent>(std::const_pointer_cast<GeneratorEntity>(SharedFrom(this)));
 }
 
 bool GeneratorEntity::MeetsAutomationUnlockRequirements() const {
@@ -159,9 +149,7 @@ bool GeneratorEntity::MeetsAutomationCosts() const {
 }
 
 void GeneratorEntity::Automate() {
-  if (!CanAutomate()) return;
-  const auto self = SharedFrom(this);
-  _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, self);
+  if (_eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this))) return;
   Collect(1);
   ChangeState(GeneratorStateType::AutoCollect);
 }

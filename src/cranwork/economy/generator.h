@@ -99,20 +99,23 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   using BaseCollectorEntity::Cleanup;
   void Cleanup(IEntityCache& entityCache) override;
 
+  [[nodiscard]] bool CanBuy() const override;
   /// Gives the first unit.
   void Buy() override;
   bool Collect(std::int64_t count) override;
 
+  /// What `IncrementGeneratorUnitPlayerEvent` answers.
   [[nodiscard]] bool CanIncrementGeneratorUnit(int value) const;
-  /// Does nothing unless `CanIncrementGeneratorUnit`. The running cycle goes on.
+  /// Does nothing when the event refuses. The running cycle goes on.
   void IncrementGeneratorUnit(int value);
 
   [[nodiscard]] bool IsAutomated() const { return generatorEntitySavedData().isAutomated(); }
+  /// What `AutomateGeneratorPlayerEvent` answers.
   [[nodiscard]] bool CanAutomate() const;
   /// Both are false once it is automated.
   [[nodiscard]] bool MeetsAutomationUnlockRequirements() const;
   [[nodiscard]] bool MeetsAutomationCosts() const;
-  /// Does nothing unless `CanAutomate`. A running cycle goes on, and a finished one is collected.
+  /// Does nothing when the event refuses. A running cycle goes on, and a finished one is collected.
   void Automate();
 
   [[nodiscard]] ModifiableKind modifiableKind() const override { return ModifiableKind::Generator; }

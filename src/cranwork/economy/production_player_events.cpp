@@ -4,6 +4,7 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
 #include "cranwork/runtime/cranwork_log.h"
+#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
@@ -19,6 +20,14 @@ int UpdateUnitTargetsHit(const GeneratorEntity& generator) {
 }
 
 }  // namespace
+
+Refused BuyBaseCollectorPlayerEvent::Check() const {
+  const BaseCollectorEntity& entity = *_baseCollectorEntity;
+  if (!entity.HasState() || !entity.generatorState()->canBuy() || !entity.MeetsBuyUnlockRequirements()) {
+    return Refusal::NotNow;
+  }
+  return entity.MeetsBuyCosts() ? Refused() : Refusal::CannotAfford;
+}
 
 void BuyBaseCollectorPlayerEvent::Apply() {
   const BaseCollectorEntity& entity = *_baseCollectorEntity;
@@ -83,6 +92,21 @@ void IncrementGeneratorUnitPlayerEvent::Initialize(std::shared_ptr<GeneratorEnti
   value = units;
 }
 
+Refused IncrementGeneratorUnitPlayerEvent::Check() const {
+  const GeneratorEntity& generator = *_generatorEntity;
+  if (value <= 0) {
+    CranworkLog::LogException(
+        InvalidGeneratorUnitException(generator, "Attempting to increment generatorUnit by invalid value."));
+    return Refusal::Invalid;
+  }
+  if (!generator.HasState() || !generator.generatorState()->canIncrementGeneratorUnit()) return Refusal::NotNow;
+  const double price = _economy.GetIncrementGeneratorUnitCost(value, generator, /*applyModifiers=*/true);
+  if (_currencyManager.GetCurrencyAmount(generator.generatorBalanceData()._generatorUnitCurrencyId) < price) {
+    return Refusal::CannotAfford;
+  }
+  return {};
+}
+
 void IncrementGeneratorUnitPlayerEvent::Apply() {
   const GeneratorEntity& generator = *_generatorEntity;
   GeneratorEntitySavedData& saved = generator.generatorEntitySavedData();
@@ -107,6 +131,15 @@ void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
   GrantRewardPlayerEvent::OnReturnToPool();
   _generatorEntity = nullptr;
   value = startingUnitTargetIndex = finalUnitTargetIndex = 0;
+}
+
+Refused AutomateGeneratorPlayerEvent::Check() const {
+  const GeneratorEntity& generator = *_generatorEntity;
+  if (!generator.HasState() || !generator.generatorState()->canAutomate() ||
+      !generator.MeetsAutomationUnlockRequirements()) {
+    return Refusal::NotNow;
+  }
+  return generator.MeetsAutomationCosts() ? Refused() : Refusal::CannotAfford;
 }
 
 void AutomateGeneratorPlayerEvent::Apply() {

@@ -6,7 +6,7 @@
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/grant_reward_event.h"
 
-// The state changes of the production loop. Each is sent for its entity, which has checked that it is allowed.
+// The state changes of the production loop, each sent for its entity.
 namespace qf::cranwork {
 
 /// A player event about a collector or a generator.
@@ -33,12 +33,14 @@ class BaseCollectorPlayerEvent : public IPlayerStateEvent {
   std::shared_ptr<BaseCollectorEntity> _baseCollectorEntity;
 };
 
-/// Pays, marks the entity bought and starts its first cycle.
+/// Pays, marks the entity bought and starts its first cycle. Refused unless its state and its cards allow it, and
+/// the price is held.
 class BuyBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
  public:
   using BaseCollectorPlayerEvent::BaseCollectorPlayerEvent;
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 };
 
@@ -107,7 +109,8 @@ class CollectFromGeneratorPlayerEvent : public CollectFromBaseCollectorPlayerEve
   [[nodiscard]] Millis CalculateProductionTimestamp() const override;
 };
 
-/// Pays for `value` more units, and grants the rewards of the targets that they reach.
+/// Pays for `value` more units, and grants the rewards of the targets that they reach. Refused while the generator
+/// is not bought, or the price is more than is held; a `value` below 1 is reported.
 class IncrementGeneratorUnitPlayerEvent final : public GrantRewardPlayerEvent {
  public:
   int value = 0;
@@ -125,12 +128,14 @@ class IncrementGeneratorUnitPlayerEvent final : public GrantRewardPlayerEvent {
   void OnReturnToPool() override;
 
  private:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 
   const Economy& _economy;
   std::shared_ptr<GeneratorEntity> _generatorEntity;
 };
 
+/// Pays for the generator's automation. Refused unless its state and its cards allow it, and the price is held.
 class AutomateGeneratorPlayerEvent final : public IPlayerStateEvent {
  public:
   explicit AutomateGeneratorPlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
@@ -142,6 +147,7 @@ class AutomateGeneratorPlayerEvent final : public IPlayerStateEvent {
   void OnReturnToPool() override { _generatorEntity = nullptr; }
 
  private:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 
   CurrencyManager& _currencyManager;

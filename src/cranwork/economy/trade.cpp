@@ -110,13 +110,15 @@ void MakeExchangePlayerEvent::Initialize(std::shared_ptr<Trade> source) {
   Initialize(trade->inputCurrencyAmount(), trade->outputCurrencyAmount());
 }
 
+Refused MakeExchangePlayerEvent::Check() const {
+  if (std::isfinite(inputAmount.currencyAmount) && std::isfinite(outputAmount.currencyAmount)) return {};
+  CranworkLog::LogException(
+      TradeException(Format("Cannot exchange {0} {1} for {2} {3}", inputAmount.currencyAmount, inputAmount.currencyId,
+                            outputAmount.currencyAmount, outputAmount.currencyId)));
+  return Refusal::Invalid;
+}
+
 void MakeExchangePlayerEvent::Apply() {
-  if (!std::isfinite(inputAmount.currencyAmount) || !std::isfinite(outputAmount.currencyAmount)) {
-    CranworkLog::LogException(
-        TradeException(Format("Cannot exchange {0} {1} for {2} {3}", inputAmount.currencyAmount, inputAmount.currencyId,
-                              outputAmount.currencyAmount, outputAmount.currencyId)));
-    return;
-  }
   AllOrNothing(_currencyManager, {}, [&] {
     _currencyManager.RemoveCurrencyAmount(inputAmount.currencyId, inputAmount.currencyAmount);
     _currencyManager.AddCurrencyAmount(outputAmount.currencyId, outputAmount.currencyAmount);

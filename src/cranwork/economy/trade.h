@@ -71,7 +71,7 @@ struct ExchangeEvent : EntityEvent {
   EventTypes dispatchAs() const override { return kDispatchAs<ExchangeEvent>; }
 };
 
-/// Takes the input and gives the output; or, when either is not finite, reports that and does neither.
+/// Takes the input and gives the output. Refused, and reported, when either is not finite.
 class MakeExchangePlayerEvent final : public ExchangeEvent {
  public:
   /// None when it was filled from two amounts, as a `Trade` fills its own: subscribe for the trade instead.
@@ -86,6 +86,7 @@ class MakeExchangePlayerEvent final : public ExchangeEvent {
   void OnReturnToPool() override;
 
  private:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 
   CurrencyManager& _currencyManager;

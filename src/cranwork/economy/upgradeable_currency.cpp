@@ -75,8 +75,7 @@ void UpgradeableCurrencySavedData::Reset() {
 UpgradeableCurrency::UpgradeableCurrency(std::shared_ptr<const UpgradeableCurrencyData> data,
                                          DependencyContainer& container)
     : Currency(std::move(data), container),
-      _upgradeableSavedData(dynamic_cast<UpgradeableCurrencySavedData&>(currencySavedData())),
-      _currencyManager(container.Resolve<CurrencyManager>()) {
+      _upgradeableSavedData(dynamic_cast<UpgradeableCurrencySavedData&>(currencySavedData())) {
   InitializeModifierData(upgradeableCurrencyData()._upgradeableCurrencyModifierDatas,
                          container.Resolve<IStaticDataManager>());
 }
@@ -96,15 +95,12 @@ double UpgradeableCurrency::GetUpgradeRequirement(std::string_view requirementId
 }
 
 bool UpgradeableCurrency::CanUpgrade() const {
-  const auto* requirements = GetNextUpgradeRequirement();
-  return requirements && std::all_of(requirements->begin(), requirements->end(), [&](const auto& requirement) {
-           return requirement.CanUpgrade(_currencyManager.GetCurrencyAmount(requirement._requirementId));
-         });
+  // The event only reads the card that it checks.
+  return !_eventManager.Check<UpgradeCurrencyPlayerEvent>(
+      std::const_pointer_cast<UpgradeableCurrency>(SharedFrom(this)));
 }
 
-void UpgradeableCurrency::Upgrade() {
-  if (CanUpgrade()) _eventManager.SendFor<UpgradeCurrencyPlayerEvent>(this, SharedFrom(this));
-}
+void UpgradeableCurrency::Upgrade() { _eventManager.SendFor<UpgradeCurrencyPlayerEvent>(this, SharedFrom(this)); }
 
 void UpgradeableCurrency::OnObtained() {
   _eventManager.SendFor<ModifierIndexChangedEvent>(this, SharedFrom(this));

@@ -10,8 +10,6 @@
 
 namespace qf::cranwork {
 
-class CurrencyManager;
-
 /// Part of the price of a level. An amount that is not above 0 is reported on use, and used all the same.
 struct UpgradeRequirement {
   /// The currency to pay, which may be the card itself.
@@ -83,8 +81,9 @@ class UpgradeableCurrency : public Currency, public IModifier {
   /// What the next level asks of one currency, or -1.
   [[nodiscard]] double GetUpgradeRequirement(std::string_view requirementId) const;
 
+  /// What `UpgradeCurrencyPlayerEvent` answers.
   [[nodiscard]] bool CanUpgrade() const;
-  /// Does nothing unless `CanUpgrade`.
+  /// Does nothing when the event refuses.
   void Upgrade();
 
   [[nodiscard]] bool canBeApplied() const override { return obtained(); }
@@ -98,7 +97,6 @@ class UpgradeableCurrency : public Currency, public IModifier {
 
  private:
   UpgradeableCurrencySavedData& _upgradeableSavedData;
-  const CurrencyManager& _currencyManager;
 };
 
 }  // namespace qf::cranwork

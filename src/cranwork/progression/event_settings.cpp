@@ -136,7 +136,10 @@ bool EventSettings::CanClaimRewards(std::string_view contentId) const {
 }
 
 void EventSettings::ClaimRewards(std::string_view contentId) {
-  if (CanClaimRewards(contentId)) return _eventManager.Send<ClaimEventRewardsPlayerEvent>(SharedFrom(this));
+  if (CanClaimRewards(contentId)) {
+    _eventManager.Send<ClaimEventRewardsPlayerEvent>(SharedFrom(this));
+    return;
+  }
   CranworkLog::LogException(InvalidRewardClaimException(
       Format("Could not claim {0} rewards while in Content {1}", GetRewardIds().size(), contentId)));
 }

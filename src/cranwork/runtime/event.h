@@ -3,6 +3,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <typeinfo>
 
@@ -19,6 +20,19 @@ requires(std::derived_from<Self, Bases>&&...) inline constexpr std::array<const 
 /// A number for each bus and each set of pools, never given twice in a process, by which an event knows that what it
 /// found of its class belongs to the one that is handling it.
 [[nodiscard]] std::uint64_t NewEventOwnerId();
+
+/// Why a player event's change cannot be made now, as its `Check` answers.
+enum class Refusal : std::uint8_t {
+  /// Its entity is missing, or in a state that does not allow it.
+  NotNow,
+  /// It costs more than is held.
+  CannotAfford,
+  /// The sender asked for what can never be made, such as no units; `Check` has reported it.
+  Invalid,
+};
+
+/// `Check`'s answer, and a send's: nothing when the change can be made, or has been.
+using Refused = std::optional<Refusal>;
 
 /// What travels over the bus. Events are pooled, so a handler must not keep one. `dispatchAs` answers the same for
 /// every object of a class.
@@ -41,19 +55,24 @@ class IEvent {
   virtual void OnReturnToPool() {}
 
  protected:
-  friend class IEventManager;
   friend class EventManager;
 
+  /// Whether the change can be made now, asked by the bus before `Apply` and by anyone through
+  /// `IEventManager::Check`. A refused event is neither applied nor heard. It changes nothing; a sender's fault is
+  /// reported here, once, and answered `Refusal::Invalid`.
+  [[nodiscard]] virtual Refused Check() const { return {}; }
   /// The change of player state, which the bus makes before any handler runs. A notification has none;
   /// a player event that extends a notification overrides this directly.
   virtual void Apply() {}
 
  private:
-  friend class IEventManager;
-  friend class EventPools;
-
-  /// Whether `Self` has an `Apply` or an `OnReturnToPool` of its own, or of a base below this one. One that is
-  /// declared where this class cannot name it counts as its own, as does an ambiguous one.
+  /// Whether `Self` has a step of its own, or of a base below this one, so that the bus can leave out, for a final
+  /// class, those that it leaves empty. One that is declared where this class cannot name it counts as its own, as
+  /// does an ambiguous one.
+  template <class Self>
+  static constexpr bool kOwnCheck = !requires {
+    { &Self::Check } -> std::same_as<Refused (IEvent::*)() const>;
+  };
   template <class Self>
   static constexpr bool kOwnApply = !requires {
     { &Self::Apply } -> std::same_as<void (IEvent::*)()>;
@@ -63,17 +82,8 @@ class IEvent {
     { &Self::OnReturnToPool } -> std::same_as<void (IEvent::*)()>;
   };
 
-  /// Marks a new event of the class `Self` itself so that the bus and the pools skip the steps that the class leaves
-  /// empty. An event that was not marked, or a copy, has every step called.
-  template <class Self>
-  static void NoteSteps(Self& event) {
-    event._found.apply = kOwnApply<Self>;
-    event._found.returnToPool = kOwnReturnToPool<Self>;
-  }
-
-  /// Where a bus and a set of pools last found what they keep for this object's class, so that steady traffic looks
-  /// nothing up, and which steps the class leaves empty. Each object keeps its own: a copy, which may be of a base,
-  /// starts without.
+  /// Where a bus last found what it keeps for this object's class, and its pool, so that steady traffic looks
+  /// nothing up. Each object keeps its own: a copy, which may be of a base, starts without.
   struct Found {
     Found() = default;
     Found(const Found& /*other*/) {}
@@ -86,8 +96,6 @@ class IEvent {
     const void* route = nullptr;
     std::uint64_t poolOwner = 0;
     void* pool = nullptr;
-    bool apply = true;
-    bool returnToPool = true;
   };
 
   mutable Found _found;

@@ -123,12 +123,7 @@ class EventManager::Handlers {
 
 void IEventManager::HandlerSlot::EndedCall(HandlerSlot& /*self*/, const IEvent& /*event*/) {}
 
-void IEventManager::ThrowNotRegistered(const std::type_info& type) {
-  throw Error("The event type " + TypeName(type) + " has no pool");
-}
-
-EventManager::EventManager(EventPools& eventPools)
-    : IEventManager(eventPools), _eventPools(eventPools), _handlers(std::make_shared<Handlers>()) {}
+EventManager::EventManager(EventPools& eventPools) : _eventPools(eventPools), _handlers(std::make_shared<Handlers>()) {}
 
 void EventManager::Cleanup() {
   _eventPools.ResetPools();
@@ -144,16 +139,22 @@ Subscription EventManager::AddHandler(const std::type_info& type, std::shared_pt
   });
 }
 
-std::unique_ptr<IEvent> EventManager::Take(const std::type_info& type, DefaultFactory) {
-  return _eventPools.GetEventFromPool(type);
-}
-
-void EventManager::Deliver(std::unique_ptr<IEvent>& event, Instance instance) {
-  if (event->_found.apply) event->Apply();
-  Notify(*event, instance);
-  _eventPools.ReturnEventToPool(event);
-}
-
 void EventManager::Notify(const IEvent& event, Instance instance) { _handlers->Deliver(event, instance.address()); }
+
+void EventManager::PoolOwnClass(std::unique_ptr<IEvent>& event) {
+  const IEvent& returned = *event;
+  IEvent::Found& found = returned._found;
+  const std::uint64_t owner = _eventPools._id;
+  auto* pool =
+      found.poolOwner == owner ? static_cast<EventPools::Pool*>(found.pool) : _eventPools._pools.Find(typeid(returned));
+  if (!pool) return;
+  found.poolOwner = owner;
+  found.pool = pool;
+  EventPools::Put(*pool, event);
+}
+
+void EventManager::ThrowNotRegistered(const std::type_info& type) {
+  throw Error("The event type " + TypeName(type) + " has no pool");
+}
 
 }  // namespace qf::cranwork

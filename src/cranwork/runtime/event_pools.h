@@ -20,11 +20,8 @@ class EventPools {
   /// Registering a type again replaces its factory and its idle events.
   template <class E, std::derived_from<E> Made = E, class... Services>
   void AddEventToPool(Services&... services) {
-    AddBlueprint(typeid(E), [&services...]() -> std::unique_ptr<IEvent> {
-      auto event = std::make_unique<Made>(services...);
-      IEvent::NoteSteps(*event);
-      return event;
-    });
+    AddBlueprint(typeid(E),
+                 [&services...]() -> std::unique_ptr<IEvent> { return std::make_unique<Made>(services...); });
   }
 
   /// Registers several types that are built from the same services, or from none.
@@ -36,39 +33,13 @@ class EventPools {
   /// The number of registered types.
   [[nodiscard]] std::size_t size() const { return _pools.size(); }
 
-  /// None for a type that is not registered. The last event back is the first out: once reset, one idle event of a
-  /// type is as good as another, and the one just used is warm.
-  [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool(const std::type_info& type) {
-    Pool* pool = _pools.Find(type);
-    return std::unique_ptr<IEvent>(pool ? Take(*pool) : nullptr);
-  }
-
-  /// As the above, for a type named where it is taken, which looks nothing up in steady traffic.
-  template <class E>
-  [[nodiscard]] std::unique_ptr<IEvent> GetEventFromPool() {
-    Pool* pool = PoolOf<E>();
-    return std::unique_ptr<IEvent>(pool ? Take(*pool) : nullptr);
-  }
-
-  /// Resets the event and takes it, if its own class has a pool. Otherwise it stays with the caller.
-  bool ReturnEventToPool(std::unique_ptr<IEvent>& event) {
-    IEvent& returned = *event;
-    if (returned._found.returnToPool) returned.OnReturnToPool();
-    IEvent::Found& found = returned._found;
-    Pool* pool = found.poolOwner == _id ? static_cast<Pool*>(found.pool) : _pools.Find(typeid(returned));
-    if (!pool) return false;
-    found.poolOwner = _id;
-    found.pool = pool;
-    Put(*pool, event);
-    return true;
-  }
-
   /// Replaces every pool's idle events by new ones.
   void ResetPools();
 
  private:
-  /// Takes from and returns to the pool of a final class without a look-up at either end.
-  friend class IEventManager;
+  /// Takes from and returns to the pools. The last event back is the first out: once reset, one idle event of a
+  /// type is as good as another, and the one just used is warm.
+  friend class EventManager;
 
   using Blueprint = std::function<std::unique_ptr<IEvent>()>;
 

@@ -5,11 +5,11 @@
 #include "base/lifetime.h"
 #include "cranwork/runtime/event_manager.h"
 
-// Events with known dispatch types, and the buses and the subscriber that watch them.
+// Events with known dispatch types, and the listeners that watch them.
 namespace qf::cranwork {
 
 struct DummyEvent : IEvent {
-  /// Given by `TestEventManager` as it delivers the event.
+  /// Given by `DummyEventNumbering` before the other handlers of `DummyEvent` hear of it.
   mutable int ExecutedOrder = 0;
   const void* DummyObject = nullptr;
   const void* DummyDependency;
@@ -35,24 +35,15 @@ struct DummyPlayerEvent : DummyEvent {
   void Apply() override { Done = true; }
 };
 
-/// The real bus, which also numbers the `DummyEvent`s that it dispatches, from 0.
-class TestEventManager final : public EventManager {
+/// Numbers the `DummyEvent`s that a bus delivers, from 0, as the first of their global handlers, until it ends or
+/// the bus forgets its global handlers.
+class DummyEventNumbering {
  public:
-  using EventManager::EventManager;
+  explicit DummyEventNumbering(IEventManager& eventManager);
 
  private:
-  void Notify(const IEvent& event, Instance instance) override;
-
-  int _executeOrder = 0;
-};
-
-/// Logs every call, and keeps, applies and delivers nothing.
-class DummyEventManager final : public IEventManager {
- private:
-  Subscription AddHandler(const std::type_info& type, std::shared_ptr<HandlerSlot> handler, Instance instance) override;
-  std::unique_ptr<IEvent> Take(const std::type_info& type, DefaultFactory makeDefault) override;
-  void Deliver(std::unique_ptr<IEvent>& event, Instance instance) override;
-  void Notify(const IEvent& event, Instance instance) override;
+  int _next = 0;
+  Subscription _numbering;
 };
 
 /// Keeps a copy of the last event that each of six handlers received: three global, three for `caller`.

@@ -103,7 +103,8 @@ void PPMain::PlayNext() {
   if (!sequence) return;
   if (IsSkipped(*sequence)) {
     m_eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
-    return m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+    m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+    return;
   }
 
   LogInfo("[{0}]: Play plot point - {1}", "PPMain", sequence->id());
@@ -116,7 +117,10 @@ void PPMain::PlayNext() {
     // so that it moves on; a scene of the stage is not noted as seen, so that it plays once its data is mended.
     LogException(exception);
     m_eventManager->Send<PlotPointSequenceStartedEvent>(sequence);
-    if (m_mementoController->IsPlaying()) return m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+    if (m_mementoController->IsPlaying()) {
+      m_eventManager->Send<PlotPointSequenceEndedEvent>(sequence);
+      return;
+    }
     OnSequenceEnded(*sequence);
   }
 }

@@ -97,6 +97,34 @@ TEST_F(GeneratorTest, PricesEachUnitByItself) {
   EXPECT_EQ(economy.GetAffordableUnitsToNextTarget(*mill, true), 0);
 }
 
+TEST_F(GeneratorTest, APurchaseThatItsEventRefusesChangesNothingAndIsNotHeard) {
+  auto& balance = AddGenerator("mill", {3});
+  balance._costToBuy = 30;
+  balance._costToAutomate = 7;
+  const auto mill = Start("mill");
+  On<IncrementGeneratorUnitPlayerEvent>([&] { heard.push_back("units"); });
+  On<BuyGeneratorPlayerEvent>([&] { heard.push_back("bought"); });
+  On<AutomateGeneratorPlayerEvent>([&] { heard.push_back("automated"); });
+  const auto ask = [&](int units) { return events.Check<IncrementGeneratorUnitPlayerEvent>(mill, units); };
+
+  coins->Set(1e9);
+  EXPECT_EQ(ask(1), Refusal::NotNow);
+  mill->IncrementGeneratorUnit(1);
+  coins->Set(0);
+  mill->Buy();
+  EXPECT_FALSE(mill->IsBought());
+  coins->Set(50);
+  mill->Buy();
+  EXPECT_EQ(ask(5), Refusal::CannotAfford);
+  EXPECT_EQ(ask(1), std::nullopt);
+  mill->IncrementGeneratorUnit(5);
+  coins->Set(0);
+  mill->Automate();
+  EXPECT_EQ(mill->generatorEntitySavedData().generatorUnit(), 1);
+  EXPECT_FALSE(mill->IsAutomated());
+  EXPECT_THAT(heard, ElementsAre("bought"));
+}
+
 TEST_F(GeneratorTest, TheSearchForAffordableUnitsEndsWhenTheyAreFree) {
   auto& balance = AddGenerator("mill");
   balance._baseGeneratorUnitCost = 0;

@@ -29,6 +29,14 @@ struct InheritedPlayerEvent final : DummyPlayerEvent {
   using DummyPlayerEvent::DummyPlayerEvent;
 };
 
+/// A change that is refused while it names no object.
+struct GuardedPlayerEvent final : DummyPlayerEvent {
+  EventTypes dispatchAs() const override { return kDispatchAs<GuardedPlayerEvent, DummyEvent>; }
+
+ private:
+  Refused Check() const override { return DummyObject ? Refused() : Refusal::NotNow; }
+};
+
 struct Bus : testing::Test {
   Bus() { pools.AddEventsToPool<DummyEvent, DummyDerivedEvent, DummyPlayerEvent, RefusedPlayerEvent>(); }
 
@@ -38,7 +46,8 @@ struct Bus : testing::Test {
   }
 
   EventPools pools;
-  TestEventManager bus{pools};
+  EventManager bus{pools};
+  DummyEventNumbering numbering{bus};
   std::vector<std::string> calls;
   int x = 0;
   int y = 0;
@@ -143,7 +152,7 @@ TEST_F(Bus, ANestedDispatchEndsBeforeTheOuterGoesOn) {
   EXPECT_THAT(seen, ElementsAre(3, 2, 1, 0));
 }
 
-// A bus's own step between the change and the handlers is taken by an event of a final class too.
+// A final class is sent from its own pool; every event reaches the handlers in the order sent, whatever its class.
 TEST_F(Bus, NumbersEveryEventItDeliversWhetherItsClassIsFinalOrNot) {
   std::vector<int> seen;
   lifetime += bus.Subscribe<DummyEvent>([&](const DummyEvent& event) { seen.push_back(event.ExecutedOrder); });
@@ -179,6 +188,25 @@ TEST_F(Bus, AFailingChangeReachesTheSenderBeforeAnyHandler) {
   EXPECT_EQ(RefusedPlayerEvent::live, EventPools::DEFAULT_POOL_SIZE - 1);
   bus.Send<DummyEvent>();
   EXPECT_THAT(calls, ElementsAre("heard"));
+}
+
+TEST_F(Bus, ARefusedChangeIsNeitherMadeNorHeardAndIsTheAnswer) {
+  pools.AddEventToPool<GuardedPlayerEvent>();
+  std::vector<bool> heard;
+  lifetime += bus.Subscribe<DummyEvent>(
+      [&](const DummyEvent& event) { heard.push_back(dynamic_cast<const DummyPlayerEvent&>(event).Done); });
+  const auto naming = [&](DummyEvent& event) { event.DummyObject = &x; };
+
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(), Refusal::NotNow);
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(naming), std::nullopt);
+  EXPECT_EQ(bus.Send<GuardedPlayerEvent>(), Refusal::NotNow);
+  EXPECT_EQ(bus.Dispatch(std::make_unique<GuardedPlayerEvent>()), Refusal::NotNow);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(bus.Send<GuardedPlayerEvent>(naming), std::nullopt);
+  EXPECT_THAT(heard, ElementsAre(true));
+  // What was checked, and what was refused, went back to the pool reset.
+  EXPECT_EQ(bus.Get<GuardedPlayerEvent>()->DummyObject, nullptr);
+  EXPECT_EQ(bus.Check<GuardedPlayerEvent>(), Refusal::NotNow);
 }
 
 TEST_F(Bus, CleanupForgetsOnlyGlobalHandlers) {
@@ -250,18 +278,6 @@ TEST(EventPools, EachSetGivesItsOwnEventsWhateverWasTakenBefore) {
     EXPECT_EQ(firstBus.Get<DummyEvent>()->DummyDependency, first.get());
     EXPECT_EQ(secondBus.Get<DummyEvent>()->DummyDependency, second.get());
   }
-}
-
-TEST(DummyEventManager, OnlyLogs) {
-  const LogCapture log;
-  DummyEventManager bus;
-  auto subscription = bus.Subscribe<DummyEvent>([] { FAIL(); });
-  bus.Send<DummyPlayerEvent>();
-  subscription.Reset();
-  EXPECT_THAT(log.infos, ElementsAre("[DummyEventManager] Subscribing Event Listener: DummyEvent",
-                                     "[DummyEventManager] Get Event: DummyPlayerEvent",
-                                     "[DummyEventManager] Dispatching Event: DummyPlayerEvent",
-                                     "[DummyEventManager] Unsubscribing Event Listener: DummyEvent"));
 }
 
 }  // namespace

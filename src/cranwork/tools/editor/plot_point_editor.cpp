@@ -6,7 +6,9 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "cranwork/host/engine_listener.h"
-#include "cranwork/testing/dummy_events.h"
+#include "cranwork/runtime/event_manager.h"
+#include "cranwork/runtime/event_pools.h"
+#include "cranwork/story/records.h"
 #include "cranwork/tools/editor/context.h"
 #include "cranwork/tools/editor/story_sources.h"
 #include "engine/render/canvas.h"
@@ -69,7 +71,10 @@ IVessaEventListener& PlotPointEditor::vessaEventListener() {
 }
 
 void PlotPointEditor::OnStart() {
-  _events = std::make_unique<DummyEventManager>();
+  _events = nullptr;
+  _eventPools = std::make_unique<EventPools>();
+  AddStoryEvents(*_eventPools);
+  _events = std::make_unique<EventManager>(*_eventPools);
   _dataProvider = std::make_unique<PlotPointEditorDataProvider>(*_events);
   if (_sources) {
     for (const std::string& file : _sources->Load(*_dataProvider)) {

@@ -13,7 +13,8 @@
 namespace qf::cranwork {
 
 class ContextController;
-class DummyEventManager;
+class EventManager;
+class EventPools;
 class IVessaEventListener;
 class StorySources;
 
@@ -112,7 +113,9 @@ class PlotPointEditor : public Component {
 
   StorySources* _sources = nullptr;
   IVessaEventListener* _vessaEventListener = nullptr;
-  std::unique_ptr<DummyEventManager> _events;
+  /// The story's own events, which nothing outside the editor hears.
+  std::unique_ptr<EventPools> _eventPools;
+  std::unique_ptr<EventManager> _events;
   std::unique_ptr<PlotPointEditorDataProvider> _dataProvider;
   Handle<PlotPointBaseActor> _selectedActor;
   Signal<PlotPointBaseActor&> _onActorSelected;

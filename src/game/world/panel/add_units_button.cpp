@@ -64,19 +64,19 @@ void UIGeneratorPanelAddUnitsButton::UpdateInformations() {
   if (!bought) return;
 
   const int count = GetIncrementUnitCount();
-  ShowAffordable(m_generator->CanIncrementGeneratorUnit(count));
+  ShowRefusal(m_eventManager->Check<cranwork::IncrementGeneratorUnitPlayerEvent>(m_generator, count));
   m_addUnitsCostText->SetText(ToDisplayableString(m_economy->GetIncrementGeneratorUnitCost(count, *m_generator, true)));
   m_addUnitsCountText->SetText(Format("+{0}", count));
   m_incrementSlider->SetValue(UnitTargetProgress(*m_generator, count));
 }
 
-void UIGeneratorPanelAddUnitsButton::ShowAffordable(bool affordable) {
-  if (affordable) {
+void UIGeneratorPanelAddUnitsButton::ShowRefusal(cranwork::Refused refused) {
+  if (!refused) {
     button().SetBase();
     m_multiColorImage->SetBase();
     if (isRunning() && m_beckoning.isDone()) m_beckoning = StartRoutine(Beckon());
   } else {
-    button().SetDisabled([this] { ExplainNotEnough(); });
+    button().SetDisabled([this, refusal = *refused] { Explain(refusal); });
     m_multiColorImage->SetDisabled();
     m_beckoning.Stop();
     m_animator->Play("Idle");
@@ -92,13 +92,12 @@ Routine UIGeneratorPanelAddUnitsButton::Beckon() {
   }
 }
 
-void UIGeneratorPanelAddUnitsButton::AddUnits() {
-  const int count = GetIncrementUnitCount();
-  if (m_generator->CanIncrementGeneratorUnit(count)) m_generator->IncrementGeneratorUnit(count);
-}
+void UIGeneratorPanelAddUnitsButton::AddUnits() { m_generator->IncrementGeneratorUnit(GetIncrementUnitCount()); }
 
-void UIGeneratorPanelAddUnitsButton::ExplainNotEnough() {
-  m_floatingTextService->Create({m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY)});
+void UIGeneratorPanelAddUnitsButton::Explain(cranwork::Refusal refusal) {
+  // The panel hides the button until the generator is bought, so the price is what the player can meet.
+  if (refusal == cranwork::Refusal::CannotAfford)
+    m_floatingTextService->Create({m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY)});
   m_audioManager->PlayLockedSound();
 }
 

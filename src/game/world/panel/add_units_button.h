@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cranwork/runtime/event.h"
 #include "game/world/generator_panel.h"
 
 namespace qf {
@@ -24,7 +25,8 @@ class MultiColorImage;
 class PlayerPlayerSettingsManager;
 class UIGeneratorPanelMultiplierAnimation;
 
-/// Buys more units of a generator. It stands beside its `MultiColorButton`, and beckons while it can be afforded.
+/// Buys more units of a generator. It stands beside its `MultiColorButton`, and beckons while the purchase would be
+/// made.
 class UIGeneratorPanelAddUnitsButton final : public Component {
  public:
   void Describe(Fields& f) override;
@@ -39,10 +41,11 @@ class UIGeneratorPanelAddUnitsButton final : public Component {
 
  private:
   void OnEnabled() override { UpdateInformations(); }
-  void ShowAffordable(bool affordable);
+  /// Greys the button while the purchase would be refused, and has it explain why.
+  void ShowRefusal(cranwork::Refused refused);
   Routine Beckon();
   void AddUnits();
-  void ExplainNotEnough();
+  void Explain(cranwork::Refusal refusal);
   void ShowRewards(const cranwork::IncrementGeneratorUnitPlayerEvent& event);
 
   Handle<Node> m_progressContainer;

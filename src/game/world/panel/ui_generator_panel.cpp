@@ -154,8 +154,9 @@ void UIGeneratorPanel::UpdateBuyButton() {
 
 void UIGeneratorPanel::Unlock() {
   m_audioManager->PostEvent(m_buySound);
-  if (!m_generator->CanBuy()) return;
+  // The button is shown only until the generator is bought.
   m_generator->Buy();
+  if (!m_generator->IsBought()) return;
   m_analytics->SendGeneratorEvent(*m_content, "unlock", *m_generator);
 }
 
