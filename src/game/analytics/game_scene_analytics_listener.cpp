@@ -695,6 +695,7 @@ void GameSceneAnalyticsListener::OnPurchase(const OnProductPurchaseSuccessSignal
                             .orderId = product.transactionId,
                             .localizedPrice = static_cast<float>(product.metadata.localizedPrice),
                             .isoCurrencyCode = product.metadata.isoCurrencyCode};
+  // The purchase event names the reward and its first amount; a list of every bought currency would be sent nowhere.
   if (purchase.iapReward && !purchase.rewards.empty()) {
     reported.reward = ReportedPurchase::Item{purchase.iapReward->rewardData().id(),
                                              static_cast<int>(purchase.rewards.front().currencyAmount)};

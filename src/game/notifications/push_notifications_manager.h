@@ -81,6 +81,7 @@ class PushNotificationsManager final : public Injectable,
   }
   [[nodiscard]] std::vector<std::string> SchedulerIds() const override;
 
+  /// Asked of every platform whose player grants the leave, the desktop as well as iOS, so the names say no platform.
   [[nodiscard]] bool CanRequestAuthorization() const override;
   void RequestAuthorization(std::function<void(bool granted)> onAnswered) override;
   void ShowPromptNotificationScreen(const std::string& backgroundName, const std::string& descriptionKey,

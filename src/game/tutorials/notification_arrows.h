@@ -92,11 +92,11 @@ class NotificationArrowManager final : public Installer {
   [[nodiscard]] NotifierEntityData* upEntity() const { return m_upEntity.get(); }
   [[nodiscard]] NotifierEntityData* downEntity() const { return m_downEntity.get(); }
 
-  /// One pass in list order: a target with a higher priority than all before it takes over, and otherwise the
-  /// smallest |viewport y| wins. Ties keep the earlier one.
   /// How far the arrows swing, from the first time that one shows.
   [[nodiscard]] float punchAmount() const { return m_punchAmount; }
 
+  /// One pass in list order: a target with a higher priority than all before it takes over, and otherwise the
+  /// smallest |viewport y| wins. Ties keep the earlier one.
   template <class Target, class PriorityOf, class DistanceOf>
   static Target* Pick(const std::vector<Target*>& targets, PriorityOf priorityOf, DistanceOf distanceOf);
 
