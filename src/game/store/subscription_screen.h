@@ -63,7 +63,7 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   static constexpr const char* SUBSCRIBED_DESCRIPTION_TEXT_KEY_NO_TIME =
       "screen.subscription.subscribed.description.alternative";
   static constexpr const char* BUTTON_SUBSCRIBED_KEY = "screen.subscription.subscribed.button";
-  /// A line of what the club gives. Its mark is a tick, which a hyphen's minus sign was read as a loss.
+  /// A line of what the club gives, marked with a tick: a hyphen there was read as a minus, a loss of pearls.
   static constexpr const char* REWARD_DESCRIPTION_FORMAT = "<sprite=ui/icons/icon_tick> {0} {1} {2}";
 
   void Describe(Fields& f) override;
