@@ -662,6 +662,10 @@ TEST_F(EventServerTest, ABoardHasItsRivalsBeforeAnySync) {
     std::set<std::string> names;
     for (std::size_t i = 1; i < scores.size(); ++i) names.insert(scores[i]["Nickname"].AsString());
     EXPECT_EQ(names.size(), scores.size() - 1) << "no two rivals share a name";
+    for (const char* cast : {"Tobin", "Corwin", "Mirela", "Bramwell", "Hazel", "Puddock", "Sedge", "Marlow", "Ottilie",
+                             "Dunstan", "Truffle", "Mabel", "Dabble", "Velvina", "Grimble", "Slink", "Rooke"}) {
+      EXPECT_FALSE(names.contains(cast)) << "a rival is named " << cast << ", like one of the game's own";
+    }
     EXPECT_EQ(scores[0]["PlayerId"], Json(player));
     EXPECT_GT(scores[1]["Attributes"][Format("{0}.{1}.currency_amount", content, edition)].AsDouble(), 0);
   }

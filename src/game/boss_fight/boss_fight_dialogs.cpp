@@ -1,5 +1,6 @@
 #include "game/boss_fight/boss_fight_dialogs.h"
 
+#include "base/format.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/event_manager.h"
@@ -27,6 +28,8 @@ void BossFightConfirmationScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
   f("m_overlay", m_overlay);
   f("m_titleText", m_titleText);
+  f("m_storyText", m_storyText);
+  f("m_tipText", m_tipText);
   f("m_doItButton", m_doItButton);
   f("m_cardView", m_cardView);
   f("m_upgradeButton", m_upgradeButton);
@@ -48,8 +51,15 @@ void BossFightConfirmationScreen::Populate() {
   m_overlay->SetActive(true);
   m_titleText->SetText(
       m_i18n->GetOrDefault(BOSS_FIGHT_CONFIRMATION_TITLE_KEY, EPISODE_COMPLETE_DEFAULT_KEY, stageIndex + 1));
+  m_storyText->SetText(StageText(STORY_KEY));
+  m_tipText->SetText(StageText(TIP_KEY));
   m_cardView->SetData({m_currencyManager->GetCurrency(UPGRADEABLE_CHARACTER_ID)});
   m_upgradeButton->node().SetActive(m_upgrades && stageIndex >= kFirstStageIndexWithUpgrades);
+}
+
+std::string BossFightConfirmationScreen::StageText(std::string_view key) const {
+  const std::string own = Format("{0}.{1}", key, m_content->currentStageId());
+  return m_i18n->Get(m_i18n->Has(own) ? std::string_view(own) : key);
 }
 
 bool BossFightInfoScreen::IsFirstTime(const Preferences& preferences) { return !preferences.HasKey(kInstructionsSeen); }

@@ -26,6 +26,9 @@ class BossFightConfirmationScreen final : public UIScreen {
   static constexpr std::string_view UPGRADEABLE_CHARACTER_ID = "character_card_e2";
   static constexpr std::string_view BOSS_FIGHT_CONFIRMATION_TITLE_KEY = "screen.boss_fight_confirmation.title";
   static constexpr std::string_view EPISODE_COMPLETE_DEFAULT_KEY = "episode x complete!";
+  /// Each stage tells its own ending and tip, as "<key>.<stage>", and these serve a stage without its own.
+  static constexpr std::string_view STORY_KEY = "screen.boss_fight_confirmation.story";
+  static constexpr std::string_view TIP_KEY = "screen.boss_fight_confirmation.card";
 
   void Describe(Fields& f) override;
   [[nodiscard]] Button& DoItButton() const;
@@ -35,7 +38,11 @@ class BossFightConfirmationScreen final : public UIScreen {
   void Populate() override;
 
   Handle<Node> m_overlay;
+  [[nodiscard]] std::string StageText(std::string_view key) const;
+
   Handle<Text> m_titleText;
+  Handle<Text> m_storyText;
+  Handle<Text> m_tipText;
   Handle<Button> m_doItButton;
   Handle<CardView> m_cardView;
   Handle<Button> m_upgradeButton;

@@ -1,9 +1,11 @@
 #include "game/boss_fight/reward_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/reward_manager.h"
 #include "engine/application.h"
 #include "engine/render/image.h"
@@ -15,6 +17,7 @@
 #include "game/boss_fight/boss_fight_screen_controller.h"
 #include "game/services/audio_manager.h"
 #include "game/services/formats.h"
+#include "game/services/i18n.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/screens/item_list.h"
 
@@ -111,11 +114,13 @@ void BossFightPowerBar::CountUp(Text& text, double from, double to, float second
 void BossFightRewardGroupItem::Describe(Fields& f) {
   f("m_background", m_background);
   f("m_bossFightRewardItemContainer", m_bossFightRewardItemContainer);
+  f("m_prizeText", m_prizeText);
 }
 
 void BossFightRewardGroupItem::Populate(std::span<const std::string> rewardIds) {
   m_bossFightRewardItemContainer->DestroyChildren();
   m_rolledCount = 0;
+  std::vector<cranwork::CurrencyAmount> shown;
   for (const std::string& id : rewardIds) {
     const auto preview = m_rewardManager->CalculateRewards(std::span(&id, 1), /*seed=*/0);
     m_rolledCount += preview.size();
@@ -124,12 +129,30 @@ void BossFightRewardGroupItem::Populate(std::span<const std::string> rewardIds) 
       continue;
     }
     ShowCard(preview.front());
+    shown.push_back(preview.front());
   }
+  NamePrizes(shown);
 }
 
 void BossFightRewardGroupItem::ShowGranted(std::span<const cranwork::CurrencyAmount> granted) {
   m_bossFightRewardItemContainer->DestroyChildren();
   for (const auto& amount : granted) ShowCard(amount);
+  NamePrizes(granted);
+}
+
+void BossFightRewardGroupItem::NamePrizes(std::span<const cranwork::CurrencyAmount> amounts) {
+  if (!m_prizeText) return;
+  std::string lines;
+  for (const auto& amount : amounts) {
+    const auto currency = m_currencyManager->GetCurrency(amount.currencyId);
+    if (!currency) continue;
+    const bool isCard = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get()) != nullptr;
+    if (!lines.empty()) lines += "\n";
+    lines +=
+        m_i18n->Get(isCard ? "screen.boss_fight.prize_cards" : "screen.boss_fight.prize",
+                    ToDisplayableStringFloor(amount.currencyAmount), m_i18n->GetCurrencyName(currency->currencyData()));
+  }
+  m_prizeText->SetText(lines);
 }
 
 void BossFightRewardGroupItem::ShowCard(const cranwork::CurrencyAmount& amount) {

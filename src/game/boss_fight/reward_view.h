@@ -29,6 +29,7 @@ namespace qf::game {
 
 class AudioManager;
 class BossFightTiers;
+class I18N;
 
 /// Fills towards the next reward tier. The tiers that it is given must outlast its being switched on.
 class BossFightPowerBar final : public Component {
@@ -72,12 +73,17 @@ class BossFightRewardGroupItem final : public Component {
 
  private:
   void ShowCard(const cranwork::CurrencyAmount& amount);
+  /// Says what the cards are beside them, a line each, so that the row reads without tapping them.
+  void NamePrizes(std::span<const cranwork::CurrencyAmount> amounts);
 
   std::size_t m_rolledCount = 0;
   Handle<Image> m_background;
   Handle<Node> m_bossFightRewardItemContainer;
+  /// Optional.
+  Handle<Text> m_prizeText;
   Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
+  Injected<I18N> m_i18n{this};
 };
 
 /// One tier's marker on the gauge.

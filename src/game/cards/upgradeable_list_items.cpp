@@ -245,7 +245,11 @@ void UpgradeableBaseCollectorItem::ShowPreview(bool locked) {
   }
   const bool mainGame = IsMainGame(m_content.get());
   m_unlockingSeasonContainer->SetActive(mainGame);
-  m_lockedImage->SetSprite(m_assetService->GetLockedGeneratorImage("generator_miniature_locked", !mainGame));
+  // Each building that is still to come shows its own outline; the shared picture serves one that has none.
+  const std::string own = GetResourceFromCurrencyData(m_card->currencyData()) + "_miniature_locked";
+  SpriteRef picture = m_assetService->FindLockedGeneratorImage(own, !mainGame);
+  m_lockedImage->SetSprite(picture ? picture
+                                   : m_assetService->GetLockedGeneratorImage("generator_miniature_locked", !mainGame));
   m_seasonUnlockedText->SetText(Format("{0:00}", GetAvailableAtStage(*m_cardData)));
 }
 

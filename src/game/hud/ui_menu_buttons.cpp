@@ -60,11 +60,19 @@ void UIMenuButton::OnFrame() {
   ShowIfSet(m_alert, screen && screen->wantsAttention && !IsLocked() && screen->wantsAttention());
 }
 
-bool UIMenuButton::IsLockedByStage() const {
+int UIMenuButton::OpeningStage() const {
   constexpr int kUsualFirstStage = 3;
-  if (m_screen == MenuTab::HOME || m_screen == MenuTab::LEADERBOARD || !IsMainGame(m_content.get())) return false;
   const std::string setting = m_settingsReader->Get(Format(MIN_STAGE_KEY, ToLower(NameOf(m_screen))), "");
-  return ParseNumber<int>(setting).value_or(kUsualFirstStage) > m_content->currentStageIndex() + 1;
+  return ParseNumber<int>(setting).value_or(kUsualFirstStage);
+}
+
+bool UIMenuButton::IsLockedByStage() const {
+  if (m_screen == MenuTab::HOME || m_screen == MenuTab::LEADERBOARD || !IsMainGame(m_content.get())) return false;
+  return OpeningStage() > m_content->currentStageIndex() + 1;
+}
+
+std::string UIMenuButton::LockedText() const {
+  return m_i18n->Get(Format("floating_text.locked_hud.{0}", NameOf(m_screen)), OpeningStage());
 }
 
 void UIMenuButton::OnMenuButtonClick() {
@@ -86,7 +94,7 @@ void UIMenuButton::Toggle() { m_menu->SetSelectedButton(m_isSelected ? MenuTab::
 
 void UIMenuButton::Refuse() {
   m_audioManager->PlayLockedSound();
-  Say("floating_text.locked_hud.{0}");
+  app().signalBus().Fire(FloatingTextRequest{LockedText()});
 }
 
 void UIMenuButton::Say(std::string_view keyPattern) {
@@ -162,6 +170,11 @@ void UIMenuButtons::SetEnvironmentSoundState(MenuTab screen, bool isSelected) {
 bool UIMenuButtons::IsButtonLocked(MenuTab screen) const {
   const UIMenuButton* tab = GetUiMenuButton(screen);
   return tab && tab->IsLocked();
+}
+
+std::string UIMenuButtons::LockedText(MenuTab screen) const {
+  const UIMenuButton* tab = GetUiMenuButton(screen);
+  return tab ? tab->LockedText() : std::string();
 }
 
 UIMenuButton* UIMenuButtons::GetUiMenuButton(MenuTab screen) const {

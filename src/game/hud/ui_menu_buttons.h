@@ -32,6 +32,10 @@ class UIMenuButton final : public Component {
   [[nodiscard]] const TabScreen* tabScreen() const;
   [[nodiscard]] bool IsLocked() const { return m_isLocked || m_forceLock; }
   [[nodiscard]] bool IsSelected() const { return m_isSelected; }
+  /// The stage, counted from 1, at which the main game opens the tab.
+  [[nodiscard]] int OpeningStage() const;
+  /// Why a tap on the locked tab does nothing, and when it opens.
+  [[nodiscard]] std::string LockedText() const;
 
   /// Selecting shows its screen in place of the other tabs', even when it is locked. Deselecting only changes looks.
   void SetSelected(bool selected);
@@ -84,6 +88,8 @@ class UIMenuButtons final : public Installer {
   void SetSelectedButton(MenuTab screen);
   [[nodiscard]] MenuTab LastScreenSelected() const { return m_lastScreenSelected; }
   [[nodiscard]] bool IsButtonLocked(MenuTab screen) const;
+  /// Empty for a tab that is not there.
+  [[nodiscard]] std::string LockedText(MenuTab screen) const;
   /// The town's ambience plays at home, and pauses behind any other tab.
   void SetEnvironmentSoundState(MenuTab screen, bool isSelected);
 

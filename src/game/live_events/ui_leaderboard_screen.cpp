@@ -202,6 +202,7 @@ void UILeaderboardScreen::Describe(Fields& f) {
   f("m_friendsTab", m_friendsTab);
   f("m_friendsTabImage", m_friendsTabImage);
   f("m_facebookLoginButton", m_facebookLoginButton);
+  f("m_facebookLoginInfo", m_facebookLoginInfo);
   f("m_selectedTabColor", m_selectedTabColor);
   f("m_deselectedTabColor", m_deselectedTabColor);
   f("m_scrollToTarget", m_scrollToTarget);
@@ -427,6 +428,7 @@ void UILeaderboardScreen::SetupFriendsTab() {
   m_friendRows.clear();
   m_friendsLoadingText->node().SetActive(false);
   m_facebookLoginButton->node().SetActive(true);
+  if (m_facebookLoginInfo) m_facebookLoginInfo->SetActive(true);
   m_facebookLoginButton->Setup([this] { LoadFriends(); },
                                [this] {
                                  m_board->SignOutOfFriends();
@@ -442,6 +444,7 @@ void UILeaderboardScreen::LoadFriends() {
   m_friendsLoadingText->node().SetActive(true);
   m_friendsLoadingText->SetText(m_i18n->Get("screen.leaderboard.loading_friends"));
   m_facebookLoginButton->node().SetActive(false);
+  if (m_facebookLoginInfo) m_facebookLoginInfo->SetActive(false);
   for (auto& row : m_friendRows) {
     if (row) row->node().Destroy();
   }

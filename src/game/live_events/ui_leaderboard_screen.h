@@ -185,6 +185,8 @@ class UILeaderboardScreen final : public UIScreen, public IMenuScreen {
   Handle<Button> m_friendsTab;
   Handle<Image> m_friendsTabImage;
   Handle<FacebookLoginButton> m_facebookLoginButton;
+  /// Optional: what the friends' board is for, shown beside the login button.
+  Handle<Node> m_facebookLoginInfo;
   Handle<ScrollToTarget> m_scrollToTarget;
   Handle<Node> m_reportContainer;
   Handle<Button> m_reportButton;

@@ -7,6 +7,7 @@
 #include "game/account/sign_in_buttons.h"
 #include "game/rewards/gacha_screen_controller.h"
 #include "game/services/asset_service.h"
+#include "game/services/formats.h"
 #include "game/services/i18n.h"
 
 namespace qf::game {
@@ -47,7 +48,10 @@ void GachaFriendsBonus::Claim(GachaScreenController& controller) {
   const int friends = controller.CountedFriends(m_facebook->FriendCount());
   const double bonus = controller.ClaimFacebookExtraReward(friends);
   m_informationPanel->SetActive(true);
-  m_headerText->SetText(m_i18n->Get("screen.gacha_extra_reward.facebook.format", friends));
+  // Reads as a sum with the value beside it: "25 friends × 1", "= +25 extra".
+  const double perFriend = friends > 0 ? bonus / friends : controller.RewardPerFriend();
+  m_headerText->SetText(
+      m_i18n->Get("screen.gacha_extra_reward.facebook.format", friends, ToDisplayableString(perFriend)));
   m_valueText->SetText(Format("= +{0} {1} ", bonus, m_i18n->Get("word.lower.extra")));
   m_currencyIcon->SetSprite(m_assetService->GetCurrencySprite(controller.FBFriendsBonusCurrencyData()));
 }

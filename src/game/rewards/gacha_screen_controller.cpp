@@ -107,9 +107,12 @@ int GachaScreenController::CountedFriends(int friends) const {
   return std::max(0, std::min(friends, m_settingsReader->Get("fb_gacha_reward_friends_limit", 25)));
 }
 
+double GachaScreenController::RewardPerFriend() const {
+  return m_settingsReader->GetAtLeast("fb_gacha_reward_per_friends", 1, 0);
+}
+
 double GachaScreenController::ClaimFacebookExtraReward(int friends) {
-  const double perFriend = m_settingsReader->GetAtLeast("fb_gacha_reward_per_friends", 1, 0);
-  const CurrencyAmount bonus{FBFriendsBonusCurrencyData().id(), perFriend * CountedFriends(friends)};
+  const CurrencyAmount bonus{FBFriendsBonusCurrencyData().id(), RewardPerFriend() * CountedFriends(friends)};
   m_currencyManager->AddCurrencyAmount(bonus.currencyId, bonus.currencyAmount);
   m_facebookRewardIndex = m_allCurrenciesGiven.size();
   m_allCurrenciesGiven.push_back(bonus);

@@ -58,6 +58,8 @@ class GachaScreenController final : public ScreenController<GachaScreenData> {
 
   /// How many of that many friends earn a bonus.
   [[nodiscard]] int CountedFriends(int friends) const;
+  /// Of soft currency, for each friend counted.
+  [[nodiscard]] double RewardPerFriend() const;
   /// Answers the amount of soft currency.
   double ClaimFacebookExtraReward(int friends);
   [[nodiscard]] bool IsFacebookReward(std::size_t index) const { return m_facebookRewardIndex == index; }

@@ -230,6 +230,10 @@ SpriteRef AssetService::GetLockedGeneratorImage(Name resource, bool toEvent) con
   return EventSpriteAt("sprites/generatorMiniatures/{0}.png", resource, toEvent);
 }
 
+SpriteRef AssetService::FindLockedGeneratorImage(Name resource, bool toEvent) const {
+  return FindEventSpriteAt("sprites/generatorMiniatures/{0}.png", resource, toEvent);
+}
+
 SpriteRef AssetService::GetVipCollectorUISprite(Name resource) const {
   return OrError(FindSpriteAt("Sprites/Currencies/{0}.png", resource), "GetVipCollectorUISprite", "collector",
                  resource);

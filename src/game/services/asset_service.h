@@ -74,6 +74,8 @@ class AssetService : public Injectable {
   /// None, without an error, when there is no such sprite.
   SpriteRef FindGeneratorCharacterSprite(Name charactersKey, bool toEvent) const;
   SpriteRef GetLockedGeneratorImage(Name resource, bool toEvent) const;
+  /// None, without an error, when there is no such sprite.
+  SpriteRef FindLockedGeneratorImage(Name resource, bool toEvent) const;
   SpriteRef GetVipCollectorUISprite(Name resource) const;
   SpriteRef GetCollectorPayoutIcon(const cranwork::CollectorEntity& collector) const;
 

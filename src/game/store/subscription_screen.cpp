@@ -1,9 +1,11 @@
 #include "game/store/subscription_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/format.h"
+#include "base/text.h"
 #include "cranwork/economy/base_collector.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
@@ -17,6 +19,7 @@
 #include "engine/render/text.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
+#include "engine/ui/slider.h"
 #include "game/model/collectors.h"
 #include "game/services/asset_service.h"
 #include "game/services/formats.h"
@@ -67,6 +70,9 @@ void SubscriptionScreen::Describe(Fields& f) {
   f("m_saleBadgeText", m_saleBadgeText);
   f("m_image", m_image);
   f("m_firstTimeSubscriberCardView", m_firstTimeSubscriberCardView);
+  f("m_memberPerks", m_memberPerks);
+  f("m_memberPerksText", m_memberPerksText);
+  f("m_cycleBar", m_cycleBar);
 }
 
 double SubscriptionScreen::PayoutInterval(Millis interval) {
@@ -93,6 +99,7 @@ void SubscriptionScreen::Populate() {
     m_image->SetSprite(m_assetService->GetVipCollectorUISprite(panel->Resource()));
   }
   SetButtonStates();
+  ShowMembership();
   if (m_subscribed) {
     m_firstTimeSubscriberCardView->node().SetActive(false);
     m_titleText->SetText(m_i18n->Get(SUBSCRIBED_TITLE_KEY));
@@ -125,8 +132,27 @@ void SubscriptionScreen::SetButtonStates() {
   m_saleBadge->SetActive(!m_subscribed);
 }
 
+void SubscriptionScreen::ShowMembership() {
+  if (m_memberPerks) m_memberPerks->SetActive(m_subscribed);
+  if (m_memberPerksText && m_subscribed) {
+    // What the clam pays a member is shown as its first roll, which draws no chance.
+    const auto* collector = VipCollectorOf(data());
+    const std::string payout =
+        collector
+            ? dynamic_cast<const OrvikCollectorBalanceData&>(collector->baseCollectorBalanceData())._payoutRewardId
+            : std::string();
+    m_memberPerksText->SetText(std::string(Trim(RewardLines(payout, m_currentSubscriptionId, 0))));
+  }
+  if (m_cycleBar) m_cycleBar->node().SetActive(m_subscribed);
+}
+
 void SubscriptionScreen::SetSubscribedDescription() {
   const double remaining = controller().TimeRemainingForNextBatch();
+  if (m_cycleBar) {
+    const auto* collector = VipCollectorOf(data());
+    const double duration = collector ? static_cast<double>(collector->duration()) : 0;
+    m_cycleBar->SetValue(duration > 0 ? static_cast<float>(std::clamp(1 - remaining / duration, 0.0, 1.0)) : 1);
+  }
   m_descriptionText->SetText(remaining <= 0 ? m_i18n->Get(SUBSCRIBED_READY_TO_COLLECT_NO_TIME)
                                             : m_i18n->Get(SUBSCRIBED_DESCRIPTION_TEXT_KEY_NO_TIME,
                                                           controller().DisplayableTimeRemainingForNextBatch()));
@@ -165,27 +191,34 @@ void SubscriptionScreen::SetDescriptionStringBuilder(std::string_view rewardId, 
 }
 
 void SubscriptionScreen::SetRewardStringBuilder(std::string_view rewardId, std::string_view subscriptionId) {
-  m_rewardLines.clear();
+  // A fresh roll each time: a reward that rolls may show other amounts at the next showing.
+  const bool rolls = !rewardId.empty() && m_rewardManager->GetReward(rewardId);
+  const std::int32_t seed = rolls ? app().random().Range(0, std::numeric_limits<std::int32_t>::max()) : 0;
+  m_rewardLines = RewardLines(rewardId, subscriptionId, seed);
+}
+
+std::string SubscriptionScreen::RewardLines(std::string_view rewardId, std::string_view subscriptionId,
+                                            std::int32_t seed) const {
+  std::string lines;
   const auto reward = rewardId.empty() ? nullptr : m_rewardManager->GetReward(rewardId);
   const auto* collector = VipCollectorOf(data());
   const double interval = collector ? PayoutInterval(collector->baseCollectorBalanceData().baseDuration()) : 0;
   const std::string every = m_i18n->Get("word.every_hours", Format("{0:N0}", std::round(interval)));
 
-  m_rewardLines += "\n";
+  lines += "\n";
   if (reward) {
-    // A fresh roll each time: a reward that rolls may show other amounts at the next showing.
-    const auto seed = app().random().Range(0, std::numeric_limits<std::int32_t>::max());
     for (const auto& amount : reward->CalculateRewards(seed)) {
       const auto currency = m_currencyManager->GetCurrency(amount.currencyId);
       const std::string name = currency ? m_i18n->GetCurrencyName(currency->currencyData()) : amount.currencyId;
-      m_rewardLines += Format(REWARD_DESCRIPTION_FORMAT, ToDisplayableString(amount.currencyAmount), name, every);
-      m_rewardLines += "\n";
+      lines += Format(REWARD_DESCRIPTION_FORMAT, ToDisplayableString(amount.currencyAmount), name, every);
+      lines += "\n";
     }
   }
   if (IsSubscriptionCanSkipAds(m_settingsReader.get(), subscriptionId)) {
-    m_rewardLines += m_i18n->Get(UNSUBCRIBED_DESCRIPTION_SKIP_ADS_KEY);
-    m_rewardLines += "\n";
+    lines += m_i18n->Get(UNSUBCRIBED_DESCRIPTION_SKIP_ADS_KEY);
+    lines += "\n";
   }
+  return lines;
 }
 
 void SubscriptionScreen::InitiatePurchase() {

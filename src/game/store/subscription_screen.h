@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace qf {
 class SignalBus;
+class Slider;
 }  // namespace qf
 
 namespace qf::cranwork {
@@ -61,7 +63,8 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   static constexpr const char* SUBSCRIBED_DESCRIPTION_TEXT_KEY_NO_TIME =
       "screen.subscription.subscribed.description.alternative";
   static constexpr const char* BUTTON_SUBSCRIBED_KEY = "screen.subscription.subscribed.button";
-  static constexpr const char* REWARD_DESCRIPTION_FORMAT = "-{0} {1} {2}";
+  /// A line of what the club gives, marked with a tick: a hyphen there was read as a minus, a loss of pearls.
+  static constexpr const char* REWARD_DESCRIPTION_FORMAT = "<sprite=ui/icons/icon_tick> {0} {1} {2}";
 
   void Describe(Fields& f) override;
   void OnFrame() override;
@@ -75,9 +78,14 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
 
   void SetButtonStates();
   void SetSubscribedDescription();
+  /// What a member has, beside the clam, and how far the clam is from opening.
+  void ShowMembership();
   /// Empty ids stand for the VIP collector's payout and the subscription of this screen.
   void SetDescriptionStringBuilder(std::string_view rewardId, std::string_view subscriptionId);
   void SetRewardStringBuilder(std::string_view rewardId, std::string_view subscriptionId);
+  /// A line for each amount that the reward rolls with that seed, and one for the adverts skipped.
+  [[nodiscard]] std::string RewardLines(std::string_view rewardId, std::string_view subscriptionId,
+                                        std::int32_t seed) const;
   [[nodiscard]] std::string UpgradeDescription();
   void InitiatePurchase();
   void UpdateSubscription();
@@ -93,6 +101,10 @@ class SubscriptionScreen final : public UIScreenWith<SubscriptionScreenControlle
   Handle<Text> m_saleBadgeText;
   Handle<Image> m_image;
   Handle<CardView> m_firstTimeSubscriberCardView;
+  /// Optional: what a member sees of the club's gifts (the whole block, and its lines), and the clam's cycle.
+  Handle<Node> m_memberPerks;
+  Handle<Text> m_memberPerksText;
+  Handle<Slider> m_cycleBar;
   Injected<I18N> m_i18n{this};
   Injected<SignalBus> m_signals{this};
   Injected<AssetService> m_assetService{this};

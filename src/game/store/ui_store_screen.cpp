@@ -257,7 +257,7 @@ void UIStoreButton::OpenStoreAtCategory() {
   if (m_tutorialManager && m_tutorialManager->HasActiveTutorial()) return;
   if (m_uiMenuButtons->IsButtonLocked(MenuTab::STORE)) {
     m_audioManager->PlayLockedSound();
-    m_floatingTexts->Create({m_i18n->Get("floating_text.locked_hud.store")});
+    m_floatingTexts->Create({m_uiMenuButtons->LockedText(MenuTab::STORE)});
     return;
   }
   auto* store = m_screenManager->TryGetScreen<UIStoreScreen>();

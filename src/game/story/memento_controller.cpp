@@ -22,6 +22,24 @@ void PPPlaybackPanel::Describe(Fields& f) {
   f("m_nextButton", m_nextButton);
   f("m_exitButton", m_exitButton);
   f("m_footerLabel", m_footerLabel);
+  f("m_tapHint", m_tapHint);
+  f("m_tapHintLift", m_tapHintLift);
+}
+
+void PPPlaybackPanel::OnEnabled() {
+  if (!m_tapHint || m_lifted) return;
+  Placement placement = m_tapHint->placement();
+  placement.position += m_tapHintLift;
+  m_tapHint->SetPlacement(placement);
+  m_lifted = true;
+}
+
+void PPPlaybackPanel::OnDisabled() {
+  if (!m_tapHint || !m_lifted) return;
+  Placement placement = m_tapHint->placement();
+  placement.position -= m_tapHintLift;
+  m_tapHint->SetPlacement(placement);
+  m_lifted = false;
 }
 
 bool MementoController::PlayMemento(const std::string& stageId) {

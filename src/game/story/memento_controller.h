@@ -38,6 +38,15 @@ class PPPlaybackPanel final : public Component {
   Handle<Button> m_nextButton;
   Handle<Button> m_exitButton;
   Handle<Text> m_footerLabel;
+  /// The scene's "Tap to continue", lifted by this much above the bar while the bar is shown. Optional.
+  Handle<Node> m_tapHint;
+  Vec2 m_tapHintLift;
+
+ private:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+  bool m_lifted = false;
 };
 
 /// A replay has reached the first frame of one of its scenes.

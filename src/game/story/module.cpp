@@ -28,7 +28,7 @@ void AddStoryComponents(ComponentRegistry& types) {
   types.Add<PPMain, PPController, PPPlaybackPanel>();
   types.Add<OrvikPlotPointBackground, OrvikPlotPointBackgroundPoint, OrvikPlotPointBackgroundPan>();
   types.Add<OrvikPlotPointImageActor, PlotPointActorRenderer, OrvikPlotPointSpeechBubbleActor, SpeechBubbleBodyData>();
-  types.Add<SeasonOpeningScreen, MementosRewardScreen, PlotPointScreenshotsTransitionScreen>();
+  types.Add<SeasonOpeningScreen, MementosRewardScreen, StoryEndScreen, PlotPointScreenshotsTransitionScreen>();
   types.Add<UIMementoScreen, UIMementoRoomShortcut, UIMementosTransitionScreen>();
   types.Add<UIMementoRoom, MementoRoom, MementoRoomArrow, UIMementoObject, UIMementoOverlay>();
 }
@@ -42,7 +42,7 @@ void AddStoryRecords(RecordRegistry& types) {
   types
       .Add<OrvikNextFramePlotPointActionData, OrvikPanPlotPointActionData, OrvikStageOpeningPlotPointActionData,
            OrvikInformationScreenPlotPointActionData, OrvikRewardPlotPointActionData, OrvikBossFightPlotPointActionData,
-           OrvikCoolKidsListPlotPointActionData, OrvikNextStagePlotPointActionData>();
+           OrvikCoolKidsListPlotPointActionData, OrvikNextStagePlotPointActionData, OrvikStoryEndPlotPointActionData>();
 }
 
 void AddStoryEvents(const cranwork::DependencyContainer& framework) {

@@ -91,6 +91,15 @@ class OrvikStageOpeningPlotPointAction final : public GameAction<OrvikStageOpeni
   }
 };
 
+class OrvikStoryEndPlotPointAction final : public GameAction<OrvikStoryEndPlotPointActionData> {
+ public:
+  using GameAction::GameAction;
+  [[nodiscard]] std::string name() const override { return "Story End Screen"; }
+
+ private:
+  void Run() override { OpenDialog<StoryEndScreen>({.onContinue = WaitForCallback()}); }
+};
+
 class OrvikInformationScreenPlotPointAction final : public GameAction<OrvikInformationScreenPlotPointActionData> {
  public:
   using GameAction::GameAction;
@@ -293,6 +302,10 @@ void OrvikInformationScreenPlotPointActionData::Describe(Fields& f) {
 StoryAction OrvikInformationScreenPlotPointActionData::CreateAction(
     cranwork::BasePlotPointController& controller) const {
   return std::make_shared<OrvikInformationScreenPlotPointAction>(controller, *this);
+}
+
+StoryAction OrvikStoryEndPlotPointActionData::CreateAction(cranwork::BasePlotPointController& controller) const {
+  return std::make_shared<OrvikStoryEndPlotPointAction>(controller, *this);
 }
 
 void OrvikPromptNotificationScreenPlotPointActionData::Describe(Fields& f) {

@@ -64,6 +64,11 @@ struct OrvikCoolKidsListPlotPointActionData final : cranwork::IPlotPointActionDa
   [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
 };
 
+/// Ends the main story, for now, with its closing card.
+struct OrvikStoryEndPlotPointActionData final : cranwork::IPlotPointActionData {
+  [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;
+};
+
 /// On the last frame of a stage's closing scene: shows the ranking, hands over the memento, and loads the next stage.
 struct OrvikNextStagePlotPointActionData final : cranwork::IPlotPointActionData {
   [[nodiscard]] StoryAction CreateAction(cranwork::BasePlotPointController& controller) const override;

@@ -85,6 +85,34 @@ void MementosRewardScreen::OnBeforeHide() {
                         }});
 }
 
+void StoryEndScreen::Describe(Fields& f) {
+  UIScreen::Describe(f);
+  f("m_continueButton", m_continueButton);
+  f("m_canvasGroup", m_canvasGroup);
+  f("m_soundEvent", m_soundEvent);
+}
+
+void StoryEndScreen::OnInit() {
+  KeepAlwaysOnTop();
+  OnClick(m_continueButton, [this] { OnClickContinue(); });
+}
+
+void StoryEndScreen::OnBeforeShow() {
+  m_canvasGroup->SetAlpha(0);
+  m_continueButton->node().SetActive(false);
+  m_audioManager->PostEvent(m_soundEvent);
+  TweenAlpha(*m_canvasGroup, 1, kCardFadeSeconds).OnComplete([this] { m_continueButton->node().SetActive(true); });
+}
+
+void StoryEndScreen::OnClickContinue() {
+  m_continueButton->node().SetActive(false);
+  TweenAlpha(*m_canvasGroup, 0, kCardFadeSeconds).OnComplete([this] {
+    Action onContinue = data().onContinue;
+    Hide();
+    CallIfSet(onContinue);
+  });
+}
+
 void PlotPointScreenshotsTransitionScreen::Describe(Fields& f) {
   UIScreen::Describe(f);
   f("m_sceneTitle", m_sceneTitle);

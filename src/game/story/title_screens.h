@@ -77,6 +77,27 @@ class MementosRewardScreen final : public UIScreenWith<MementosRewardScreenData>
   Injected<UIMenuButtons> m_menu{this};
 };
 
+struct StoryEndScreenData {
+  /// Once the card has faded away.
+  Action onContinue;
+};
+
+/// Closes the main story, for now, and tells what there is still to do meanwhile.
+class StoryEndScreen final : public UIScreenWith<StoryEndScreenData> {
+ public:
+  void Describe(Fields& f) override;
+
+ private:
+  void OnInit() override;
+  void OnBeforeShow() override;
+  void OnClickContinue();
+
+  Handle<Button> m_continueButton;
+  Handle<CanvasGroup> m_canvasGroup;
+  std::string m_soundEvent;
+  Injected<AudioManager> m_audioManager{this};
+};
+
 /// A plain card between scenes, for taking pictures of them. Nothing in the game opens it.
 class PlotPointScreenshotsTransitionScreen final : public UIScreen {
  public:

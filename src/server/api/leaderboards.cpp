@@ -15,11 +15,12 @@ namespace {
 constexpr std::array<std::string_view, 4> kSuffixes = {"attributes_timestamp", "currency_per_second", "currency_amount",
                                                        "boost_milliseconds_remaining"};
 
+/// None of them is a name of the game's own cast, whom a rival would be taken for.
 constexpr std::array<std::string_view, 32> kSubstituteNames = {
-    "Bramble", "Tansy",  "Wicker",  "Marlow",   "Sedge",  "Pipwort", "Hazel",    "Rushlight",
-    "Quill",   "Moss",   "Fennel",  "Larkspur", "Oriel",  "Tamsin",  "Reedling", "Cobble",
-    "Wren",    "Alder",  "Juniper", "Burdock",  "Linnet", "Sorrel",  "Teasel",   "Heron",
-    "Mallow",  "Perrin", "Thistle", "Corwin",   "Dabble", "Nettle",  "Osier",    "Yarrow"};
+    "Bramble", "Tansy",  "Wicker",  "Cowslip",   "Rowan",  "Pipwort", "Bracken",  "Rushlight",
+    "Quill",   "Moss",   "Fennel",  "Larkspur",  "Oriel",  "Tamsin",  "Reedling", "Cobble",
+    "Wren",    "Alder",  "Juniper", "Burdock",   "Linnet", "Sorrel",  "Teasel",   "Sloe",
+    "Mallow",  "Perrin", "Thistle", "Pennywort", "Clover", "Nettle",  "Osier",    "Yarrow"};
 
 constexpr std::string_view kRivalPrefix = "rival-";
 

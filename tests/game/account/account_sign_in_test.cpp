@@ -155,7 +155,8 @@ TEST_F(AccountSignIn, TheAccountSignInFromTheSettingsKeepsItsIdInTheSaveEvenWhen
   credentials().SetAnswer(LocalCredentialSignIn::Answer::Cancel);
   Tap("apple");
   Wait(1);
-  EXPECT_TRUE(Says("Signing in with Apple did not work. Please try again later."));
+  EXPECT_TRUE(
+      Says("Signing in with Apple did not finish, so nothing has changed. You can sign in here whenever you like."));
   EXPECT_EQ(apple().LoggedInUserID(), "INVALID");
   Tap("GenericScreen/confirm");
   game.log.errors.clear();

@@ -1,3 +1,7 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/stage.h"
@@ -9,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
+#include "game/boss_fight/boss_fight_dialogs.h"
 #include "game/boss_fight/boss_fight_screen.h"
 #include "game/boss_fight/boss_fight_screen_controller.h"
 #include "game/boss_fight/boss_fight_service.h"
@@ -19,6 +24,7 @@
 #include "game/model/ascension.h"
 #include "game/model/game_events.h"
 #include "game/services/formats.h"
+#include "game/services/i18n.h"
 #include "support/test_town.h"
 
 namespace qf::game {
@@ -106,6 +112,25 @@ TEST_F(BossFight, TheAscendButtonAsksFirst) {
   EXPECT_EQ(confirmed, 1);
 }
 
+// Each stage's confirmation tells its own ending and its own tip, and none repeats another's.
+TEST_F(BossFight, EachStageEndsWithItsOwnStoryAndTip) {
+  const I18N& i18n = game.Resolve<I18N>();
+  const auto& stageIds = game.Resolve<cranwork::Content>().contentData()._stageIds;
+  ASSERT_GE(stageIds.size(), 8u);
+  std::set<std::string> seen;
+  for (const std::string& stage : stageIds) {
+    for (const std::string_view key : {BossFightConfirmationScreen::STORY_KEY, BossFightConfirmationScreen::TIP_KEY}) {
+      const std::string own = Format("{0}.{1}", key, stage);
+      EXPECT_TRUE(i18n.Has(own)) << own;
+      EXPECT_TRUE(seen.insert(i18n.Get(own)).second) << own << " repeats another stage's text";
+    }
+  }
+  signals().Fire<OnAscendButtonClickedSignal>();
+  Wait();
+  EXPECT_EQ(TextAt("BossFightConfirmationScreen/story"), i18n.Get("screen.boss_fight_confirmation.story.stage_001"));
+  EXPECT_EQ(TextAt("BossFightConfirmationScreen/tip"), i18n.Get("screen.boss_fight_confirmation.card.stage_001"));
+}
+
 TEST_F(BossFight, DodgingEverythingWinsEveryTierAndPaysOnceBeforeTheTrunk) {
   int middles = 0;
   std::vector<OnBossFightRewardsCollectedSignal> claims;
@@ -162,6 +187,10 @@ TEST_F(BossFight, TheTierWonShowsWhatItGrants) {
     if (text->text().starts_with("x")) shown.push_back(text->text());
   }
   EXPECT_EQ(shown, expected);
+  // Beside the cards, the row says what they are.
+  const std::string named = Handle<Text>(rows.front()->node().Find("prizes")->Get<Text>())->text();
+  for (const auto& amount : granted)
+    EXPECT_THAT(named, testing::HasSubstr(ToDisplayableStringFloor(amount.currencyAmount)));
 }
 
 // Dodging everything wins all three tiers, whose grant holds the rewards of each: each row shows its own, once, and

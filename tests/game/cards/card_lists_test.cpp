@@ -1,9 +1,12 @@
+#include <set>
+
 #include "../world/town_fixture.h"
 #include "cranwork/economy/character.h"
 #include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/image.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/scroll_view.h"
 #include "game/cards/character_upgrades.h"
@@ -157,6 +160,14 @@ TEST_F(CardLists, TheGeneratorsTabListsTheStageFirstAndLeavesVipCollectorsOut) {
   EXPECT_THAT(Rows("collectorRows"), ElementsAre("collector_card_c1", "collector_card_c2"));
   EXPECT_EQ(TextAt("generatorCount/label"), "0/11");
   EXPECT_EQ(TextAt("laterGenerators/generator_card_04/earnings"), "Not in this episode");
+  // Each building still to come shows its own outline.
+  std::set<const Sprite*> outlines;
+  for (const std::string& row : Rows("laterGenerators")) {
+    const Image& picture = *Handle<Image>(At("laterGenerators/" + row + "/lockedPicture").Get<Image>());
+    ASSERT_TRUE(picture.sprite()) << row;
+    outlines.insert(picture.sprite().get());
+  }
+  EXPECT_EQ(outlines.size(), Rows("laterGenerators").size());
 
   Tap("stageGenerators/generator_card_02");
   EXPECT_TRUE(Says("Coming later this episode"));

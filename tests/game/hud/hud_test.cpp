@@ -101,7 +101,10 @@ TEST_F(Hud, ALockedTabRefusesTapsButNotTheGame) {
 
   Click(MenuTab::STORE);
   EXPECT_FALSE(screens().AnyScreenShown());
-  EXPECT_TRUE(Says("The store opens a little later. Play on!"));
+  EXPECT_TRUE(Says("The store opens in episode 3"));
+  // A setting that is not a number leaves the tab at its usual stage, which the refusal names.
+  Click(MenuTab::CHARACTERS);
+  EXPECT_TRUE(Says("The family is still unpacking: their tab opens in episode 3"));
 
   menu().SetSelectedButton(MenuTab::STORE);
   EXPECT_TRUE(screens().IsShown<RateTheAppScreen>());

@@ -506,6 +506,9 @@ TEST_F(EventScreens, TheBoardRanksTheFamilyAmongItsRivalsAndShowsNamesAsTyped) {
   game.Run("tap UILeaderboardScreen/friendsTab");
   EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friends")->activeSelf());
   EXPECT_FALSE(game.app().scenes().root().Find("UILeaderboardScreen/crew")->activeSelf());
+  // Logged out, the tab says what its board is for, beside the way in.
+  EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/friendsInfo")->isActive());
+  EXPECT_TRUE(game.app().scenes().root().Find("UILeaderboardScreen/facebook")->isActive());
 }
 
 // A prize tier gives its rows their look: the family's row alone stands out in the tier's colour, each score lies on

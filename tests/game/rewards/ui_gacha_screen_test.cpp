@@ -179,6 +179,9 @@ TEST_F(GachaScreen, FriendsAddToATimedTrunkOnceTheyAreKnown) {
   Press("login");
   Tap("GenericScreen/confirm");
   EXPECT_EQ(Held("soft_currency"), 25);
+  // Read together, the two halves of the banner make a sum.
+  EXPECT_EQ(TextAt("UIGachaScreen/friendCount"), "25 friends × 1");
+  EXPECT_EQ(TextAt("UIGachaScreen/bonus"), "= +25 extra ");
   EXPECT_EQ(TextAt("UIGachaScreen/remaining"), "2");
   Press("skip", 2);
   EXPECT_TRUE(At("revealedCard/socialMark").isActive());

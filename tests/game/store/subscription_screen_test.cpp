@@ -20,6 +20,7 @@ namespace qf::game {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 using vendors::LocalPurchasingStore;
 
 constexpr const char* kClub = "hc_subscription_1999";
@@ -65,7 +66,10 @@ TEST_F(SubscriptionScreenTest, TheVipCollectorOpensItAndAFirstSubscriptionIsRewa
   TapClam();
   ASSERT_TRUE(Shown());
   const std::string offer = TextAt("SubscriptionScreen/description");
-  EXPECT_THAT(offer, HasSubstr("-60 Pearls every 24 hours"));
+  // Each line of what the club gives is ticked, never marked with a hyphen that reads as a loss.
+  EXPECT_THAT(offer, HasSubstr("<sprite=ui/icons/icon_tick> 60 Pearls every 24 hours"));
+  EXPECT_THAT(offer, Not(HasSubstr("-60")));
+  EXPECT_FALSE(Shows("SubscriptionScreen/perks"));
   EXPECT_THAT(offer, HasSubstr("No adverts"));
   EXPECT_THAT(offer, HasSubstr("1 month"));
   EXPECT_THAT(offer, HasSubstr("welcome gift"));
@@ -89,6 +93,11 @@ TEST_F(SubscriptionScreenTest, TheVipCollectorOpensItAndAFirstSubscriptionIsRewa
   ASSERT_TRUE(Shown());
   EXPECT_EQ(TextAt("SubscriptionScreen/title"), "Lantern Club member");
   EXPECT_THAT(TextAt("SubscriptionScreen/description"), HasSubstr("opens again in"));
+  // Beside the clam, what membership brings, and below, the clam's cycle.
+  ASSERT_TRUE(Shows("SubscriptionScreen/perks"));
+  EXPECT_THAT(TextAt("SubscriptionScreen/perks/lines"), HasSubstr("60 Pearls every 24 hours"));
+  EXPECT_THAT(TextAt("SubscriptionScreen/perks/lines"), HasSubstr("No adverts"));
+  EXPECT_TRUE(Shows("SubscriptionScreen/cycle"));
   EXPECT_FALSE(Shows("SubscriptionScreen/confirm"));
   EXPECT_FALSE(Shows("SubscriptionScreen/first_time"));
   EXPECT_FALSE(Shows("SubscriptionScreen/upgrade"));

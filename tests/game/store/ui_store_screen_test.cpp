@@ -330,7 +330,7 @@ TEST_F(StoreButton, OpensTheStoreAtItsShelfUnlessTheStoreIsLocked) {
   game.Start();
   Tap("softShop");
   EXPECT_FALSE(screens().IsShown<UIStoreScreen>());
-  EXPECT_TRUE(Says("The store opens a little later. Play on!"));
+  EXPECT_TRUE(Says("The store opens in episode 3"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/story_events.h"
 #include "engine/render/image.h"
+#include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/story/memento_controller.h"
@@ -90,6 +91,8 @@ TEST_F(Mementos, TheBarAndTheBackKeySteerAReplay) {
   Tap("stage_001");
   Tap("attic/details/watch");
   ExpectScene(1);
+  // The scene's own "Tap to continue" stands clear above the bar.
+  EXPECT_GT(ScreenRect(At("continueStory/tapHint")).min.y, ScreenRect(At("playback/footer")).max.y);
   EXPECT_FALSE(CanTap("playback/previous"));
   EXPECT_EQ(At("playback/previous").Get<Button>()->image()->color(), MementoController::DisabledColor);
   Tap("next");

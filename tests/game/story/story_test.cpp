@@ -502,6 +502,26 @@ TEST_F(Story, FilesAreReadOnDemandAndOnlyFromTheirFolder) {
 }
 
 // A scene asked for by its name, as the goals ask for theirs, that the story has no file for is a fault of the data.
+// The main story's last scene ends on its closing card, which holds the scene until it is tapped away.
+TEST_F(Story, TheLastStagesWarningEndsOnTheClosingCard) {
+  const auto cardShown = [this] {
+    const Node* card = game.app().scenes().root().Find("StoryEndScreen");
+    return card && card->isActive();
+  };
+  game.app().signalBus().Fire(QueueStorySceneSignal{"last_stage_warning"});
+  Wait(1.5);
+  for (int line = 0; line < 3 && !cardShown(); ++line) Tap("continueStory");
+  Wait(1);
+  ASSERT_TRUE(cardShown());
+  EXPECT_TRUE(Says("To be continued"));
+  EXPECT_TRUE(ended.empty());
+  Tap("StoryEndScreen/continue");
+  Wait(1.5);
+  EXPECT_THAT(ended, ElementsAre("last_stage_warning"));
+  EXPECT_FALSE(screens().AnyScreenShown());
+  EXPECT_FALSE(player().node().isActive());
+}
+
 TEST_F(Story, ASceneAskedForByNameWithoutAFileIsReportedAndNothingIsQueued) {
   game.app().signalBus().Fire(QueueStorySceneSignal{"no_such_scene"});
   EXPECT_FALSE(game.Resolve<PPManager>().hasQueuedSequences());

@@ -281,7 +281,7 @@ TEST_F(GeneratorControls, TheBoostButtonIsLockedUntilItsStage) {
   EXPECT_FALSE(view.node().Find("advertReady")->isActive());
   view.BoostAdButton().Click();
   Wait(0.1);
-  EXPECT_TRUE(Says("The picture show opens in chapter 2"));
+  EXPECT_TRUE(Says("The glow boost opens in episode 2"));
 
   GoToNextStage();
   AddBoost("boost_advert", "generator_payout", 2);
