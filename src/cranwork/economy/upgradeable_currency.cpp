@@ -62,6 +62,12 @@ void UpgradeableCurrencySavedData::Describe(Fields& f) {
   f("_upgradeLevel", _upgradeLevel);
 }
 
+bool UpgradeableCurrencySavedData::Deserialize() {
+  const bool read = CurrencySavedData::Deserialize();
+  FloorAmount();
+  return read;
+}
+
 void UpgradeableCurrencySavedData::Reset() {
   _upgradeLevel = 0;
   CurrencySavedData::Reset();
