@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/runtime/event_manager.h"
@@ -58,7 +59,9 @@ void OrvikCollectFromCollectorPlayerEvent::PayReward(OrvikCollectorEntity& colle
   for (const auto& [currencyId, rolled] : reward->CalculateRewards(m_rewardManager.NextSeed())) {
     double paid = (collector.IsVip() ? rolled : collector.payout()) * static_cast<double>(count);
     // An upgraded payout may be a fraction, and copies of a card are whole.
-    if (_currencyManager.GetUpgradeableCurrency(currencyId)) paid = std::floor(paid);
+    if (std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(_currencyManager.GetCurrency(currencyId))) {
+      paid = std::floor(paid);
+    }
     _currencyManager.AddCurrencyAmount(currencyId, paid);
     collector.m_given.push_back({currencyId, paid});
   }
