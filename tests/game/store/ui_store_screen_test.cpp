@@ -397,7 +397,7 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Reopen();
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_2"));
-  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), "0 / 60");
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), "0 / 50");
   Tap("piggy_bank_level_1/buy");
   EXPECT_TRUE(screens().IsShown<PiggyBankInfoScreen>()) << "an empty bank only explains itself";
   Tap("PiggyBankInfoScreen/ok");
@@ -406,7 +406,7 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Reopen();
   const double held = bank().currentAmount();
   ASSERT_GT(held, 30);
-  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), ToDisplayableString(held) + " / 60");
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), ToDisplayableString(held) + " / 50");
   const double pearls = currencies().GetCurrencyAmount("hard_currency");
   Tap("piggy_bank_level_1/buy");
   ASSERT_TRUE(screens().IsShown<GenericScreen>()) << "a bank that is not full asks first";
