@@ -6,8 +6,9 @@
 
 // Live events follow the setting "events": a list of editions, each
 // {"Id", "Content", "StartDate", "Duration" (hours), "RepeatEveryHours", "Deleted", "Leaderboards": [{"Name",
-// "Capacity", "AttributeNames"}], and optionally "RivalsPerSecond"}. One that repeats is followed by editions Id + 1, Id + 2… that start that many hours
-// apart. An edition runs from just after its start until just before its end, on the server's clock.
+// "Capacity", "AttributeNames"}], and optionally "RivalsPerSecond"}. One that repeats is followed by editions Id + 1,
+// Id + 2… that start that many hours apart. An edition runs from just after its start until just before its end, on the
+// server's clock.
 namespace qf::server {
 
 /// The editions whose windows reach into the fortnight around the present, by start.

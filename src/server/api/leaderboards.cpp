@@ -70,7 +70,8 @@ double RivalValue(std::string_view rival, std::string_view name, Millis now, con
   const double perSecond = std::round(pace.perSecond * share);
   if (name.ends_with(".attributes_timestamp")) return static_cast<double>(synced);
   if (name.ends_with(".currency_per_second")) return perSecond;
-  if (name.ends_with(".currency_amount")) return std::round(perSecond * static_cast<double>(synced - pace.start) / 1000);
+  if (name.ends_with(".currency_amount"))
+    return std::round(perSecond * static_cast<double>(synced - pace.start) / 1000);
   const double boost = draw("boost");
   return boost < 0.25 ? std::round(boost * 4 * kHour) : 0.0;
 }
@@ -136,8 +137,8 @@ Json ListEventLeaderboards(Call& call) {
       const std::string_view nickname = kSubstituteNames[index];
       Json::Object attributes;
       for (const std::string& name : names) {
-        attributes.emplace_back(name, pace ? RivalValue(player, name, call.now, *pace)
-                                           : *SeededEventValue(player, name, call.now));
+        attributes.emplace_back(
+            name, pace ? RivalValue(player, name, call.now, *pace) : *SeededEventValue(player, name, call.now));
       }
       scores.push_back(Row(player, nickname, key, std::move(attributes)));
     }
