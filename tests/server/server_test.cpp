@@ -691,6 +691,41 @@ TEST_F(EventServerTest, ABoardHasItsRivalsBeforeAnySync) {
   }
 }
 
+// With a pace in its schedule, an edition's rivals earn from its start, each at its own share of the pace, so that
+// the board is a race for as long as the edition runs.
+TEST_F(EventServerTest, RivalsWithAPaceKeepUpFromTheEditionsStart) {
+  server.Publish("backend/events.json", Format(R"([{"Id": 9, "Content": "event_c03", "StartDate": "{0}", "Duration": 8,
+      "RivalsPerSecond": 100, "Leaderboards": [{"Name": "town", "Capacity": 30,
+      "AttributeNames": ["attributes_timestamp", "currency_per_second", "currency_amount"]}]}])",
+                                               ToIso8601(kNow)));
+  const auto rivals = [this] {
+    Json::Array scores = Ask("GET /api/events/9/leaderboards", R"({"EventId": 9})")
+                             .data()["Leaderboards"]
+                             .AsArray()
+                             .at(0)["Scores"]
+                             .AsArray();
+    scores.erase(scores.begin());
+    return scores;
+  };
+  std::map<std::string, double> early;
+  for (const Millis at : {kHour, 4 * kHour}) {
+    clock.SetUtcNow(kNow + at);
+    for (const Json& rival : rivals()) {
+      const Json& numbers = rival["Attributes"];
+      const double perSecond = numbers["event_c03.9.currency_per_second"].AsDouble();
+      const double amount = numbers["event_c03.9.currency_amount"].AsDouble();
+      const auto synced = static_cast<Millis>(numbers["event_c03.9.attributes_timestamp"].AsDouble());
+      EXPECT_GE(perSecond, 35);
+      EXPECT_LE(perSecond, 160);
+      EXPECT_GE(synced, kNow + at - kHour / 2);
+      EXPECT_NEAR(amount, perSecond * static_cast<double>(synced - kNow) / 1000, 1) << "earned since the start";
+      const std::string id = rival["PlayerId"].AsString();
+      if (at == kHour) early[id] = amount;
+      if (at > kHour) EXPECT_GT(amount, early[id]) << "it keeps up";
+    }
+  }
+}
+
 TEST_F(EventServerTest, AnEventArchiveHasItsVariantsAndTheirTags) {
   Pack("dev/1.0/game_data/event_c01.zip", "plain");
   Pack("dev/1.0/game_data/event_c01_b.zip", "variant");

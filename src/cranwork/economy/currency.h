@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ class CurrencySavedData : public BaseSavedData {
 
   void Describe(Fields& f) override;
   void Reset() override;
+
+ protected:
+  /// For a record that counts whole things, to read an older file's fraction as its floor.
+  void FloorAmount() { _amount = std::floor(_amount); }
 
  private:
   double _amount = 0;

@@ -67,6 +67,12 @@ void UpgradeableCurrencySavedData::CheckRead() const {
   if (_upgradeLevel > kMostLevel) throw JsonError(Format("A card cannot be at level {0}", _upgradeLevel));
 }
 
+bool UpgradeableCurrencySavedData::Deserialize() {
+  const bool read = CurrencySavedData::Deserialize();
+  FloorAmount();
+  return read;
+}
+
 void UpgradeableCurrencySavedData::Reset() {
   _upgradeLevel = 0;
   CurrencySavedData::Reset();

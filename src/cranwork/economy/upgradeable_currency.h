@@ -54,6 +54,10 @@ class UpgradeableCurrencySavedData : public CurrencySavedData {
   void Reset() override;
   void CheckRead() const override;
 
+ protected:
+  /// Copies are whole: a fraction that an older file holds is read as its floor.
+  bool Deserialize() override;
+
  private:
   int _upgradeLevel = 0;
 };

@@ -44,6 +44,15 @@ void ExplodeIdleCurrency(Application& app, UIExplosionService& explosions, const
                                  amount);
 }
 
+/// What the advert's reward is called: the multiple of the absence's earnings that the player ends with, in the
+/// content's own currency.
+std::string AdvertRewardTitle(const I18N& i18n, const std::string& key, const cranwork::CurrencyData& currency,
+                              int placementAmount) {
+  const std::string name = i18n.GetCurrencyName(currency);
+  if (placementAmount == 1) return i18n.Get(key, name);
+  return i18n.Get(key + "_times", placementAmount + 1, name);
+}
+
 }  // namespace
 
 double OfflineProfitScreenController::AdvertReward() const {
@@ -156,19 +165,23 @@ void OfflineProfitScreen::GrantAdvertReward(double reward) {
   m_devicePrefs->SetLostOfflineProfit(reward, contentId);
   app().preferences().Save();
   const auto idle = m_currencyService->IdleCurrency();
-  m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
-                                 .descriptionKey = m_descriptionRewardScreenKey,
-                                 .currencyData = &idle->currencyData(),
-                                 .currencyAmount = reward,
-                                 .confirmTextKey = m_confirmTextRewardScreenKey,
-                                 .onConfirm = lifetime().Guard([this, reward, contentId, idle] {
-                                   if (m_devicePrefs->GetLostOfflineProfit(contentId) <= 0) return;
-                                   // Cleared on the disk first: a kill now loses it rather than paying twice.
-                                   m_devicePrefs->SetLostOfflineProfit(0, contentId);
-                                   app().preferences().Save();
-                                   idle->Add(reward);
-                                   ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, reward);
-                                 })});
+  const int placementAmount =
+      m_advertiseManager->GetAmountByPlacement(*m_content, OfflineProfitScreenController::kPlacement);
+  m_screens->Open<RewardScreen>(
+      {.titleKey = AdvertRewardTitle(*m_i18n, m_titleRewardScreenKey, idle->currencyData(), placementAmount),
+       .descriptionKey = m_i18n->Get(m_descriptionRewardScreenKey),
+       .currencyData = &idle->currencyData(),
+       .currencyAmount = reward,
+       .confirmTextKey = m_i18n->Get(m_confirmTextRewardScreenKey),
+       .localizeText = false,
+       .onConfirm = lifetime().Guard([this, reward, contentId, idle] {
+         if (m_devicePrefs->GetLostOfflineProfit(contentId) <= 0) return;
+         // Cleared on the disk first: a kill now loses it rather than paying twice.
+         m_devicePrefs->SetLostOfflineProfit(0, contentId);
+         app().preferences().Save();
+         idle->Add(reward);
+         ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, reward);
+       })});
 }
 
 void OfflineProfitScreen::Confirm() {
@@ -204,11 +217,16 @@ void OfflineProfitScreenCheck::OnStart() {
   m_devicePrefs->SetLostOfflineProfit(0, contentId);
   app().preferences().Save();
   idle->Add(uncollected);
-  m_screens->Open<RewardScreen>({.titleKey = m_titleRewardScreenKey,
-                                 .descriptionKey = m_descriptionRewardScreenKey,
-                                 .currencyData = &idle->currencyData(),
-                                 .currencyAmount = uncollected,
-                                 .confirmTextKey = m_confirmTextRewardScreenKey});
+  const int placementAmount = m_advertiseManager ? m_advertiseManager->GetAmountByPlacement(
+                                                       *m_content, OfflineProfitScreenController::kPlacement)
+                                                 : 1;
+  m_screens->Open<RewardScreen>(
+      {.titleKey = AdvertRewardTitle(*m_i18n, m_titleRewardScreenKey, idle->currencyData(), placementAmount),
+       .descriptionKey = m_i18n->Get(m_descriptionRewardScreenKey),
+       .currencyData = &idle->currencyData(),
+       .currencyAmount = uncollected,
+       .confirmTextKey = m_i18n->Get(m_confirmTextRewardScreenKey),
+       .localizeText = false});
 }
 
 void OfflineProfitScreenCheck::OnEnabled() {

@@ -155,6 +155,8 @@ class OfflineProfitScreenCheck final : public Component {
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<SignalBus> m_signalBus{this};
+  Injected<IAdvertiseManager> m_advertiseManager{this};
+  Injected<I18N> m_i18n{this};
   Lifetime m_whileEnabled;
 };
 

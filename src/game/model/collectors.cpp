@@ -1,6 +1,9 @@
 #include "game/model/collectors.h"
 
+#include <cmath>
+
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/runtime/event_manager.h"
@@ -54,7 +57,11 @@ void OrvikCollectFromCollectorPlayerEvent::PayReward(OrvikCollectorEntity& colle
   if (!reward) return;
   collector.m_isGacha = dynamic_cast<const cranwork::GachaReward*>(reward.get()) != nullptr;
   for (const auto& [currencyId, rolled] : reward->CalculateRewards(m_rewardManager.NextSeed())) {
-    const double paid = (collector.IsVip() ? rolled : collector.payout()) * static_cast<double>(count);
+    double paid = (collector.IsVip() ? rolled : collector.payout()) * static_cast<double>(count);
+    // An upgraded payout may be a fraction, and copies of a card are whole.
+    if (std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(_currencyManager.GetCurrency(currencyId))) {
+      paid = std::floor(paid);
+    }
     _currencyManager.AddCurrencyAmount(currencyId, paid);
     collector.m_given.push_back({currencyId, paid});
   }

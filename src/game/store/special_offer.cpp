@@ -20,6 +20,7 @@
 #include "game/model/active_content.h"
 #include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
+#include "game/services/i18n.h"
 #include "game/services/settings_manager.h"
 #include "game/store/purchase_service.h"
 
@@ -51,8 +52,15 @@ void SpecialOfferData::Describe(Fields& f) {
   f("_triggerStageId", _triggerStageId);
   f("_activationConditionId", _activationConditionId);
   f("_discount", _discount);
+  f("_discountAgainst", _discountAgainst);
   f("_startDelay", _startDelay);
   f("_segment", _segment);
+}
+
+std::string OfferBadgeText(const SpecialOfferData& offer, const I18N& i18n) {
+  if (offer._discount.empty() || offer._discountAgainst.empty()) return offer._discount;
+  return i18n.Get(kOfferBadgeKey, offer._discount,
+                  i18n.Get("screen.confirm_purchase." + offer._discountAgainst + ".name"));
 }
 
 std::shared_ptr<cranwork::IEntityController> SpecialOfferData::Create(cranwork::DependencyContainer& container) const {

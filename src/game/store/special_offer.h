@@ -41,7 +41,10 @@ struct SpecialOfferData final : cranwork::StaticData, ISpecialOfferData, cranwor
   /// The stage on which the activation condition listens.
   std::string _triggerStageId;
   std::string _activationConditionId;
+  /// The badge's saving, such as "-20%", on each pearl against the pearl pack that `_discountAgainst` names.
   std::string _discount;
+  /// The resource of that pack, such as "store_pack_hard_2"; the pack checks the badge.
+  std::string _discountAgainst;
   /// Hours after a live event's start at which the event's offers are put on.
   float _startDelay = 0;
   /// The players to whom an event offer is made.
@@ -107,6 +110,12 @@ class SpecialOfferSavedData final : public cranwork::BaseSavedData {
   std::int32_t _rewardSeed = 0;
   std::optional<std::vector<SpecialOfferRolledReward>> _roll;
 };
+
+class I18N;
+
+inline constexpr const char* kOfferBadgeKey = "screen.special_offer.discount_against";
+/// The badge's promise with the pack it is made against, or the badge alone.
+[[nodiscard]] std::string OfferBadgeText(const SpecialOfferData& offer, const I18N& i18n);
 
 /// An offer of the running content. It resumes from its saved record each time the content is loaded, and starts
 /// when its activation condition is met on its trigger stage.

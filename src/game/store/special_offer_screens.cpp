@@ -56,7 +56,7 @@ std::string SpecialOfferScreenController::Text(std::string_view part, bool empty
 }
 
 std::string SpecialOfferScreenController::SpecialOfferDiscount() const {
-  return specialOffer()->specialOfferData()._discount;
+  return OfferBadgeText(specialOffer()->specialOfferData(), *m_i18n);
 }
 
 std::string SpecialOfferScreenController::SpecialOfferPrice() const {

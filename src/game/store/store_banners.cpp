@@ -26,6 +26,7 @@
 #include "game/services/skelda.h"
 #include "game/services/string_extensions.h"
 #include "game/store/purchase_service.h"
+#include "game/store/special_offer.h"
 #include "game/store/store_data.h"
 #include "game/store/store_manager.h"
 #include "game/store/store_rewards.h"
@@ -39,6 +40,7 @@ namespace qf::game {
 void UIStoreBestBuyItem::Describe(Fields& f) {
   f("m_rewardIcon", m_rewardIcon);
   f("m_rewardText", m_rewardText);
+  f("m_promiseText", m_promiseText);
   f("m_priceText", m_priceText);
   f("m_buyButton", m_buyButton);
   f("m_characterAvatar", m_characterAvatar);
@@ -54,6 +56,12 @@ void UIStoreBestBuyItem::Setup(std::shared_ptr<ISpecialOffer> offer) {
   const auto amounts = m_specialOffer->RolledRewards();
   const double amount = amounts.empty() ? 0 : amounts.front().currencyAmount;
   m_rewardText->SetText(amount > 0 ? "x" + ToText(amount) : "");
+  if (m_promiseText) {
+    const auto* own = dynamic_cast<const class SpecialOffer*>(m_specialOffer.get());
+    const std::string promise = own ? OfferBadgeText(own->specialOfferData(), *m_i18n) : std::string();
+    m_promiseText->node().SetActive(!promise.empty());
+    m_promiseText->SetText(promise);
+  }
   const auto& product = m_specialOffer->IAPProduct();
   m_priceText->SetText(product ? m_purchaseService->GetProductLocalizedPrice(product->Id()) : "-");
   if (const auto* plain = reward ? dynamic_cast<const cranwork::CurrencyRewardData*>(&reward->rewardData()) : nullptr) {

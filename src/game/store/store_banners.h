@@ -47,6 +47,8 @@ class UIStoreBestBuyItem final : public Component {
 
   Handle<Image> m_rewardIcon;
   Handle<Text> m_rewardText;
+  /// The offer's badge, against the pack that it names.
+  Handle<Text> m_promiseText;
   Handle<Text> m_priceText;
   Handle<Button> m_buyButton;
   /// Where the character stands.

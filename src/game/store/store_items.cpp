@@ -175,6 +175,8 @@ void UIStoreTimeSkipItem::Describe(Fields& f) {
   UIStoreItem::Describe(f);
   f("m_buyMultiColorButton", m_buyMultiColorButton);
   f("m_quantityInfoText", m_quantityInfoText);
+  f("m_durationText", m_durationText);
+  f("m_reasonText", m_reasonText);
   f("m_useButton", m_useButton);
 }
 
@@ -194,7 +196,13 @@ void UIStoreTimeSkipItem::RefreshReward() {
   UIStoreItem::RefreshReward();
   if (!m_timeSkipCurrency) return;
   const double owned = m_timeSkipCurrency->Get();
-  if (IsWorthless()) {
+  const bool worthless = IsWorthless();
+  if (m_durationText) m_durationText->SetText(storeItem().Reward()->DisplayableRewardAmount());
+  if (m_reasonText) {
+    m_reasonText->node().SetActive(worthless);
+    m_reasonText->SetText(m_i18n->Get(NOTHING_TO_SKIP_SHORT_KEY));
+  }
+  if (worthless) {
     // What is bought may have changed since this was drawn.
     m_buyMultiColorButton->SetDisabled([this] {
       if (IsWorthless()) return ExplainWorthless();
@@ -206,7 +214,7 @@ void UIStoreTimeSkipItem::RefreshReward() {
   }
   m_buyMultiColorButton->node().SetActive(!(owned > 0));
   m_useButton->node().SetActive(owned > 0);
-  m_quantityInfoText->node().SetActive(owned > 0);
+  m_quantityInfoText->node().SetActive(owned > 0 && !worthless);
   m_quantityInfoText->SetText(m_i18n->Get("screen.confirm_purchase.store_pack_time_skip.quantity", ToText(owned),
                                           m_timeSkipCurrency->timeSkipData()._maxStorage));
 }

@@ -125,6 +125,7 @@ class UIStoreHardCurrencyItem final : public UIStoreCurrencyItem {
 class UIStoreTimeSkipItem final : public UIStoreItem {
  public:
   static constexpr std::string_view NOTHING_TO_SKIP_KEY = "screen.store.time_skip.nothing_to_skip";
+  static constexpr std::string_view NOTHING_TO_SKIP_SHORT_KEY = "screen.store.time_skip.nothing_to_skip_short";
 
   void Describe(Fields& f) override;
   void Setup(std::shared_ptr<StoreItem> storeItem) override;
@@ -135,13 +136,17 @@ class UIStoreTimeSkipItem final : public UIStoreItem {
   void ShowConfirmPurchaseScreen() override;
   void OnUseButtonClick();
   void UseReward();
-  /// A skip while no generator is bought would bring no glow.
+  /// A skip that would bring no glow: nothing automated, and no manual building's cycle that it would finish.
   [[nodiscard]] bool IsWorthless() const;
   void ExplainWorthless();
 
   /// Its own button, which explains a refusal by itself: the template leaves `m_buyButton` unset.
   Handle<MultiColorButton> m_buyMultiColorButton;
   Handle<Text> m_quantityInfoText;
+  /// How long the nap is.
+  Handle<Text> m_durationText;
+  /// Under a grey button, why it is grey.
+  Handle<Text> m_reasonText;
   Handle<Button> m_useButton;
   std::shared_ptr<OrvikTimeSkipCurrency> m_timeSkipCurrency;
   Injected<cranwork::CurrencyManager> m_currencyManager{this};

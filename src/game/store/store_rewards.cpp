@@ -301,10 +301,7 @@ void StoreItemTimeSkipReward::Spend(int amount) {
   }
 }
 
-bool StoreItemTimeSkipReward::IsWorthGranting() const {
-  const auto& stage = m_content->currentStage();
-  return stage && std::ranges::any_of(stage->generatorEntities(), [](const auto& each) { return each->IsBought(); });
-}
+bool StoreItemTimeSkipReward::IsWorthGranting() const { return GetIdleCurrencyForTimeSkip(1) > 0; }
 
 void StoreItemTimeSkipReward::ConsumeTimeSkip(int amount) {
   if (HoldsOne()) Shift(amount);

@@ -255,7 +255,7 @@ class StoreItemTimeSkipReward final : public Injectable, public IStoreItemReward
   [[nodiscard]] SpriteRef DisplayableRewardIcon() const override;
   [[nodiscard]] std::string Resource() const override { return {}; }
   [[nodiscard]] std::shared_ptr<cranwork::Reward> Reward() const override { return nullptr; }
-  /// Only while a generator of the stage is bought: a skip moves on the production of those alone.
+  /// Only while it would bring some glow: an automated building, or a manual one whose cycle it would finish.
   [[nodiscard]] bool IsWorthGranting() const override;
   /// Adds one and spends it at once.
   bool Consume() override;

@@ -26,6 +26,8 @@ struct Edition {
   double hours = 0;
   bool deleted = false;
   Json::Array leaderboards;
+  /// What a middling rival of its boards earns a second, from the start; 0 for rivals of fixed numbers.
+  double rivalsPerSecond = 0;
 
   [[nodiscard]] Millis end() const { return start + std::llround(hours * static_cast<double>(kHour)); }
   [[nodiscard]] bool IsRunning(Millis now) const { return !deleted && start < now && now < end(); }
@@ -47,7 +49,9 @@ std::pair<Edition, Millis> FirstEditionOf(const Json& entry) {
                 ParseIso8601(Member<std::string>(entry, "StartDate")).value_or(kMinDate),
                 Member<double>(entry, "Duration"),
                 Member<bool>(entry, "Deleted"),
-                Member<Json::Array>(entry, "Leaderboards")};
+                Member<Json::Array>(entry, "Leaderboards"),
+                entry.Find("RivalsPerSecond") ? Member<double>(entry, "RivalsPerSecond") : 0.0};
+  if (!std::isfinite(first.rivalsPerSecond) || first.rivalsPerSecond < 0) first.rivalsPerSecond = 0;
   if (!IsSafePathComponent(first.content) || !std::isfinite(first.hours) || first.hours <= 0) {
     throw Error(Format("The event setting's edition {0} is malformed", first.id));
   }
@@ -155,6 +159,13 @@ std::string SeatOf(const Call& call, std::string_view player, int edition, const
   std::string key = Format("{0}-{1}-{2}", edition, board.name, number);
   call.db.Run("INSERT INTO leaderboard_players VALUES (?, ?, ?, ?)", {player, edition, board.name, key});
   return key;
+}
+
+std::optional<RivalsPace> RivalsPaceOf(const Call& call, int id) {
+  const std::vector<Edition> editions = EditionsMeeting(call, call.now - kRangeReach, call.now + kRangeReach);
+  const auto edition = std::ranges::find(editions, id, &Edition::id);
+  if (edition == editions.end() || edition->rivalsPerSecond <= 0) return std::nullopt;
+  return RivalsPace{edition->start, edition->rivalsPerSecond};
 }
 
 Json ListEvents(Call& call) {

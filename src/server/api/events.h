@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include "server/api/call.h"
 
 // Live events follow the setting "events": a list of editions, each
 // {"Id", "Content", "StartDate", "Duration" (hours), "RepeatEveryHours", "Deleted", "Leaderboards": [{"Name",
-// "Capacity", "AttributeNames"}]}. One that repeats is followed by editions Id + 1, Id + 2… that start that many hours
-// apart. An edition runs from just after its start until just before its end, on the server's clock.
+// "Capacity", "AttributeNames"}], and optionally "RivalsPerSecond"}. One that repeats is followed by editions Id + 1,
+// Id + 2… that start that many hours apart. An edition runs from just after its start until just before its end, on the
+// server's clock.
 namespace qf::server {
 
 /// The editions whose windows reach into the fortnight around the present, by start.
@@ -31,5 +34,13 @@ struct ScheduledEdition {
 /// The key of the player's board of that leaderboard: the one that the player was put in, or else the first with
 /// room, which the player is put in now. "ID-NAME-N", for the `N`th board.
 std::string SeatOf(const Call& call, std::string_view player, int edition, const EditionBoard& board);
+
+/// How the rivals of an edition's boards keep up: from its start, "RivalsPerSecond" of the schedule for a middling
+/// one. None for an edition that gives none, whose rivals have fixed numbers.
+struct RivalsPace {
+  Millis start = 0;
+  double perSecond = 0;
+};
+std::optional<RivalsPace> RivalsPaceOf(const Call& call, int id);
 
 }  // namespace qf::server

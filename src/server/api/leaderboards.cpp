@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "base/format.h"
 #include "base/text.h"
@@ -37,6 +38,26 @@ Json Row(std::string_view player, std::string_view nickname, std::string_view ke
                       {"LeaderboardKey", std::string(key)}};
 }
 
+/// The spread of the rivals around the middling pace: the slowest earns this much of it, the quickest the second.
+constexpr double kSlowestRival = 0.35;
+constexpr double kQuickestRival = 1.6;
+
+/// A rival's numbers, `pace` from the edition's start: its own share of the pace, and a sync of the last half hour.
+double RivalValue(std::string_view rival, std::string_view name, Millis now, const RivalsPace& pace) {
+  const auto draw = [&](std::string_view what) {
+    return static_cast<double>(Digest(Format("{0}\n{1}", rival, what))) / static_cast<double>(1ULL << 48);
+  };
+  const double share = kSlowestRival + draw("pace") * (kQuickestRival - kSlowestRival);
+  const Millis synced = std::max(pace.start, now - static_cast<Millis>(draw("synced") * kHour / 2));
+  const double perSecond = std::round(pace.perSecond * share);
+  if (name.ends_with(".attributes_timestamp")) return static_cast<double>(synced);
+  if (name.ends_with(".currency_per_second")) return perSecond;
+  if (name.ends_with(".currency_amount"))
+    return std::round(perSecond * static_cast<double>(synced - pace.start) / 1000);
+  const double boost = draw("boost");
+  return boost < 0.25 ? std::round(boost * 4 * kHour) : 0.0;
+}
+
 Json Board(const Call& call, std::string_view caller, int edition, const std::string& content,
            const EditionBoard& board) {
   const std::string key = SeatOf(call, caller, edition, board);
@@ -65,6 +86,7 @@ Json Board(const Call& call, std::string_view caller, int edition, const std::st
   }
 
   // No two rivals of a board share a name: one whose name is taken has the next free one.
+  const std::optional<RivalsPace> pace = RivalsPaceOf(call, edition);
   const int size = board.capacity > 0 ? std::min(board.capacity, kLeaderboardSize) : kLeaderboardSize;
   std::array<bool, kSubstituteNames.size()> taken{};
   for (int rival = static_cast<int>(members.size()); rival < size; ++rival) {
@@ -73,7 +95,10 @@ Json Board(const Call& call, std::string_view caller, int edition, const std::st
     while (taken[index] && std::ranges::find(taken, false) != taken.end()) index = (index + 1) % taken.size();
     taken[index] = true;
     Json::Object attributes;
-    for (const std::string& name : names) attributes.emplace_back(name, *SeededEventValue(player, name, call.now));
+    for (const std::string& name : names) {
+      attributes.emplace_back(name,
+                              pace ? RivalValue(player, name, call.now, *pace) : *SeededEventValue(player, name, call.now));
+    }
     scores.push_back(Row(player, kSubstituteNames[index], key, std::move(attributes)));
   }
 

@@ -56,13 +56,14 @@ TEST_F(OfflineProfit, AnAbsenceOfTwoMinutesIsReportedAndTheAdvertPaysItThreeTime
   ASSERT_TRUE(Reported());
   EXPECT_EQ(TextAt("OfflineProfitScreen/amount"), ToDisplayableString(earned));
   EXPECT_EQ(TextAt("OfflineProfitScreen/time"), "2m");
-  EXPECT_EQ(TextAt("OfflineProfitScreen/watch/label"), "Get " + ToDisplayableStringFloor(earned * 3));
+  EXPECT_EQ(TextAt("OfflineProfitScreen/watch/label"), "Get " + ToDisplayableStringFloor(earned * 3) + " more");
 
   const double held = Glow();
   Tap("OfflineProfitScreen/watch");
   EXPECT_FALSE(Reported());
   ASSERT_TRUE(screens().IsShown<RewardScreen>());
   EXPECT_EQ(Uncollected(), earned * 3) << "kept until collected";
+  EXPECT_EQ(TextAt("RewardScreen/title"), "4 times the Glow") << "what the player ends with, in the content's currency";
   Tap("RewardScreen/confirm");
   EXPECT_GE(Glow(), held + earned * 3);
   EXPECT_EQ(Uncollected(), 0);

@@ -67,6 +67,14 @@ TEST_F(PlayedTown, IsTheSameAfterARestart) {
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
+// The driver's player is about twice as quick as a stranger who follows the lessons, who should finish the first
+// stage in three to six minutes.
+TEST_F(PlayedTown, FinishesTheFirstStageInTwoToFourMinutes) {
+  const double seconds = game.Run("play stage 2")["seconds"].AsDouble();
+  EXPECT_GE(seconds, 90);
+  EXPECT_LE(seconds, 240);
+}
+
 TEST_F(PlayedTown, PaysEveryCycleOfAnAutomatedBuildingForAnAbsence) {
   for (int i = 0; i < 300 && !generators()[0]->MeetsAutomationUnlockRequirements(); ++i) game.Run("play 1");
   cranwork::GeneratorEntity& stall = *generators()[0];

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/goal.h"
 #include "cranwork/progression/reward_manager.h"
@@ -30,7 +31,7 @@ using testing::IsEmpty;
 
 constexpr const char* kData = R"({
   "IContentData": [{"$type": "ContentData", "_id": "main_game", "_stageIds": ["stage"],
-                    "_collectorEntityIds": ["plain", "rolled", "vip"],
+                    "_collectorEntityIds": ["plain", "rolled", "vip", "fisher"],
                     "_startingCurrencyAmounts": [{"currencyId": "vip_card", "currencyAmount": 1}]}],
   "IRarityData": [{"$type": "OrvikRarityData", "_id": "rarity_vip"}],
   "IStageData": [{"$type": "OrvikStageData", "_id": "stage",
@@ -42,7 +43,8 @@ constexpr const char* kData = R"({
     {"$type": "OrvikCurrencyData", "_id": "a"}, {"$type": "OrvikCurrencyData", "_id": "b"},
     {"$type": "OrvikTimeSkipCurrencyData", "_id": "skip", "_maxStorage": 5},
     {"$type": "OrvikUpgradeableCurrencyData", "_id": "vip_card", "_rarityId": "rarity_vip",
-     "_upgradeableCurrencyModifierDatas": [{"_affectAll": true, "_modifierCategoryId": "power", "_amounts": [2]}]}],
+     "_upgradeableCurrencyModifierDatas": [{"_affectAll": true, "_modifierCategoryId": "power", "_amounts": [2]}]},
+    {"$type": "OrvikUpgradeableCurrencyData", "_id": "fish_card"}],
   "ICharacterData": [{"$type": "OrvikCharacterData", "_id": "hero", "_associatedCurrencyIds": ["coat", "cape"]}],
   "ICollectorData": [{"$type": "OrvikCollectorData", "_id": "oak"},
                      {"$type": "OrvikCollectorData", "_id": "clam", "_associatedCurrencyIds": ["vip_card"]}],
@@ -50,14 +52,19 @@ constexpr const char* kData = R"({
     {"$type": "OrvikCollectorBalanceData", "_id": "fifty", "_buyCurrencyId": "a", "_basePayout": 50,
      "_payoutCurrencyId": "a"},
     {"$type": "OrvikCollectorBalanceData", "_id": "seven", "_buyCurrencyId": "a", "_basePayout": 7,
-     "_payoutRewardId": "both"}],
+     "_payoutRewardId": "both"},
+    {"$type": "OrvikCollectorBalanceData", "_id": "upgraded", "_buyCurrencyId": "a", "_basePayout": 1.5,
+     "_payoutRewardId": "fish"}],
   "ICollectorEntityData": [
     {"$type": "OrvikCollectorEntityData", "_id": "plain", "_collectorDataId": "oak", "_collectorBalanceId": "fifty"},
     {"$type": "OrvikCollectorEntityData", "_id": "rolled", "_collectorDataId": "oak", "_collectorBalanceId": "seven"},
-    {"$type": "OrvikCollectorEntityData", "_id": "vip", "_collectorDataId": "clam", "_collectorBalanceId": "seven"}],
+    {"$type": "OrvikCollectorEntityData", "_id": "vip", "_collectorDataId": "clam", "_collectorBalanceId": "seven"},
+    {"$type": "OrvikCollectorEntityData", "_id": "fisher", "_collectorDataId": "oak",
+     "_collectorBalanceId": "upgraded"}],
   "IRewardData": [
     {"$type": "CurrencyRewardData", "_id": "ten", "_currencyId": "a", "_min": 10, "_max": 10},
     {"$type": "CurrencyRewardData", "_id": "twenty", "_currencyId": "b", "_min": 20, "_max": 20},
+    {"$type": "CurrencyRewardData", "_id": "fish", "_currencyId": "fish_card", "_min": 1, "_max": 1},
     {"$type": "OrvikGachaRewardData", "_id": "both", "_gachaSlots": [
       {"_gachaItems": [{"_rewardId": "ten", "_weight": 1}]}, {"_gachaItems": [{"_rewardId": "twenty", "_weight": 1}]}]}],
   "ITimedRewardData": [{"$type": "TimerTrunkData", "_id": "trunk", "_rewardId": "ten", "_durationInSeconds": 90.5}],
@@ -138,6 +145,17 @@ TEST_F(Model, CollectorsPayTheirPayoutOrTheRollAndCountForGoals) {
   EXPECT_EQ(game->Amount("b"), 34);
   EXPECT_EQ(game->Entity<cranwork::Goal>("from_oak")->currentProgression(), 5);
   EXPECT_EQ(game->Entity<cranwork::Goal>("from_any")->currentProgression(), 6);
+}
+
+TEST_F(Model, CardsComeWholeFromAnUpgradedCollectorAndAStoredFractionReadsAsItsFloor) {
+  EXPECT_THAT(game->Collect("fisher", 3)->currentCurrencyIdGiven(), ElementsAre(CurrencyAmount{"fish_card", 4}));
+  EXPECT_EQ(game->Amount("fish_card"), 4);
+
+  // As an older game stored it.
+  game->Entity<cranwork::UpgradeableCurrency>("fish_card")->currencySavedData().SetAmount(3.875);
+  game->listener.SendApplicationQuit();
+  game.emplace(folder);
+  EXPECT_EQ(game->Amount("fish_card"), 3);
 }
 
 TEST_F(Model, TimeSkipsAnnounceTheWholeGainAndThenTheExcess) {

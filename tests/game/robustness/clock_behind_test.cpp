@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "cranwork/economy/generator.h"
+#include "cranwork/progression/content.h"
+#include "cranwork/progression/stage.h"
 #include "support/test_game.h"
 
 namespace qf {
@@ -23,7 +26,11 @@ TEST(ClockBehind, ATownThatRanAheadOfTimeProducesAtOnceWhenTheTimeIsRightAgain) 
   game.clock().SetUtcNow(rightTime);
   game.Start();
   const double before = Glow(game);
-  EXPECT_LT(before, ahead * 1.1) << "nothing is paid twice";
+  double oneCycle = 0;
+  for (const auto& building : game.Resolve<cranwork::Content>().currentStage()->generatorEntities()) {
+    if (building->IsBought()) oneCycle += building->payout();
+  }
+  EXPECT_LE(before, ahead + oneCycle) << "nothing is paid twice: at most the cycle that each building finishes";
   game.Run("away 600");
   EXPECT_GT(Glow(game), before) << "production waits for the time of the stamps that the clock ahead wrote";
   game.Run("play 30");

@@ -22,7 +22,7 @@ namespace {
 using vendors::LocalPurchasingStore;
 
 constexpr const char* kItem = "hc_pearls_2";
-constexpr double kPearls = 300;
+constexpr double kPearls = 330;
 
 /// Where a purchase of pearls for real money is when the game is killed.
 enum class Step {
@@ -192,7 +192,7 @@ TEST(KilledDuringPurchaseTest, AnUpgradedSubscriptionIsChargedOnceAndHeldAfterwa
 
 TEST(KilledDuringPurchaseTest, AnOfferBoughtFromItsButtonIsChargedOnceAndGrantedOnce) {
   constexpr const char* kOffer = "promo_offer_season_04";
-  constexpr double kOfferPearls = 1120;
+  constexpr double kOfferPearls = 680;
   for (const Step step : {Step::SheetShown, Step::Bought, Step::ReceiptUnanswered, Step::AnswerLost,
                           Step::GrantedNotConfirmed, Step::Settled}) {
     SCOPED_TRACE(static_cast<int>(step));

@@ -47,7 +47,7 @@ TEST_F(SpecialOfferScreensTest, AFiniteOfferIsBoughtFromItsButtonAndGrantsWhatIt
   Tap("offer_promo_offer_season_04");
   ASSERT_TRUE(screens().IsShown<SpecialOfferContainerScreen>());
   EXPECT_TRUE(Says("Lantern Night"));
-  EXPECT_TRUE(Says("-50%"));
+  EXPECT_TRUE(Says("-22% on a Shell of Pearls")) << "the badge names the pack that it is true against";
   EXPECT_TRUE(Says("$7.99"));
   Tap("SpecialOfferContainerScreen/buy");
   Tap("PurchaseSheet/buy");
@@ -190,7 +190,7 @@ TEST_F(SpecialOfferScreensTest, AnEventsOfferIsBoughtFromItsStoresBestDealBanner
   EXPECT_TRUE(Says("$2.99"));
   Tap("PurchaseSheet/buy");
   game.driver().WaitUntil("granted", [&] { return offer->specialOfferSavedData().isClaimed(); });
-  EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), pearls + 420);
+  EXPECT_EQ(currencies().GetCurrencyAmount("hard_currency"), pearls + 190);
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST_F(StoreManagerTest, TheTimedTrunkCostsAPearlForEachMinuteBegunAndOpensEarly
   trunk.ForceClaim([&](bool result) { claimed = result; });
   EXPECT_TRUE(claimed);
   EXPECT_EQ(Amount("hard_currency"), 0);
-  EXPECT_GT(trunk.TimeRemaining(), 14'000'000);
+  EXPECT_GT(trunk.TimeRemaining(), 2'000'000);
   game.Run("until screen UIGachaScreen");
 
   // A trunk that keeps to its timer, or one gone with its scene, stays shut, and then costs nothing.
@@ -361,7 +361,7 @@ TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTh
   WaitFor([&] { return answers > 0; });
   EXPECT_TRUE(bought);
   EXPECT_EQ(answers, 1);
-  EXPECT_EQ(Amount("hard_currency"), pearls + 100);
+  EXPECT_EQ(Amount("hard_currency"), pearls + 110);
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
   EXPECT_EQ(game.Resolve<PrefsManager>().Get<std::string>("purchase_in_process", "?"), "");
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
@@ -372,7 +372,7 @@ TEST_F(StoreManagerTest, ARealMoneyBundleIsRecordedBeforeTheShopAndGrantedOnceTh
   game.Kill();
   game.Start();
   Settle();
-  EXPECT_EQ(Amount("hard_currency"), pearls + 100);
+  EXPECT_EQ(Amount("hard_currency"), pearls + 110);
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
 }
 
@@ -409,14 +409,14 @@ TEST_F(StoreManagerTest, AReceiptFindsItsRecordByOrderThenByProductNotByTheLastP
   store().BuyProduct(
       "hc_pearls_1", [&](bool result) { bought = result; }, true);
   WaitFor([&] { return bought; });
-  EXPECT_EQ(Amount("hard_currency"), pearls + 100);
+  EXPECT_EQ(Amount("hard_currency"), pearls + 110);
   ASSERT_EQ(store().pendingPurchases().size(), 1u);
   EXPECT_EQ(store().pendingPurchases()[0].ItemID, "hc_pearls_2");
 
   // The deferred purchase arrives with no purchase in process, and is matched by its product.
   shop().ApproveDeferred();
   WaitFor([&] { return deferredBought; });
-  EXPECT_EQ(Amount("hard_currency"), pearls + 400);
+  EXPECT_EQ(Amount("hard_currency"), pearls + 440);
   EXPECT_THAT(store().pendingPurchases(), IsEmpty());
   EXPECT_THAT(shop().openTransactions(), IsEmpty());
 }

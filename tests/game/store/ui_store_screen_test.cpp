@@ -74,6 +74,24 @@ struct StoreScreen : TestTown {
     Leave();
     OpenStore();
   }
+  /// So that a nap brings glow however long the store is open.
+  void AutomateABuilding() {
+    cranwork::GeneratorEntity& first =
+        *game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin()->second->GeneratorEntity();
+    Hold(first.generatorBalanceData()._buyCurrencyId, first.costToBuy());
+    first.Buy();
+    const auto& balance = first.generatorBalanceData();
+    for (const auto& needed : balance._upgradeableCurrencyAutomationRequirements) {
+      currencies().AddCurrencyAmount(needed._upgradeableCurrencyId, 1);
+    }
+    Hold(balance._automateCurrencyId, balance._costToAutomate);
+    first.Automate();
+    ASSERT_TRUE(first.IsAutomated());
+    // Again, without the celebrations.
+    game.Launch();
+    game.Start();
+    OpenStore();
+  }
   float ScrollPosition() { return store().ScrollRect().verticalNormalizedPosition(); }
   float PositionOf(StoreItemCategory category) {
     return std::clamp(store().ScrollRect().PositionCentering(*store().GetCategoryContainerTransform(category)).y, 0.0f,
@@ -211,18 +229,33 @@ TEST_F(StoreScreen, ANapIsNotSoldWhileNothingWouldGrowAndItsButtonSaysWhy) {
   Hold("hard_currency", 20);
   Press("time_skip_short");
   EXPECT_FALSE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
-  EXPECT_TRUE(Says("Nothing would grow while you nap: open a shop first"));
+  EXPECT_TRUE(Says("Nothing would grow while you nap: collect a shop or automate one first"));
+  EXPECT_EQ(TextAt("UIStoreScreen/time_skip_short/why"), "Collect or automate a shop first");
+  EXPECT_EQ(TextAt("UIStoreScreen/time_skip_short/length"), ToDisplayableDateTime(3'600'000, 1, true));
   game.Resolve<IStoreManager>().BuyProduct("time_skip_short");
   EXPECT_EQ(Held("hard_currency"), 20);
   EXPECT_EQ(Held("time_skip_1"), 0);
 
+  // A manual building whose cycle is done waits for its collect: a nap would bring it nothing more.
   BuyABuilding();
+  cranwork::GeneratorEntity& first =
+      *game.Resolve<GeneratorPanelManager>().GeneratorPanels.begin()->second->GeneratorEntity();
+  game.Run("away " + std::to_string(first.duration() / 1000 + 1));
+  ASSERT_EQ(first.generatorStateType(), cranwork::GeneratorStateType::WaitToCollect);
+  Leave();
+  OpenStore();
+  EXPECT_TRUE(Shows("UIStoreScreen/time_skip_short/why"));
+  Press("time_skip_short");
+  EXPECT_FALSE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
+
+  AutomateABuilding();
+  EXPECT_FALSE(Shows("UIStoreScreen/time_skip_short/why"));
   Press("time_skip_short");
   EXPECT_TRUE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
 }
 
 TEST_F(StoreScreen, ATimeSkipIsBoughtAndUsedAtOnceOrTakenFromThoseHeld) {
-  BuyABuilding();
+  AutomateABuilding();
   Hold("hard_currency", 20);
   Press("time_skip_short");
   ASSERT_TRUE(screens().IsShown<ConfirmTimeSkipPurchaseScreen>());
@@ -364,7 +397,7 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Reopen();
   EXPECT_TRUE(Shows("UIStoreScreen/piggy_bank_level_1"));
   EXPECT_FALSE(Shows("UIStoreScreen/piggy_bank_level_2"));
-  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), "0 / 60");
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), "0 / 50");
   Tap("piggy_bank_level_1/buy");
   EXPECT_TRUE(screens().IsShown<PiggyBankInfoScreen>()) << "an empty bank only explains itself";
   Tap("PiggyBankInfoScreen/ok");
@@ -373,7 +406,7 @@ TEST_F(StorePiggyBank, ShowsOnlyItsLevelFillsUpAndPaysWhatItHeldWhenBroken) {
   Reopen();
   const double held = bank().currentAmount();
   ASSERT_GT(held, 30);
-  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), ToDisplayableString(held) + " / 60");
+  EXPECT_EQ(TextAt("piggy_bank_level_1/fill/label"), ToDisplayableString(held) + " / 50");
   const double pearls = currencies().GetCurrencyAmount("hard_currency");
   Tap("piggy_bank_level_1/buy");
   ASSERT_TRUE(screens().IsShown<GenericScreen>()) << "a bank that is not full asks first";

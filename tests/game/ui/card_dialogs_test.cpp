@@ -81,6 +81,7 @@ TEST_F(CardDialogs, ATradeShowsWhatIsOwnedAndOnlyWhatCanBeDone) {
   EXPECT_EQ(TextAt("input/owned/label"), "50");
   EXPECT_EQ(TextAt("output/progress/label"), "2/8");
   EXPECT_EQ(At("output/progress").Get<Slider>()->value(), 0.25f);
+  EXPECT_FALSE(At("TradeScreen/why").isActive());
   Press("TradeScreen/premium");
   Press("TradeScreen/trade");
   Settle();
@@ -93,6 +94,7 @@ TEST_F(CardDialogs, ATradeShowsWhatIsOwnedAndOnlyWhatCanBeDone) {
   EXPECT_EQ(TextAt("input/progress/label"), "MAX");
   EXPECT_FALSE(At("TradeScreen/premium").isActive());
   EXPECT_FALSE(At("TradeScreen/trade").Get<Button>()->interactable());
+  EXPECT_THAT(TextAt("TradeScreen/why"), testing::StartsWith("You have 2 of the 3 ")) << "a grey button says why";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/app/pack/data_forms.h"
 #include "game/app/pack/data_rules.h"
 #include "game/app/pack/output_folder.h"
+#include "game/app/pack/price_rules.h"
 #include "game/app/pack/story_rules.h"
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
@@ -78,6 +79,7 @@ class DataPacker {
     // A source that could not be read would only be reported again, as many missing ids.
     if (m_faults.empty()) std::ranges::for_each(m_records, [this](const auto& record) { Check(record); });
     if (m_faults.empty() && !m_story.scenes.empty()) CheckStoryAgainstRecords();
+    if (m_faults.empty()) CheckPricesSideBySide();
     PackRecords();
     return std::move(m_faults);
   }
@@ -272,6 +274,19 @@ class DataPacker {
     std::vector<std::shared_ptr<Record>> records;
     for (const AuthoredRecord& authored : m_records) records.push_back(authored.record);
     m_faults = CheckStory(m_story, records);
+  }
+
+  void CheckPricesSideBySide() {
+    std::vector<PricedRecord> records;
+    for (const AuthoredRecord& authored : m_records) records.push_back({authored.contentId, &authored.json});
+    const Path settings = m_content / "cdn/remote_settings.json";
+    try {
+      for (std::string& fault : CheckPrices(records, Json::Parse(ReadFile(settings).value_or("{}")))) {
+        m_faults.push_back("prices: " + std::move(fault));
+      }
+    } catch (const Error& error) {
+      m_faults.push_back(Format("{0}: {1}", NameOf(settings), error.what()));
+    }
   }
 
   void PackRecords() {

@@ -44,7 +44,8 @@ void UITradeObject::SetData(const cranwork::CurrencyAmount& offered) {
 void UITradeObject::ShowProgress(const cranwork::UpgradeableCurrency& card) {
   const auto required = CardsForNextLevel(card, *m_currencies);
   m_cardProgress->SetValue(required ? static_cast<float>(card.Get() / *required) : 1);
-  m_cardProgressText->SetText(required ? ToDisplayableString(card.Get()) + "/" + ToDisplayableString(*required)
+  // Copies are whole, and shown as the card list shows them.
+  m_cardProgressText->SetText(required ? ToDisplayableStringFloor(card.Get()) + "/" + ToDisplayableString(*required)
                                        : m_i18n->Get(kCardMaxLevelKey));
 }
 
@@ -66,6 +67,7 @@ void TradeScreen::Describe(Fields& f) {
   f("m_cancelButton", m_cancelButton);
   f("m_costText", m_costText);
   f("m_multiplierText", m_multiplierText);
+  f("m_reasonText", m_reasonText);
   f("m_soundEvent", m_soundEvent);
 }
 
@@ -90,9 +92,18 @@ void TradeScreen::Populate() {
   m_multiplierText->SetText(m_i18n->Get("button.multiple_rewards", data().multiplier));
   m_input->SetData(data().input);
   m_output->SetData(data().output);
-  m_tradeButton->SetInteractable(controller().TradeCanStillBeDone());
-  m_premiumButton->SetInteractable(controller().TradeCanStillBeDone());
+  const bool doable = controller().TradeCanStillBeDone();
+  m_tradeButton->SetInteractable(doable);
+  m_premiumButton->SetInteractable(doable);
   m_premiumButton->node().SetActive(controller().HasPremiumOffer());
+  m_reasonText->node().SetActive(!doable);
+  if (!doable) {
+    const auto& input = data().input;
+    const auto currency = m_currencies->GetCurrency(input.currencyId);
+    m_reasonText->SetText(m_i18n->Get(kTooFewKey, ToDisplayableStringFloor(currency ? currency->Get() : 0),
+                                      ToDisplayableStringFloor(input.currencyAmount),
+                                      currency ? m_i18n->GetCurrencyName(currency->currencyData()) : std::string()));
+  }
 }
 
 }  // namespace qf::game

@@ -67,6 +67,8 @@ class TradeScreenController final : public ScreenController<TradeScreenData> {
 
 class TradeScreen final : public UIScreenWith<TradeScreenController> {
  public:
+  static constexpr const char* kTooFewKey = "screen.trade.too_few";
+
   void Describe(Fields& f) override;
 
  private:
@@ -80,7 +82,10 @@ class TradeScreen final : public UIScreenWith<TradeScreenController> {
   Handle<Button> m_cancelButton;
   Handle<Text> m_costText;
   Handle<Text> m_multiplierText;
+  /// While the buttons are grey, why.
+  Handle<Text> m_reasonText;
   std::string m_soundEvent;
+  Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<I18N> m_i18n{this};
   Injected<AudioManager> m_audioManager{this};
 };
