@@ -33,12 +33,11 @@ struct GeneratorPanelManager;
 class CardTutorial : public BaseTutorial {
  public:
   using BaseTutorial::BaseTutorial;
+  [[nodiscard]] bool StartsInTown() const override { return true; }
 
  protected:
   /// The shared steps, for a lesson that plays a scene of its own as each one points.
   enum class Step { CardRow, Upgrade, WorldAutomate, AutomateScreen };
-
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   /// Called as a shared step points; by default nothing.
   virtual void OnStep(Step /*step*/) {}
 

@@ -1,5 +1,6 @@
 #include "game/tutorials/module.h"
 
+#include "base/type_name.h"
 #include "base/type_registry.h"
 #include "game/tutorials/activation_conditions.h"
 #include "game/tutorials/card_tutorials.h"
@@ -17,20 +18,34 @@
 #include "game/tutorials/tutorial_pointer.h"
 
 namespace qf::game {
+namespace {
+
+template <class... Kinds>
+struct KindList {
+  static void AddRecords(RecordRegistry& types) { types.Add<typename Kinds::Data...>(); }
+  static void AddTo(TutorialKinds& kinds) { kinds.Add<Kinds...>(); }
+  static std::vector<std::string> Names() { return {TypeName<Kinds>()...}; }
+};
+
+/// Every kind of lesson, once: its record's class is registered and the kind bound from this list alone.
+using LessonKinds =
+    KindList<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
+             ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial, ClickToClaimGoalTutorial,
+             ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial, ClickOnGeneratorUpgradeTutorial,
+             ClickOnCharacterUpgradeAutomationTutorial, ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial,
+             ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial,
+             RateTheAppTutorial, ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial,
+             ClickOnBoostAdTutorial, EventTutorial, StarterEventTutorial>;
+
+}  // namespace
 
 void AddTutorialRecords(RecordRegistry& types) {
-  types.Add<ClickToBuyGeneratorTutorialData, ClickToCollectFromGeneratorTutorialData, ClickToAddFriendsTutorialData,
-            ClickOnAutomateButtonTutorialData, ClickOnMaxButtonTutorialData, ClickToClaimGoalTutorialData>();
-  types.Add<ClickOnGeneratorUpgradeTutorialData, ClickOnCharacterUpgradeAutomationTutorialData,
-            ClickToUpdateCharacterTutorialData, UpgradeCharacterTutorialData>();
-  types.Add<ClickOnTrunkTutorialData, ClickOnTimerTrunkTutorialData, ClickOnTapePackTutorialData,
-            ClickOnTimeSkipTutorialData, ClickOnSpecialOfferTutorialData, FirstTimeBuyerTutorialData,
-            SubscriptionTutorialData, ClickOnBoostAdTutorialData>();
-  types.Add<ClickOnBossFightTutorialData, ClickOnBossFightSimpleTutorialData, EventTutorialData,
-            StarterEventTutorialData, RateTheAppTutorialData>();
+  LessonKinds::AddRecords(types);
   types.Add<OrvikBossFightReadyActivationConditionData, OrvikCreatedGoalActivationConditionData,
             OrvikGeneratorReadyToCollectActivationConditionData>();
 }
+
+std::vector<std::string> LessonKindNames() { return LessonKinds::Names(); }
 
 void AddTutorialComponents(ComponentRegistry& types) {
   types.Add<TutorialPointer, SoftTutorialManager, NotificationArrowManager, NotifierEntityData,
@@ -41,15 +56,7 @@ void AddTutorialComponents(ComponentRegistry& types) {
 void InstallTutorials(Container& container) {
   container.BindFrom<TutorialKinds>([](Container&) {
     auto kinds = std::make_shared<TutorialKinds>();
-    kinds->Add<ClickToBuyGeneratorTutorial, ClickToCollectFromGeneratorTutorial, ClickOnMaxButtonTutorial,
-               ClickOnAutomateButtonTutorial, ClickToAddFriendsTutorial>();
-    kinds->Add<ClickToClaimGoalTutorial, ClickOnBossFightTutorial, ClickOnBossFightSimpleTutorial>();
-    kinds->Add<ClickOnGeneratorUpgradeTutorial, ClickOnCharacterUpgradeAutomationTutorial,
-               ClickToUpdateCharacterTutorial, UpgradeCharacterTutorial>();
-    kinds->Add<ClickOnTrunkTutorial, ClickOnTapePackTutorial, ClickOnTimerTrunkTutorial, ClickOnTimeSkipTutorial>();
-    kinds->Add<RateTheAppTutorial>();
-    kinds->Add<ClickOnSpecialOfferTutorial, SubscriptionTutorial, FirstTimeBuyerTutorial, ClickOnBoostAdTutorial>();
-    kinds->Add<EventTutorial, StarterEventTutorial>();
+    LessonKinds::AddTo(*kinds);
     return kinds;
   });
   container.Bind<TutorialManager>().As<ITutorialManager>();

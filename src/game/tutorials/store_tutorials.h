@@ -23,9 +23,9 @@ using StoreItemRule = std::function<bool(const IStoreItemReward& reward, int pla
 class StoreTutorial : public BaseTutorial {
  public:
   using BaseTutorial::BaseTutorial;
+  [[nodiscard]] bool StartsInTown() const override { return true; }
 
  protected:
-  [[nodiscard]] bool StartsInTown() const override { return true; }
   /// After `frames` ends of frame, points at the buy button of the first item of the shelf whose reward the kind test
   /// and then the rule accept, after scrolling the store from its top to it (or to its parent). No such item ends the
   /// run.

@@ -105,9 +105,10 @@ class BaseTutorial : public TutorialSteps, public cranwork::EntityController, pu
 
   void Cleanup(cranwork::IEntityCache& entityCache) override;
 
- protected:
   /// Its first step points at the town or its tabs: met as a goal is claimed, it lets the reward's screens close first.
   [[nodiscard]] virtual bool StartsInTown() const { return false; }
+
+ protected:
   /// As `PlayPlotPoint`, for a scene that the kind cannot do without: one that does not exist is logged.
   void PlayOwnPlotPoint(std::string_view plotPointId);
 

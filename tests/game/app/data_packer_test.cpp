@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/format.h"
 #include "engine/assets/zip_archive.h"
 #include "game/app/pack/data_forms.h"
 #include "game/app/pack/output_folder.h"
@@ -105,6 +106,33 @@ TEST(DataPacker, ReportsEachFaultWithItsFile) {
   };
   for (const auto& [file, text, cause] : cases) {
     EXPECT_THAT(Packing().Pack({{file, text}}), ElementsAre(AllOf(HasSubstr(file), HasSubstr(cause)))) << text;
+  }
+}
+
+// The store asks the platform's store for each product by its ids, and an id that the listing lacks cannot be bought,
+// as a copied event's own offer would be until it is listed.
+TEST(DataPacker, NamesAProductIdThatTheStoreDoesNotList) {
+  const std::string listing = "resources/PlatformStoreListing.json";
+  const std::string listed = R"({"products": [{"id": "pack.a", "title": "A", "price": "$1.99", "amount": 1.99}]})";
+  const auto product = [](std::string_view google, std::string_view apple) {
+    return Format(
+        R"([{{"$type": "IAPProductData", "_id": "pack", "_cost": 199, "_googleId": "{0}", "_appleId": "{1}"}}])",
+        google, apple);
+  };
+  const std::string more = "data/main_game/more.json";
+  EXPECT_THAT(Packing().Pack({{listing, listed}, {more, product("pack.a", "pack.a")}}), IsEmpty());
+  struct Case {
+    std::string listing, records, file, cause;
+  };
+  const Case cases[] = {
+      {listed, product("pack.a", "pack.b"), more, "pack: _appleId names 'pack.b', which " + listing + " does not list"},
+      {listed, product("", "pack.a"), more, "_googleId names ''"},
+      {R"({"products": [{"id": "pack.a", "cost": 1}]})", product("pack.a", "pack.a"), listing, "cost: unknown field"},
+  };
+  for (const auto& [text, records, file, cause] : cases) {
+    EXPECT_THAT(Packing().Pack({{listing, text}, {more, records}}),
+                ElementsAre(AllOf(HasSubstr(file), HasSubstr(cause))))
+        << records;
   }
 }
 

@@ -17,6 +17,8 @@
 #include "game/app/drive/player.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/tutorials.h"
+#include "game/tutorials/module.h"
+#include "game/tutorials/tutorial.h"
 #include "game/tutorials/tutorial_pointer.h"
 #include "game/ui/effects/feedback_manager.h"
 #include "game/ui/quit_game_listener.h"
@@ -35,14 +37,32 @@ constexpr double kPlayBetweenAbsences = 20;
 constexpr double kLongestAbsence = 8 * 3600;
 constexpr double kMostForALesson = 120;
 
-const std::set<std::string> kStartInTown = {"ClickOnGeneratorUpgradeTutorial",
-                                            "ClickToUpdateCharacterTutorial",
-                                            "ClickOnCharacterUpgradeAutomationTutorial",
-                                            "ClickOnTrunkTutorial",
-                                            "ClickOnTapePackTutorial",
-                                            "ClickOnTimeSkipTutorial",
-                                            "ClickOnTimerTrunkTutorial",
-                                            "UpgradeCharacterTutorial"};
+/// The kinds of lesson whose hand the play to the fifth stage never sees, each for its reason. It sees every other kind
+/// that the tutorials' module lists.
+const std::set<std::string> kNotShownBeforeTheFifthStage = {
+    // Taken in the move that meets it; `TheFirstCollectionComesBackToBeTaken` kills it on its own.
+    "ClickToCollectFromGeneratorTutorial",
+    // Met, but in this play the moth post's card has its level by then, and so the lesson ends as it begins.
+    "UpgradeCharacterTutorial",
+    // It points at nothing: it asks for the review.
+    "RateTheAppTutorial",
+    // The lessons of the fifth stage's starter event, and of the event itself.
+    "StarterEventTutorial", "EventTutorial"};
+
+/// The first lessons of a new player, and the fights'; every other kind is one of the later lessons.
+const std::set<std::string> kFirstLessons = {"ClickToBuyGeneratorTutorial",   "ClickToCollectFromGeneratorTutorial",
+                                             "ClickOnMaxButtonTutorial",      "ClickOnAutomateButtonTutorial",
+                                             "ClickToClaimGoalTutorial",      "ClickOnBossFightTutorial",
+                                             "ClickOnBossFightSimpleTutorial"};
+
+/// The kinds of lesson of the tutorials' module, but those left out.
+std::set<std::string> LessonKindsBut(const std::set<std::string>& leftOut) {
+  std::set<std::string> kinds;
+  for (std::string& kind : LessonKindNames()) {
+    if (!leftOut.contains(kind)) kinds.insert(std::move(kind));
+  }
+  return kinds;
+}
 
 /// The lesson that the hand points for, by its kind; the first costume's lesson is not queued.
 std::string LessonShown(TestGame& game) {
@@ -132,9 +152,10 @@ TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
       continue;
     }
     SCOPED_TRACE(kind);
-    // A lesson that leads from the town waits for the screens of the claim that met it, such as its trunk.
-    if (kStartInTown.contains(kind)) EXPECT_FALSE(game.Resolve<ScreenManager>().AnyScreenShown());
     const ITutorial* current = game.Resolve<ITutorialManager>().GetCurrentTutorial();
+    // A lesson that leads from the town waits for the screens of the claim that met it, such as its trunk.
+    const auto* lesson = dynamic_cast<const BaseTutorial*>(current);
+    if (lesson && lesson->StartsInTown()) EXPECT_FALSE(game.Resolve<ScreenManager>().AnyScreenShown());
     const std::string id = current ? current->tutorialId() : "";
     // Once the step has stood long enough to be saved: what the last half second did may be lost to a kill.
     game.Run("wait 1");
@@ -162,34 +183,17 @@ TEST(LessonsKilled, EachKindComesBackToBeTakenAndLeavesNothingLocked) {
     // Unless the next lesson has begun, which is looked at in its turn.
     if (!lessons.HasActiveTutorial() && LessonShown(game).empty()) ExpectUnlocked(game);
   }
-  EXPECT_THAT(killed,
-              IsSupersetOf({"ClickToBuyGeneratorTutorial", "ClickToClaimGoalTutorial", "ClickToAddFriendsTutorial",
-                            "ClickOnBossFightTutorial", "ClickOnAutomateButtonTutorial", "ClickOnMaxButtonTutorial",
-                            "ClickOnGeneratorUpgradeTutorial", "ClickToUpdateCharacterTutorial",
-                            "ClickOnBossFightSimpleTutorial", "ClickOnCharacterUpgradeAutomationTutorial",
-                            "ClickOnTrunkTutorial", "ClickOnTimerTrunkTutorial", "ClickOnTapePackTutorial",
-                            "ClickOnTimeSkipTutorial"}));
+  EXPECT_THAT(killed, IsSupersetOf(LessonKindsBut(kNotShownBeforeTheFifthStage)));
   EXPECT_THAT(game.log.errors, testing::IsEmpty());
 }
 
-/// The lessons of the store, the cards, the offers, the events, the friends and the review, by their kinds.
-const std::set<std::string> kLaterLessons = {"ClickOnGeneratorUpgradeTutorial",
-                                             "ClickOnCharacterUpgradeAutomationTutorial",
-                                             "ClickToUpdateCharacterTutorial",
-                                             "UpgradeCharacterTutorial",
-                                             "NewCostumeTutorial",
-                                             "ClickOnTrunkTutorial",
-                                             "ClickOnTapePackTutorial",
-                                             "ClickOnTimerTrunkTutorial",
-                                             "ClickOnTimeSkipTutorial",
-                                             "ClickOnSpecialOfferTutorial",
-                                             "SubscriptionTutorial",
-                                             "FirstTimeBuyerTutorial",
-                                             "ClickOnBoostAdTutorial",
-                                             "EventTutorial",
-                                             "StarterEventTutorial",
-                                             "ClickToAddFriendsTutorial",
-                                             "RateTheAppTutorial"};
+/// The lessons of the store, the cards, the offers, the events, the friends and the review, by their kinds: every kind
+/// but the first lessons, and the first costume's, which is not queued.
+const std::set<std::string> kLaterLessons = [] {
+  std::set<std::string> kinds = LessonKindsBut(kFirstLessons);
+  kinds.insert("NewCostumeTutorial");
+  return kinds;
+}();
 
 /// One step of a lesson as the player meets it: the lesson, its kind, and what it shows.
 struct Step {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "base/format.h"
 #include "cranwork/story/basic_actors.h"
@@ -16,6 +17,7 @@
 #include "game/app/pack/data_rules.h"
 #include "game/app/pack/output_folder.h"
 #include "game/app/pack/price_rules.h"
+#include "game/app/pack/product_listing.h"
 #include "game/app/pack/story_rules.h"
 #include "game/app/registries.h"
 #include "game/model/active_content.h"
@@ -76,6 +78,7 @@ class DataPacker {
     PackTexts();
     PackStory();
     ReadRecords();
+    ReadProductListing();
     // A source that could not be read would only be reported again, as many missing ids.
     if (m_faults.empty()) std::ranges::for_each(m_records, [this](const auto& record) { Check(record); });
     if (m_faults.empty() && !m_story.scenes.empty()) CheckStoryAgainstRecords();
@@ -163,6 +166,14 @@ class DataPacker {
     });
     m_resolver = nullptr;
     m_cdn.Put(Format("{0}plot_points.zip", kBucket), WriteZip(files));
+  }
+
+  void ReadProductListing() {
+    try {
+      m_listedProducts = ListedProductIds(m_content);
+    } catch (const Error& error) {
+      m_faults.emplace_back(error.what());
+    }
   }
 
   void ReadRecords() {
@@ -268,6 +279,7 @@ class DataPacker {
     for (const std::string& sprite : needs.sprites) {
       if (!fs::exists(m_assets / ToLower("sprites/" + sprite + ".png"))) Fault(record, "there is no sprite " + sprite);
     }
+    for (const std::string& cause : UnlistedProductIds(*record.record, m_listedProducts)) Fault(record, cause);
   }
 
   void CheckStoryAgainstRecords() {
@@ -314,6 +326,7 @@ class DataPacker {
   DataForms m_forms;
   AuthoredStory m_story;
   std::map<std::string, std::string> m_english;
+  std::set<std::string> m_listedProducts;
   std::vector<AuthoredRecord> m_records;
   std::multimap<std::string, std::size_t> m_indexById;
   std::vector<std::string> m_faults;
