@@ -18,7 +18,6 @@ class EventContentService;
 class EventSettings;
 class ILoaderService;
 class Reward;
-class RewardManager;
 }  // namespace qf::cranwork
 
 namespace qf::veltrane {
@@ -151,7 +150,6 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::ILoaderService> m_loader{this};
-  Injected<cranwork::RewardManager> m_rewards{this};
   Injected<EventEntrance> m_entrance{this};
   Injected<EventCollects> m_collects{this};
   Injected<I18N> m_i18n{this};

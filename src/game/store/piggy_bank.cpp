@@ -14,21 +14,10 @@
 #include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
-#include "engine/render/image.h"
-#include "engine/render/screen_space.h"
-#include "engine/ui/button.h"
-#include "game/goals/goal_item.h"
-#include "game/goals/goal_panel.h"
 #include "game/hud/bottom_notifications.h"
-#include "game/hud/ui_menu_buttons.h"
 #include "game/model/active_content.h"
-#include "game/services/asset_service.h"
 #include "game/services/settings_manager.h"
 #include "game/store/purchase_service.h"
-#include "game/ui/effects/feedback_manager.h"
-#include "game/ui/effects/ui_explosion_service.h"
-#include "game/ui/quit_game_listener.h"
-#include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
 
@@ -81,7 +70,7 @@ const PiggyBankLevelData* PiggyBank::GetCurrentLevelData() const {
 }
 
 PiggyBankManager::PiggyBankManager(Container& container, std::shared_ptr<PiggyBank> piggyBank)
-    : Injectable(container), m_piggyBank(std::move(piggyBank)) {
+    : Injectable(container), m_flight(container), m_piggyBank(std::move(piggyBank)) {
   const PiggyBankData& data = m_piggyBank->piggyBankData();
   m_minStage = m_settingsReader->Get(PIGGY_BANK_MIN_STAGE_KEY, PIGGY_BANK_MIN_STAGE_DEFAULT_VALUE);
   RefreshCurrentLevel();
@@ -139,11 +128,7 @@ void PiggyBankManager::OnGoalClaimed(const std::string& goalId) {
   const double amount = std::min<double>(DrawPerGoalAmount(), room);
   if (amount <= 0) return;
 
-  Vec2 origin{};
-  if (auto* panel = m_goalPanel.get()) {
-    if (const GoalItem* item = panel->GetGoalItem(goalId)) origin = ScreenRect(item->node()).center();
-  }
-  AddCurrencyAmount(amount, origin);
+  AddCurrencyAmount(amount, m_flight.GoalOrigin(goalId));
   Report(PiggyBankInfoSignal::kDiamondsAdded, amount);
 }
 
@@ -154,37 +139,8 @@ float PiggyBankManager::DrawPerGoalAmount() const {
 }
 
 void PiggyBankManager::AddCurrencyAmount(double amount, Vec2 origin) {
-  const auto* menu = m_uiMenuButtons.get();
-  if (amount > 0 && menu && !menu->IsButtonLocked(MenuTab::STORE)) {
-    app().routines().Start(m_lifetime, FlyToStore(amount, origin));
-  }
+  m_flight.Fly(amount, origin);
   m_piggyBank->piggyBankSavedData().AddAmount(amount);
-}
-
-Routine PiggyBankManager::FlyToStore(double amount, Vec2 origin) {
-  co_await NextFrame();
-  co_await Until([this] {
-    const auto* story = m_story.get();
-    return !m_feedbackManager->IsPlaying() && !m_screenManager->AnyScreenShown() &&
-           !(story && (story->IsPlaying() || story->HasQueuedSequences()));
-  });
-  Button* shop = m_uiMenuButtons->ShopButton();
-  if (!shop) co_return;
-  // The tab's pictures of the store, lit or not, turn into the piggy bank while the pearls fly, and back.
-  const auto showIcon = [this, &tab = shop->node()](std::string_view from, std::string_view to) {
-    const std::string fromName = "bottom_hud_" + std::string(from);
-    for (Image* image : tab.FindAllInChildren<Image>(Search::All)) {
-      if (image->sprite() && image->sprite()->name() == fromName) image->SetSprite(m_assetService->GetHUDSprite(to));
-    }
-  };
-  showIcon(STORE_HUD_ICON, PIGGY_BANK_HUD_ICON);
-  // Shared, as the explosion may outlive this routine.
-  const auto landed = std::make_shared<bool>(false);
-  m_uiExplosionService->DoCurrencyExplosion(std::string(PIGGY_BANK_CURRENCY_ID), origin, amount,
-                                            {.onFinished = [landed] { *landed = true; }}, &shop->node());
-  co_await Until([landed] { return *landed; });
-  co_await Seconds(0.5);
-  showIcon(PIGGY_BANK_HUD_ICON, STORE_HUD_ICON);
 }
 
 void PiggyBankManager::Report(std::string_view action, double addedAmount, std::int64_t minutes) {

@@ -12,14 +12,13 @@
 #include "cranwork/runtime/entity.h"
 #include "cranwork/runtime/saved_data.h"
 #include "engine/inject/injected.h"
-#include "engine/scene/routine.h"
 #include "game/model/piggy_bank_data.h"
 #include "game/services/analytics/signals.h"
+#include "game/store/piggy_bank_flight.h"
 #include "game/store/store_offers.h"
 
 namespace qf {
 class SignalBus;
-struct Vec2;
 }  // namespace qf
 
 namespace qf::cranwork {
@@ -32,15 +31,8 @@ class ITimerService;
 // The piggy bank: each claimed goal drops hard currency into it, and a purchase breaks it open.
 namespace qf::game {
 
-class AssetService;
 class BottomNotificationsHelper;
-class FeedbackManager;
-class IStoryActivity;
-class ScreenManager;
 class SettingsManager;
-class UIExplosionService;
-class UIGoalPanel;
-class UIMenuButtons;
 
 struct PiggyBankData final : cranwork::StaticData, IPiggyBankData, cranwork::IEntityData, cranwork::ISavedDataProvider {
   /// The range of hard currency that a claimed goal drops in, unless the settings say otherwise.
@@ -143,23 +135,16 @@ class PiggyBankManager final : public Injectable, public IPiggyBankManager {
  private:
   void OnGoalClaimed(const std::string& goalId);
   [[nodiscard]] float DrawPerGoalAmount() const;
-  Routine FlyToStore(double amount, Vec2 origin);
   void Report(std::string_view action, double addedAmount = 0, std::int64_t minutes = 0);
 
   Injected<SettingsManager> m_settingsReader{this};
-  Injected<UIExplosionService> m_uiExplosionService{this};
-  Injected<UIMenuButtons> m_uiMenuButtons{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-  Injected<UIGoalPanel> m_goalPanel{this};
   Injected<cranwork::ITimerService> m_timerService{this};
-  Injected<AssetService> m_assetService{this};
-  Injected<FeedbackManager> m_feedbackManager{this};
-  Injected<ScreenManager> m_screenManager{this};
-  Injected<IStoryActivity> m_story{this};
   Injected<BottomNotificationsHelper> m_bottomNotifications{this};
+  PiggyBankFlight m_flight;
 
   std::shared_ptr<PiggyBank> m_piggyBank;
   float m_minPerGoalAmount = 0;
