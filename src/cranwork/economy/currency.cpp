@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/runtime/entity_records.h"
@@ -69,7 +70,7 @@ void Currency::Set(double amount) {
 
 bool Currency::IsAcceptable(double amount) const {
   if (std::isfinite(amount)) return true;
-  CranworkLog::LogException(CurrencyException(*this, Format("Currency id: {0} cannot take {1}", instanceId(), amount)));
+  LogError("Currency id: {0} cannot take {1}", instanceId(), amount);
   return false;
 }
 
@@ -93,8 +94,7 @@ double Currency::GetExchangeValue() const {
   double value = _currencyData->_customExchangeValue;
   if (value <= 0 && _rarityData) value = _rarityData->_defaultExchangeValue;
   if (value <= 0) {
-    CranworkLog::LogException(
-        CurrencyException(*this, Format("Exchange value must greater than 0, currently {0}", value)));
+    LogError("Exchange value must greater than 0, currently {0}", value);
   }
   return value;
 }

@@ -1,8 +1,7 @@
 #include "cranwork/economy/currency_manager.h"
 
-#include "cranwork/runtime/cranwork_log.h"
+#include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/runtime/user_events.h"
@@ -13,7 +12,7 @@ namespace {
 
 template <class T>
 std::shared_ptr<T> ReportIfNotFound(std::shared_ptr<T> currency, std::string_view id) {
-  if (!currency) CranworkLog::LogException(CurrencyNotFoundException(Format("Currency id: {0} not found", id)));
+  if (!currency) LogError("Currency id: {0} not found", id);
   return currency;
 }
 
@@ -47,8 +46,7 @@ std::shared_ptr<UpgradeableCurrency> CurrencyManager::GetUpgradeableCurrency(std
 }
 
 void CurrencyManager::ReportWrongType(const Currency& currency, const std::type_info& wanted) {
-  CranworkLog::LogException(CurrencyException(currency, Format("Cannot cast from source type: {0} to return type: {1}",
-                                                               TypeName(typeid(currency)), TypeName(wanted))));
+  LogError("Cannot cast from source type: {0} to return type: {1}", TypeName(typeid(currency)), TypeName(wanted));
 }
 
 std::vector<std::shared_ptr<UpgradeableCurrency>> CurrencyManager::GetAllUpgradeableCurrencies() const {
@@ -78,9 +76,8 @@ double CurrencyManager::GetCurrencyAmount(std::string_view id) const {
 
 bool CurrencyManager::HasCurrencyAmount(std::string_view id, double amount) const {
   if (amount < 0) {
-    CranworkLog::LogException(ArgumentException(
-        Format("Negative value of {0} passed to CurrencyManager.HasCurrencyAmount. Amount must be a positive value.",
-               amount)));
+    LogError("Negative value of {0} passed to CurrencyManager.HasCurrencyAmount. Amount must be a positive value.",
+             amount);
     return false;
   }
   return amount <= GetCurrencyAmount(id);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/log.h"
 #include "cranwork/economy/collector.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
@@ -59,8 +60,7 @@ Millis Economy::GetDuration(const BaseCollectorEntity& entity, bool applyModifie
 double Economy::GetSingleGeneratorUnitCost(double baseGeneratorUnitCost, int currentGeneratorUnit,
                                            double rampingCoefficient) const {
   if (currentGeneratorUnit <= 0) {
-    CranworkLog::LogException(InvalidGeneratorUnitException(
-        "Attempting to get increment progression cost when the current generator unit is 0"));
+    LogError("Attempting to get increment progression cost when the current generator unit is 0");
     return 0;
   }
   // Only the part above the base cost ramps. Prices are rounded up, so the order of these operations shows.

@@ -7,6 +7,7 @@
 #include "cranwork/economy/economy.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/economy/production_player_events.h"
+#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "cranwork/runtime/cranwork_log.h"
-#include "cranwork/runtime/exceptions.h"
 
 namespace qf::cranwork {
 
@@ -31,13 +31,11 @@ bool Matches(const ModifierData& record, std::optional<ModifierKind> kind) {
 
 void ReportIfUnusable(const IModifier& modifier, const ModifierData& record) {
   if (!record._modifierCategoryData) {
-    CranworkLog::LogException(
-        DataNotFoundException(Format("Modifier: {0} names the category '{1}', which does not exist",
-                                     modifier.modifierId(), record._modifierCategoryId)));
+    LogError("Modifier: {0} names the category '{1}', which does not exist", modifier.modifierId(),
+             record._modifierCategoryId);
   } else if (!record._affectAll && record._modifiableId.empty()) {
-    CranworkLog::LogException(DataException(
-        Format("Modifier: {0} with ModifierData: {1} is not affectAll and contains null or empty modifiableId",
-               modifier.modifierId(), record._modifierCategoryId)));
+    LogError("Modifier: {0} with ModifierData: {1} is not affectAll and contains null or empty modifiableId",
+             modifier.modifierId(), record._modifierCategoryId);
   }
 }
 

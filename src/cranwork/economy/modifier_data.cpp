@@ -4,7 +4,6 @@
 
 #include "base/log.h"
 #include "cranwork/economy/base_collector.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/static_data_manager.h"
 
@@ -64,8 +63,7 @@ void ModifierCategoryData::Apply(double modifierAmount, double& value) const {
   } else if (_operation == ModifierOperator::MULTIPLY) {
     value *= modifierAmount;
   } else {
-    CranworkLog::LogException(
-        DataNotFoundException(Format("Invalid symbol [{0}] found for the ModifierCategoryData {1}.", _operation, _id)));
+    LogError("Invalid symbol [{0}] found for the ModifierCategoryData {1}.", _operation, _id);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/seeded_random.h"
@@ -112,9 +113,8 @@ void MakeExchangePlayerEvent::Initialize(std::shared_ptr<Trade> source) {
 
 Refused MakeExchangePlayerEvent::Check() const {
   if (std::isfinite(inputAmount.currencyAmount) && std::isfinite(outputAmount.currencyAmount)) return {};
-  CranworkLog::LogException(
-      TradeException(Format("Cannot exchange {0} {1} for {2} {3}", inputAmount.currencyAmount, inputAmount.currencyId,
-                            outputAmount.currencyAmount, outputAmount.currencyId)));
+  LogError("Cannot exchange {0} {1} for {2} {3}", inputAmount.currencyAmount, inputAmount.currencyId,
+           outputAmount.currencyAmount, outputAmount.currencyId);
   return Refusal::Invalid;
 }
 

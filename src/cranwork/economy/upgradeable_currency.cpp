@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/runtime/entity_records.h"
@@ -14,7 +15,7 @@ namespace {
 
 void CheckRequiredAmount(double requiredAmount) {
   if (requiredAmount > 0) return;
-  CranworkLog::LogException(InvalidUpgradeRequirementException("Required Amount must be greater than 0"));
+  LogError("Required Amount must be greater than 0");
 }
 
 }  // namespace
@@ -36,8 +37,7 @@ void UpgradeRequirement::Describe(Fields& f) {
 
 const UpgradeLevelData* UpgradeableCurrencyData::GetUpgradeDataForLevel(int upgradeLevel) const {
   if (_upgradeLevelDatas.empty()) {
-    CranworkLog::LogException(
-        DataException(Format("Zero length Upgrade Requirements found in Upgradeable Currency <b>{0}</b>", _id)));
+    LogError("Zero length Upgrade Requirements found in Upgradeable Currency <b>{0}</b>", _id);
   }
   if (upgradeLevel < 0 || upgradeLevel >= std::ssize(_upgradeLevelDatas)) return nullptr;
   return &_upgradeLevelDatas[upgradeLevel];

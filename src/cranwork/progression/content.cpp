@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "cranwork/economy/collector.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/stage.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
 
 namespace qf::cranwork {
@@ -67,7 +66,7 @@ std::string Content::currentStageId() const {
   if (_currentStage) return _currentStage->staticDataId();
   if (auto saved = _savedData->currentStageId(); !saved.empty()) return saved;
   if (!_data->_stageIds.empty()) return _data->_stageIds.front();
-  CranworkLog::LogException(DataException(Format("This contentData <b>{0}</b> contains no stageIds.", _data->id())));
+  LogError("This contentData <b>{0}</b> contains no stageIds.", _data->id());
   return {};
 }
 
@@ -107,8 +106,7 @@ void Content::BeginAscension() {
 
 void Content::EndAscension(double ascensionScore) {
   if (!_currentStage) {
-    return CranworkLog::LogException(
-        NullReferenceException(Format("Content {0} has no stage to ascend.", _data->id())));
+    return LogError("Content {0} has no stage to ascend.", _data->id());
   }
   _eventManager.SendFor<AscensionCompletePlayerEvent>(_currentStage, SharedFrom(this), ascensionScore);
 }

@@ -1,11 +1,11 @@
 #include "cranwork/progression/event_content.h"
 
+#include "base/log.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/event_settings.h"
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/milestone.h"
 #include "cranwork/progression/stage_events.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
@@ -102,7 +102,7 @@ void EventContent::OnMilestoneProgress() {
   if (!_activeMilestone->canClaim()) return;
   const std::string& id = _activeMilestone->staticDataId();
   if (_eventSettings->CanCompleteMilestone(id)) return CompleteActiveMilestone();
-  CranworkLog::LogException(MilestoneException(*_activeMilestone, "Could not complete Milestone " + id));
+  LogError("Could not complete Milestone {0}", id);
 }
 
 void EventContent::CompleteActiveMilestone() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/live_event_events.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
@@ -112,7 +112,7 @@ void EventSettings::CompleteMilestone(std::string_view milestoneId) {
 
 void EventSettings::SetMilestoneCompletionTime(std::string_view milestoneId, Millis time) {
   if (CanCompleteMilestone(milestoneId)) return _savedData->CompleteMilestone(milestoneId, time);
-  CranworkLog::LogException(MilestoneNotFoundException(Format("Could not find Milestone {0}", milestoneId)));
+  LogError("Could not find Milestone {0}", milestoneId);
 }
 
 const MilestoneCompletionInfo* EventSettings::GetMilestoneCompletionInfo(std::string_view milestoneId) const {
@@ -140,8 +140,7 @@ void EventSettings::ClaimRewards(std::string_view contentId) {
     _eventManager.Send<ClaimEventRewardsPlayerEvent>(SharedFrom(this));
     return;
   }
-  CranworkLog::LogException(InvalidRewardClaimException(
-      Format("Could not claim {0} rewards while in Content {1}", GetRewardIds().size(), contentId)));
+  LogError("Could not claim {0} rewards while in Content {1}", GetRewardIds().size(), contentId);
 }
 
 TimerSubscription* EventSettings::timerSubscription() { return _timerSubscription ? &*_timerSubscription : nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/runtime/cranwork_log.h"
@@ -26,8 +27,9 @@ void GoalData::Describe(Fields& f) {
 std::shared_ptr<IEntityController> GoalData::Create(DependencyContainer& container) const {
   auto goal = CreateGoal(container);
   if (_amount <= 0) {
-    CranworkLog::LogException(
-        InvalidGoalDataException(*goal, "the amount from the goal data must be greater or equal 0"));
+    const IEntityController& created = *goal;
+    LogError("[{0}][id: {1}]: the amount from the goal data must be greater or equal 0", TypeName(typeid(created)),
+             created.staticDataId());
   }
   return goal;
 }
@@ -112,7 +114,7 @@ void Goal::ProgressGoal(double progression) { SendProgress<ProgressGoalPlayerEve
 void Goal::SetProgressGoal(double progression) { SendProgress<SetGoalProgressPlayerEvent>(progression); }
 
 void Goal::ReportInvalidData(const std::string& message) const {
-  CranworkLog::LogException(InvalidGoalDataException(*this, message));
+  LogError("[{0}][id: {1}]: {2}", TypeName(typeid(*this)), staticDataId(), message);
 }
 
 }  // namespace qf::cranwork

@@ -1,10 +1,9 @@
 #include "cranwork/progression/goal_events.h"
 
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
-#include "cranwork/runtime/cranwork_log.h"
-#include "cranwork/runtime/exceptions.h"
 
 namespace qf::cranwork {
 
@@ -38,9 +37,8 @@ std::optional<std::size_t> ClaimGoalPlayerEvent::GetSlotIndexForGoal() const {
   for (std::size_t slot = 0; slot < active.size(); ++slot) {
     if (active[slot] && active[slot]->staticDataId() == goal->staticDataId()) return slot;
   }
-  CranworkLog::LogException(
-      GoalNotFoundException(Format("Goal with data id {0} not found in active goal slots for stage {1} ",
-                                   goal->staticDataId(), stage->staticDataId())));
+  LogError("Goal with data id {0} not found in active goal slots for stage {1} ", goal->staticDataId(),
+           stage->staticDataId());
   return std::nullopt;
 }
 

@@ -1,11 +1,10 @@
 #include "cranwork/progression/grant_reward_event.h"
 
+#include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/seeded_random.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 
 namespace qf::cranwork {
 
@@ -39,8 +38,7 @@ void GrantRewardPlayerEvent::GrantRewards(std::span<const std::string> rewardIds
 
 std::vector<CurrencyAmount> GrantRewardPlayerEvent::CalculateReward(Reward& reward, SeededRandom& random) {
   if (reward.CanClaim()) return reward.CalculateRewards(random.Next());
-  CranworkLog::LogException(InvalidRewardClaimException(
-      reward, Format("Cannot claim Reward: <b>{0}</b>. Is the Reward Currency available?", reward.staticDataId())));
+  LogError("Cannot claim Reward: <b>{0}</b>. Is the Reward Currency available?", reward.staticDataId());
   return {};
 }
 

@@ -2,10 +2,9 @@
 
 #include <limits>
 
+#include "base/log.h"
 #include "cranwork/progression/seeded_random.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/runtime/user_events.h"
@@ -28,7 +27,7 @@ void RewardManager::Cleanup() {
 
 std::shared_ptr<Reward> RewardManager::GetReward(std::string_view id) const {
   if (const auto* reward = _rewardLookup.Find(id)) return *reward;
-  CranworkLog::LogException(RewardNotFoundException(Format("Reward id: {0} not found", id)));
+  LogError("Reward id: {0} not found", id);
   return nullptr;
 }
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "cranwork/economy/generator.h"
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/stage_events.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/entity_records.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
 
 namespace qf::cranwork {
@@ -92,8 +91,7 @@ Stage::Stage(std::shared_ptr<const StageData> data, DependencyContainer& contain
 
 std::shared_ptr<GeneratorEntity> Stage::GetGenerator(std::string_view id) const {
   if (const auto found = std::ranges::find_if(_generators, HasId(id)); found != _generators.end()) return *found;
-  CranworkLog::LogException(
-      GeneratorNotFoundException(Format("Generator id: {0} not found in Stage id: {1}", id, _data->id())));
+  LogError("Generator id: {0} not found in Stage id: {1}", id, _data->id());
   return nullptr;
 }
 
@@ -106,8 +104,7 @@ std::shared_ptr<Goal> Stage::GetGoal(std::string_view id) const {
 
 std::shared_ptr<Goal> Stage::GetActiveGoal(int slot) const {
   if (slot >= 0 && slot < numGoalSlots()) return _activeGoals[slot];
-  CranworkLog::LogException(
-      GoalNotFoundException(Format("Invalid Goal Slot index {0} passed to Stage id: {1}", slot, _data->id())));
+  LogError("Invalid Goal Slot index {0} passed to Stage id: {1}", slot, _data->id());
   return nullptr;
 }
 
@@ -127,8 +124,7 @@ void Stage::Initialize() {
 void Stage::ClaimGoal(const Goal& goal) {
   const std::size_t slot = std::ranges::find_if(_activeGoals, HasId(goal.instanceId())) - _activeGoals.begin();
   if (slot == _activeGoals.size() || !goal.canClaim()) {
-    return CranworkLog::LogException(
-        GoalNotFoundException(Format("Invalid attempt to claim IGoal on Stage Id: {0}", _data->id())));
+    return LogError("Invalid attempt to claim IGoal on Stage Id: {0}", _data->id());
   }
 
   // A handler may end the stage.

@@ -1,8 +1,7 @@
 #include "cranwork/progression/timer_trunk_events.h"
 
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
-#include "cranwork/runtime/cranwork_log.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/timer_service.h"
 
 namespace qf::cranwork {
@@ -19,7 +18,7 @@ void ClaimTimedRewardPlayerEvent::OnReturnToPool() {
 void OpenTimerTrunkPlayerEvent::Initialize(std::shared_ptr<TimerTrunk> trunk) {
   timedReward = std::move(trunk);
   if (timedReward) return;
-  CranworkLog::LogException(DataException("Timer Trunk not found when initializing OpenTimerTrunkPlayerEvent"));
+  LogError("Timer Trunk not found when initializing OpenTimerTrunkPlayerEvent");
 }
 
 void OpenTimerTrunkPlayerEvent::Apply() {

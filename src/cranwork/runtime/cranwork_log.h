@@ -63,7 +63,7 @@ class CranworkLog {
     logger().LogWithPriority(Format(message, args...), LoggerPriority::ERROR);
   }
 
-  /// Reports a failure after which the caller goes on. The test kit's logger throws it instead.
+  /// A failure after which the caller goes on, that a test expects by its class: the test kit's logger throws it.
   template <std::derived_from<std::exception> E>
   static void LogException(E exception) {
     logger().LogException(std::make_exception_ptr(std::move(exception)));

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "cranwork/runtime/cranwork_log.h"
+#include "base/log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/saved_data_manager.h"
@@ -26,8 +26,7 @@ template <class T>
                                                const DependencyContainer& container) {
   auto data = container.Resolve<IStaticDataManager>().GetData<T>(id);
   if (!data) {
-    CranworkLog::LogException(
-        DataNotFoundException(Format("{0} names the {1} '{2}', which does not exist", owner.id(), TypeName<T>(), id)));
+    LogError("{0} names the {1} '{2}', which does not exist", owner.id(), TypeName<T>(), id);
   }
   return data;
 }

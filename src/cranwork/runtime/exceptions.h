@@ -5,7 +5,7 @@
 
 #include "base/error.h"
 
-// Most of these are not thrown but handed to `CranworkLog::LogException`; the reporting code then goes on.
+// Thrown; or, where a test expects a fault by its class, handed to `CranworkLog::LogException`, and the code goes on.
 namespace qf::cranwork {
 
 class IEntityController;

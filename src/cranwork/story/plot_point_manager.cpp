@@ -4,9 +4,9 @@
 
 #include "base/files.h"
 #include "base/format.h"
+#include "base/log.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/stage.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/user_events.h"
 #include "cranwork/story/activation_condition.h"
@@ -65,7 +65,7 @@ void PlotPointManager::ActivateCurrentSequenceCollections() {
     if (data->_associatedStageId != _stage->staticDataId()) continue;
     std::string savedId = GetSavedId(*data);
     if (!IsSafePathComponent(savedId)) {
-      CranworkLog::LogException(CranworkException(Format("'{0}' cannot name a saved record", savedId)));
+      LogError("'{0}' cannot name a saved record", savedId);
       continue;
     }
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "base/format.h"
+#include "base/log.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/economy/trade.h"
@@ -23,7 +24,6 @@
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/main.h"
 #include "cranwork/runtime/timer_service.h"
 #include "cranwork/tools/number_formatter.h"
@@ -361,8 +361,7 @@ void CanvasTimerTrunkView::Describe(Fields& f) {
 void CanvasTimerTrunkView::Initialize(std::shared_ptr<IEntityController> timedReward, DependencyContainer& container) {
   _trunk = std::dynamic_pointer_cast<TimerTrunk>(std::move(timedReward));
   if (!_trunk) {
-    return CranworkLog::LogException(
-        DataException("TimerTrunk not found when attempting to initialize CanvasTimerTrunkView"));
+    return LogError("TimerTrunk not found when attempting to initialize CanvasTimerTrunkView");
   }
   ResetUI();
   _timerService = &container.Resolve<ITimerService>();

@@ -82,7 +82,7 @@ void DeleteAccountScreen::DeletePlayer() {
 }
 
 void DeleteAccountScreen::OnGameDeleteProgressFailure(const veltrane::VeltraneError& error) {
-  LogException(Error("[DeleteAccountScreen->OnGameDeleteProgressFailure] Message: " + error.message));
+  LogError("[DeleteAccountScreen->OnGameDeleteProgressFailure] Message: {0}", error.message);
   m_screenManager
       ->Open<GenericScreen>({.title = "screen.generic_event.game_reset.title",
                              .description = "screen.generic_event.game_reset.snapshot_fail_description",

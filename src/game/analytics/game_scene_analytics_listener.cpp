@@ -110,250 +110,306 @@ GameSceneAnalyticsListener::GameSceneAnalyticsListener(Container& container) : I
   Subscribe();
 }
 
-// In the order in which the handlers hear one change.
-void GameSceneAnalyticsListener::Subscribe() {
-  cranwork::IEventManager& events = *m_eventManager;
-  m_lifetime += events.Subscribe<cranwork::MilestoneCompletedPlayerEvent>(
-      [this](const cranwork::MilestoneCompletedPlayerEvent& completed) {
-        if (completed.eventContent) {
-          InnerOnMilestoneComplete(completed.eventContent->contentData().id(), completed.milestoneIndex);
-        }
-      });
-  m_lifetime += events.Subscribe<cranwork::AscensionCompletePlayerEvent>(
-      [this](const cranwork::AscensionCompletePlayerEvent& ascended) { OnAscension(ascended.rewardResults); });
-  m_lifetime += events.Subscribe<cranwork::UpgradeCurrencyPlayerEvent>(
-      [this](const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
-        if (const auto card = upgraded.upgradeableCurrency()) OnUpgradeCurrency(*card);
-      });
-  m_lifetime +=
-      events.Subscribe<cranwork::BuyGeneratorPlayerEvent>([this](const cranwork::BuyGeneratorPlayerEvent& bought) {
-        if (const auto generator = bought.generatorEntity()) OnGenerator("buy", *generator);
-      });
-  m_lifetime += events.Subscribe<cranwork::AutomateGeneratorPlayerEvent>(
-      [this](const cranwork::AutomateGeneratorPlayerEvent& automated) {
-        if (const auto& generator = automated.generatorEntity()) OnGenerator("automate", *generator);
-      });
-  m_lifetime +=
-      events.Subscribe<cranwork::GeneratorUnitTargetHitEvent>([this](const cranwork::GeneratorUnitTargetHitEvent& hit) {
-        if (const auto generator = hit.generatorEntity()) OnUnitTargetHit(*generator, hit.previousIndex);
-      });
-  m_lifetime +=
-      events.Subscribe<cranwork::CreateGoalPlayerEvent>([this](const cranwork::CreateGoalPlayerEvent& created) {
-        if (created.goal) OnGoal(*created.goal, nullptr);
-      });
-  m_lifetime += events.Subscribe<cranwork::ClaimGoalPlayerEvent>([this](const cranwork::ClaimGoalPlayerEvent& claimed) {
-    if (claimed.goal) OnGoal(*claimed.goal, &claimed.rewardResults);
-  });
-  m_lifetime +=
-      events.Subscribe<GrantStoreGachaRewardPlayerEvent>([this](const GrantStoreGachaRewardPlayerEvent& opened) {
-        const std::string itemId = opened.IsFirstTrunk() ? "gacha_legendary" : "gacha_gold";
-        for (const auto& [currencyId, amount] : opened.rewardResults) {
-          SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Store, itemId});
-        }
-      });
-  m_lifetime +=
-      events.Subscribe<cranwork::MakeExchangePlayerEvent>([this](const cranwork::MakeExchangePlayerEvent& exchange) {
-        SendSinkEvent({exchange.inputAmount.currencyId, static_cast<float>(exchange.inputAmount.currencyAmount),
-                       AnalyticsItemType::Trade, "trade"});
-        SendSourceEvent({exchange.outputAmount.currencyId, static_cast<float>(exchange.outputAmount.currencyAmount),
-                         AnalyticsItemType::Trade, "trade"});
-      });
-  m_lifetime += events.Subscribe<cranwork::PlotPointSequenceProgressEvent>(
-      [this](const cranwork::PlotPointSequenceProgressEvent& progress) {
-        if (progress.sequenceData) OnPlotPointSequenceProgress(*progress.sequenceData);
-      });
-  m_lifetime += events.Subscribe<cranwork::PlotPointSequenceEndedEvent>(
-      [this](const cranwork::PlotPointSequenceEndedEvent& ended) {
-        if (ended.sequenceData) OnPlotPointSequenceEnded(*ended.sequenceData);
-      });
-  m_lifetime +=
-      events.Subscribe<cranwork::OpenTimerTrunkPlayerEvent>([this](const cranwork::OpenTimerTrunkPlayerEvent& opened) {
-        if (opened.timedReward) OnOpenTimerTrunk(opened);
-      });
-  m_lifetime += events.Subscribe<cranwork::OfflineProgressEvent>([this](const cranwork::OfflineProgressEvent&) {
-    SetUserProperty("last_login_date", UserPropertyDate(app().clock().UtcNow()));
-  });
-  m_lifetime += events.Subscribe<OrvikStageInitializedEvent>(
-      [this](const OrvikStageInitializedEvent& initialized) { OnStageInitialized(initialized.wasNew); });
-  m_lifetime += events.Subscribe<OrvikEventEndedEvent>(
-      [this](const OrvikEventEndedEvent& ended) { OnEventEnded(ended.eventContentId); });
-  m_lifetime += events.Subscribe<SpecialOfferStartedEvent>([this](const SpecialOfferStartedEvent& started) {
-    const auto offer = started.specialOffer();
-    if (!offer) return;
-    const auto& product = offer->IAPProduct();
-    m_analytics->SendSpecialOfferStartedEvent(*m_content, offer->staticDataId(), product ? product->Id() : "",
-                                              offer->rewardIds());
-    SendSpecialOfferDesignEvent("start", *offer, *m_content);
-  });
-  m_lifetime += events.Subscribe<ClaimSpecialOfferRewards>([this](const ClaimSpecialOfferRewards& claimed) {
-    const auto& offer = claimed.specialOffer;
-    if (!offer || offer->rewardIds().empty()) return;
-    const auto reward = m_rewardManager->GetReward(offer->rewardIds().front());
-    if (!reward) return;
-    std::vector<cranwork::CurrencyAmount> currencies;
-    try {
-      currencies = reward->CalculateRewards(0);
-    } catch (const cranwork::RewardException&) {
-      return;
-    }
-    for (const auto& [currencyId, amount] : currencies) {
-      SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::SpecialOffer, "specialOffer"});
-    }
-  });
+template <class Event, class Heard>
+void GameSceneAnalyticsListener::Hear(void (GameSceneAnalyticsListener::*report)(const Heard&)) {
+  const auto handler = [this, report](const Event& heard) { (this->*report)(heard); };
+  if constexpr (std::derived_from<Event, cranwork::IEvent>) {
+    m_lifetime += m_eventManager->Subscribe<Event>(handler);
+  } else {
+    m_lifetime += app().signalBus().Subscribe<Event>(handler);
+  }
+}
 
-  SignalBus& bus = app().signalBus();
-  m_lifetime += bus.Subscribe<OnAnalyticsSourceSignal>([this](const CurrencyFlow& gain) { SendSourceEvent(gain); });
-  m_lifetime += bus.Subscribe<OnAnalyticsSinkSignal>([this](const CurrencyFlow& spend) { SendSinkEvent(spend); });
-  m_lifetime += bus.Subscribe<OnLoadingStartedSignal>([this](const OnLoadingStartedSignal&) {
-    m_analytics->SendActionEvent(*m_content, "LoadStart", m_content->contentData().id());
-  });
-  m_lifetime += bus.Subscribe<OnLoadingEndedSignal>([this](const OnLoadingEndedSignal&) {
-    const std::string& id = m_content->contentData().id();
-    if (m_activeContent->previousContentId != m_activeContent->currentContentId) {
-      m_analytics->SendActionEvent(*m_content, "SwitchContent", id);
-    }
-    m_analytics->SendActionEvent(*m_content, "LoadComplete", id);
-  });
-  m_lifetime += bus.Subscribe<OnCardRefreshButtonUsedSignal>([this](const OnCardRefreshButtonUsedSignal& used) {
-    if (used.content) {
-      m_gameAnalytics->NewDesignEvent(used.content->contentData().id() +
-                                      ":stage:store:refresh_button:" + StageId(*used.content));
-    }
-  });
-  m_lifetime += bus.Subscribe<OnBossFightStartSignal>([this](const OnBossFightStartSignal& started) {
-    if (!started.content) return;
-    const std::string content = started.content->contentData().id();
-    const std::string stage = StageId(*started.content);
-    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
-    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
-  });
-  m_lifetime += bus.Subscribe<OnBossFightMiddleSignal>([this](const OnBossFightMiddleSignal& middle) {
-    if (middle.content) {
-      m_gameAnalytics->NewDesignEvent(middle.content->contentData().id() +
-                                      ":stage:boss_fight:middle:" + StageId(*middle.content));
-    }
-  });
-  m_lifetime += bus.Subscribe<OnBossFightEndSignal>([this](const OnBossFightEndSignal& ended) {
-    if (!ended.content) return;
-    const std::string content = ended.content->contentData().id();
-    const std::string stage = StageId(*ended.content);
-    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
-    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
-                                    static_cast<float>(ended.ascensionPower));
-    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:reward_group:" + stage,
-                                    static_cast<float>(ended.rewardGroup));
-    m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:dodges_percentage:" + stage, ended.dodgesPercentage);
-    m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
-  });
-  m_lifetime += bus.Subscribe<OnBossFightRewardsCollectedSignal>([this](const OnBossFightRewardsCollectedSignal& got) {
-    m_gameAnalytics->NewDesignEvent(got.currentContentId + ":stage:boss_fight:collect_rewards:" + got.currentStageId);
-    m_analytics->SendGachaOpenedEvent(*m_content, got.rewards, "boss_fight");
-  });
-  m_lifetime +=
-      bus.Subscribe<OnBossFightInstructionsCompletedSignal>([this](const OnBossFightInstructionsCompletedSignal& read) {
-        if (read.content) {
-          m_gameAnalytics->NewDesignEvent(read.content->contentData().id() +
-                                          ":stage:boss_fight:instructions_completed:" + StageId(*read.content));
-        }
-      });
-  m_lifetime += bus.Subscribe<OnScreenAfterShowSignal>(
-      [this](const OnScreenAfterShowSignal& shown) { OnScreen(shown.screen, true); });
-  m_lifetime += bus.Subscribe<OnScreenAfterHideSignal>(
-      [this](const OnScreenAfterHideSignal& hidden) { OnScreen(hidden.screen, false); });
-  m_lifetime +=
-      bus.Subscribe<OnIDFAResponse>([this](const OnIDFAResponse& answered) { OnIDFAAnswer(answered.Allowed); });
-  const auto onReset = [this](std::string_view name) {
-    m_analytics->SendUIEvent(*m_content, name, "DeleteAccountScreen", m_content->contentData().id());
-    m_gameAnalytics->NewDesignEvent(
-        IsMainGame(&*m_content) ? Format("{0}:{1}:{2}:DeleteAccountScreen", m_content->contentData().id(), name,
-                                         m_content->currentStageId())
-                                : Format("event:{0}:{1}:DeleteAccountScreen", m_content->contentData().id(), name));
-  };
-  m_lifetime += bus.Subscribe<OnGameDeleteConfirmSignal>(
-      [onReset](const OnGameDeleteConfirmSignal&) { onReset("game_reset_confirmed"); });
-  m_lifetime += bus.Subscribe<OnGameDeleteFailureSignal>(
-      [onReset](const OnGameDeleteFailureSignal&) { onReset("game_reset_progress_failure"); });
-  m_lifetime += bus.Subscribe<OnStoreItemCardBoughtSignal>([this](const OnStoreItemCardBoughtSignal& bought) {
-    if (!bought.content) return;
-    const std::string content = bought.content->contentData().id();
-    m_gameAnalytics->NewDesignEvent(IsMainGame(bought.content)
-                                        ? content + ":store:" + StageId(*bought.content) + ":cards:" + bought.currencyId
-                                        : "event:" + content + ":store:cards:" + bought.currencyId,
-                                    1.0F);
-  });
-  m_lifetime += bus.Subscribe<OnStoreItemGachaBoughtSignal>([this](const OnStoreItemGachaBoughtSignal& bought) {
-    const std::string content = m_content->contentData().id();
-    m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
-                                        ? content + ":store:" + StageId(*m_content) + ":card_pack:" + bought.gachaType
-                                        : "event:" + content + ":store:card_pack:" + bought.gachaType,
-                                    1.0F);
-    m_analytics->SendGachaOpenedEvent(*m_content, bought.rewards, "store", bought.gachaType);
-  });
-  m_lifetime += bus.Subscribe<OnStoreItemTimeSkipBoughtSignal>([this](const OnStoreItemTimeSkipBoughtSignal& bought) {
-    if (!bought.content) return;
-    const std::string content = bought.content->contentData().id();
-    m_gameAnalytics->NewDesignEvent(
-        IsMainGame(bought.content)
-            ? content + ":store:" + StageId(*bought.content) + ":time_skip:" + bought.timeSkipType
-            : "event:" + content + ":store:time_skip:" + bought.timeSkipType,
-        1.0F);
-  });
-  m_lifetime += bus.Subscribe<OnStoreItemCurrencyBoughtSignal>([this](const OnStoreItemCurrencyBoughtSignal& bought) {
-    if (!bought.content) return;
-    const std::string content = bought.content->contentData().id();
-    const std::string cost = ToText(bought.cost);
-    m_gameAnalytics->NewDesignEvent(
-        IsMainGame(bought.content) ? Format("{0}:store:{1}:soft_currency:{2}", content, StageId(*bought.content), cost)
-                                   : Format("event:{0}:store:soft_currency:{1}", content, cost));
-  });
-  m_lifetime += bus.Subscribe<OnTutorialStepSignal>([this](const OnTutorialStepSignal& step) {
-    if (!step.content) return;
-    const std::string content = step.content->contentData().id();
-    m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
-                                    ":tutorial:" + step.currentTutorialId);
-    if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
-    m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
-                                  {{"tutorial_id", step.currentTutorialId}});
-    m_analyticsManager->SendEvent(EventKind::FacebookEvent, "fb_mobile_tutorial_completion",
-                                  {{"tutorial_id", step.currentTutorialId}});
-  });
-  m_lifetime += bus.Subscribe<OnProductPurchaseSuccessSignal>(
-      [this](const OnProductPurchaseSuccessSignal& purchase) { OnPurchase(purchase); });
-  m_lifetime += bus.Subscribe<OnLeaderboardFinishedSignal>([this](const OnLeaderboardFinishedSignal& finished) {
-    m_analytics->SendLeaderboardFinishedEvent(
-        *m_content, {finished.EventContentId, finished.EventEdition, finished.LeaderboardGroupGuid},
-        finished.PlayerPosition, finished.MilestoneComplete);
-  });
-  m_lifetime += bus.Subscribe<OnLeaderboardJoinedSignal>([this](const OnLeaderboardJoinedSignal& joined) {
-    m_analytics->SendLeaderboardJoinedEvent(*m_content,
-                                            {joined.EventContentId, joined.EventEdition, joined.LeaderboardGroupGuid});
-  });
-  m_lifetime += bus.Subscribe<RewardVideoOpenedSignal>([this](const RewardVideoOpenedSignal& opened) {
-    m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
-  });
-  m_lifetime += bus.Subscribe<RewardVideoSuccessSignal>([this](const RewardVideoSuccessSignal& watched) {
-    OnRewardVideo("ad_complete", watched.placementId, watched.hasWatchedSpecificAdAmount);
-  });
-  m_lifetime += bus.Subscribe<RewardVideoSkipSignal>([this](const RewardVideoSkipSignal& skipped) {
-    OnRewardVideo("ad_skipped", skipped.placementId, skipped.hasWatchedSpecificAdAmount);
-  });
-  m_lifetime += bus.Subscribe<RewardVideoFailedSignal>(
-      [this](const RewardVideoFailedSignal& failed) { OnRewardVideo("ad_fail", failed.placementId, false); });
-  m_lifetime += bus.Subscribe<FloatingRewardProgressSignal>([this](const FloatingRewardProgressSignal& step) {
-    m_analytics->SendHoverboardAdEvent(step.actionName, step.content ? *step.content : *m_content, step.itemName,
-                                       step.itemAmount, step.itemMultiplier);
-  });
-  m_lifetime += bus.Subscribe<PiggyBankInfoSignal>([this](const PiggyBankInfoSignal& step) {
-    m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
-                                        {.id = step.piggyBankId,
-                                         .level = step.piggyBankLevel,
-                                         .currentAmount = step.currentAmount,
-                                         .levelAmount = step.levelAmount,
-                                         .addedAmount = step.addedAmount,
-                                         .productId = step.productId,
-                                         .rewardId = step.rewardId,
-                                         .timeElapsedInMinutes = step.timeElapsedInMinutes});
-  });
+// One row for each event or signal, with the report that it sends. For the framework's events, the rows stand in the
+// order in which the handlers hear one change.
+void GameSceneAnalyticsListener::Subscribe() {
+  using Self = GameSceneAnalyticsListener;
+  Hear<cranwork::MilestoneCompletedPlayerEvent>(&Self::OnMilestoneCompleted);
+  Hear<cranwork::AscensionCompletePlayerEvent>(&Self::OnAscension);
+  Hear<cranwork::UpgradeCurrencyPlayerEvent>(&Self::OnUpgradeCurrency);
+  Hear<cranwork::BuyGeneratorPlayerEvent>(&Self::OnGeneratorBought);
+  Hear<cranwork::AutomateGeneratorPlayerEvent>(&Self::OnGeneratorAutomated);
+  Hear<cranwork::GeneratorUnitTargetHitEvent>(&Self::OnUnitTargetHit);
+  Hear<cranwork::CreateGoalPlayerEvent>(&Self::OnGoalCreated);
+  Hear<cranwork::ClaimGoalPlayerEvent>(&Self::OnGoalClaimed);
+  Hear<GrantStoreGachaRewardPlayerEvent>(&Self::OnStoreGachaOpened);
+  Hear<cranwork::MakeExchangePlayerEvent>(&Self::OnExchange);
+  Hear<cranwork::PlotPointSequenceProgressEvent>(&Self::OnPlotPointSequenceProgress);
+  Hear<cranwork::PlotPointSequenceEndedEvent>(&Self::OnPlotPointSequenceEnded);
+  Hear<cranwork::OpenTimerTrunkPlayerEvent>(&Self::OnOpenTimerTrunk);
+  Hear<cranwork::OfflineProgressEvent>(&Self::OnOfflineProgress);
+  Hear<OrvikStageInitializedEvent>(&Self::OnStageInitialized);
+  Hear<OrvikEventEndedEvent>(&Self::OnEventEnded);
+  Hear<SpecialOfferStartedEvent>(&Self::OnSpecialOfferStarted);
+  Hear<ClaimSpecialOfferRewards>(&Self::OnSpecialOfferClaimed);
+
+  Hear<OnAnalyticsSourceSignal>(&Self::SendSourceEvent);
+  Hear<OnAnalyticsSinkSignal>(&Self::SendSinkEvent);
+  Hear<OnLoadingStartedSignal>(&Self::OnLoadingStarted);
+  Hear<OnLoadingEndedSignal>(&Self::OnLoadingEnded);
+  Hear<OnCardRefreshButtonUsedSignal>(&Self::OnCardRefreshUsed);
+  Hear<OnBossFightStartSignal>(&Self::OnBossFightStart);
+  Hear<OnBossFightMiddleSignal>(&Self::OnBossFightMiddle);
+  Hear<OnBossFightEndSignal>(&Self::OnBossFightEnd);
+  Hear<OnBossFightRewardsCollectedSignal>(&Self::OnBossFightRewardsCollected);
+  Hear<OnBossFightInstructionsCompletedSignal>(&Self::OnBossFightInstructionsRead);
+  Hear<OnScreenAfterShowSignal>(&Self::OnScreenShown);
+  Hear<OnScreenAfterHideSignal>(&Self::OnScreenHidden);
+  Hear<OnIDFAResponse>(&Self::OnIDFAAnswer);
+  Hear<OnGameDeleteConfirmSignal>(&Self::OnGameDeleteConfirmed);
+  Hear<OnGameDeleteFailureSignal>(&Self::OnGameDeleteFailed);
+  Hear<OnStoreItemCardBoughtSignal>(&Self::OnStoreCardBought);
+  Hear<OnStoreItemGachaBoughtSignal>(&Self::OnStoreGachaBought);
+  Hear<OnStoreItemTimeSkipBoughtSignal>(&Self::OnStoreTimeSkipBought);
+  Hear<OnStoreItemCurrencyBoughtSignal>(&Self::OnStoreCurrencyBought);
+  Hear<OnTutorialStepSignal>(&Self::OnTutorialStep);
+  Hear<OnProductPurchaseSuccessSignal>(&Self::OnPurchase);
+  Hear<OnLeaderboardFinishedSignal>(&Self::OnLeaderboardFinished);
+  Hear<OnLeaderboardJoinedSignal>(&Self::OnLeaderboardJoined);
+  Hear<RewardVideoOpenedSignal>(&Self::OnRewardVideoOpened);
+  Hear<RewardVideoSuccessSignal>(&Self::OnRewardVideoWatched);
+  Hear<RewardVideoSkipSignal>(&Self::OnRewardVideoSkipped);
+  Hear<RewardVideoFailedSignal>(&Self::OnRewardVideoFailed);
+  Hear<FloatingRewardProgressSignal>(&Self::OnFloatingReward);
+  Hear<PiggyBankInfoSignal>(&Self::OnPiggyBankStep);
+}
+
+void GameSceneAnalyticsListener::OnMilestoneCompleted(const cranwork::MilestoneCompletedPlayerEvent& completed) {
+  if (completed.eventContent) {
+    InnerOnMilestoneComplete(completed.eventContent->contentData().id(), completed.milestoneIndex);
+  }
+}
+
+void GameSceneAnalyticsListener::OnGeneratorBought(const cranwork::BuyGeneratorPlayerEvent& bought) {
+  if (const auto generator = bought.generatorEntity()) OnGenerator("buy", *generator);
+}
+
+void GameSceneAnalyticsListener::OnGeneratorAutomated(const cranwork::AutomateGeneratorPlayerEvent& automated) {
+  if (const auto& generator = automated.generatorEntity()) OnGenerator("automate", *generator);
+}
+
+void GameSceneAnalyticsListener::OnGoalCreated(const cranwork::CreateGoalPlayerEvent& created) {
+  if (created.goal) OnGoal(*created.goal, nullptr);
+}
+
+void GameSceneAnalyticsListener::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claimed) {
+  if (claimed.goal) OnGoal(*claimed.goal, &claimed.rewardResults);
+}
+
+void GameSceneAnalyticsListener::OnStoreGachaOpened(const GrantStoreGachaRewardPlayerEvent& opened) {
+  const std::string itemId = opened.IsFirstTrunk() ? "gacha_legendary" : "gacha_gold";
+  for (const auto& [currencyId, amount] : opened.rewardResults) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::Store, itemId});
+  }
+}
+
+void GameSceneAnalyticsListener::OnExchange(const cranwork::MakeExchangePlayerEvent& exchange) {
+  SendSinkEvent({exchange.inputAmount.currencyId, static_cast<float>(exchange.inputAmount.currencyAmount),
+                 AnalyticsItemType::Trade, "trade"});
+  SendSourceEvent({exchange.outputAmount.currencyId, static_cast<float>(exchange.outputAmount.currencyAmount),
+                   AnalyticsItemType::Trade, "trade"});
+}
+
+void GameSceneAnalyticsListener::OnOfflineProgress(const cranwork::OfflineProgressEvent& /*progress*/) {
+  SetUserProperty("last_login_date", UserPropertyDate(app().clock().UtcNow()));
+}
+
+void GameSceneAnalyticsListener::OnSpecialOfferStarted(const SpecialOfferStartedEvent& started) {
+  const auto offer = started.specialOffer();
+  if (!offer) return;
+  const auto& product = offer->IAPProduct();
+  m_analytics->SendSpecialOfferStartedEvent(*m_content, offer->staticDataId(), product ? product->Id() : "",
+                                            offer->rewardIds());
+  SendSpecialOfferDesignEvent("start", *offer, *m_content);
+}
+
+void GameSceneAnalyticsListener::OnSpecialOfferClaimed(const ClaimSpecialOfferRewards& claimed) {
+  const auto& offer = claimed.specialOffer;
+  if (!offer || offer->rewardIds().empty()) return;
+  const auto reward = m_rewardManager->GetReward(offer->rewardIds().front());
+  if (!reward) return;
+  std::vector<cranwork::CurrencyAmount> currencies;
+  try {
+    currencies = reward->CalculateRewards(0);
+  } catch (const cranwork::RewardException&) {
+    return;
+  }
+  for (const auto& [currencyId, amount] : currencies) {
+    SendSourceEvent({currencyId, static_cast<float>(amount), AnalyticsItemType::SpecialOffer, "specialOffer"});
+  }
+}
+
+void GameSceneAnalyticsListener::OnLoadingStarted(const OnLoadingStartedSignal& /*started*/) {
+  m_analytics->SendActionEvent(*m_content, "LoadStart", m_content->contentData().id());
+}
+
+void GameSceneAnalyticsListener::OnLoadingEnded(const OnLoadingEndedSignal& /*ended*/) {
+  const std::string& id = m_content->contentData().id();
+  if (m_activeContent->previousContentId != m_activeContent->currentContentId) {
+    m_analytics->SendActionEvent(*m_content, "SwitchContent", id);
+  }
+  m_analytics->SendActionEvent(*m_content, "LoadComplete", id);
+}
+
+void GameSceneAnalyticsListener::OnCardRefreshUsed(const OnCardRefreshButtonUsedSignal& used) {
+  if (used.content) {
+    m_gameAnalytics->NewDesignEvent(used.content->contentData().id() +
+                                    ":stage:store:refresh_button:" + StageId(*used.content));
+  }
+}
+
+void GameSceneAnalyticsListener::OnBossFightStart(const OnBossFightStartSignal& started) {
+  if (!started.content) return;
+  const std::string content = started.content->contentData().id();
+  const std::string stage = StageId(*started.content);
+  m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:start:" + stage);
+  m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start, {content, "boss_fight", stage});
+}
+
+void GameSceneAnalyticsListener::OnBossFightMiddle(const OnBossFightMiddleSignal& middle) {
+  if (middle.content) {
+    m_gameAnalytics->NewDesignEvent(middle.content->contentData().id() +
+                                    ":stage:boss_fight:middle:" + StageId(*middle.content));
+  }
+}
+
+void GameSceneAnalyticsListener::OnBossFightEnd(const OnBossFightEndSignal& ended) {
+  if (!ended.content) return;
+  const std::string content = ended.content->contentData().id();
+  const std::string stage = StageId(*ended.content);
+  m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:finish:" + stage);
+  m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:ascension_power:" + stage,
+                                  static_cast<float>(ended.ascensionPower));
+  m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:reward_group:" + stage,
+                                  static_cast<float>(ended.rewardGroup));
+  m_gameAnalytics->NewDesignEvent(content + ":stage:boss_fight:dodges_percentage:" + stage, ended.dodgesPercentage);
+  m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {content, "boss_fight", stage});
+}
+
+void GameSceneAnalyticsListener::OnBossFightRewardsCollected(const OnBossFightRewardsCollectedSignal& got) {
+  m_gameAnalytics->NewDesignEvent(got.currentContentId + ":stage:boss_fight:collect_rewards:" + got.currentStageId);
+  m_analytics->SendGachaOpenedEvent(*m_content, got.rewards, "boss_fight");
+}
+
+void GameSceneAnalyticsListener::OnBossFightInstructionsRead(const OnBossFightInstructionsCompletedSignal& read) {
+  if (read.content) {
+    m_gameAnalytics->NewDesignEvent(read.content->contentData().id() +
+                                    ":stage:boss_fight:instructions_completed:" + StageId(*read.content));
+  }
+}
+
+void GameSceneAnalyticsListener::OnScreenShown(const OnScreenAfterShowSignal& shown) { OnScreen(shown.screen, true); }
+
+void GameSceneAnalyticsListener::OnScreenHidden(const OnScreenAfterHideSignal& hidden) {
+  OnScreen(hidden.screen, false);
+}
+
+void GameSceneAnalyticsListener::OnGameDeleteConfirmed(const OnGameDeleteConfirmSignal& /*confirmed*/) {
+  OnGameReset("game_reset_confirmed");
+}
+
+void GameSceneAnalyticsListener::OnGameDeleteFailed(const OnGameDeleteFailureSignal& /*failed*/) {
+  OnGameReset("game_reset_progress_failure");
+}
+
+void GameSceneAnalyticsListener::OnGameReset(std::string_view name) {
+  m_analytics->SendUIEvent(*m_content, name, "DeleteAccountScreen", m_content->contentData().id());
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(&*m_content)
+          ? Format("{0}:{1}:{2}:DeleteAccountScreen", m_content->contentData().id(), name, m_content->currentStageId())
+          : Format("event:{0}:{1}:DeleteAccountScreen", m_content->contentData().id(), name));
+}
+
+void GameSceneAnalyticsListener::OnStoreCardBought(const OnStoreItemCardBoughtSignal& bought) {
+  if (!bought.content) return;
+  const std::string content = bought.content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(IsMainGame(bought.content)
+                                      ? content + ":store:" + StageId(*bought.content) + ":cards:" + bought.currencyId
+                                      : "event:" + content + ":store:cards:" + bought.currencyId,
+                                  1.0F);
+}
+
+void GameSceneAnalyticsListener::OnStoreGachaBought(const OnStoreItemGachaBoughtSignal& bought) {
+  const std::string content = m_content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
+                                      ? content + ":store:" + StageId(*m_content) + ":card_pack:" + bought.gachaType
+                                      : "event:" + content + ":store:card_pack:" + bought.gachaType,
+                                  1.0F);
+  m_analytics->SendGachaOpenedEvent(*m_content, bought.rewards, "store", bought.gachaType);
+}
+
+void GameSceneAnalyticsListener::OnStoreTimeSkipBought(const OnStoreItemTimeSkipBoughtSignal& bought) {
+  if (!bought.content) return;
+  const std::string content = bought.content->contentData().id();
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(bought.content) ? content + ":store:" + StageId(*bought.content) + ":time_skip:" + bought.timeSkipType
+                                 : "event:" + content + ":store:time_skip:" + bought.timeSkipType,
+      1.0F);
+}
+
+void GameSceneAnalyticsListener::OnStoreCurrencyBought(const OnStoreItemCurrencyBoughtSignal& bought) {
+  if (!bought.content) return;
+  const std::string content = bought.content->contentData().id();
+  const std::string cost = ToText(bought.cost);
+  m_gameAnalytics->NewDesignEvent(
+      IsMainGame(bought.content) ? Format("{0}:store:{1}:soft_currency:{2}", content, StageId(*bought.content), cost)
+                                 : Format("event:{0}:store:soft_currency:{1}", content, cost));
+}
+
+void GameSceneAnalyticsListener::OnTutorialStep(const OnTutorialStepSignal& step) {
+  if (!step.content) return;
+  const std::string content = step.content->contentData().id();
+  m_gameAnalytics->NewDesignEvent((IsMainGame(step.content.get()) ? "" : "event:") + content +
+                                  ":tutorial:" + step.currentTutorialId);
+  if (step.currentTutorialId != step.lastTutorialOfTheGame) return;
+  m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "tutorial_complete",
+                                {{"tutorial_id", step.currentTutorialId}});
+  m_analyticsManager->SendEvent(EventKind::FacebookEvent, "fb_mobile_tutorial_completion",
+                                {{"tutorial_id", step.currentTutorialId}});
+}
+
+void GameSceneAnalyticsListener::OnLeaderboardFinished(const OnLeaderboardFinishedSignal& finished) {
+  m_analytics->SendLeaderboardFinishedEvent(
+      *m_content, {finished.EventContentId, finished.EventEdition, finished.LeaderboardGroupGuid},
+      finished.PlayerPosition, finished.MilestoneComplete);
+}
+
+void GameSceneAnalyticsListener::OnLeaderboardJoined(const OnLeaderboardJoinedSignal& joined) {
+  m_analytics->SendLeaderboardJoinedEvent(*m_content,
+                                          {joined.EventContentId, joined.EventEdition, joined.LeaderboardGroupGuid});
+}
+
+void GameSceneAnalyticsListener::OnRewardVideoOpened(const RewardVideoOpenedSignal& opened) {
+  m_analytics->SendUIEvent(*m_content, "ad_start", opened.placementId, m_content->contentData().id());
+}
+
+void GameSceneAnalyticsListener::OnRewardVideoWatched(const RewardVideoSuccessSignal& watched) {
+  OnRewardVideo("ad_complete", watched.placementId, watched.hasWatchedSpecificAdAmount);
+}
+
+void GameSceneAnalyticsListener::OnRewardVideoSkipped(const RewardVideoSkipSignal& skipped) {
+  OnRewardVideo("ad_skipped", skipped.placementId, skipped.hasWatchedSpecificAdAmount);
+}
+
+void GameSceneAnalyticsListener::OnRewardVideoFailed(const RewardVideoFailedSignal& failed) {
+  OnRewardVideo("ad_fail", failed.placementId, false);
+}
+
+void GameSceneAnalyticsListener::OnFloatingReward(const FloatingRewardProgressSignal& step) {
+  m_analytics->SendHoverboardAdEvent(step.actionName, step.content ? *step.content : *m_content, step.itemName,
+                                     step.itemAmount, step.itemMultiplier);
+}
+
+void GameSceneAnalyticsListener::OnPiggyBankStep(const PiggyBankInfoSignal& step) {
+  m_analytics->SendPiggyBankInfoEvent(step.action, *m_content,
+                                      {.id = step.piggyBankId,
+                                       .level = step.piggyBankLevel,
+                                       .currentAmount = step.currentAmount,
+                                       .levelAmount = step.levelAmount,
+                                       .addedAmount = step.addedAmount,
+                                       .productId = step.productId,
+                                       .rewardId = step.rewardId,
+                                       .timeElapsedInMinutes = step.timeElapsedInMinutes});
 }
 
 AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork::CurrencyManager& currencyManager,
@@ -430,9 +486,12 @@ void GameSceneAnalyticsListener::OnGenerator(std::string_view action, const cran
                               : Format("event:{0}:generator:{1}:{2}", content, action, resource));
 }
 
-void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorEntity& generator, int previousIndex) {
+void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorUnitTargetHitEvent& hit) {
+  const auto entity = hit.generatorEntity();
+  if (!entity) return;
+  const cranwork::GeneratorEntity& generator = *entity;
   const cranwork::GeneratorUnitTargetData* target =
-      generator.generatorUnitTargetSequence().GetGeneratorUnitTarget(previousIndex);
+      generator.generatorUnitTargetSequence().GetGeneratorUnitTarget(hit.previousIndex);
   if (!target) return;
   // The building's own id, as everywhere else, not that of its place in the stage.
   const std::string& generatorId = generator.generatorData().id();
@@ -457,6 +516,7 @@ void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorEntity
 }
 
 void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunkPlayerEvent& opened) {
+  if (!opened.timedReward) return;
   const std::string& trunkId = opened.timedReward->timedRewardData().id();
   const std::string content = m_content->contentData().id();
   m_gameAnalytics->NewDesignEvent((IsMainGame(&*m_content) ? "" : "event:") + content +
@@ -467,7 +527,10 @@ void GameSceneAnalyticsListener::OnOpenTimerTrunk(const cranwork::OpenTimerTrunk
   }
 }
 
-void GameSceneAnalyticsListener::OnUpgradeCurrency(const cranwork::UpgradeableCurrency& card) {
+void GameSceneAnalyticsListener::OnUpgradeCurrency(const cranwork::UpgradeCurrencyPlayerEvent& upgraded) {
+  const auto upgradeable = upgraded.upgradeableCurrency();
+  if (!upgradeable) return;
+  const cranwork::UpgradeableCurrency& card = *upgradeable;
   const std::string& cardId = card.currencyData().id();
   m_gameAnalytics->NewDesignEvent(Format("{0}{1}:{2}:upgrade:{3}:{4}",
                                          IsMainGame(&*m_content) ? "" : "event:", m_content->contentData().id(),
@@ -493,7 +556,8 @@ void GameSceneAnalyticsListener::OnRewardVideo(const std::string& name, const st
   if (watchedEnough) m_analytics->SendEventTo(EventKind::FirebaseEvent, "ad_view_custom");
 }
 
-void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::CurrencyAmount>& granted) {
+void GameSceneAnalyticsListener::OnAscension(const cranwork::AscensionCompletePlayerEvent& ascended) {
+  const std::vector<cranwork::CurrencyAmount>& granted = ascended.rewardResults;
   const cranwork::IStaticDataManager& staticData = *m_staticDataManager;
   std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> generators;
   std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> characters;
@@ -540,7 +604,9 @@ void GameSceneAnalyticsListener::OnAscension(const std::vector<cranwork::Currenc
   }
 }
 
-void GameSceneAnalyticsListener::OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceData& sequence) {
+void GameSceneAnalyticsListener::OnPlotPointSequenceEnded(const cranwork::PlotPointSequenceEndedEvent& ended) {
+  if (!ended.sequenceData) return;
+  const cranwork::PlotPointSequenceData& sequence = *ended.sequenceData;
   const std::string content = m_content->contentData().id();
   m_gameAnalytics->NewDesignEvent(IsMainGame(&*m_content)
                                       ? content + ":stage:plot_point:" + StageId(*m_content) + ":" + sequence.id()
@@ -551,7 +617,8 @@ void GameSceneAnalyticsListener::OnPlotPointSequenceEnded(const cranwork::PlotPo
   m_analytics->SendDialogEvent(*m_content, frames.empty() ? "" : frames.back(), sequence.id(), count, count);
 }
 
-void GameSceneAnalyticsListener::OnStageInitialized(bool wasNew) {
+void GameSceneAnalyticsListener::OnStageInitialized(const OrvikStageInitializedEvent& initialized) {
+  const bool wasNew = initialized.wasNew;
   const std::string content = m_content->contentData().id();
   const int stageNumber = m_content->currentStageIndex() + 1;
   if (wasNew) {
@@ -598,7 +665,9 @@ void GameSceneAnalyticsListener::SetUserProperty(std::string_view name, std::str
   m_firebase->Call("setUserProperty", {{"name", name}, {"value", value}});
 }
 
-void GameSceneAnalyticsListener::OnPlotPointSequenceProgress(const cranwork::PlotPointSequenceData& sequence) {
+void GameSceneAnalyticsListener::OnPlotPointSequenceProgress(const cranwork::PlotPointSequenceProgressEvent& progress) {
+  if (!progress.sequenceData) return;
+  const cranwork::PlotPointSequenceData& sequence = *progress.sequenceData;
   const auto* player = container().TryResolve<PPController>();
   if (!player) return;
   // A frame beyond the scene's list is skipped, not read.
@@ -619,7 +688,8 @@ void GameSceneAnalyticsListener::OnScreen(const UIScreen& screen, bool shown) {
                                       : Format("event:{0}:{1}:{2}", content, action, type));
 }
 
-void GameSceneAnalyticsListener::OnIDFAAnswer(bool allowed) {
+void GameSceneAnalyticsListener::OnIDFAAnswer(const OnIDFAResponse& answered) {
+  const bool allowed = answered.Allowed;
   const std::string type = TypeName(typeid(IDFAScreen));
   const std::string content = m_content->contentData().id();
   m_analytics->SendUIEvent(*m_content, allowed ? "accepted_idfa" : "rejected_idfa", type, content);
@@ -654,7 +724,8 @@ void GameSceneAnalyticsListener::SendLogEvent(AnalyticsLogLevel level, std::stri
   m_gameAnalytics->NewErrorEvent(level, eventName);
 }
 
-void GameSceneAnalyticsListener::OnEventEnded(const std::string& eventContentId) {
+void GameSceneAnalyticsListener::OnEventEnded(const OrvikEventEndedEvent& ended) {
+  const std::string& eventContentId = ended.eventContentId;
   const auto* service = container().TryResolve<cranwork::EventContentService>();
   const auto settings = service ? service->GetEventSettings(eventContentId) : nullptr;
   const int lastReported = m_devicePrefs->GetLastActiveMilestoneIndex(eventContentId, 0);

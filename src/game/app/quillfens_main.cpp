@@ -52,11 +52,6 @@ class GameDataError : public Error {
   using Error::Error;
 };
 
-class KeyNotFoundException : public Error {
- public:
-  using Error::Error;
-};
-
 }  // namespace
 
 QuillfensMain::QuillfensMain() { _saveFolder = kSaveFolderName; }
@@ -139,10 +134,10 @@ void QuillfensMain::LoadData() {
 void QuillfensMain::LoadGameContentData(const std::string& contentId) {
   const auto entry = m_downloads->contentPath.find(contentId);
   if (entry == m_downloads->contentPath.end()) {
-    return LogException(KeyNotFoundException(
-        Format("Content with id '{0}' was not found in the OrvikPlayerEventService::ContentPath! This content will be "
-               "ignored!",
-               contentId)));
+    return LogError(
+        "Content with id '{0}' was not found in the OrvikPlayerEventService::ContentPath! This content will be "
+        "ignored!",
+        contentId);
   }
   try {
     auto& story = context().Resolve<cranwork::PlotPointDataProvider>();

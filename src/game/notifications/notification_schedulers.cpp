@@ -15,7 +15,6 @@
 #include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/timer_service.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
@@ -275,8 +274,7 @@ void CollectorReadyNotification::CreateNotificationsForCurrentContent() {
 
 std::optional<GoalCompletedNotification::Validated> GoalCompletedNotification::ValidateContent() const {
   const auto missing = [](std::string_view what) {
-    LogException(cranwork::NullReferenceException(
-        Format("[GoalCompletedNotification].[ValidateContent].[{0}] was null.", what)));
+    LogError("[GoalCompletedNotification].[ValidateContent].[{0}] was null.", what);
     return std::nullopt;
   };
   // The stage's lists of generators and of goals, the manager and each goal's record cannot be missing here: they are

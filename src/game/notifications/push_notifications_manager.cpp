@@ -1,5 +1,6 @@
 #include "game/notifications/push_notifications_manager.h"
 
+#include "base/error.h"
 #include "base/fields.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -72,18 +73,9 @@ void PushNotificationsManager::OnPause(bool paused) {
 
 void PushNotificationsManager::ScheduleAll() {
   // Each step stands alone: one that fails leaves the others their notices.
-  try {
-    ScheduleStalePlayerNotification();
-  } catch (const std::exception& error) {
-    LogException(error);
-  }
+  RunContained([this] { ScheduleStalePlayerNotification(); });
   for (const auto& scheduler : m_schedulers) {
-    if (!scheduler->IsEnabled()) continue;
-    try {
-      scheduler->ScheduleNotifications();
-    } catch (const std::exception& error) {
-      LogException(error);
-    }
+    if (scheduler->IsEnabled()) RunContained([&] { scheduler->ScheduleNotifications(); });
   }
 }
 
