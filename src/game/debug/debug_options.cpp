@@ -1385,7 +1385,9 @@ void DebugOptions::StartSpecialOffer() {
   if (!offer)
     return LogError("[DebugOptions.StartSpecialOffer] Special offer with id {0} not found in this content.", id);
   offer->specialOfferSavedData().Reset();
-  offer->StartSpecialOffer(app().clock().UtcNow(), /*isLocalTriggered=*/true);
+  // On the offers' own clock, which may stand a moment behind the device's: an offer started ahead of it would not
+  // yet run when the dock looks, and would get no button.
+  offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), /*isLocalTriggered=*/true);
 }
 
 void DebugOptions::RestartTimedTrunk() {
