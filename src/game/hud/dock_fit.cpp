@@ -21,9 +21,11 @@ void DockFit::Describe(Fields& f) {
   f("m_slot", m_slot);
   f("m_slotWidth", m_slotWidth);
   f("m_leastSlotWidth", m_leastSlotWidth);
+  f("m_margin", m_margin);
 }
 
 void DockFit::OnStart() {
+  m_width = node().ownSize().x;
   for (const Handle<Node>& row : m_rows) {
     const LinearLayout* layout = row ? row->Get<LinearLayout>() : nullptr;
     m_gaps.push_back(layout ? layout->gap() : 0);
@@ -40,11 +42,15 @@ void DockFit::OnLateFrame() {
   }
   const Vec2 slot = m_slot->ownSize();
   const float whole = outer->ContentWidth().preferred - slot.x + m_slotWidth + (1 - m_gapShare) * gaps;
-  const float excess = std::max(whole - node().size().x, 0.0f);
+  const float excess = std::max(whole - m_width, 0.0f);
 
   const float slotWidth = std::max(m_slotWidth - excess, m_leastSlotWidth);
   if (std::abs(slotWidth - slot.x) > 0.5f) m_slot->SetSize({slotWidth, slot.y});
-  const float rest = excess - (m_slotWidth - slotWidth);
+  const float beyondSlot = excess - (m_slotWidth - slotWidth);
+  const float room = node().parent() ? std::max(node().parent()->size().x - 2 * m_margin, m_width) : m_width;
+  const float width = std::min(m_width + beyondSlot, room);
+  if (const Vec2 size = node().size(); std::abs(width - size.x) > 0.5f) node().SetSize({width, size.y});
+  const float rest = beyondSlot - (width - m_width);
   const float share = gaps > 0 ? std::clamp(1 - rest / gaps, 0.0f, 1.0f) : 1;
   if (std::abs(share - m_gapShare) < 0.001f) return;
   m_gapShare = share;

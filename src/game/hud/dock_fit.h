@@ -11,7 +11,8 @@ class LinearLayout;
 namespace qf::game {
 
 /// Closes the dock up when more shows than its view holds: first the store balloon's slot, as wide as the tab under
-/// it, gives way down to the balloon's own width, then the gaps of the dock's rows narrow, down to none. What still
+/// it, gives way down to the balloon's own width, then the view, as wide as the tabs, widens about its middle up to
+/// the screen's width less `m_margin` on each side, then the gaps of the dock's rows narrow, down to none. What still
 /// does not fit scrolls in the view, which is as wide as this node. The order of the items never changes.
 class DockFit final : public Component {
  public:
@@ -26,7 +27,10 @@ class DockFit final : public Component {
   Handle<Node> m_slot;
   float m_slotWidth = 0;
   float m_leastSlotWidth = 0;
+  float m_margin = 0;
 
+  /// The view's own width, at which it stands while its items fit.
+  float m_width = 0;
   /// Of each row, its gap at its widest.
   std::vector<float> m_gaps;
   /// The share of those gaps that stands now.

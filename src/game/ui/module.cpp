@@ -63,7 +63,7 @@ void AddUiComponents(ComponentRegistry& types) {
   types.Add<GenericRewardScreen, TradeScreen, UITradeObject, RateTheAppScreen, SumsScreen, IDFAScreen>();
 
   types.Add<PointerHandler, UIButton, UIGenericButton, UIGeneratorUseMaxUpgradeButton>();
-  types.Add<NestedScrollRect, ScrollToTarget, ImageURLView, RichTextHyperlink, UICurrency>();
+  types.Add<NestedScrollRect, ScrollToTarget, ScrollCues, ImageURLView, RichTextHyperlink, UICurrency>();
   types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton, GoalProgressBar>();
   types.Add<UIUrlOpenButton, UISupportUrlOpenButton, UISupportMailButton>();
   types.Add<UICopyDeviceIdToClipboardButton, UISetNicknameButton>();

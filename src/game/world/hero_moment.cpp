@@ -135,7 +135,8 @@ void GeneratorHeroMomentAnimationController::CurrencyObtained(const UpgradeableC
 }
 
 void GeneratorHeroMomentAnimationController::OnCardUpgraded(const UpgradeableCurrency& card) {
-  if (!IsActiveInStage()) return;
+  // A building still boarded up celebrates nothing: its upgrade shows once it is bought, in what it pays.
+  if (!IsActiveInStage() || !Entity()->IsBought()) return;
   const char* trigger = !IsOwnCard(card) && IsCharacter(card) ? kUpgradeCharacterTrigger : kUpgradeTrigger;
   for (const ModifierData* modifier : ModifiersForMe(card)) ShowHeroMoment(card, *modifier, trigger, false);
 }

@@ -102,16 +102,18 @@ TEST_F(CardViews, OnlyACostumeThatIsOwnedCanBeWorn) {
   EXPECT_EQ(Says(standard, "bonus"), "SPEED");
   EXPECT_EQ(Says(other, "condition"), "From stage 2");
 
+  // Not found yet, it has no button to wear it by, but a line that says where it may be.
   diver->currencySavedData().SetAvailability(true);
   other.Refresh();
-  EXPECT_EQ(Says(other, "select/label"), "Wear");
-  other.button().Click();
+  EXPECT_FALSE(other.button().node().activeSelf());
+  EXPECT_EQ(Says(other, "whereabouts"), "This one is still in a trunk somewhere.");
   EXPECT_EQ(worn.costume(), "character_card_e1");
-  EXPECT_EQ(At("floatingTexts").children().size(), 1u);
 
   diver->Add(1);
   other.Refresh();
   EXPECT_EQ(Says(other, "bonus"), "FROG FERRY");
+  EXPECT_EQ(Says(other, "select/label"), "Wear");
+  EXPECT_FALSE(Shows(other, "whereabouts"));
   other.button().Click();
   EXPECT_EQ(worn.costume(), "character_card_e1_01");
   EXPECT_EQ(Says(standard, "select/label"), "Wear");

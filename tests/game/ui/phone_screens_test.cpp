@@ -15,6 +15,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/app/drive/screen_faults.h"
 #include "game/store/special_offer.h"
 #include "game/store/store_manager.h"
@@ -43,17 +44,41 @@ class PhoneScreens : public TestTown {
     }
   }
 
-  /// What the town pays out is shown where it covers none of it.
-  void WonLandsInTheDock(std::string_view stage) {
+  /// What the town pays out is shown where it covers none of it, nor of the dock, however full: over the home tab.
+  void WonRisesOverTheHomeTab(std::string_view stage) {
     game.Resolve<FloatingTextService>().DoFloatingFeedback({.currencyId = "soft_currency", .amount = 5});
     Wait(0.5);
     const Sight sight(game.app());
     const Sight::Item* won = sight.Find("floating_text/currency");
-    const Sight::Item* dock = sight.Find("hud/overTown/dock");
-    ASSERT_TRUE(won && dock);
-    if (won->rect.Union(dock->rect) != dock->rect)
-      faults.push_back(Format("{0}: what was won lies outside the dock", stage));
+    const Sight::Item* home = sight.Find("hud/bars/bottomBar/homeTab");
+    ASSERT_TRUE(won && home);
+    if (!home->rect.Contains(won->rect.center()))
+      faults.push_back(Format("{0}: what was won does not rise over the home tab", stage));
+    for (const Sight::Item& item : sight.items()) {
+      const Rect shared = item.rect.Intersection(won->rect);
+      if ((item.isControl || item.node->Get<Text>()) && item.node->Path().find("/leftHud/dock/") != std::string::npos &&
+          shared.size().x > 0.5f && shared.size().y > 0.5f) {
+        faults.push_back(Format("{0}: what was won covers {1}", stage, item.node->Path()));
+      }
+    }
     Wait(1.5);
+  }
+
+  /// The dock's controls that stand whole in its view, each under its own name; those that do not are faults.
+  std::vector<std::string> WholeDockControls(std::string_view where) {
+    std::vector<std::string> whole;
+    const Rect view = ScreenRect(At("dockList").Get<ScrollView>()->viewport());
+    const Rect screen = game.app().renderer().screenRect();
+    for (const Button* button : At("dockRow").FindAllInChildren<Button>()) {
+      const Rect rect = ScreenRect(button->node());
+      const bool inView = rect.min.x >= view.min.x - 1 && rect.max.x <= view.max.x + 1;
+      if (inView && rect.Union(screen) == screen) {
+        whole.emplace_back(button->node().name());
+      } else {
+        faults.push_back(Format("{0}: {1} is cut short", where, button->node().Path()));
+      }
+    }
+    return whole;
   }
 
   /// As the town first opens: no strip of a building's controls stands half under the goals or the dock, and the
@@ -110,7 +135,7 @@ class PhoneScreens : public TestTown {
   /// The town at both ends of its street, and each tab with a screen that it leads to.
   void LookAround(std::string_view stage) {
     LookAtTheTown(stage);
-    WonLandsInTheDock(stage);
+    WonRisesOverTheHomeTab(stage);
     const Sight sight(game.app());
     if (const Sight::Item* info = sight.Find("collector0/info"); info && sight.ReachablePoint(*info)) {
       Tap("collector0/info");
@@ -191,9 +216,10 @@ class PhoneScreens : public TestTown {
                                                         ToIso8601(game.clock().UtcNow() - kHour)));
   }
 
-  /// Runs the offer for eight hours from now.
+  /// Runs the offer for eight hours from now, as if it had never run.
   void RunOffer(const char* id, bool isLocal) {
     const auto offer = std::dynamic_pointer_cast<SpecialOffer>(game.Resolve<IStoreManager>().Offers().WithID(id));
+    offer->specialOfferSavedData().Reset();
     offer->specialOfferData().RedefineDurationInSeconds(std::int64_t{3600} * 8);
     offer->StartSpecialOffer(game.Resolve<cranwork::ITimerService>().timestamp(), isLocal);
   }
@@ -416,6 +442,42 @@ TEST_F(PhoneScreens, ACrowdedDockKeepsEachOfItsControlsWholeOnTheScreen) {
   game.Run("drag 150 845 150 300");
   Wait(1);
   EXPECT_NE(game.app().scenes().Find<PardelCamera>()->node().position().y, top);
+  ExpectNoFaults();
+}
+
+// At every stage, with two offers running beside what the dock holds already, and from the fifth, when events are
+// first shown, two events among it, each of the dock's controls stands whole in its view and on the screen, and
+// nothing covers another: neither a neighbour, nor the raised top of the chosen tab or a tab's badge below the dock,
+// nor what was won.
+TEST_F(PhoneScreens, ACrowdedDockAtEveryStageKeepsEachControlWholeAndUncovered) {
+  // Two editions that outlast the whole game, besides the starter event of the fifth stage, which does not, and a
+  // letter in the inbox.
+  game.server().Publish("backend/events.json", Format(R"([
+    {{"Id": 1, "Content": "event_001", "StartDate": "{0}", "Duration": 100000, "Deleted": false, "Leaderboards": []}},
+    {{"Id": 1001, "Content": "event_mi01", "StartDate": "{0}", "Duration": 100000, "Deleted": false,
+      "Leaderboards": []}}])",
+                                                      ToIso8601(game.clock().UtcNow() - kHour)));
+  game.server().Publish("backend/messages.json", R"([{"Id": "letter", "Title": "Hello", "Msg": "Hello",
+    "AvailableDate": "2020-01-01T00:00:00Z", "Gifts": [{"m_type": 1, "m_giftableId": "hard_currency", "m_amount": 5}]}])");
+  game.Start();
+  for (int stage = 1; stage <= 8; ++stage) {
+    const std::string where = Format("stage {0}, a crowded dock", stage);
+    game.Run(Format("play stage {0}", stage));
+    CloseScreens();
+    for (const char* id : {"promo_offer_season_04", "offer_harbour"}) RunOffer(id, true);
+    Wait(2);
+    Look(where);
+    const std::vector<std::string> whole = WholeDockControls(where);
+    EXPECT_THAT(whole, testing::IsSupersetOf(
+                           {"offer_promo_offer_season_04", "offer_offer_harbour", "offerwallButton", "inboxButton"}))
+        << where;
+    if (stage >= 5) {
+      EXPECT_EQ(std::ranges::count_if(whole, [](const std::string& name) { return name.starts_with("eventBalloon_"); }),
+                2)
+          << where;
+    }
+    WonRisesOverTheHomeTab(where);
+  }
   ExpectNoFaults();
 }
 

@@ -150,10 +150,16 @@ TEST_F(TownLife, ANewFriendIsIntroducedAndThenCelebratedAtTheirBuilding) {
   EXPECT_TRUE(heroMoments().IsRunningAnimation());
   Settle();
 
-  Give("character_card_01a", 10);
-  Give("soft_currency", 1000);
+  Give("character_card_01a", 40);
+  Give("soft_currency", 10000);
   EXPECT_FALSE(IsCelebrating());
-  currencies().GetUpgradeableCurrency("character_card_01a")->Upgrade();
+  // While the stall is still boarded up, an upgrade celebrates nothing there; once it is bought, it does.
+  auto& card = *currencies().GetUpgradeableCurrency("character_card_01a");
+  card.Upgrade();
+  EXPECT_FALSE(heroMoments().IsRunningAnimation() || heroMoments().HasPendingAnimation());
+  Tap("dumpling_stall/unlock");
+  Settle();
+  card.Upgrade();
   EXPECT_TRUE(heroMoments().IsRunningAnimation());
 }
 

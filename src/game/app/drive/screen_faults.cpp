@@ -191,6 +191,21 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
       }
     }
   }
+
+  // The dock stands still above the tabs, so whatever of the bars is drawn there, the chosen tab's raised top or a
+  // tab's badge as much as a text or a control, covers what of the dock lies under it.
+  const Node* bars = app.scenes().root().Find("hud/bars");
+  for (const Seen& seen : shown) {
+    if (!bars || seen.item->node->Path().find("/leftHud/dock/") == std::string::npos) continue;
+    for (const Sight::Item& over : sight.items()) {
+      if (!over.node->Get<Graphic>() || !IsBelow(*over.node, *bars)) continue;
+      const Rect shared = seen.rect.Intersection(over.rect);
+      if (shared.size().x > kLeastCover && shared.size().y > kLeastCover) {
+        note(seen, "lies under " + over.node->Path());
+        break;
+      }
+    }
+  }
   return faults;
 }
 

@@ -80,7 +80,9 @@ void StoreOptions::StartSpecialOffer() {
   if (!offer)
     return LogError("[DebugOptions.StartSpecialOffer] Special offer with id {0} not found in this content.", id);
   offer->specialOfferSavedData().Reset();
-  offer->StartSpecialOffer(game.app().clock().UtcNow(), /*isLocalTriggered=*/true);
+  // On the offers' own clock, which may stand a moment behind the device's: an offer started ahead of it would not
+  // yet run when the dock looks, and would get no button.
+  offer->StartSpecialOffer(scene.Resolve<cranwork::ITimerService>().timestamp(), /*isLocalTriggered=*/true);
 }
 
 }  // namespace

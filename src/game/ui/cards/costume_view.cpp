@@ -48,6 +48,7 @@ void CostumeView::Describe(Fields& f) {
   f("m_lockedConditionTitle", m_lockedConditionTitle);
   f("m_button", m_button);
   f("m_selectCostumeButtonText", m_selectCostumeButtonText);
+  f("m_notFoundText", m_notFoundText);
   f("m_selectedButtonBackground", m_selectedButtonBackground);
   f("m_unselectedButtonBackground", m_unselectedButtonBackground);
 }
@@ -80,8 +81,13 @@ void CostumeView::Refresh() {
   if (locked) return ShowLocked();
 
   m_unlockedCardView->SetData({.currency = Costume(), .shouldShowInfo = obtained});
+  // A costume not found yet cannot be worn: no button offers it, and a line says where it may be.
+  m_button->node().SetActive(obtained);
+  if (m_notFoundText) {
+    m_notFoundText->node().SetActive(!obtained);
+    m_notFoundText->SetText(m_i18n->Get("floating_text.costume_not_found"));
+  }
   if (obtained) return ShowObtained();
-  ShowSelected(true);
   m_unlockedCostumeName->SetText(m_i18n->Get("screen.costume_not_found"));
 }
 

@@ -32,7 +32,7 @@ struct CostumeViewData {
   std::shared_ptr<cranwork::UpgradeableCurrency> costume;
 };
 
-/// One costume of a character, with its bonus and the button that puts it on. It is 290x600.
+/// One costume of a character, with its bonus and the button that puts it on, once it is found. It is 290x600.
 class CostumeView final : public Component {
  public:
   static CostumeView& Create(Node& parent, CostumeViewData data);
@@ -68,6 +68,8 @@ class CostumeView final : public Component {
   Handle<Text> m_lockedConditionTitle;
   Handle<Button> m_button;
   Handle<Text> m_selectCostumeButtonText;
+  /// In the button's place while the costume is not found yet: where it may be.
+  Handle<Text> m_notFoundText;
   SpriteRef m_selectedButtonBackground;
   SpriteRef m_unselectedButtonBackground;
 

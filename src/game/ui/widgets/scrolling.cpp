@@ -1,6 +1,9 @@
 #include "game/ui/widgets/scrolling.h"
 
+#include <algorithm>
+
 #include "base/log.h"
+#include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
 #include "game/services/audio_manager.h"
 
@@ -78,6 +81,42 @@ void ScrollToTarget::SetCallbackAndTargetPos(std::function<void()> onClicked, fl
 void ScrollToTarget::ShowArrows(bool up, bool down) {
   m_scrollUpButton->node().SetActive(up);
   m_scrollDownButton->node().SetActive(down);
+}
+
+void ScrollCues::Describe(Fields& f) {
+  f("m_list", m_list);
+  f("m_before", m_before);
+  f("m_after", m_after);
+}
+
+bool ScrollCues::MoreBefore() const { return m_before && m_before->node().activeSelf(); }
+bool ScrollCues::MoreAfter() const { return m_after && m_after->node().activeSelf(); }
+
+void ScrollCues::OnStart() {
+  if (m_before) lifetime() += m_before->onClick().Subscribe([this] { Page(-1); });
+  if (m_after) lifetime() += m_after->onClick().Subscribe([this] { Page(1); });
+}
+
+// Measured on the screen, where the list's content and its view are both laid out.
+void ScrollCues::OnLateFrame() {
+  if (!m_list) return;
+  // Less than this beyond an end is an outline, or the list's own padding.
+  constexpr float kSlackPixels = 4;
+  const Rect view = ScreenRect(m_list->viewport());
+  const Rect content = ScreenRect(m_list->content());
+  const bool fits = content.size().x <= view.size().x + kSlackPixels;
+  if (m_before) m_before->node().SetActive(!fits && content.min.x < view.min.x - kSlackPixels);
+  if (m_after) m_after->node().SetActive(!fits && content.max.x > view.max.x + kSlackPixels);
+}
+
+void ScrollCues::Page(float direction) {
+  const float view = ScreenRect(m_list->viewport()).size().x;
+  const float travel = ScreenRect(m_list->content()).size().x - view;
+  if (travel <= 0) return;
+  // Half the view: what stood cut at its edge comes wholly into it, however the items fall.
+  constexpr float kPage = 0.5f;
+  const float step = direction * kPage * view / travel;
+  m_list->SetHorizontalNormalizedPosition(std::clamp(m_list->horizontalNormalizedPosition() + step, 0.0f, 1.0f));
 }
 
 }  // namespace qf::game

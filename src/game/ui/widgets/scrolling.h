@@ -59,4 +59,24 @@ class ScrollToTarget final : public Component {
   float m_targetPos = 0;
 };
 
+/// The cues at the ends of a sideways list: each shows while more of the list lies beyond its end, and a tap on it
+/// brings half a view's width more into sight, so that nothing that the list holds is out of sight without a word.
+class ScrollCues final : public Component {
+ public:
+  void Describe(Fields& f) override;
+
+  /// Whether more lies beyond the list's left end, or its right, as the cues show it.
+  [[nodiscard]] bool MoreBefore() const;
+  [[nodiscard]] bool MoreAfter() const;
+
+ private:
+  void OnStart() override;
+  void OnLateFrame() override;
+  void Page(float direction);
+
+  Handle<ScrollView> m_list;
+  Handle<Button> m_before;
+  Handle<Button> m_after;
+};
+
 }  // namespace qf::game

@@ -134,12 +134,14 @@ float PardelCamera::ClearOfHud(float target) const {
     const float stripTop = seen.max.y + rise;
     const float stripFoot = seen.min.y + rise;
     if (stripFoot < top && stripTop > top) {
-      lowering = std::max(lowering, stripTop - top + kClearance * screenHeight);
+      lowering = std::max(lowering, stripTop - top);
     } else if (stripFoot >= bottom && stripTop <= top) {
       room = std::min(room, stripFoot - bottom);
     }
   }
-  return lowering > 0 && lowering <= room ? target + lowering / pixelsPerUnit : target;
+  // With a little clearance, as far as the room below leaves it.
+  const float cleared = std::min(lowering + kClearance * screenHeight, room);
+  return lowering > 0 && lowering <= room ? target + cleared / pixelsPerUnit : target;
 }
 
 void PardelCopyCamera::Describe(Fields& f) { f("m_worldCamera", m_worldCamera); }
