@@ -107,6 +107,15 @@ std::string PictureBomb(std::uint32_t side) {
   return png;
 }
 
+double MemoryCeilingMegabytes() {
+  constexpr double kCeiling = 150;
+#if defined(__has_feature) && __has_feature(address_sanitizer)
+  return 3 * kCeiling;
+#else
+  return kCeiling;
+#endif
+}
+
 double PeakMemoryMegabytes() {
   for (const std::string& line : Split(ReadFile("/proc/self/status").value_or(""), '\n')) {
     if (!line.starts_with("VmHWM:")) continue;

@@ -15,6 +15,9 @@ namespace qf {
 
 /// The process's peak of resident memory since it began, or since the last `ForgetPeakMemory`, in megabytes.
 [[nodiscard]] double PeakMemoryMegabytes();
+/// The peak that a game which opens no bomb stays under: 150 MB, or three times that under the address sanitizer,
+/// whose shadow and quarantine hold that much more. A bomb opened in full passes either.
+[[nodiscard]] double MemoryCeilingMegabytes();
 void ForgetPeakMemory();
 
 }  // namespace qf

@@ -94,7 +94,7 @@ TEST_F(ImageDownload, APictureTooLargeToShowIsRefusedBeforeItIsDecoded) {
   game.server().Publish("images/largest.png", PictureBomb(2048));
   ForgetPeakMemory();
   EXPECT_FALSE(Fetch(Address("images/bomb.png")).sprite);
-  EXPECT_LT(PeakMemoryMegabytes(), 150);
+  EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
   const Outcome largest = Fetch(Address("images/largest.png"));
   ASSERT_TRUE(largest.sprite);
   EXPECT_EQ(largest.sprite->size(), (Vec2{2048, 2048}));

@@ -26,7 +26,7 @@ TEST_P(ArchiveBombed, IsRefusedUnopenedAndNotFetchedAgain) {
 
   ForgetPeakMemory();
   ASSERT_NO_THROW(game.Start());
-  EXPECT_LT(PeakMemoryMegabytes(), 150);
+  EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
   EXPECT_THAT(game.server().TakeRequestLog(), Contains(download));
   game.Restart();
   EXPECT_THAT(game.server().TakeRequestLog(), Not(Contains(download)));
