@@ -61,7 +61,7 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
 
 }  // namespace
 
-std::string ArchiveBomb(const std::string& name, std::uint64_t size) {
+std::string ArchiveBomb(const std::string& name, std::uint64_t size, std::uint64_t stated) {
   std::uint32_t crc = 0;
   const std::string data = DeflateZeros(size, -15, crc);
   // The header that each entry has in front, and again in the directory at the end.
@@ -70,7 +70,8 @@ std::string ArchiveBomb(const std::string& name, std::uint64_t size) {
     Put32(bytes, central ? 0x02014b50 : 0x04034b50);
     if (central) Put16(bytes, 20);
     for (const std::uint32_t field : {20, 0, 8, 0, 0x21}) Put16(bytes, field);
-    for (const std::uint64_t field : {std::uint64_t{crc}, std::uint64_t{data.size()}, size}) Put32(bytes, field);
+    for (const std::uint64_t field : {std::uint64_t{crc}, std::uint64_t{data.size()}, stated != 0 ? stated : size})
+      Put32(bytes, field);
     Put16(bytes, static_cast<std::uint32_t>(name.size()));
     Put16(bytes, 0);
     if (central) {

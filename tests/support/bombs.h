@@ -7,8 +7,8 @@ namespace qf {
 
 // Files that are small on the wire and huge once opened, built as they are needed.
 
-/// An archive of one entry that inflates to `size` zero bytes.
-[[nodiscard]] std::string ArchiveBomb(const std::string& name, std::uint64_t size);
+/// An archive of one entry that inflates to `size` zero bytes; its headers state `stated` bytes when that is given.
+[[nodiscard]] std::string ArchiveBomb(const std::string& name, std::uint64_t size, std::uint64_t stated = 0);
 
 /// A whole, sound PNG of `side` by `side` transparent pixels.
 [[nodiscard]] std::string PictureBomb(std::uint32_t side);

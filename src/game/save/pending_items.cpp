@@ -76,6 +76,8 @@ std::optional<PendingItems::Item> PendingItems::Read(const Json& stored) {
   const Json* deleted = stored.Find("deleted");
   if (!key || !key->isString() || key->AsString().empty() || !value || !value->isString()) return std::nullopt;
   if (deleted && !deleted->isBool()) return std::nullopt;
+  // The back end must not take such a value, and its record is sent again from the save in its place.
+  if (!(deleted && deleted->AsBool()) && !cranwork::IsSoundRecordText(value->AsString())) return std::nullopt;
   return Item{key->AsString(), value->AsString(), deleted && deleted->AsBool()};
 }
 

@@ -59,7 +59,7 @@ class PendingItems {
 
  private:
   [[nodiscard]] std::vector<Item> Load();
-  /// None for an item that is not as `Store` writes it.
+  /// None for an item that is not as `Store` writes it, or whose value is no sound record.
   [[nodiscard]] static std::optional<Item> Read(const Json& stored);
   [[nodiscard]] std::vector<Item> LoadFromPreferences() const;
   void Store(std::span<const Item> items);

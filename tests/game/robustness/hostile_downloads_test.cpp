@@ -33,6 +33,19 @@ TEST_P(ArchiveBombed, IsRefusedUnopenedAndNotFetchedAgain) {
   EXPECT_NO_THROW(game.Run("play 5"));
 }
 
+// One whose headers state a small size is cut at the first byte beyond it, and the version in the cache serves.
+TEST_P(ArchiveBombed, ThatStatesASmallSizeIsCutShortAndTheCacheServes) {
+  TestGame game;
+  game.Start();
+  game.Quit();
+  game.server().Publish(GetParam(), ArchiveBomb("bomb.json", 256 << 20, 1000));
+
+  ForgetPeakMemory();
+  ASSERT_NO_THROW(game.Start());
+  EXPECT_LT(PeakMemoryMegabytes(), 150);
+  EXPECT_NO_THROW(game.Run("play 5"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kind, ArchiveBombed,
                          testing::Values("dev/1.0/game_data/main_game.zip", "dev/1.0/localization.zip",
                                          "dev/1.0/plot_points.zip", "dev/1.0/game_data/event_local.zip"),

@@ -148,6 +148,7 @@ TEST_F(CloudSync, SendsTheChangesWhosePendingCopyIsDamagedFromTheSave) {
       {"no value", withPearls(R"({"key":"hard_currency"})")},
       {"deleted as a text", withPearls(R"({"key":"hard_currency","value":$,"deleted":"yes"})")},
       {"no key", withPearls(R"({"value":$})")},
+      {"a value that is no record", withPearls(R"({"key":"hard_currency","value":"{\"_amount\":"})")},
       {"a folder", nullptr},
   };
   StartWithPearls(game, 1);

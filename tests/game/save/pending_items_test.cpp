@@ -21,6 +21,7 @@ constexpr std::string_view kOldPreferences = R"({
   "volume": 3
 })";
 
+// A start reads an item only when its value is a sound record, as `{"n":1}` is and `{}` is not.
 struct PendingOnDisk : testing::Test {
   /// What a start reads, as "key=value", "key deleted".
   std::vector<std::string> Loaded() {
@@ -46,11 +47,11 @@ TEST_F(PendingOnDisk, AnOldDevicesPreferencesLoadAsBeforeUntilTheFileHoldsThem) 
   {
     Preferences preferences(prefsFile, Flush::No);
     PendingItems pending(preferences, file, Flush::No);
-    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{\"n\":1}"}});
     EXPECT_FALSE(preferences.HasKey("dirty_persistence.length"));
     EXPECT_EQ(preferences.GetInt("volume"), 3);
   }
-  EXPECT_THAT(Loaded(), ElementsAre("hard_currency={\"_amount\":5.0}", "spare deleted", "main_game={}"));
+  EXPECT_THAT(Loaded(), ElementsAre("hard_currency={\"_amount\":5.0}", "spare deleted", "main_game={\"n\":1}"));
   EXPECT_THAT(ReadFile(prefsFile).value(), testing::Not(testing::HasSubstr("dirty_persistence")));
 }
 
@@ -71,7 +72,7 @@ TEST_F(PendingOnDisk, AKillAtEachStepOfAChangeLosesNothingAndDoublesNothing) {
       Preferences preferences(prefsFile, Flush::No);
       PendingItems pending(preferences, file, Flush::No);
       pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{\"_amount\":6.0}"}});
-      pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+      pending.Put(std::vector<PendingItems::Item>{{"main_game", "{\"n\":1}"}});
       preferences.Seal();
     }
     // What the disk held at the kill: the preferences of before the change, and the file as the step left it.
@@ -79,8 +80,9 @@ TEST_F(PendingOnDisk, AKillAtEachStepOfAChangeLosesNothingAndDoublesNothing) {
     if (!step.fileReplaced) std::filesystem::remove(file);
 
     const auto expected =
-        step.fileReplaced ? std::vector<std::string>{"hard_currency={\"_amount\":6.0}", "spare deleted", "main_game={}"}
-                          : std::vector<std::string>{"hard_currency={\"_amount\":5.0}", "spare deleted"};
+        step.fileReplaced
+            ? std::vector<std::string>{"hard_currency={\"_amount\":6.0}", "spare deleted", "main_game={\"n\":1}"}
+            : std::vector<std::string>{"hard_currency={\"_amount\":5.0}", "spare deleted"};
     EXPECT_EQ(Loaded(), expected);
     {
       Preferences preferences(prefsFile, Flush::No);
@@ -104,19 +106,19 @@ TEST_F(PendingOnDisk, AnItemOfTheWrongKindIsDroppedAloneAndToldOfUntilItsRecordI
     Preferences preferences(prefsFile, Flush::No);
     PendingItems(preferences, file, Flush::No).PutAgain(changes);
   };
-  WriteFile(file, R"([{"key":"a","value":"{}"},{"key":"b","value":7},{"key":"c"},
-                      {"key":"d","value":"{}","deleted":"yes"},{"key":"","value":"{}"},
-                      {"key":"e","value":"","deleted":true}])");
-  EXPECT_THAT(Loaded(), ElementsAre("a={}", "e deleted"));
+  WriteFile(file, R"([{"key":"a","value":"{\"n\":1}"},{"key":"b","value":7},{"key":"c"},
+                      {"key":"d","value":"{\"n\":1}","deleted":"yes"},{"key":"","value":"{\"n\":1}"},
+                      {"key":"e","value":"","deleted":true},{"key":"f","value":"{\"n\":"}])");
+  EXPECT_THAT(Loaded(), ElementsAre("a={\"n\":1}", "e deleted"));
   for (int start = 0; start < 2; ++start) {
     EXPECT_FALSE(unread().all);
-    EXPECT_THAT(unread().keys, ElementsAre("b", "c", "d"));
+    EXPECT_THAT(unread().keys, ElementsAre("b", "c", "d", "f"));
   }
-  putAgain({{"b", "{}"}});
+  putAgain({{"b", "{\"n\":1}"}});
   EXPECT_TRUE(unread().empty());
-  EXPECT_THAT(Loaded(), ElementsAre("a={}", "e deleted", "b={}"));
+  EXPECT_THAT(Loaded(), ElementsAre("a={\"n\":1}", "e deleted", "b={\"n\":1}"));
 
-  for (const char* damaged : {R"([{"key":"a","value":"{}"},7])", R"([{"value":"{}"}])", "{}", "[{"}) {
+  for (const char* damaged : {R"([{"key":"a","value":"{\"n\":1}"},7])", R"([{"value":"{\"n\":1}"}])", "{}", "[{"}) {
     SCOPED_TRACE(damaged);
     WriteFile(file, damaged);
     EXPECT_TRUE(unread().all);
@@ -133,7 +135,7 @@ TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAga
   EXPECT_EQ(log.warnings.size(), 1u);
 
   const Path elsewhere = folder / "elsewhere.json";
-  WriteFile(elsewhere, R"([{"key":"hard_currency","value":"{}"}])");
+  WriteFile(elsewhere, R"([{"key":"hard_currency","value":"{\"n\":1}"}])");
   std::filesystem::create_symlink(elsewhere, file);
   EXPECT_THAT(Loaded(), IsEmpty()) << "a link is not followed";
   EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(file)));
@@ -142,12 +144,12 @@ TEST_F(PendingOnDisk, ADamagedFileOrALinkIsSetAsideAndADiskThatRefusesIsTriedAga
   PendingItems pending(preferences, file, Flush::No);
   {
     const FullDisk full;
-    pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{}"}});
-    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{}"}});
+    pending.Put(std::vector<PendingItems::Item>{{"hard_currency", "{\"n\":1}"}});
+    pending.Put(std::vector<PendingItems::Item>{{"main_game", "{\"n\":1}"}});
   }
   EXPECT_EQ(pending.All().size(), 2u) << "kept while the disk refuses";
   EXPECT_EQ(log.errors.size(), 1u) << "told of once";
-  pending.Put(std::vector<PendingItems::Item>{{"tutorial", "{}"}});
+  pending.Put(std::vector<PendingItems::Item>{{"tutorial", "{\"n\":1}"}});
   EXPECT_EQ(Loaded().size(), 3u);
 }
 

@@ -23,16 +23,6 @@ std::string FolderOf(const std::string& cacheFolder, const HttpCall& response, s
   return cacheFolder + '/' + VersionOf(response, label);
 }
 
-bool IsDiskFailure(const std::exception_ptr& exception) {
-  try {
-    if (exception) std::rethrow_exception(exception);
-  } catch (const FileError&) {
-    return true;
-  } catch (...) {
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string VersionOf(const HttpCall& response, std::string_view label) {
@@ -117,8 +107,8 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   const std::string getLabel = LabelOf("OnGetRequestFinished");
   archive.versionFolder = FolderOf(archive.cacheFolder, *m_download, getLabel);
   // Its table of contents is read before anything is written: an archive that states more than the bounds is refused
-  // unopened, and remembered by its version. One that is damaged, as a transfer may leave it, fails below and is
-  // downloaded again next time.
+  // unopened, and remembered by its version. One that is damaged, as a transfer may leave it, fails below: the
+  // cached version serves, and it is downloaded again next time.
   try {
     std::ignore = ZipArchive::FromBytes(m_download->body());
   } catch (const ZipTooLargeError& error) {
@@ -142,8 +132,7 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   if (!m_unpacking->isSuccess()) {
     LogError("{0} Error downloading {1} at path: {2}\n{3}", getLabel, archive.title, archive.versionFolder,
              m_unpacking->error());
-    if (IsDiskFailure(m_unpacking->exception())) throw VersionNotKept(m_unpacking->error());
-    throw Error(m_unpacking->error());
+    throw VersionNotKept(m_unpacking->error());
   }
   archive.downloaded = true;
 }
