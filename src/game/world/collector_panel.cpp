@@ -180,7 +180,7 @@ void CollectorPanel::ShowState() {
 }
 
 bool CollectorPanel::TryCollectReward() {
-  if (!m_entity->CanCollect() || (m_isVip && IsSubscribed() != true) || !m_entity->Collect(1)) return false;
+  if ((m_isVip && IsSubscribed() != true) || !m_entity->Collect(1)) return false;
 
   const auto given = m_entity->currentCurrencyIdGiven();
   std::shared_ptr<OrvikGachaRewardData> trunk;
