@@ -207,9 +207,7 @@ void CollectorPanel::OnInformationClick() {
 }
 
 void CollectorPanel::OnBuyButtonClick() {
-  if (!m_entity || !m_entity->CanBuy()) return;
-  m_entity->Buy();
-  m_upgradeableCurrency->Add(0);
+  if (m_entity && m_entity->Buy()) m_upgradeableCurrency->Add(0);
 }
 
 }  // namespace qf::game
