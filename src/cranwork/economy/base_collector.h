@@ -119,8 +119,8 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   /// Both are false once it is bought.
   [[nodiscard]] bool MeetsBuyCosts() const;
   [[nodiscard]] bool MeetsBuyUnlockRequirements() const;
-  /// Does nothing when the event refuses.
-  virtual void Buy() = 0;
+  /// Says whether it was bought: it does nothing when the event refuses.
+  virtual bool Buy() = 0;
 
   [[nodiscard]] bool CanCollect() const;
   /// Pays `count` cycles if `CanCollect`, and says whether it did.

@@ -57,10 +57,11 @@ bool CollectorEntity::CanBuy() const {
   return !_eventManager.Check<BuyCollectorPlayerEvent>(std::const_pointer_cast<CollectorEntity>(SharedFrom(this)));
 }
 
-void CollectorEntity::Buy() {
-  if (_eventManager.SendFor<BuyCollectorPlayerEvent>(this, SharedFrom(this))) return;
+bool CollectorEntity::Buy() {
+  if (_eventManager.SendFor<BuyCollectorPlayerEvent>(this, SharedFrom(this))) return false;
   RefreshCache();
   ChangeState(GeneratorStateType::Produce);
+  return true;
 }
 
 bool CollectorEntity::Collect(std::int64_t count) {

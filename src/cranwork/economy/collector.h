@@ -73,7 +73,7 @@ class CollectorEntity : public BaseCollectorEntity {
 
   void Initialize() override;
   [[nodiscard]] bool CanBuy() const override;
-  void Buy() override;
+  bool Buy() override;
   bool Collect(std::int64_t count) override;
 
  protected:

@@ -104,11 +104,12 @@ bool GeneratorEntity::CanBuy() const {
   return !_eventManager.Check<BuyGeneratorPlayerEvent>(std::const_pointer_cast<GeneratorEntity>(SharedFrom(this)));
 }
 
-void GeneratorEntity::Buy() {
+bool GeneratorEntity::Buy() {
   const int starting = targetsHit();
-  if (_eventManager.SendFor<BuyGeneratorPlayerEvent>(this, SharedFrom(this))) return;
+  if (_eventManager.SendFor<BuyGeneratorPlayerEvent>(this, SharedFrom(this))) return false;
   GeneratorUnitChanged(starting);
   ChangeState(GeneratorStateType::Produce);
+  return true;
 }
 
 bool GeneratorEntity::Collect(std::int64_t count) {

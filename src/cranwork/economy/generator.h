@@ -101,7 +101,7 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
 
   [[nodiscard]] bool CanBuy() const override;
   /// Gives the first unit.
-  void Buy() override;
+  bool Buy() override;
   bool Collect(std::int64_t count) override;
 
   /// What `IncrementGeneratorUnitPlayerEvent` answers.

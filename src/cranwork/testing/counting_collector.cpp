@@ -27,9 +27,10 @@ std::shared_ptr<ISavedData> TestBaseCollectorEntityData::CreateSavedData(const s
   return std::make_shared<TestBaseCollectorSavedData>(savedId, container);
 }
 
-void TestBaseCollectorEntity::Buy() {
+bool TestBaseCollectorEntity::Buy() {
   baseCollectorEntitySavedData().Buy(1);
   baseCollectorEntitySavedData().BeginProduction(_timerService.timestamp());
+  return true;
 }
 
 }  // namespace qf::cranwork

@@ -56,7 +56,7 @@ class TestBaseCollectorEntity final : public BaseCollectorEntity {
   [[nodiscard]] ModifiableKind modifiableKind() const override { return ModifiableKind::Collector; }
   /// Changes only the saved record: it checks and pays nothing, and stays in its state.
   [[nodiscard]] bool CanBuy() const override { return !IsBought(); }
-  void Buy() override;
+  bool Buy() override;
 
   /// They set what is cached, and count nothing.
   void SetDuration(Millis duration) { _durationCache = duration; }

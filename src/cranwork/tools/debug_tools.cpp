@@ -136,8 +136,7 @@ void CanvasDebugAscendStageTool::CompleteGenerators(const Stage& stage) {
         }
       }
       currencies.AddCurrencyAmount(balance._buyCurrencyId, generator->costToBuy());
-      generator->Buy();
-      if (!generator->IsBought()) continue;
+      if (!generator->Buy()) continue;
     }
     const auto& targets = generator->generatorUnitTargetSequence();
     if (targets.size() == 0) {

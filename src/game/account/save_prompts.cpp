@@ -4,12 +4,12 @@
 
 #include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/json_serializer.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "game/account/device_migration_screen.h"
 #include "game/model/game_events.h"
 #include "game/model/scene_names.h"
+#include "game/save/quillfens_serializer.h"
 #include "game/services/assets/asset_manager.h"
 #include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/routiner.h"
@@ -42,7 +42,7 @@ SavePrompts::SavePrompts(Container& container) : Injectable(container) {
 
 // Once for all the records that the start has found damaged and restored.
 void SavePrompts::TellOfRestoredRecords() {
-  auto* records = dynamic_cast<cranwork::JsonSerializer*>(&container().Resolve<cranwork::ISerializer>());
+  auto* records = container().TryResolve<QuillfensJsonSerializer>();
   if (!records) return;
   const auto damaged = records->TakeDamaged();
   if (std::ranges::none_of(damaged, [](const auto& record) { return record.second; })) return;

@@ -47,6 +47,7 @@ void QuillfensContext::BindServices() {
   dependencyContainer().Bind<ITimedTrunkSource>(std::make_shared<StoreTimedTrunkSource>(dependencyContainer()));
   BindStoryServices(dependencyContainer(), m_application);
   dependencyContainer().Bind<PrefsManager>(std::make_shared<PrefsManager>(dependencyContainer()));
+  dependencyContainer().Bind<QuillfensJsonSerializer>(*m_serializer);
   dependencyContainer().Bind<SaveGameListener>(
       std::make_shared<SaveGameListener>(dependencyContainer(), m_application, *m_serializer));
 }
@@ -73,8 +74,9 @@ std::unique_ptr<cranwork::TimerService> QuillfensContext::CreateTimerService() {
 
 std::unique_ptr<cranwork::ISerializer> QuillfensContext::CreateSerializer(cranwork::ITimerService& timers,
                                                                           cranwork::IEventManager& /*events*/) {
-  auto serializer = std::make_unique<QuillfensJsonSerializer>(
-      OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(), m_application.Resolve<PlayerPersistenceManager>());
+  auto serializer =
+      std::make_unique<QuillfensJsonSerializer>(OpenSaveFolder(), timers, m_application.Resolve<ServerClock>(),
+                                                m_application.Resolve<PlayerPersistenceManager>());
   m_serializer = serializer.get();
   return serializer;
 }
@@ -95,7 +97,8 @@ void InstallCranwork(Container& container) {
   Bridge<IVessaEventListener, EventPools, IEventManager, IStaticDataManager, ITimerService, ISavedDataManager,
          ModifierManager, CurrencyManager, Economy, RewardManager, ILoaderService, Content, ISerializer, TagService,
          EventContentService>(framework, container);
-  Bridge<QuillfensEconomy, ContentResourcesManager, PrefsManager, SaveGameListener>(framework, container);
+  Bridge<QuillfensEconomy, QuillfensJsonSerializer, ContentResourcesManager, PrefsManager, SaveGameListener>(framework,
+                                                                                                             container);
 }
 
 }  // namespace qf::game

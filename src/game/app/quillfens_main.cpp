@@ -13,7 +13,6 @@
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
-#include "cranwork/runtime/json_serializer.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/saved_data_manager.h"
 #include "cranwork/story/plot_point_data_provider.h"
@@ -33,6 +32,7 @@
 #include "game/model/game_events.h"
 #include "game/model/orvik_event_settings_data.h"
 #include "game/model/scene_names.h"
+#include "game/save/quillfens_serializer.h"
 #include "game/services/assets/asset_manager.h"
 #include "game/services/bundles/asset_bundle_manager.h"
 #include "game/services/cache/cache_manager.h"
@@ -314,9 +314,7 @@ void QuillfensMain::Reload() {
   m_loadingScreen->ShowScreenAndLoadScene(LoadingScreenStates::Initial, kLoadingScene);
 }
 
-void QuillfensMain::StopSaving() {
-  dynamic_cast<cranwork::JsonSerializer&>(context().Resolve<cranwork::ISerializer>()).Close();
-}
+void QuillfensMain::StopSaving() { dependencyContainer().Resolve<QuillfensJsonSerializer>().Close(); }
 
 void QuillfensMain::Fail(Cause cause, std::string_view message) {
   Stop();

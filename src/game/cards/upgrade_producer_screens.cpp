@@ -323,9 +323,8 @@ void UpgradeCollectorScreen::ShowUnlockProgress() {
 }
 
 void UpgradeCollectorScreen::Unlock() {
-  if (!m_collectorEntity->CanBuy()) return;
+  if (!m_collectorEntity->Buy()) return;
   m_audioManager->PostEvent(m_upgradeSound);
-  m_collectorEntity->Buy();
   // As when it is bought in the town: any change makes its card count as obtained, so that its bonus applies.
   card().Add(0);
   m_screens->HideAllScreens();

@@ -180,7 +180,7 @@ void CollectorPanel::ShowState() {
 }
 
 bool CollectorPanel::TryCollectReward() {
-  if (!m_entity->CanCollect() || (m_isVip && IsSubscribed() != true) || !m_entity->Collect(1)) return false;
+  if ((m_isVip && IsSubscribed() != true) || !m_entity->Collect(1)) return false;
 
   const auto given = m_entity->currentCurrencyIdGiven();
   std::shared_ptr<OrvikGachaRewardData> trunk;
@@ -207,9 +207,7 @@ void CollectorPanel::OnInformationClick() {
 }
 
 void CollectorPanel::OnBuyButtonClick() {
-  if (!m_entity || !m_entity->CanBuy()) return;
-  m_entity->Buy();
-  m_upgradeableCurrency->Add(0);
+  if (m_entity && m_entity->Buy()) m_upgradeableCurrency->Add(0);
 }
 
 }  // namespace qf::game

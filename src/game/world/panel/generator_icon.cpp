@@ -114,9 +114,8 @@ void UIGeneratorPanelIcon::ShowCollectButton(bool show) {
 }
 
 void UIGeneratorPanelIcon::Collect() {
-  if (!m_generator->CanCollect()) return;
   const double payout = m_generator->payout();
-  m_generator->Collect(1);
+  if (!m_generator->Collect(1)) return;
   m_audioManager->PostEvent(m_collectSound);
   m_explosionService->DoCurrencyExplosion(m_generator->generatorBalanceData()._payoutCurrencyId,
                                           m_generatorCollectButtonIcon->node(), payout);

@@ -155,8 +155,7 @@ void UIGeneratorPanel::UpdateBuyButton() {
 void UIGeneratorPanel::Unlock() {
   m_audioManager->PostEvent(m_buySound);
   // The button is shown only until the generator is bought.
-  m_generator->Buy();
-  if (!m_generator->IsBought()) return;
+  if (!m_generator->Buy()) return;
   m_analytics->SendGeneratorEvent(*m_content, "unlock", *m_generator);
 }
 
