@@ -9,6 +9,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/services/routiner.h"
 #include "game/ui/effects/feedback_manager.h"
+#include "game/ui/overlay_controller.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/screens/ui_screen.h"
@@ -171,7 +172,9 @@ const Node* TutorialPointer::FindCover() const {
   for (const Graphic* hit : app().renderer().RaycastAll(ScreenRect(button->node()).center())) {
     const Node& at = hit->node();
     const bool ours = at.IsWithin(button->node()) || (m_container && at.IsWithin(*m_container)) || at.IsWithin(node());
-    if (ours) continue;
+    // The fader covers a change of view and goes by itself: a step is lifted over it as over the rest, or else a tap
+    // on the button as the fader lifts after a scene would go to the fader, and be lost.
+    if (ours || at.FindInParents<OverlayController>()) continue;
     // The first thing under what the step lifted: the button's own surroundings, or what covers them.
     if (SortingLayerIndex(hit->sortingLayer()) < screens || at.IsWithin(*root)) return nullptr;
     if (const UIScreen* screen = at.FindInParents<UIScreen>()) return &screen->node();

@@ -113,7 +113,7 @@ class TutorialPointer final : public Installer {
   static void Lower(Lift& lift);
   /// What lies over the step's button where it would be without the lift: the screen, or else the topmost canvas,
   /// of the first thing under the lifted nodes that is drawn among the screens and is no part of the button's own
-  /// surroundings. None when nothing does.
+  /// surroundings. The fader between views is looked through. None when nothing does.
   [[nodiscard]] const Node* FindCover() const;
 
   Handle<Node> m_tutorialOverlay;
