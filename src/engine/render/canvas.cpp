@@ -11,6 +11,7 @@ void Canvas::Describe(Fields& f) {
   f("overrideSorting", m_overrideSorting);
   f("referenceSize", m_referenceSize);
   f("match", m_match);
+  f("leastAspect", m_leastAspect);
 }
 
 Canvas* Canvas::RootOf(const Node& node) {
@@ -40,7 +41,8 @@ float Canvas::scaleFactor() const {
   const Vec2 screen = app().renderer().screenSize();
   const float byWidth = screen.x / m_referenceSize.x;
   const float byHeight = screen.y / m_referenceSize.y;
-  return m_match ? byWidth * std::pow(byHeight / byWidth, *m_match) : std::min(byWidth, byHeight);
+  if (m_match) return byWidth * std::pow(byHeight / byWidth, *m_match);
+  return std::min(byHeight, screen.x / (m_referenceSize.y * std::max(m_leastAspect, 0.01f)));
 }
 
 void Canvas::OnEnabled() {

@@ -24,7 +24,9 @@ class Canvas : public Sorted {
   void SetOverrideSorting(bool overrides);
 
   [[nodiscard]] Vec2 referenceSize() const { return m_referenceSize; }
-  /// 0 scales with the screen's width and 1 with its height. None keeps the whole reference size in view.
+  /// 0 scales with the screen's width and 1 with its height. None keeps the reference height in view, and scales
+  /// with the width only on a screen narrower than `leastAspect`: a narrow phone shows less of the reference width
+  /// rather than shrinking every text and button below what a finger and an eye can use.
   [[nodiscard]] std::optional<float> match() const { return m_match; }
   void SetMatch(std::optional<float> match);
   /// Screen pixels to one pixel of the reference size.
@@ -40,6 +42,8 @@ class Canvas : public Sorted {
   bool m_overrideSorting = false;
   Vec2 m_referenceSize{1080, 1920};
   std::optional<float> m_match;
+  /// Width over height of the narrowest screen that still shows the whole reference height.
+  float m_leastAspect = 9.0f / 21;
 };
 
 /// Fades, or takes the input from, its node and all below it.

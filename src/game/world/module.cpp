@@ -30,7 +30,7 @@
 namespace qf::game {
 
 void AddWorldComponents(ComponentRegistry& types) {
-  types.Add<SceneObjectBinderInstaller, CanvasScalerAdapter, BoostButtonView>();
+  types.Add<SceneObjectBinderInstaller, BoostButtonView>();
   types.Add<PardelCamera, PardelCopyCamera, CameraMover>();
   types.Add<WorldGenerator, CityBlock, CityBlockAuxiliarRenderer, BottomMap>();
   types.Add<GeneratorPanel, GeneratorGenericPanel, GeneratorAutomate>();

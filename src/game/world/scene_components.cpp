@@ -1,9 +1,6 @@
 #include "game/world/scene_components.h"
 
-#include "engine/application.h"
 #include "engine/inject/container.h"
-#include "engine/render/canvas.h"
-#include "engine/render/renderer.h"
 
 namespace qf::game {
 
@@ -19,18 +16,6 @@ void SceneObjectBinderInstaller::InstallBindings(Container& container) {
     if (!bind.BindComponents) continue;
     for (Component* component : bind.Object->components()) container.BindUnderOwnClass(*component, bind.Id);
   }
-}
-
-void CanvasScalerAdapter::OnCreated() {
-  m_canvasScaler = node().Get<Canvas>();
-  m_referenceAspect = m_canvasScaler->referenceSize().x / m_canvasScaler->referenceSize().y;
-  OnFrame();
-}
-
-void CanvasScalerAdapter::OnFrame() {
-  const Vec2 screen = app().renderer().screenSize();
-  const float match = screen.x / screen.y > m_referenceAspect ? m_matchForAspectsHigherThanReference : 0;
-  if (m_canvasScaler->match() != match) m_canvasScaler->SetMatch(match);
 }
 
 }  // namespace qf::game

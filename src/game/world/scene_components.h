@@ -5,10 +5,6 @@
 
 #include "engine/scene/component.h"
 
-namespace qf {
-class Canvas;
-}
-
 // Helpers for putting a scene together.
 namespace qf::game {
 
@@ -33,20 +29,6 @@ class SceneObjectBinderInstaller final : public Installer {
 
  private:
   std::vector<ObjectBind> m_objectsToBind;
-};
-
-/// Scales the canvas on its node with the screen's width, unless the screen is wider than the reference shape.
-class CanvasScalerAdapter final : public Component {
- public:
-  void Describe(Fields& f) override { f("m_matchForAspectsHigherThanReference", m_matchForAspectsHigherThanReference); }
-
- private:
-  void OnCreated() override;
-  void OnFrame() override;
-
-  float m_matchForAspectsHigherThanReference = 1;
-  float m_referenceAspect = 0;
-  Handle<Canvas> m_canvasScaler;
 };
 
 }  // namespace qf::game
