@@ -9,6 +9,10 @@
 #include "engine/inject/container.h"
 #include "game/live_events/content_event_manager.h"
 #include "game/live_events/event_fair_fixture.h"
+#include "game/services/tutorials.h"
+#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/quit_game_listener.h"
+#include "game/ui/screens/screen_manager.h"
 #include "server/server.h"
 #include "support/analytics_sink.h"
 #include "support/store_purchases.h"
@@ -205,11 +209,27 @@ TEST(AnalyticsCatalogueTest, TheRunsSendEveryEventInTheCataloguesOrder) {
     settings.Set("hoverboard_reward_max_time", Json(60));
     game.server().Publish("remote_settings.json", settings.Dump());
     game.Start();
-    for (const char* command :
-         {"play stage 2", "play 90", "until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
-          "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
-          "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1", "tap mementosTab", "wait 1",
-          "tap stage_001", "tap attic/details/watch", "wait 2"}) {
+    game.Run("play stage 2");
+    game.Run("play 90");
+    // The reward flies only over a town that nothing covers: the player plays on through a scene or a screen begun.
+    const auto isClear = [&] {
+      const auto& story = game.Resolve<IStoryActivity>();
+      return !story.IsPlaying() && !story.HasQueuedSequences() && !game.Resolve<ScreenManager>().AnyScreenShown() &&
+             !game.Resolve<ITutorialManager>().HasActiveTutorial() && !game.Resolve<FeedbackManager>().IsPlaying();
+    };
+    // A new stage's town stands clear for a moment before its opening scene begins.
+    for (int i = 0; i < 240; ++i) {
+      if (isClear()) {
+        game.Run("wait 2");
+        if (isClear()) break;
+      }
+      game.Run("play 0.5");
+    }
+    ASSERT_TRUE(isClear());
+    for (const char* command : {"until node floatingReward/catch", "wait 2", "tap floatingReward/catch",
+                                "until screen MultiplyRewardScreen", "wait 1", "tap MultiplyRewardScreen/multiply",
+                                "until node houseAdvert/close", "wait 6", "tap houseAdvert/close", "wait 1",
+                                "tap mementosTab", "wait 1", "tap stage_001", "tap attic/details/watch", "wait 2"}) {
       game.Run(command);
     }
     Collect(game, seen);

@@ -152,6 +152,9 @@ TEST_F(PlayedTown, ThePlayerTakesTheMembersWayThroughTheWelcomeBack) {
   game.Run("until node OfflineProfitScreen/watch");
   ASSERT_FALSE(game.Find<OfflineProfitScreen>()->node().Find("confirm")->isActive());
   game.Run("play 10");
+  EXPECT_EQ(game.Find<OfflineProfitScreen>(), nullptr);
+  // What the player opened itself meanwhile, a trunk and the card it brought, it gets through too.
+  for (int i = 0; i < 20 && game.State()["screens"].Dump() != "[]"; ++i) game.Run("play 0.5");
   EXPECT_EQ(game.State()["screens"].Dump(), "[]");
 }
 

@@ -92,8 +92,9 @@ TEST_F(CardLessons, TheFirstCostumesLessonWaitsForTheTrunkAndTheQueuedLesson) {
   game.lessons = true;
   game.Start();
   game.Run("play stage 2");
-  game.Run("play 30");
   auto& lessons = game.Resolve<ITutorialManager>();
+  // The goal of the targets pays a trunk, and the goal after it brings the lesson of the characters' tab.
+  for (int i = 0; i < 600 && !lessons.IsActive("tutorial_first_character_upgrade"); ++i) game.Run("play 0.25");
   ASSERT_TRUE(screens().AnyScreenShown()) << "a trunk of the play";
   ASSERT_TRUE(lessons.IsActive("tutorial_first_character_upgrade"));
   Give("character_card_e1_01");

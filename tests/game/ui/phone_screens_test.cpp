@@ -488,6 +488,11 @@ TEST_F(PhoneScreens, AnOfferwallSaleKeepsItsBadgeWithinItsButtonsSlotOfTheDock) 
   AnnounceAnOfferwallSale();
   game.Start();
   game.Run("play 60");
+  // Past a celebration that the play began, which stands over the dock meanwhile.
+  const auto& feedback = game.Resolve<FeedbackManager>();
+  for (int i = 0; i < 100 && feedback.IsPlaying(); ++i) Wait(0.1);
+  ASSERT_FALSE(feedback.IsPlaying());
+  CloseScreens();
   LookAtTheSale("stage 1, a sale");
   CrowdTheDockAtStageFive();
   LookAtTheSale("stage 5, a sale in a crowded dock");
