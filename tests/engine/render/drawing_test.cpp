@@ -184,8 +184,14 @@ TEST_F(DrawingTest, MasksAndGroupsGovernDrawingAndHits) {
 
 TEST_F(DrawingTest, TheReferenceScreenStaysInViewInAnyWindow) {
   Node& canvas = Show("<canvas/>");
+  // Down to its least aspect a narrow window keeps the reference height, and shows less of its width; narrower
+  // still, it keeps that least width.
   renderer.SetWindowSize(540, 1260);
-  EXPECT_EQ(canvas.size(), (Vec2{1080, 2520}));
+  EXPECT_FLOAT_EQ(canvas.size().y, 1920);
+  EXPECT_FLOAT_EQ(canvas.size().x, 1920.0f * 9 / 21);
+  renderer.SetWindowSize(540, 1800);
+  EXPECT_FLOAT_EQ(canvas.size().x, 1920.0f * 9 / 21);
+  EXPECT_FLOAT_EQ(canvas.size().y, 1920.0f * 9 / 21 * 1800 / 540);
   renderer.SetWindowSize(2000, 960);
   EXPECT_EQ(canvas.size(), (Vec2{1440, 1920}));
   EXPECT_EQ(ScreenRect(canvas), renderer.screenRect());
