@@ -35,8 +35,7 @@ void AddModelRecords(RecordRegistry& types) {
 void AddModelEvents(const cranwork::DependencyContainer& container) {
   auto& pools = container.Resolve<cranwork::EventPools>();
   pools.AddEventsToPool<OrvikStageInitializedEvent, OrvikNewStagePlayerEvent, OrvikEventEndedEvent,
-                        SettingsUseMaxUpgradeChangedEvent, AscensionConfirmedEvent,
-                        CharacterCostumeChangedEvent>();
+                        SettingsUseMaxUpgradeChangedEvent, AscensionConfirmedEvent, CharacterCostumeChangedEvent>();
   auto& currencies = container.Resolve<cranwork::CurrencyManager>();
   auto& rewards = container.Resolve<cranwork::RewardManager>();
   pools.AddEventToPool<OrvikCollectFromCollectorPlayerEvent>(currencies, container.Resolve<cranwork::ITimerService>(),

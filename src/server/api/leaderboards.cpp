@@ -96,8 +96,8 @@ Json Board(const Call& call, std::string_view caller, int edition, const std::st
     taken[index] = true;
     Json::Object attributes;
     for (const std::string& name : names) {
-      attributes.emplace_back(name,
-                              pace ? RivalValue(player, name, call.now, *pace) : *SeededEventValue(player, name, call.now));
+      attributes.emplace_back(
+          name, pace ? RivalValue(player, name, call.now, *pace) : *SeededEventValue(player, name, call.now));
     }
     scores.push_back(Row(player, kSubstituteNames[index], key, std::move(attributes)));
   }
