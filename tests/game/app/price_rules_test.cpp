@@ -39,7 +39,7 @@ std::vector<std::string> Check(const Json& records, const Json& settings = Json:
 Json With(std::string_view id, std::string_view field, Json value) {
   Json records = Json::Parse(kSound);
   for (Json& record : records.AsArray()) {
-    if (record["_id"].AsString() == id) record.Set(field, std::move(value));
+    if (record["_id"].AsString() == id) record.Set(field, value);
   }
   return records;
 }
