@@ -42,7 +42,7 @@ TEST_P(ArchiveBombed, ThatStatesASmallSizeIsCutShortAndTheCacheServes) {
 
   ForgetPeakMemory();
   ASSERT_NO_THROW(game.Start());
-  EXPECT_LT(PeakMemoryMegabytes(), 150);
+  EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
   EXPECT_NO_THROW(game.Run("play 5"));
 }
 
