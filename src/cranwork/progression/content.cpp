@@ -11,6 +11,8 @@
 #include "cranwork/runtime/entity_records.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/static_data_manager.h"
 
 namespace qf::cranwork {
 
@@ -41,10 +43,28 @@ void ContentSavedData::Describe(Fields& f) {
 }
 
 void ContentSavedData::CheckRead() const {
-  if (!_currentStageId || (_stageIds.empty() && !_currentStageId->empty())) return;
+  if (!_currentStageId) {
+    if (!_hasStarted || _stageIds.size() < 2) return;
+    const auto past = std::ranges::find_if(_stageIds.begin() + 1, _stageIds.end(),
+                                           [this](const std::string& id) { return IsStageUnderWay(id); });
+    if (past != _stageIds.end()) {
+      throw JsonError(Format("The saved stage is none, while the stage {0} is under way", *past));
+    }
+    return;
+  }
+  if (_stageIds.empty() && !_currentStageId->empty()) return;
   if (std::ranges::find(_stageIds, *_currentStageId) == _stageIds.end()) {
     throw JsonError(Format("The saved stage {0} is not one of the content's", Json(*_currentStageId).Dump()));
   }
+}
+
+bool ContentSavedData::IsStageUnderWay(const std::string& stageId) const {
+  const auto* staticData = _container.TryResolve<IStaticDataManager>();
+  auto* savedData = _container.TryResolve<ISavedDataManager>();
+  const auto stage = staticData ? staticData->GetData<StageData>(stageId) : nullptr;
+  if (!stage || !savedData) return false;
+  const auto record = savedData->GetSavedData<StageSavedData>(stage->id(), *stage);
+  return record && record->hasStarted();
 }
 
 void ContentSavedData::Reset() {

@@ -34,7 +34,7 @@ class ContentSavedData : public BaseSavedData {
  public:
   /// `stageIds` are the content's: a saved stage must be one of them.
   ContentSavedData(std::string savedId, const DependencyContainer& container, std::vector<std::string> stageIds)
-      : BaseSavedData(std::move(savedId), container), _stageIds(std::move(stageIds)) {}
+      : BaseSavedData(std::move(savedId), container), _container(container), _stageIds(std::move(stageIds)) {}
 
   [[nodiscard]] bool hasStarted() const { return _hasStarted; }
   void SetHasStarted(bool hasStarted) { SetAndSave(_hasStarted, hasStarted); }
@@ -45,10 +45,15 @@ class ContentSavedData : public BaseSavedData {
 
   void Describe(Fields& f) override;
   void Reset() override;
-  /// A stage that the content lacks, or an empty id, would start the player on a stage without its town.
+  /// A stage that the content lacks, or an empty id, would start the player on a stage without its town. So would
+  /// none in a content that has started while a stage past the first is under way: the content names none only after
+  /// its last stage, which has set every stage but the first afresh.
   void CheckRead() const override;
 
  private:
+  [[nodiscard]] bool IsStageUnderWay(const std::string& stageId) const;
+
+  const DependencyContainer& _container;
   std::vector<std::string> _stageIds;
   bool _hasStarted = false;
   /// The file says null for none.

@@ -6,6 +6,8 @@
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
+#include "cranwork/runtime/saved_data_manager.h"
+#include "cranwork/runtime/serializer.h"
 #include "cranwork/runtime/user_events.h"
 #include "cranwork/testing/headless_game.h"
 #include "cranwork/testing/idle_content.h"
@@ -126,6 +128,38 @@ TEST_F(Playing, ARestartPaysForTheTimeSinceTheLastSave) {
   outside.deviceClock.Advance(3600);
   Launch();
   EXPECT_EQ(coins(), 3602);
+  EXPECT_THAT(log.errors, IsEmpty());
+}
+
+// After its last stage a content names none, and leads back to the first: a start reads that as it was written. With a
+// stage past the first under way, a content that has started and names none is damaged, as no play leaves it so.
+TEST_F(Playing, NoSavedStageIsTheEndOfTheLastOneAndDamageWhileALaterStageIsUnderWay) {
+  const auto content = [&]() -> Content& { return game->context().Resolve<Content>(); };
+  const auto ascend = [&] {
+    content().BeginAscension();
+    content().AdvanceStage();
+    Play(1);
+  };
+  ascend();
+  ASSERT_EQ(Saved("fen")["_currentStageId"], Json("stage_2"));
+  game.reset();
+  Json damaged = Saved("fen");
+  damaged.Set("_currentStageId", nullptr);
+  WriteFile(FileOf("fen"), damaged.Dump());
+  Launch();
+  EXPECT_THAT(log.errors, Contains(testing::HasSubstr("the stage stage_2 is under way")));
+  EXPECT_TRUE(game->context().Resolve<ISavedDataManager>().serializer().IsLost("fen"));
+
+  log.errors.clear();
+  content().AdvanceStage();
+  Play(1);
+  ASSERT_EQ(Saved("fen")["_currentStageId"], Json("stage_2"));
+  ascend();
+  ASSERT_EQ(Saved("fen")["_currentStageId"], Json(nullptr));
+  game.reset();
+  Launch();
+  EXPECT_EQ(content().currentStageId(), "stage_1");
+  EXPECT_FALSE(game->context().Resolve<ISavedDataManager>().serializer().IsLost("fen"));
   EXPECT_THAT(log.errors, IsEmpty());
 }
 

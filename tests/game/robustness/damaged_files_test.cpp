@@ -152,10 +152,20 @@ std::string WithOneBadValue(const std::string& bytes, bool number) {
   return json->Dump();
 }
 
+/// The ways of damage in turn, and one more that fits only where a record can name no stage.
+constexpr std::size_t kWaysInTurn = 6;
+constexpr std::size_t kNoStage = kWaysInTurn;
+
 /// The ways of damage that read as a file, and not as a link, which a folder guards against elsewhere.
 std::string DamagedAs(const std::string& bytes, std::size_t way) {
   const auto json = Json::TryParse(bytes);
-  switch (way % 6) {
+  // The game names no stage only after the last one, never while the town stands on another.
+  if (way == kNoStage && json) {
+    Json record = *json;
+    record.Set("_currentStageId", nullptr);
+    return record.Dump();
+  }
+  switch (way % kWaysInTurn) {
     case 0: return bytes.substr(0, bytes.size() / 2);
     case 1: return "{}";
     case 2: return json ? WithWrongTypes(*json).Dump() : "[7]";
@@ -205,8 +215,9 @@ TEST(DamagedFiles, LeaveTheTownWholeAndTheCloudNoWorse) {
   for (const char* record : {"main_game.json", "hard_currency.json"}) {
     for (const std::size_t way : {4, 5}) damages.emplace_back(Path("_gamesave") / "_gamesave" / record, way);
   }
+  damages.emplace_back(Path("_gamesave") / "_gamesave" / "main_game.json", kNoStage);
   for (const auto& [file, way] : damages) {
-    SCOPED_TRACE(Format("{0}, way {1}", file.string(), way % 6));
+    SCOPED_TRACE(Format("{0}, way {1}", file.string(), way == kNoStage ? way : way % kWaysInTurn));
     game.server().ClearFaults();
     const SavedRecords cloud = game.server().SavedRecords(ReadFile(pristine / "device_id").value());
     CopyFolder(pristine.path(), game.dataFolder());

@@ -133,6 +133,7 @@ TEST_F(DamagedRecord, WithOneImpossibleValueComesBackAloneAndTheRestStays) {
   };
   for (const Bad& value :
        {Bad{"main_game", stage, R"("_currentStageId":"stage_00r")"}, Bad{"main_game", stage, R"("_currentStageId":"")"},
+        Bad{"main_game", stage, R"("_currentStageId":null)"},
         Bad{"hard_currency", R"("_amount":)", R"("_amount":1e308,"_was":)"},
         Bad{building, R"("_generatorUnit":)", R"("_generatorUnit":2147483647,"_was":)"},
         Bad{card, R"("_upgradeLevel":1)", R"("_upgradeLevel":100000)"}}) {
