@@ -1,5 +1,8 @@
 #include "game/save/save_files.h"
 
+#include <chrono>
+#include <filesystem>
+
 #include "base/log.h"
 #include "engine/application.h"
 #include "engine/application_settings.h"
@@ -26,6 +29,17 @@ std::optional<std::string> SaveFiles::Read(const std::string& savedId) const {
     LogError("{0}", error.what());
     return std::nullopt;
   }
+}
+
+std::optional<Millis> SaveFiles::WrittenAt(const std::string& savedId) const {
+  if (!IsSafePathComponent(FileName(savedId))) return std::nullopt;
+  const Path file = m_folder.path() / FileName(savedId);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return std::nullopt;
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  const auto since1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(since1970).count();
 }
 
 std::vector<std::string> SaveFiles::SavedIds(std::string_view prefix) const {

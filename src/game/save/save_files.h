@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/time.h"
 #include "cranwork/runtime/save_folder.h"
 #include "veltrane/resources/persistence.h"
 
@@ -27,6 +28,8 @@ class SaveFiles {
   explicit SaveFiles(const Application& app);
 
   [[nodiscard]] std::optional<std::string> Read(const std::string& savedId) const;
+  /// When the record's file was last written, by the device's own clock; none without a file, or for a link.
+  [[nodiscard]] std::optional<Millis> WrittenAt(const std::string& savedId) const;
   /// Sorted.
   [[nodiscard]] std::vector<std::string> SavedIds(std::string_view prefix = {}) const;
   [[nodiscard]] std::vector<veltrane::PersistenceItem> Records() const;

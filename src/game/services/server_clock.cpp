@@ -32,19 +32,24 @@ Millis ServerClock::CurrentServerTime() const {
   return std::clamp(SaturatingAdd(m_serverInitialTime, elapsed), kMinDate, kMaxDate);
 }
 
-void ServerClock::SetServerTime(Millis serverTime) {
+void ServerClock::SetServerTime(Millis serverTime, std::optional<LastSave> lastSave) {
   const Millis deviceTime = m_deviceClock.UtcNow();
-  const auto serverThen = ParseNumber<Millis>(m_preferences.GetString(kLastServerTimeKey));
-  const auto deviceThen = ParseNumber<Millis>(m_preferences.GetString(kLastDeviceTimeKey));
+  auto serverThen = ParseNumber<Millis>(m_preferences.GetString(kLastServerTimeKey));
+  auto deviceThen = ParseNumber<Millis>(m_preferences.GetString(kLastDeviceTimeKey));
+  const bool sinceTheSave = !(serverThen && deviceThen) && lastSave;
+  if (sinceTheSave) {
+    serverThen = lastSave->serverTime;
+    deviceThen = lastSave->deviceTime;
+  }
   // A device clock that went back cannot tell how long it was away, and leaves the back end's word standing.
   if (serverThen && deviceThen && deviceTime >= *deviceThen) {
     const Millis deviceSaw = deviceTime - *deviceThen;
     const Millis serverSaw = SaturatingSubtract(serverTime, *serverThen);
     if (serverSaw > SaturatingAdd(deviceSaw, kMostDrift)) {
       LogWarning(
-          "[ServerClock]: The back end's time moved on {0} s since the last start, the device's {1} s: the device's "
+          "[ServerClock]: The back end's time moved on {0} s since the last {1}, the device's {2} s: the device's "
           "count holds",
-          serverSaw / kSecond, deviceSaw / kSecond);
+          serverSaw / kSecond, sinceTheSave ? "save" : "start", deviceSaw / kSecond);
       serverTime = SaturatingAdd(*serverThen, deviceSaw);
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/time.h"
 #include "cranwork/runtime/timer_service.h"
 
@@ -25,10 +27,18 @@ class ServerClock {
   /// How far the back end's time may run ahead of the device's own since the last start, for drift and corrections.
   static constexpr Millis kMostDrift = 10 * kMinute;
 
+  /// The last write of the save as each clock told it: the back end's time that it was stamped with, and the device's
+  /// time at which its file was written.
+  struct LastSave {
+    Millis serverTime = 0;
+    Millis deviceTime = 0;
+  };
+
   /// Takes the back end's answer as the present, unless it has moved on by more than the device's own clock saw pass
   /// since the last start, and `kMostDrift` besides: then the device's count holds, and that is logged. A time years
-  /// ahead would otherwise pay years for an absence.
-  void SetServerTime(Millis serverTime);
+  /// ahead would otherwise pay years for an absence. A device that has no note of its last start, as at its first start
+  /// with this rule, counts from `lastSave` instead.
+  void SetServerTime(Millis serverTime, std::optional<LastSave> lastSave = std::nullopt);
   [[nodiscard]] Millis ServerInitialTime() const { return m_serverInitialTime; }
 
   /// The debug tools' offset in seconds. It survives a restart.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "cranwork/testing/dummy_services.h"
+#include "engine/device/preferences.h"
 #include "game/services/routiner.h"
 #include "game/services/server_clock.h"
 #include "services_fixture.h"
@@ -101,6 +102,35 @@ TEST(ServerClock, TakesNoMoreTimeThanTheDeviceSawPassSinceTheLastStart) {
   game.clock.SetUtcNow(0);
   EXPECT_EQ(start(kServerTime + 3 * kDay), kServerTime + 3 * kDay);
   EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+// A device with no note of its last start, as each had before the note was kept, counts from its last save: the stamp
+// of the save's last pass, and the time at which the device's clock saw its file written.
+TEST(ServerClock, WithoutANoteOfTheLastStartTakesNoMoreThanTheDeviceSawPassSinceTheLastSave) {
+  constexpr Millis kSaved = 1'800'000'000'000;
+  TestApp game;
+  LogCapture log;
+  const ServerClock::LastSave hourAgo{.serverTime = kSaved, .deviceTime = game.clock.UtcNow() - kHour};
+  const auto firstStart = [&](Millis serverTime, std::optional<ServerClock::LastSave> lastSave) {
+    game.app.preferences().DeleteKey("last_start_server_time");
+    game.app.preferences().DeleteKey("last_start_device_time");
+    ServerClock clock(game.clock, game.app.preferences());
+    clock.SetServerTime(serverTime, lastSave);
+    return clock.CurrentServerTime();
+  };
+  EXPECT_EQ(firstStart(kSaved + kDay * 365 * 3, hourAgo), kSaved + kHour);
+  EXPECT_THAT(log.warnings, ElementsAre(HasSubstr("since the last save")));
+  EXPECT_EQ(firstStart(kSaved + kHour + 5 * kMinute, hourAgo), kSaved + kHour + 5 * kMinute);
+  EXPECT_EQ(firstStart(kSaved + 3 * kDay, std::nullopt), kSaved + 3 * kDay);
+  // A file written after the device's present tells nothing of the absence.
+  EXPECT_EQ(firstStart(kSaved + 3 * kDay, {{kSaved, game.clock.UtcNow() + kDay}}), kSaved + 3 * kDay);
+  EXPECT_EQ(log.warnings.size(), 1u);
+
+  // The note, once there, holds over the save.
+  game.clock.Advance(60);
+  ServerClock clock(game.clock, game.app.preferences());
+  clock.SetServerTime(kSaved + kDay * 365, hourAgo);
+  EXPECT_EQ(clock.CurrentServerTime(), kSaved + 3 * kDay + kMinute);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/save/player_manager.h"
 #include "game/save/player_persistence_manager.h"
 #include "game/save/save_choice.h"
+#include "game/save/save_files.h"
 #include "game/services/analytics/analytics_extensions.h"
 #include "game/services/api_version.h"
 #include "game/services/device_prefs.h"
@@ -162,7 +163,7 @@ class GetServerTimeLoadingOperation final : public LoadingOperation {
     const auto call = m_sdk->time().GetTime(m_lifetime);
     co_await call;
     if (call.succeeded() && !call.response().time.isMin()) {
-      m_serverClock->SetServerTime(call.response().time.millis());
+      m_serverClock->SetServerTime(call.response().time.millis(), LastSave());
       co_return;
     }
     const std::string message = call.failed() ? call.error().message : "The back end told no time.";
@@ -172,6 +173,20 @@ class GetServerTimeLoadingOperation final : public LoadingOperation {
   }
 
  private:
+  /// From the stamp of the last write pass and its file's time; none when either is missing or cannot be read.
+  [[nodiscard]] std::optional<ServerClock::LastSave> LastSave() const {
+    try {
+      const SaveFiles files(app());
+      const auto stamp = files.Read(kLatestSaveId);
+      const auto serverTime = stamp ? ParseNumber<Millis>(*stamp) : std::nullopt;
+      const auto deviceTime = files.WrittenAt(kLatestSaveId);
+      if (serverTime && deviceTime) return ServerClock::LastSave{*serverTime, *deviceTime};
+    } catch (const FileError& error) {
+      LogError("[GetServerTimeLoadingOperation]: {0}", error.what());
+    }
+    return std::nullopt;
+  }
+
   Injected<ServerClock> m_serverClock{this};
 };
 
