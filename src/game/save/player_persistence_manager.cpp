@@ -50,6 +50,20 @@ bool IsDoubtfulChange(const SaveFacts& facts, const CloudSave& cloud, bool refus
   return localStamp && cloud.player->lastSaveGame.millis() < *localStamp;
 }
 
+/// The cloud's records with the pending changes over them, but for a record of which the cloud holds the newer copy.
+std::vector<PersistenceItem> WithChanges(std::vector<PersistenceItem> records,
+                                         std::span<const PersistenceItem> changes) {
+  for (const PersistenceItem& change : changes) {
+    const auto found = std::ranges::find(records, change.key, &PersistenceItem::key);
+    if (found == records.end()) {
+      if (!change.deleted) records.push_back(change);
+    } else if (change.deleted || found->deleted || !(ModifiedAt(found->value) > ModifiedAt(change.value))) {
+      *found = change;
+    }
+  }
+  return records;
+}
+
 SaveConflict ConflictWith(const CloudSave& cloud) {
   return {SavedGameData::From(*cloud.player, [&](std::string_view name) {
     const auto found = std::ranges::find(cloud.attributes, name, &veltrane::AttributeItem::name);
@@ -125,9 +139,22 @@ void PlayerPersistenceManager::LoadGame(const Lifetime& owner, const SaveFacts& 
       }
     }
 
-    if (restore) SaveFiles(app()).ReplaceWith(cloud.persistences);
-    // What is left of a save that has gone must not be mixed into the next.
-    if (restore || !facts.existsLocalSaves) m_pendingItems.Clear();
+    // A local save that is gone, with neither the player nor support choosing the cloud's, was lost: its changes that
+    // the cloud has not taken are newer than the cloud's save, and stand over it until they are sent. Not after a start
+    // that failed on the save, which may have been for them, nor over another device's save.
+    const bool keepChanges = restore && !facts.existsLocalSaves && !facts.keepCloud && !facts.changedByAcp &&
+                             GetLoadingAttempts(app().preferences()) == 0 &&
+                             (holder.empty() || holder == app().device().id()) && !m_pendingItems.All().empty();
+    if (keepChanges) {
+      const auto changes = m_pendingItems.All();
+      LogWarning("The local save is gone: the cloud's comes back, with the {0} changes that it has not taken",
+                 changes.size());
+      SaveFiles(app()).ReplaceWith(WithChanges(cloud.persistences, changes));
+    } else if (restore) {
+      SaveFiles(app()).ReplaceWith(cloud.persistences);
+    }
+    // What is left of a save that has gone must not be mixed into the next, unless it was lost.
+    if ((restore || !facts.existsLocalSaves) && !keepChanges) m_pendingItems.Clear();
     // A back end that lost this device, or has never seen it, is given the whole save and not only its changes.
     if (!restore && facts.existsLocalSaves && cloud.persistences.empty()) {
       m_pendingItems.Put(SaveFiles(app()).Records());

@@ -11,6 +11,7 @@
 #include "engine/inject/container.h"
 #include "game/app/drive/player.h"
 #include "game/save/pending_items.h"
+#include "game/save/player_persistence_manager.h"
 #include "game/save/save_files.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/local_save.h"
@@ -203,6 +204,54 @@ TEST(KilledWhileAskingWhichSaveStays, NeverLosesTheTown) {
   KillDuringStarts(game, random);
   EXPECT_EQ(Lasting(game.State()), town);
   EXPECT_FALSE(std::filesystem::exists(game.dataFolder() / "_gamesave.failed"));
+}
+
+// A start that brings the cloud's save back for a local one that is gone takes the changes that the cloud has not taken
+// over it, and sends them, whatever kills cut the starts short: before the cloud's save is written, once it is and
+// before the changes have gone up, and as the town writes its passes.
+TEST(KilledWhileRestoringTheCloudSave, KeepsTheChangesThatItLacks) {
+  Random random(7);
+  TestGame game;
+  game.Start();
+  game.Run("play 20");
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  game.server().Inject({.route = "PUT /api/sync"});
+  game.Run("play 10");
+  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("hard_currency", 42);
+  game.Run("wait 1");
+  const Json town = Lasting(game.State());
+  game.Quit();
+  std::filesystem::remove_all(game.dataFolder() / "_gamesave");
+
+  // While the cloud refuses them, the changes stay pending over the restored town.
+  KillDuringStarts(game, random);
+  EXPECT_EQ(Lasting(game.State()), town);
+  const auto pending = game.Resolve<PlayerPersistenceManager>().pendingItems().All();
+  EXPECT_TRUE(std::ranges::any_of(pending, [](const auto& item) { return item.key == "hard_currency"; }));
+  game.Kill();
+  game.server().ClearFaults();
+
+  FaultPlan plan;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
+  for (int kill = 0; kill < 4; ++kill) {
+    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
+    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
+    game.Launch();
+    game.app().container().BindInstance(disks);
+    game.Start();
+    EXPECT_EQ(Lasting(game.State()), town);
+    game.Run("wait 0.6");
+    game.Kill();
+  }
+  game.Start();
+  EXPECT_EQ(Lasting(game.State()), town);
+  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
+  game.Run("wait 0.5");
+  const auto cloud = game.server().SavedRecords(game.app().device().id());
+  EXPECT_EQ(Json::Parse(cloud.at("hard_currency"))["_amount"].AsDouble(), 42);
+  for (const auto& record : SaveFiles(game.app()).Records())
+    EXPECT_EQ(cloud.at(record.key), record.value) << record.key;
 }
 
 }  // namespace

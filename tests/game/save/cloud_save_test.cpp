@@ -180,20 +180,50 @@ TEST_F(CloudSync, SendsTheChangesWhosePendingCopyIsDamagedFromTheSave) {
   }
 }
 
-TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGone) {
-  StartWithPearls(game, 777);
-  EXPECT_EQ(game.app().preferences().GetInt("isFirstSession"), 1);
-  SetPearls(game, 5);
-  WritePass();
-  const Path folder = LocalSaveFolder(game.app());
-  game.Quit();
-  std::filesystem::remove_all(folder);
+// The changes that the cloud has not taken are newer than its save: when the local save is gone, or a file stands in
+// place of its folder, the town comes back from the cloud with those changes over it, a deletion among them, and they
+// still go up.
+TEST_F(CloudSync, BringsTheCloudSaveBackWhenTheLocalOneIsGoneWithTheChangesThatItLacks) {
+  const Path root = game.dataFolder() / "_gamesave";
+  const std::string deleted = "main_game_generator_card_03";
+  const std::vector<std::pair<const char*, std::function<void()>>> losses = {
+      {"gone", [&] { std::filesystem::remove_all(root); }},
+      {"a file for the save",
+       [&] {
+         std::filesystem::remove_all(root);
+         WriteFile(root, "{}");
+       }},
+      {"a file for its records",
+       [&] {
+         std::filesystem::remove_all(root / kSaveFolderName);
+         WriteFile(root / kSaveFolderName, "{}");
+       }},
+  };
+  for (double pearls = 5; const auto& [name, lose] : losses) {
+    SCOPED_TRACE(name);
+    const bool first = pearls == 5;
+    StartWithPearls(game, 777);
+    EXPECT_EQ(game.app().preferences().GetInt("isFirstSession"), first ? 1 : 0);
+    SetPearls(game, ++pearls);
+    if (first) {
+      ASSERT_TRUE(CloudSave(game).contains(deleted));
+      game.Resolve<cranwork::ISerializer>().Delete(deleted);
+    }
+    WritePass();
+    ASSERT_EQ(CloudPearls(game), 777) << "the change is not sent before the minute is out";
+    game.Quit();
+    lose();
 
-  game.Start();
-  game.Run("wait 1");
-  EXPECT_EQ(Pearls(game), 777);
-  EXPECT_EQ(CloudPearls(game), 777);
-  EXPECT_EQ(game.app().preferences().GetInt("isFirstSession", -1), 0);
+    game.Start();
+    game.Run("wait 1");
+    EXPECT_EQ(Pearls(game), pearls);
+    EXPECT_EQ(CloudPearls(game), pearls);
+    EXPECT_FALSE(LocalSave(game).contains(deleted));
+    EXPECT_EQ(Ids(CloudSave(game)), Ids(LocalSave(game)));
+    EXPECT_THAT(PendingIds(game), IsEmpty());
+    EXPECT_EQ(game.app().preferences().GetInt("isFirstSession", -1), 0);
+    game.Quit();
+  }
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
