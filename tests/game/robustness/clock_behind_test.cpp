@@ -60,7 +60,7 @@ TEST(ClockAhead, PaysNoMoreThanTheDeviceSawPassSinceTheLastSaveWithoutANoteOfThe
   WriteFile(preferences, stored.Dump());
 
   // The back end shares the device's clock: both leap on, and the files say that the device saw an hour pass.
-  game.clock().SetUtcNow(game.clock().UtcNow() + 3 * 365 * kDay);
+  game.clock().SetUtcNow(game.clock().UtcNow() + kDay * 365 * 3);
   const std::chrono::sys_time<std::chrono::milliseconds> hourAgo{
       std::chrono::milliseconds(game.clock().UtcNow() - kHour)};
   for (const auto& entry : fs::directory_iterator(save)) {
