@@ -14,4 +14,12 @@ void LogCurrentException() noexcept {
   }
 }
 
+void LogException(const std::exception_ptr& exception) noexcept {
+  try {
+    std::rethrow_exception(exception);
+  } catch (...) {
+    LogCurrentException();
+  }
+}
+
 }  // namespace qf

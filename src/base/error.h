@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -13,6 +14,9 @@ class Error : public std::runtime_error {
 
 /// Logs the exception being handled. Call it from a catch block.
 void LogCurrentException() noexcept;
+
+/// Logs a stored exception as `LogCurrentException` does.
+void LogException(const std::exception_ptr& exception) noexcept;
 
 /// Runs a callback so that an exception ends only that callback: it is logged, and the answer is false.
 template <class Callback>

@@ -79,7 +79,7 @@ std::weak_ordering CompareCategories(const ModifierCategoryData& a, const Modifi
 }
 
 double ModifierData::GetAmount(int index) const {
-  if (_amounts.empty() || index < 0) {
+  if (!HasAmount(index)) {
     throw ArgumentException(Format("A modifier of category {0} has no amount at {1}", _modifierCategoryId, index));
   }
   return _amounts[std::min(static_cast<std::size_t>(index), _amounts.size() - 1)];

@@ -74,6 +74,8 @@ struct ModifierData {
 
   /// Levels past the end keep the last amount. Throws `ArgumentException` for a negative one, or without amounts.
   [[nodiscard]] double GetAmount(int index) const;
+  /// Whether `GetAmount(index)` has an answer.
+  [[nodiscard]] bool HasAmount(int index) const { return !_amounts.empty() && index >= 0; }
 
   [[nodiscard]] bool IsOfKind(ModifierKind kind) const {
     return _modifierCategoryData && _modifierCategoryData->kind() == kind;

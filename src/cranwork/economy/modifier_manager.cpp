@@ -1,10 +1,9 @@
 #include "cranwork/economy/modifier_manager.h"
 
+#include "base/log.h"
 #include "cranwork/economy/boost.h"
 #include "cranwork/economy/modifier_events.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/exceptions.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/user_events.h"
 
@@ -48,10 +47,11 @@ void ModifierManager::ApplyModifiers(ModifierKind kind, const IModifiable& modif
   const auto results = _modifierCache.SearchModifiersAffectingModifiable(kind, modifiable.modifiableId(),
                                                                          /*checkCanBeApplied=*/true, excluded);
   for (const auto& [modifier, record] : results) {
-    try {
-      record->_modifierCategoryData->Apply(record->GetAmount(additionalLevels + modifier->modifierDataIndex()), value);
-    } catch (const ArgumentException& noAmount) {
-      CranworkLog::LogException(noAmount);
+    const int level = additionalLevels + modifier->modifierDataIndex();
+    if (record->HasAmount(level)) {
+      record->_modifierCategoryData->Apply(record->GetAmount(level), value);
+    } else {
+      LogError("A modifier of category {0} has no amount at {1}", record->_modifierCategoryId, level);
     }
   }
 }

@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "base/error.h"
+
 namespace qf::cranwork {
 namespace {
 
@@ -17,9 +19,7 @@ Loggers& ThreadLoggers() {
 
 }  // namespace
 
-void ExceptionLogger::LogException(const std::exception_ptr& exception) {
-  RunContained([&] { std::rethrow_exception(exception); });
-}
+void ExceptionLogger::LogException(const std::exception_ptr& exception) { qf::LogException(exception); }
 
 Subscription CranworkLog::RegisterLogger(IPriorityLogger& logger) {
   auto& registered = ThreadLoggers().registered;

@@ -1,5 +1,6 @@
 #include "cranwork/tools/sample_contexts.h"
 
+#include "base/error.h"
 #include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/event_pools.h"
@@ -19,13 +20,7 @@ void ToolLogger::LogWithPriority(std::string_view message, int priority) {
   LogInfo("{0}", message);
 }
 
-void ToolLogger::LogException(const std::exception_ptr& exception) {
-  try {
-    std::rethrow_exception(exception);
-  } catch (const std::exception& failure) {
-    qf::LogException(failure);
-  }
-}
+void ToolLogger::LogException(const std::exception_ptr& exception) { qf::LogException(exception); }
 
 // The user record is the one object kept in the in-memory serializer, which holds records by reference: nothing else
 // is written there, and nothing reads it back but this record's own load.

@@ -58,7 +58,10 @@ bool Audio::audible() const { return m_mixer != nullptr; }
 bool Audio::LoadBank(std::string_view path) {
   try {
     const auto text = m_readFile(path);
-    if (!text) throw Error("there is no such file");
+    if (!text) {
+      LogError("Cannot load the sound bank {0}: there is no such file", path);
+      return false;
+    }
     for (auto& [name, event] : FromJson<std::map<std::string, SoundEvent>>(Json::Parse(*text), {.strict = true})) {
       event.looping = IsLooping(name);
       m_events[name] = std::make_unique<SoundEvent>(std::move(event));

@@ -160,7 +160,8 @@ Json Driver::Execute(std::string_view line) {
   try {
     const auto [name, arguments] = SplitFirstWord(Trim(line));
     const auto command = m_commands.find(name);
-    if (command == m_commands.end()) throw Error(Format("unknown command '{0}'", name));
+    if (command == m_commands.end())
+      return Json::Object{{"ok", false}, {"error", Format("unknown command '{0}'", name)}};
     Json answer = Json::Object{{"ok", true}};
     command->second(arguments, answer);
     return answer;

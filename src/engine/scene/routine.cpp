@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "engine/scene/frame_time.h"
 
 namespace qf {
@@ -103,7 +104,7 @@ void Routines::Resume(detail::RoutineState& state) {
   const Routine::Coroutine outermost = state.outermost.m_coroutine;
   if (!outermost.done()) return;
   state.ended = true;
-  if (const auto exception = outermost.promise().exception) RunContained([&] { std::rethrow_exception(exception); });
+  if (const auto exception = outermost.promise().exception) LogException(exception);
 }
 
 }  // namespace qf

@@ -252,8 +252,7 @@ bool StoreManager::AddPendingProduct(const StoreItem& item, const std::function<
     return false;
   };
   if (!requirement->InAppProduct()) {
-    LogWarning("[{0}]: Trying to buy a store item that does not contain a in app product!", "BuyProduct");
-    LogError("InApp Product null");
+    LogError("[{0}]: Trying to buy a store item that does not contain an in app product", "BuyProduct");
     return fail("");
   }
   if (!m_purchaseService->isInitialized()) return fail("floating_text.purchasing_unavailable");

@@ -130,8 +130,8 @@ void HubConnection::OnText(const std::string& text) {
   std::vector<std::string> records = Split(m_unread + text, kRecordSeparator);
   m_unread = std::move(records.back());
   records.pop_back();
+  if (m_unread.size() > kMaxUnreadBytes) return End("The hub sent an unreadable message: it has no end");
   try {
-    if (m_unread.size() > kMaxUnreadBytes) throw JsonError("it has no end");
     for (std::size_t i = 0; i < records.size() && m_socket; ++i) {
       const Json message = Json::Parse(records[i]);
       if (m_state == ConnectionState::Connected || m_state == ConnectionState::CloseInitiated) {

@@ -20,16 +20,18 @@ struct ErrorAnswer {
 /// Hands the envelope's "data" to `read`. Logs why not, and answers false, if either step fails.
 bool ReadEnvelope(std::string_view body, std::string_view loggedBody, std::string_view expected,
                   const std::function<void(const Json&)>& read) {
+  std::string failure = "The answer has no \"data\"";
   try {
     const Json envelope = Json::Parse(body);
-    const Json* data = envelope.Find("data");
-    if (!data) throw JsonError("The answer has no \"data\"");
-    read(*data);
-    return true;
+    if (const Json* data = envelope.Find("data")) {
+      read(*data);
+      return true;
+    }
   } catch (const JsonError& error) {
-    LogError("Could not deserialize web request response into {0}!\n{1}\n{2}\n", expected, loggedBody, error.what());
-    return false;
+    failure = error.what();
   }
+  LogError("Could not deserialize web request response into {0}!\n{1}\n{2}\n", expected, loggedBody, failure);
+  return false;
 }
 
 }  // namespace
