@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "base/log.h"
 #include "cranwork/economy/production_player_events.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 
 namespace qf::game {
@@ -28,8 +28,8 @@ class CollectFromCollectorsGoal final : public cranwork::Goal {
           collector, [this](const auto& event) { ProgressGoal(static_cast<double>(event.count)); });
     }
     if (m_collectors.empty()) {
-      cranwork::CranworkLog::LogError(
-          "Goal: {0} - Not enough eligible collectors in the content. Have: {1} Need at least: 1", staticDataId(), 0);
+      LogError("Goal: {0} - Not enough eligible collectors in the content. Have: {1} Need at least: 1", staticDataId(),
+               0);
     }
   }
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/progression/reward_kinds.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/timer_trunk_events.h"
-#include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/runtime_events.h"
 #include "engine/application.h"
@@ -138,7 +138,7 @@ void GrantStoreGachaRewardPlayerEvent::Apply() {
   const auto reward = _rewardManager.GetReward(_rewardId);
   const auto* record = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;
   if (!record) {
-    cranwork::CranworkLog::LogError("[GrantStoreGachaRewardPlayerEvent]: {0} is not a store trunk", _rewardId);
+    LogError("[GrantStoreGachaRewardPlayerEvent]: {0} is not a store trunk", _rewardId);
     return;
   }
   for (const auto& [currencyId, amount] : rewardResults) {
