@@ -32,11 +32,9 @@
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
-#include "game/services/tutorials.h"
 #include "game/ui/celebration.h"
-#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
-#include "game/ui/quit_game_listener.h"
+#include "game/ui/over_the_town.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/layout/city_blocks.h"
@@ -319,10 +317,7 @@ void FloatingRewardController::SetFloatingRewardActive(bool value) {
   m_floatingRewardPointer->node().SetActive(value && m_floatingRewardPointer->IsPlaying());
 }
 
-bool FloatingRewardController::MayDisturbTheWorld() const {
-  return !m_screens->AnyScreenShown() && !(m_tutorialManager && m_tutorialManager->HasActiveTutorial()) &&
-         !(m_story && (m_story->HasQueuedSequences() || m_story->IsPlaying())) && !m_feedback->IsPlaying();
-}
+bool FloatingRewardController::MayDisturbTheWorld() const { return !m_overTheTown->Anything(); }
 
 void FloatingRewardController::OnFrame() {
   const std::int64_t frame = app().time().frameCount();

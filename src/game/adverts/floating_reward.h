@@ -28,10 +28,8 @@ namespace qf::game {
 class AnalyticsExtensions;
 class ContentResourcesManager;
 class CurrencyService;
-class FeedbackManager;
 class FloatingTextService;
-class IStoryActivity;
-class ITutorialManager;
+class OverTheTown;
 class PardelCamera;
 class PrefsManager;
 class ScreenManager;
@@ -158,10 +156,8 @@ class FloatingRewardController final : public Component {
 
   Injected<SettingsManager> m_settingsReader{this};
   Injected<CurrencyService> m_currencyService{this};
-  Injected<ITutorialManager> m_tutorialManager{this};
-  Injected<IStoryActivity> m_story{this};
+  Injected<OverTheTown> m_overTheTown{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<FeedbackManager> m_feedback{this};
   Injected<PrefsManager> m_prefsManager{this};
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<ContentResourcesManager> m_contentResources{this};
