@@ -18,7 +18,6 @@
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/event_balloon.h"
 #include "game/live_events/event_entrance.h"
-#include "game/live_events/leaderboard_manager.h"
 #include "game/loading/loading_settings.h"
 #include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
@@ -231,13 +230,6 @@ void ContentEventManager::CompleteLocalEvents() {
   m_eventsService->SetEvents(others);
   m_eventsService->RefreshPlayableEvents();
   RebuildBalloons();
-}
-
-bool ContentEventManager::CanClaimLeaderboardRewards(const veltrane::Event& event,
-                                                     const cranwork::EventSettings& settings) const {
-  return settings.eventSettingsSavedData().isComplete() && m_leaderboards->EventEditionHasLeaderboard(&event) &&
-         m_content->instanceId() == settings.eventSettingsData()._claimInContentId &&
-         !m_leaderboards->AreLeaderboardRewardsClaimed();
 }
 
 void ContentEventManager::SetBalloonContainerActive(bool active) { m_balloonContainer->SetActive(active); }

@@ -10,7 +10,6 @@
 namespace qf::cranwork {
 class Content;
 class EventContentService;
-class EventSettings;
 class IEventManager;
 class IStaticDataManager;
 }  // namespace qf::cranwork
@@ -26,7 +25,6 @@ struct DownloadedContent;
 class AnalyticsExtensions;
 class ContentResourcesManager;
 class IGameHost;
-class LeaderboardManager;
 class LoadingArguments;
 class OrvikPlayerEventsService;
 class PrefsManager;
@@ -55,9 +53,6 @@ class ContentEventManager final : public Component {
   /// The first shown balloon of that edition; none for -1.
   [[nodiscard]] EventBalloonData* TryGetBalloonByEventId(std::optional<int> edition) const;
   [[nodiscard]] const std::vector<EventBalloonData*>& balloons() const { return m_balloons; }
-  /// The edition is complete, has a board whose prizes are still to be claimed, and they are claimed here.
-  [[nodiscard]] bool CanClaimLeaderboardRewards(const veltrane::Event& event,
-                                                const cranwork::EventSettings& settings) const;
   [[nodiscard]] bool isFeatureUnlocked() const { return m_isFeatureUnlocked; }
   /// A poll, with its downloads, is under way.
   [[nodiscard]] bool isCheckingServer() const { return m_isCheckingServer; }
@@ -112,7 +107,6 @@ class ContentEventManager final : public Component {
   Injected<cranwork::IStaticDataManager> m_staticData{this};
   Injected<GameSettings> m_gameSettings{this};
   Injected<IGameHost> m_host{this};
-  Injected<LeaderboardManager> m_leaderboards{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};
   Injected<PrefsManager> m_prefs{this};
   Injected<ServerClock> m_serverClock{this};

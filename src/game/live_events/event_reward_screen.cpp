@@ -323,7 +323,8 @@ void EventRewardScreenController::PayOut() {
     m_settings->ClaimRewards(contentId);
   }
 
-  if (m_leaderboard->IsLeaderboardRewardsEnabled() && CanClaimLeaderboardRewards()) {
+  if (m_leaderboard->IsLeaderboardRewardsEnabled() && m_settings &&
+      m_leaderboard->BoardPrizesDue(Event(), *m_settings)) {
     for (const auto& reward : PlayerLeaderboardRewards) {
       const auto amounts = reward->CalculateRewards(0);
       if (amounts.empty()) continue;
@@ -358,13 +359,6 @@ void EventRewardScreenController::PayOut() {
   }
   app().signalBus().Fire(OnClaimRewardsEventSignal{finished});
   EndCollect(true);
-}
-
-bool EventRewardScreenController::CanClaimLeaderboardRewards() const {
-  return m_settings && m_settings->eventSettingsSavedData().isComplete() &&
-         m_leaderboard->EventEditionHasLeaderboard(&Event()) &&
-         m_content->staticDataId() == m_settings->eventSettingsData()._claimInContentId &&
-         !m_leaderboard->AreLeaderboardRewardsClaimed();
 }
 
 void EventRewardScreenController::EndCollect(bool /*paid*/) {

@@ -136,8 +136,6 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   void Collect();
   void CollectWithScores(const std::vector<veltrane::Score>* scores);
   void PayOut();
-  /// The board's prizes of an edition that is over, not yet paid, in the content that pays them.
-  [[nodiscard]] bool CanClaimLeaderboardRewards() const;
   void EndCollect(bool paid);
   void OnUpdatePlayerError(const veltrane::VeltraneError& error);
   void ShowEventErrorDialog(Action onConfirm);
