@@ -32,11 +32,9 @@
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
-#include "game/services/tutorials.h"
 #include "game/ui/celebration.h"
-#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/floating_text.h"
-#include "game/ui/quit_game_listener.h"
+#include "game/ui/over_the_town.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/world/camera/pardel_camera.h"
 #include "game/world/layout/city_blocks.h"
@@ -229,12 +227,29 @@ void FloatingRewardController::Describe(Fields& f) {
   f("m_pardelCamera", m_pardelCamera);
 }
 
-void FloatingRewardController::OnCreated() {
+bool FloatingRewardTerms::IsUnlocked() const {
   const auto* resources = m_contentResources->GetContentResources(m_content->contentData().id());
-  const int stageIndex = app().preferences().GetInt(MAIN_CURRENT_STAGE_INDEX_KEY, m_content->currentStageIndex());
-  m_featureUnlocked = m_settingsReader->Get("hoverboard_reward_enabled", true) && resources &&
-                      resources->floatingRewardEnabled() &&
-                      stageIndex + 1 >= m_settingsReader->Get("hoverboard_reward_unlock_stage", 3);
+  const int stageIndex = app().preferences().GetInt(FloatingRewardController::MAIN_CURRENT_STAGE_INDEX_KEY,
+                                                    m_content->currentStageIndex());
+  return m_settingsReader->Get("hoverboard_reward_enabled", true) && resources && resources->floatingRewardEnabled() &&
+         stageIndex + 1 >= m_settingsReader->Get("hoverboard_reward_unlock_stage", 3);
+}
+
+FloatingRewardOffer FloatingRewardTerms::Read() const {
+  FloatingRewardOffer offer;
+  offer.minTime = m_settingsReader->Get("hoverboard_reward_min_time", 0.0f);
+  offer.maxTime = std::max(m_settingsReader->Get("hoverboard_reward_max_time", 0.0f), offer.minTime);
+  offer.adChance = m_settingsReader->Get("hoverboard_reward_ad_chance", 0.0f);
+  offer.paidChance = m_settingsReader->Get("hoverboard_paid_reward_chance", 0.0f);
+  offer.paidCost = m_settingsReader->Get("hoverboard_paid_reward_cost", 0);
+  offer.rewards = ReadTable(false);
+  if (offer.paidCost > 0) offer.paidRewards = ReadTable(true);
+  return offer;
+}
+
+void FloatingRewardController::OnCreated() {
+  const auto terms = container().Make<FloatingRewardTerms>();
+  m_featureUnlocked = terms->IsUnlocked();
   if (!m_featureUnlocked || !m_floatingRewardPointerTemplate) {
     m_featureUnlocked = false;
     node().SetActive(false);
@@ -247,13 +262,14 @@ void FloatingRewardController::OnCreated() {
   m_floatingRewardPointer->node().SetActive(false);
   if (!m_worldGenerator) m_worldGenerator = app().scenes().Find<WorldGenerator>();
 
-  m_collectMinTime = m_settingsReader->Get("hoverboard_reward_min_time", 0.0f);
-  m_collectMaxTime = std::max(m_settingsReader->Get("hoverboard_reward_max_time", 0.0f), m_collectMinTime);
-  m_adChance = m_settingsReader->Get("hoverboard_reward_ad_chance", 0.0f);
-  m_paidChance = m_settingsReader->Get("hoverboard_paid_reward_chance", 0.0f);
-  m_paidRewardCost = m_settingsReader->Get("hoverboard_paid_reward_cost", 0);
-  m_possiblesRewards = ReadTable(false);
-  if (m_paidRewardCost > 0) m_possiblePaidRewards = ReadTable(true);
+  FloatingRewardOffer offer = terms->Read();
+  m_collectMinTime = offer.minTime;
+  m_collectMaxTime = offer.maxTime;
+  m_adChance = offer.adChance;
+  m_paidChance = offer.paidChance;
+  m_paidRewardCost = offer.paidCost;
+  m_possiblesRewards = std::move(offer.rewards);
+  m_possiblePaidRewards = std::move(offer.paidRewards);
 
   std::optional<Millis> stored;
   try {
@@ -266,7 +282,7 @@ void FloatingRewardController::OnCreated() {
   m_collectNextTime = *stored > now ? *stored : now + 10'000;
 }
 
-std::shared_ptr<cranwork::Reward> FloatingRewardController::RowReward(const std::string& rewardIdKey) const {
+std::shared_ptr<cranwork::Reward> FloatingRewardTerms::RowReward(const std::string& rewardIdKey) const {
   const std::string id = m_settingsReader->Get(rewardIdKey, "");
   if (!IsMainGame(m_content.get())) {
     const std::string suffix = m_settingsReader->Get("event_" + rewardIdKey, "");
@@ -286,7 +302,7 @@ std::shared_ptr<cranwork::Reward> FloatingRewardController::RowReward(const std:
   return m_loader->LoadEntity<cranwork::Reward, cranwork::RewardData>(id);
 }
 
-std::vector<FloatingRewardData> FloatingRewardController::ReadTable(bool paid) const {
+std::vector<FloatingRewardData> FloatingRewardTerms::ReadTable(bool paid) const {
   const std::string prefix = IsMainGame(m_content.get()) ? "" : "event_";
   const std::string table = Format("hoverboard{0}_reward_", paid ? "_paid" : "");
   std::vector<FloatingRewardData> rows;
@@ -319,10 +335,7 @@ void FloatingRewardController::SetFloatingRewardActive(bool value) {
   m_floatingRewardPointer->node().SetActive(value && m_floatingRewardPointer->IsPlaying());
 }
 
-bool FloatingRewardController::MayDisturbTheWorld() const {
-  return !m_screens->AnyScreenShown() && !(m_tutorialManager && m_tutorialManager->HasActiveTutorial()) &&
-         !(m_story && (m_story->HasQueuedSequences() || m_story->IsPlaying())) && !m_feedback->IsPlaying();
-}
+bool FloatingRewardController::MayDisturbTheWorld() const { return !m_overTheTown->Anything(); }
 
 void FloatingRewardController::OnFrame() {
   const std::int64_t frame = app().time().frameCount();

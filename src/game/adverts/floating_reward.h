@@ -28,10 +28,8 @@ namespace qf::game {
 class AnalyticsExtensions;
 class ContentResourcesManager;
 class CurrencyService;
-class FeedbackManager;
 class FloatingTextService;
-class IStoryActivity;
-class ITutorialManager;
+class OverTheTown;
 class PardelCamera;
 class PrefsManager;
 class ScreenManager;
@@ -51,6 +49,40 @@ struct FloatingRewardData {
 [[nodiscard]] float TotalWeight(const std::vector<FloatingRewardData>& table);
 /// A weight draw for `total` from a uniform `unit` in [0, 1): always below the total, which a float product may reach.
 [[nodiscard]] float DrawBelowTotal(double unit, float total);
+
+/// What the settings and the data offer of the floating reward in the running content.
+struct FloatingRewardOffer {
+  /// Seconds between flights.
+  float minTime = 0;
+  float maxTime = 0;
+  /// In percent.
+  float adChance = 0;
+  float paidChance = 0;
+  /// Hard currency; none of the paid table below 1.
+  int paidCost = 0;
+  std::vector<FloatingRewardData> rewards;
+  std::vector<FloatingRewardData> paidRewards;
+};
+
+/// Reads the floating reward's offer, for the controller as it is created.
+class FloatingRewardTerms final : public Injectable {
+ public:
+  using Injectable::Injectable;
+
+  /// Switched on, in a content that has it, from its stage on.
+  [[nodiscard]] bool IsUnlocked() const;
+  [[nodiscard]] FloatingRewardOffer Read() const;
+
+ private:
+  [[nodiscard]] std::vector<FloatingRewardData> ReadTable(bool paid) const;
+  [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
+
+  Injected<SettingsManager> m_settingsReader{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<ContentResourcesManager> m_contentResources{this};
+  Injected<cranwork::IStaticDataManager> m_staticData{this};
+  Injected<cranwork::ILoaderService> m_loader{this};
+};
 
 /// The flying object: it crosses the town bobbing, and can be tapped until it leaves.
 class FloatingRewardPointer final : public Component {
@@ -130,8 +162,6 @@ class FloatingRewardController final : public Component {
   void OnDisabled() override { m_whileEnabled.End(); }
   void OnFrame() override;
 
-  [[nodiscard]] std::vector<FloatingRewardData> ReadTable(bool paid) const;
-  [[nodiscard]] std::shared_ptr<cranwork::Reward> RowReward(const std::string& rewardIdKey) const;
   [[nodiscard]] bool MayDisturbTheWorld() const;
   void SetCollectNextTime(bool withPay = false);
   void OnClickFloatingReward();
@@ -156,17 +186,11 @@ class FloatingRewardController final : public Component {
   bool m_featureUnlocked = false;
   std::int64_t m_nextUpdateFrame = 0;
 
-  Injected<SettingsManager> m_settingsReader{this};
   Injected<CurrencyService> m_currencyService{this};
-  Injected<ITutorialManager> m_tutorialManager{this};
-  Injected<IStoryActivity> m_story{this};
+  Injected<OverTheTown> m_overTheTown{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<FeedbackManager> m_feedback{this};
   Injected<PrefsManager> m_prefsManager{this};
   Injected<AnalyticsExtensions> m_analytics{this};
-  Injected<ContentResourcesManager> m_contentResources{this};
-  Injected<cranwork::IStaticDataManager> m_staticData{this};
-  Injected<cranwork::ILoaderService> m_loader{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<cranwork::Content> m_content{this};
   Injected<FloatingTextService> m_floatingTexts{this};

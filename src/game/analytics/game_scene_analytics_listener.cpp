@@ -211,7 +211,7 @@ void GameSceneAnalyticsListener::OnExchange(const cranwork::MakeExchangePlayerEv
 }
 
 void GameSceneAnalyticsListener::OnOfflineProgress(const cranwork::OfflineProgressEvent& /*progress*/) {
-  SetUserProperty("last_login_date", UserPropertyDate(app().clock().UtcNow()));
+  m_analytics->SetUserProperty("last_login_date", UserPropertyDate(app().clock().UtcNow()));
 }
 
 void GameSceneAnalyticsListener::OnSpecialOfferStarted(const SpecialOfferStartedEvent& started) {
@@ -226,7 +226,7 @@ void GameSceneAnalyticsListener::OnSpecialOfferStarted(const SpecialOfferStarted
 void GameSceneAnalyticsListener::OnSpecialOfferClaimed(const ClaimSpecialOfferRewards& claimed) {
   const auto& offer = claimed.specialOffer;
   if (!offer || offer->rewardIds().empty()) return;
-  const auto reward = m_rewardManager->GetReward(offer->rewardIds().front());
+  const auto reward = m_holdings.Reward(offer->rewardIds().front());
   if (!reward) return;
   std::vector<cranwork::CurrencyAmount> currencies;
   try {
@@ -433,20 +433,15 @@ AnalyticsCurrencyType GameSceneAnalyticsListener::GetCurrencyType(const cranwork
 }
 
 void GameSceneAnalyticsListener::SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction) {
-  const AnalyticsCurrencyType type =
-      GetCurrencyType(*m_currencyManager, flow.resourceCurrencyId, IsMainGame(&*m_content));
+  const AnalyticsCurrencyType type = m_holdings.TypeOf(flow.resourceCurrencyId, IsMainGame(&*m_content));
   const std::string_view name = CurrencyName(type);
   const bool named = name == "cards" || name == "timeSkip" || name == "eventTimeSkip";
-  const ReportedFlow reported{
-      .name = std::string(name),
-      .source = std::string(NameOf(flow.itemType)),
-      .subsource = flow.itemId,
-      .amount = flow.amount,
-      // A currency that the content lacks has no balance to read.
-      .balance = m_staticDataManager->HasData<cranwork::CurrencyData>(flow.resourceCurrencyId)
-                     ? static_cast<int>(m_currencyManager->GetCurrencyAmount(flow.resourceCurrencyId))
-                     : 0,
-      .itemName = named ? flow.resourceCurrencyId : ""};
+  const ReportedFlow reported{.name = std::string(name),
+                              .source = std::string(NameOf(flow.itemType)),
+                              .subsource = flow.itemId,
+                              .amount = flow.amount,
+                              .balance = m_holdings.Balance(flow.resourceCurrencyId),
+                              .itemName = named ? flow.resourceCurrencyId : ""};
   if (direction == GameAnalytics::Flow::Source) {
     m_analytics->SendInEvent(*m_content, reported);
   } else {
@@ -469,7 +464,7 @@ void GameSceneAnalyticsListener::OnGoal(const cranwork::Goal& goal,
   }
   if (!granted) return;
   const std::string& rewardId = goal.goalData()._rewardId;
-  if (m_staticDataManager->HasData<cranwork::GachaRewardData>(rewardId)) {
+  if (m_holdings.IsTrunk(rewardId)) {
     m_analytics->SendGachaOpenedEvent(*m_content, *granted, "Goal Completion", goalId);
   }
   for (const auto& [currencyId, amount] : *granted) {
@@ -500,7 +495,7 @@ void GameSceneAnalyticsListener::OnUnitTargetHit(const cranwork::GeneratorUnitTa
       IsMainGame(&*m_content) ? Format("{0}:generator:{1}:unit_target:{2}", content, StageId(*m_content), generatorId)
                               : Format("event:{0}:generator:unit_target:{1}", content, generatorId),
       static_cast<float>(target->_generatorUnitAmount));
-  const auto reward = target->_rewardId.empty() ? nullptr : m_rewardManager->GetReward(target->_rewardId);
+  const auto reward = target->_rewardId.empty() ? nullptr : m_holdings.Reward(target->_rewardId);
   if (!reward) return;
   // Only reported: a seed of its own leaves the game's draws as they were.
   std::vector<cranwork::CurrencyAmount> currencies;
@@ -558,28 +553,14 @@ void GameSceneAnalyticsListener::OnRewardVideo(const std::string& name, const st
 
 void GameSceneAnalyticsListener::OnAscension(const cranwork::AscensionCompletePlayerEvent& ascended) {
   const std::vector<cranwork::CurrencyAmount>& granted = ascended.rewardResults;
-  const cranwork::IStaticDataManager& staticData = *m_staticDataManager;
-  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> generators;
-  std::vector<std::shared_ptr<cranwork::UpgradeableCurrency>> characters;
-  const auto keepObtained = [this](const std::string& id, auto& cards) {
-    if (id.empty()) return;
-    if (auto card = m_currencyManager->GetUpgradeableCurrency(id); card && card->obtained()) cards.push_back(card);
-  };
-  for (const auto& generator : staticData.GetAllData<cranwork::GeneratorData>()) {
-    keepObtained(GetUpgradeableCurrencyId(*generator), generators);
-  }
-  for (const auto& character : staticData.GetAllData<cranwork::CharacterData>()) {
-    keepObtained(GetActiveUpgradeableCurrencyId(*character), characters);
-  }
-  const auto balance = [this](const std::shared_ptr<cranwork::Currency>& currency) {
-    return currency ? m_currencyManager->GetCurrencyAmount(currency->staticDataId()) : 0.0;
-  };
-  const double soft = balance(m_currencyService->SoftCurrency());
-  const double hard = balance(m_currencyService->HardCurrency());
+  const ReportedHoldings::Cards generators = m_holdings.ObtainedGeneratorCards();
+  const ReportedHoldings::Cards characters = m_holdings.ObtainedCharacterCards();
+  const double soft = m_holdings.SoftBalance();
+  const double hard = m_holdings.HardBalance();
   m_analytics->SendEpisodeSummaryEvent(*m_content, hard, soft, generators, characters);
   const std::string stageIndex = ToText(m_content->currentStageIndex());
   m_analyticsManager->SendEvent(EventKind::FirebaseEvent, "level_end", {{"level_name", stageIndex}});
-  SetUserProperty("highest_stage_completed", stageIndex);
+  m_analytics->SetUserProperty("highest_stage_completed", stageIndex);
 
   const bool mainGame = IsMainGame(&*m_content);
   const std::string content = m_content->contentData().id();
@@ -590,7 +571,7 @@ void GameSceneAnalyticsListener::OnAscension(const cranwork::AscensionCompletePl
                                        mainGame ? std::optional<int>(static_cast<int>(soft)) : std::nullopt);
   m_gameAnalytics->NewDesignEvent(content + ":stage:soft_currency:" + stage, static_cast<float>(soft));
   m_gameAnalytics->NewDesignEvent(content + ":stage:hard_currency:" + stage, static_cast<float>(hard));
-  for (const auto& card : m_currencyManager->GetAllUpgradeableCurrencies()) {
+  for (const auto& card : m_holdings.AllCards()) {
     const auto* data = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&card->currencyData());
     if (!data || !card->obtained()) continue;
     const std::string where = mainGame ? content + ":stage:{0}:" + stage + ":" : "event:" + content + ":stage:{0}:";
@@ -623,7 +604,7 @@ void GameSceneAnalyticsListener::OnStageInitialized(const OrvikStageInitializedE
   const int stageNumber = m_content->currentStageIndex() + 1;
   if (wasNew) {
     if (IsMainGame(&*m_content)) {
-      const int soft = static_cast<int>(m_currencyManager->GetCurrencyAmount("soft_currency"));
+      const int soft = static_cast<int>(m_holdings.Amount("soft_currency"));
       m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Start,
                                            {content, StageId(*m_content), "stage_progress"}, soft);
       m_analytics->SendEventTo(EventKind::FacebookEvent, "fb_mobile_level_achieved",
@@ -649,7 +630,7 @@ void GameSceneAnalyticsListener::InnerOnMilestoneComplete(const std::string& con
   m_gameAnalytics->NewProgressionEvent(AnalyticsProgressionStatus::Complete, {contentUniqueId, "milestone", index});
   if (m_prefsManager->Get("highest_milestone", 0) < milestoneIndex) {
     m_prefsManager->Set("highest_milestone", milestoneIndex);
-    SetUserProperty("highest_milestone", index);
+    m_analytics->SetUserProperty("highest_milestone", index);
   }
 }
 
@@ -658,11 +639,6 @@ std::string GameSceneAnalyticsListener::UserPropertyDate(Millis utc) {
   const int hour12 = time.hour % 12 == 0 ? 12 : time.hour % 12;
   return Format("{0:0000}-{1:00}-{2:00} {3:00}:{4:00}:{5:00}", time.year, time.month, time.day, hour12, time.minute,
                 time.second);
-}
-
-void GameSceneAnalyticsListener::SetUserProperty(std::string_view name, std::string_view value) {
-  if (m_analyticsManager->IsSilenced()) return;
-  m_firebase->Call("setUserProperty", {{"name", name}, {"value", value}});
 }
 
 void GameSceneAnalyticsListener::OnPlotPointSequenceProgress(const cranwork::PlotPointSequenceProgressEvent& progress) {
@@ -778,13 +754,13 @@ void GameSceneAnalyticsListener::OnPurchase(const OnProductPurchaseSuccessSignal
       purchase.iapReward ? purchase.iapReward->rewardData().id() : "subscription", product.storeSpecificId, "Store");
   const std::int32_t wholeUnits = purchase.dollarCost / 100;
   if (wholeUnits <= 0) return;
-  SetUserProperty("last_purchase_date", UserPropertyDate(app().clock().UtcNow()));
+  m_analytics->SetUserProperty("last_purchase_date", UserPropertyDate(app().clock().UtcNow()));
   const auto total = m_prefsManager->Get("total_dollars_spent", std::int64_t{0}) + wholeUnits;
   m_prefsManager->Set("total_dollars_spent", total);
-  SetUserProperty("total_dollars_spent", ToText(total));
+  m_analytics->SetUserProperty("total_dollars_spent", ToText(total));
   const int count = m_prefsManager->Get("purchases_number", 0) + 1;
   m_prefsManager->Set("purchases_number", count);
-  SetUserProperty("purchases_number", ToText(count));
+  m_analytics->SetUserProperty("purchases_number", ToText(count));
 }
 
 }  // namespace qf::game

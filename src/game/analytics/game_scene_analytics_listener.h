@@ -6,6 +6,7 @@
 #include "base/lifetime.h"
 #include "base/time.h"
 #include "engine/inject/injected.h"
+#include "game/analytics/reported_holdings.h"
 #include "game/services/analytics/game_analytics.h"
 
 namespace qf::cranwork {
@@ -163,7 +164,6 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
 
   // What the reports share.
   void SendFlow(const CurrencyFlow& flow, GameAnalytics::Flow direction);
-  void SetUserProperty(std::string_view name, std::string_view value);
   /// A goal created, or claimed with what it granted.
   void OnGoal(const cranwork::Goal& goal, const std::vector<cranwork::CurrencyAmount>* granted);
   /// A generator bought or automated.
@@ -181,20 +181,16 @@ class GameSceneAnalyticsListener final : public Injectable, public IGameSceneAna
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<AnalyticsManager> m_analyticsManager{this};
   Injected<GameAnalytics> m_gameAnalytics{this};
-  Injected<vendors::IAnalyticsService> m_firebase{this, "firebase"};
   Injected<vendors::IAttribution> m_attribution{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<PrefsManager> m_prefsManager{this};
-  Injected<CurrencyService> m_currencyService{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-  Injected<cranwork::RewardManager> m_rewardManager{this};
   Injected<ActiveContent> m_activeContent{this};
   Injected<SettingsManager> m_settings{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   int m_minStageToShowEvents = 0;
   bool m_spendPrediction = false;
   Injected<cranwork::Content> m_content{this};
+  ReportedHoldings m_holdings{container()};
   Lifetime m_lifetime;
 };
 

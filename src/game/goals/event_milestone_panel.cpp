@@ -3,13 +3,11 @@
 #include "base/format.h"
 #include "base/log.h"
 #include "cranwork/economy/currency_events.h"
-#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/event_content.h"
 #include "cranwork/progression/event_content_service.h"
 #include "cranwork/progression/live_event_events.h"
 #include "cranwork/progression/milestone.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/story/story_events.h"
 #include "engine/application.h"
 #include "engine/motion/animator.h"
@@ -19,17 +17,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
+#include "game/goals/event_time_left.h"
+#include "game/goals/milestone_prize_look.h"
+#include "game/goals/milestone_track_memory.h"
 #include "game/hud/event_information.h"
-#include "game/rewards/trunk_rewards.h"
 #include "game/services/analytics/game_analytics.h"
-#include "game/services/asset_service.h"
-#include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/formats.h"
-#include "game/services/i18n.h"
-#include "game/services/live_events_service.h"
-#include "game/services/prefs_manager.h"
-#include "game/services/server_clock.h"
 #include "game/services/tutorials.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/effects/feedback_manager.h"
@@ -82,16 +76,7 @@ bool UIEventMilestonePanel::CanPlayMilestoneAnimation() const {
   return !(m_tutorialManager && m_tutorialManager->HasActiveTutorial()) && ShouldPlayOnTutorial();
 }
 
-std::string UIEventMilestonePanel::ContentId() const { return m_content->contentData().id(); }
-
-std::string UIEventMilestonePanel::ProgressKey() const {
-  return Format(LAST_MILESTONE_PROGRESS_KEY_FORMAT, ContentId());
-}
-
-double UIEventMilestonePanel::StoredProgress() const {
-  if (!m_prefsManager->Has(ProgressKey())) m_prefsManager->Set(ProgressKey(), 0.0);
-  return m_prefsManager->Get(ProgressKey(), 0.0);
-}
+std::string UIEventMilestonePanel::ContentId() const { return m_memory->ContentId(); }
 
 int UIEventMilestonePanel::SavedMilestoneIndex() const {
   return m_eventContent->eventContentSavedData().milestoneIndex();
@@ -104,17 +89,15 @@ const cranwork::MilestoneData& UIEventMilestonePanel::MilestoneAt(int index) con
 }
 
 void UIEventMilestonePanel::OnCreated() {
+  m_memory = container().Make<MilestoneTrackMemory>();
+  m_timeLeft = container().Make<EventTimeLeft>();
+  m_prizes = container().Make<MilestonePrizeLook>();
   EnableTutorialButton(false);
   m_isEvent = !IsMainGame(m_content.get());
   if (!m_isEvent) return;
 
   const std::string contentId = ContentId();
-  const auto* edition = m_playerEventsService ? m_playerEventsService->GetCurrentEventEdition(contentId) : nullptr;
-  if (edition) {
-    m_currentEventEndTime = edition->EndDate().millis();
-  } else {
-    LogError("No event found on server with id '{0}'", contentId);
-  }
+  m_timeLeft->Track(contentId);
   if (m_goalsItemsContainer && m_eventGoalsContainerPosition) {
     m_goalsItemsContainer->SetPosition(m_eventGoalsContainerPosition->position());
   }
@@ -145,7 +128,7 @@ void UIEventMilestonePanel::OnStart() {
   if (!m_isPlayingMilestoneAnimation && !std::exchange(m_storyReleased, true)) {
     m_eventManager->Send<cranwork::PlotPointSetPlaybackAvailabilityEvent>(true);
   }
-  m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), SavedMilestoneIndex());
+  m_lastMilestoneIndex = m_memory->LastActiveIndex(SavedMilestoneIndex());
   // Milestones completed while the panel was away are reported now.
   if (!m_gameSceneAnalyticsListener) return;
   for (int i = m_lastMilestoneIndex; i < SavedMilestoneIndex(); ++i) {
@@ -156,11 +139,11 @@ void UIEventMilestonePanel::OnStart() {
 void UIEventMilestonePanel::OnEnabled() {
   if (!m_eventContent) return;
   const int saved = SavedMilestoneIndex();
-  m_lastMilestoneIndex = m_devicePrefs->GetLastActiveMilestoneIndex(ContentId(), saved);
+  m_lastMilestoneIndex = m_memory->LastActiveIndex(saved);
   if (m_lastMilestoneIndex >= saved || m_lastMilestoneIndex >= MilestoneCount()) return UpdateActiveMilestone();
 
   // Show it as it was last seen, and then play what happened since.
-  ShowMilestone(m_lastMilestoneIndex, m_lastMilestoneIndex, StoredProgress(), kBarSeconds);
+  ShowMilestone(m_lastMilestoneIndex, m_lastMilestoneIndex, m_memory->LastProgress(), kBarSeconds);
   StartCatchUp(kCatchUpFillSeconds, kDelaySeconds, kAnimationSeconds);
 }
 
@@ -179,12 +162,12 @@ void UIEventMilestonePanel::UpdateActiveMilestone() {
   m_tracking.End();
   const int saved = SavedMilestoneIndex();
   m_lastMilestoneIndex = saved;
-  m_devicePrefs->SetLastActiveMilestoneIndex(ContentId(), saved);
+  m_memory->SetLastActiveIndex(saved);
   if (saved >= MilestoneCount()) return ShowAllDone();
 
   const auto& milestone = *m_eventContent->milestones()[saved];
   ShowMilestone(saved, saved, milestone.milestoneSavedData().progress(), kBarSeconds);
-  m_currentMilestoneCurrency = m_currencyManager->GetCurrency(milestone.milestoneData()._currencyId);
+  m_currentMilestoneCurrency = m_prizes->Currency(milestone.milestoneData()._currencyId);
   if (m_currentMilestoneCurrency) {
     m_tracking += m_eventManager->Subscribe<cranwork::CurrencyChangedEvent>(
         [this](const auto&) {
@@ -192,7 +175,7 @@ void UIEventMilestonePanel::UpdateActiveMilestone() {
           if (index != m_lastMilestoneIndex || index >= MilestoneCount()) return;
           const auto& active = *m_eventContent->milestones()[index];
           const double progress = active.milestoneSavedData().progress();
-          m_prefsManager->Set(ProgressKey(), progress);
+          m_memory->SetLastProgress(progress);
           UpdateProgressBar(progress, active.targetProgression(), kBarSeconds);
         },
         m_currentMilestoneCurrency);
@@ -212,8 +195,7 @@ void UIEventMilestonePanel::ShowMilestone(int index, int completed, double progr
 }
 
 void UIEventMilestonePanel::ShowCurrencyIcon(const cranwork::MilestoneData& milestone) {
-  const auto currency = m_currencyManager->GetCurrency(milestone._currencyId);
-  m_milestoneCurrencyIcon->SetSprite(m_assetService->GetCurrencySprite(currency ? &currency->currencyData() : nullptr));
+  m_milestoneCurrencyIcon->SetSprite(m_prizes->CurrencyIcon(milestone));
 }
 
 void UIEventMilestonePanel::ShowAllDone() {
@@ -247,14 +229,10 @@ Tween UIEventMilestonePanel::SlideBarTo(float value, float seconds) {
 }
 
 void UIEventMilestonePanel::UpdateRewardIcon(const cranwork::MilestoneData& milestone) {
-  const auto reward = m_staticDataManager->GetData<EventCurrencyRewardData>(milestone._rewardId);
-  if (!reward) {
-    LogError("The reward '{0}' should be of the type EventCurrencyReward", milestone._rewardId);
-    return;
-  }
+  const auto card = m_prizes->PrizeCard(milestone);
+  if (!card) return;
   m_currentRewardCardView->node().SetActive(true);
-  m_currentRewardCardView->SetData(
-      {.currency = m_currencyManager->GetCurrency(reward->_currencyId), .color = CardViewColor::FORCE_COLOR});
+  m_currentRewardCardView->SetData(*card);
 }
 
 void UIEventMilestonePanel::OnMilestoneCompleted() {
@@ -280,8 +258,8 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
   for (int i = first; i < SavedMilestoneIndex() && i < MilestoneCount(); ++i) {
     const auto& milestone = MilestoneAt(i);
     if (i != first) {
-      m_devicePrefs->SetLastActiveMilestoneIndex(ContentId(), i);
-      m_prefsManager->Set(ProgressKey(), 0.0);
+      m_memory->SetLastActiveIndex(i);
+      m_memory->SetLastProgress(0.0);
     }
     const bool specialOffer = m_tutorialManager && m_tutorialManager->GetCurrentTutorial() &&
                               m_tutorialManager->GetCurrentTutorial()->kind() == kSpecialOfferTutorial;
@@ -290,7 +268,7 @@ Routine UIEventMilestonePanel::CatchUp(float fillSeconds, float delaySeconds, fl
 
     app().input().SetEnabled(false);
     UpdateCheckButtons(i);
-    UpdateProgressBar(StoredProgress(), milestone._targetAmount, kBarSeconds);
+    UpdateProgressBar(m_memory->LastProgress(), milestone._targetAmount, kBarSeconds);
     UpdateRewardIcon(milestone);
     const double target = milestone._targetAmount;
     SlideBarTo(1.0f, fillSeconds).OnUpdate([this, target] {
@@ -333,10 +311,7 @@ void UIEventMilestonePanel::ReleaseFeedback() {
 
 void UIEventMilestonePanel::OnFrame() {
   if (!m_eventContent) return;
-  const Millis remaining = m_currentEventEndTime - m_serverClock->CurrentServerTime();
-  m_sessionText->SetText(remaining > 0
-                             ? m_i18n->Get("event_hud.ends_in", ToDisplayableDateTimeRelevantParts(remaining, 2))
-                             : m_i18n->Get("screen.event_rewards.event_ended"));
+  m_sessionText->SetText(m_timeLeft->Text());
 }
 
 }  // namespace qf::game

@@ -22,29 +22,24 @@ class Text;
 namespace qf::cranwork {
 class Content;
 class Currency;
-class CurrencyManager;
 class EventContent;
 class EventContentService;
 class IEventManager;
-class IStaticDataManager;
 struct MilestoneData;
 }  // namespace qf::cranwork
 
 namespace qf::game {
 
-class AssetService;
 class CardView;
-class DevicePrefsUtility;
+class EventTimeLeft;
 class FeedbackManager;
-class I18N;
 class IEventInformation;
 class IGameSceneAnalyticsListener;
 class IStoryActivity;
 class ITutorialManager;
-class OrvikPlayerEventsService;
-class PrefsManager;
+class MilestonePrizeLook;
+class MilestoneTrackMemory;
 class ScreenManager;
-class ServerClock;
 
 /// One tick of the milestone track.
 class EventMilestoneCheckItem final : public Component {
@@ -63,7 +58,6 @@ class UIEventMilestonePanel final : public Component {
  public:
   static constexpr std::string_view TEXT_PROGRESSION_FORMAT = "{0}/{1}";
   static constexpr std::string_view LAST_ACTIVE_MILESTONE_KEY_FORMAT = "{0}.last_active_milestone";
-  static constexpr std::string_view LAST_MILESTONE_PROGRESS_KEY_FORMAT = "last_tracked_milestone_progress_{0}";
   static constexpr std::string_view kUnlockTrigger = "Unlock";
 
   void Describe(Fields& f) override;
@@ -91,8 +85,6 @@ class UIEventMilestonePanel final : public Component {
   [[nodiscard]] int MilestoneCount() const;
   [[nodiscard]] const cranwork::MilestoneData& MilestoneAt(int index) const;
   [[nodiscard]] std::string ContentId() const;
-  [[nodiscard]] std::string ProgressKey() const;
-  [[nodiscard]] double StoredProgress() const;
   void UpdateActiveMilestone();
   void ShowMilestone(int index, int completed, double progress, float seconds);
   void ShowAllDone();
@@ -131,24 +123,18 @@ class UIEventMilestonePanel final : public Component {
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-  Injected<AssetService> m_assetService{this};
-  Injected<I18N> m_i18n{this};
-  Injected<OrvikPlayerEventsService> m_playerEventsService{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<FeedbackManager> m_feedbackManager{this};
   Injected<ITutorialManager> m_tutorialManager{this};
   Injected<IStoryActivity> m_story{this};
-  Injected<PrefsManager> m_prefsManager{this};
-  Injected<DevicePrefsUtility> m_devicePrefs{this};
-  Injected<ServerClock> m_serverClock{this};
   Injected<IGameSceneAnalyticsListener> m_gameSceneAnalyticsListener{this};
   Injected<IEventInformation> m_eventScreens{this};
+  std::shared_ptr<MilestoneTrackMemory> m_memory;
+  std::shared_ptr<EventTimeLeft> m_timeLeft;
+  std::shared_ptr<MilestonePrizeLook> m_prizes;
 
   bool m_isEvent = false;
   cranwork::EventContent* m_eventContent = nullptr;
-  Millis m_currentEventEndTime = 0;
   std::vector<Handle<EventMilestoneCheckItem>> m_milestoneCheckItems;
   std::shared_ptr<cranwork::Currency> m_currentMilestoneCurrency;
   int m_lastMilestoneIndex = 0;

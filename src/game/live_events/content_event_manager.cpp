@@ -7,37 +7,23 @@
 #include "base/log.h"
 #include "base/time.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/progression/event_content_service.h"
-#include "cranwork/progression/event_settings.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/static_data_manager.h"
-#include "cranwork/runtime/user_events.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "game/live_events/event_balloon.h"
+#include "game/live_events/event_data_poll.h"
 #include "game/live_events/event_entrance.h"
-#include "game/live_events/leaderboard_manager.h"
-#include "game/loading/loading_settings.h"
-#include "game/loading/steps/event_data_download.h"
 #include "game/model/active_content.h"
-#include "game/model/content_resources.h"
 #include "game/model/downloaded_content.h"
 #include "game/model/game_events.h"
-#include "game/model/game_host.h"
-#include "game/model/orvik_event_settings_data.h"
-#include "game/services/analytics/analytics_extensions.h"
-#include "game/services/assets/resources.h"
 #include "game/services/device_prefs.h"
-#include "game/services/game_settings.h"
 #include "game/services/live_events_service.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
 #include "game/services/tutorials.h"
-#include "veltrane/resources/service.h"
-#include "veltrane/sdk.h"
 
 namespace qf::game {
 
@@ -47,12 +33,13 @@ void ContentEventManager::Describe(Fields& f) {
 }
 
 void ContentEventManager::OnCreated() {
+  m_poll = container().Make<EventDataPoll>();
   const int minStage = m_settingsReader->Get("min_stage_to_show_event", 5);
   m_isFeatureUnlocked = m_activeContent->IsEvent() || m_content->currentStageIndex() + 1 >= minStage;
   if (!m_isFeatureUnlocked) return;
   m_serverVerificationTime = m_settingsReader->Get("time_to_check_for_new_events", 240.0f);
   m_maxEventsSupported = std::max(m_settingsReader->Get("total_events_available", 1), 0);
-  if (!m_activeContent->IsEvent()) LoadEventsData(m_eventsService->PlayableEvents());
+  if (!m_activeContent->IsEvent()) m_poll->LoadEventsData(m_eventsService->PlayableEvents());
 }
 
 // The balloons wait for the scene's bindings, among them the event screen's.
@@ -111,74 +98,16 @@ void ContentEventManager::OnFrame() {
   CheckServerNow();
 }
 
-LoadingArguments ContentEventManager::MountLoadingArguments() const {
-  LoadingArguments args =
-      LoadResource<LoadingSettings>(app(), LoadingSettings::kResourceName).MountArgs(m_gameSettings->serverUrl);
-  const auto& match = m_sdk->apiMatch().apiVersion;
-  if (!match) {
-    LogWarning("Veltrane ApiMatch is null. Skipping content bucket set.");
-  } else if (match->contentEnvironment.empty()) {
-    LogWarning("Content environment is currently set for void! Using default build value instead.");
-  } else {
-    Preferences& preferences = app().preferences();
-    std::string bucket = match->contentEnvironment;
-    if (preferences.GetInt("override_content_bucket") != 0) {
-      bucket = preferences.GetString("content_bucket", "dev");
-    } else {
-      preferences.SetString("content_bucket", bucket);
-    }
-    args.SetString("content_bucket", std::move(bucket));
-  }
-  args.Refresh();
-  return args;
-}
-
 Routine ContentEventManager::Poll() {
   for (bool again = true; again;) {
     m_checkAgain = false;
-    const auto call = m_sdk->events().GetStaticRangeEvents(lifetime());
-    co_await call;
-    if (call.failed()) {
-      LogError("[ContentEventManager]-> Failed to get player events. Message: {0}", call.error().message);
-      m_analytics->SendErrorEvent(call.error().message, "ContentEventManager.OnError", "Error", "Sent from Vessa");
-    } else {
-      m_eventsService->SetEvents(call.response().events);
-      // A failure leaves out only the contents that it struck, and the poll after next tries them again.
-      try {
-        LoadingArguments args = MountLoadingArguments();
-        const auto download = container().Make<EventDataDownload>();
-        co_await download->Load(args);
-      } catch (const Error& error) {
-        LogError("[ContentEventManager].[CheckAndDownloadEventData] {0}", error.what());
-      }
-      m_eventsService->RefreshPlayableEvents();
-      LoadEventsData(m_eventsService->PlayableEvents());
-      RebuildBalloons();
-    }
+    bool answered = false;
+    co_await m_poll->Run(lifetime(), answered);
+    if (answered) RebuildBalloons();
     again = m_checkAgain;
   }
   m_isCheckingServer = false;
   RefreshTimerToCheckServer();
-}
-
-void ContentEventManager::LoadEventsData(const std::vector<veltrane::Event>& events) {
-  for (const veltrane::Event& event : events) {
-    try {
-      m_host->LoadGameContentData(event.content);
-    } catch (const std::exception& exception) {
-      LogError("[ContentEventManager].[LoadEventsData] The data of {0} cannot be loaded: {1}", event.content,
-               exception.what());
-    }
-  }
-  if (events.empty()) return;
-  // The loading screen shows the look of the event that is entered.
-  m_contentResources->Refresh(*m_staticData);
-  m_eventManager->Send<cranwork::SetContentPlayerEvent>(m_activeContent->contentToLoad);
-  for (const veltrane::Event& event : events) {
-    const auto settings = m_eventContentService->GetEventSettings(event.content);
-    const auto data = settings ? m_staticData->GetData<OrvikEventSettingsData>(settings->staticDataId()) : nullptr;
-    if (data) data->SetEventDurationInSeconds(static_cast<float>(event.duration * 3600));
-  }
 }
 
 void ContentEventManager::StartStarterEventOnItsStage() {
@@ -199,7 +128,7 @@ void ContentEventManager::StartStarterEventOnItsStage() {
   const float hours = debug.GetOverrideStarterEventDuration() ? debug.GetOverridedEventDuration()
                                                               : m_settingsReader->Get("starter_event_duration", 8.0f);
   m_eventsService->StartStarterEvent(contentId, hours);
-  LoadEventsData(m_eventsService->PlayableEvents());
+  m_poll->LoadEventsData(m_eventsService->PlayableEvents());
   RebuildBalloons();
   TryInitStarterEventTutorial();
 }
@@ -231,13 +160,6 @@ void ContentEventManager::CompleteLocalEvents() {
   m_eventsService->SetEvents(others);
   m_eventsService->RefreshPlayableEvents();
   RebuildBalloons();
-}
-
-bool ContentEventManager::CanClaimLeaderboardRewards(const veltrane::Event& event,
-                                                     const cranwork::EventSettings& settings) const {
-  return settings.eventSettingsSavedData().isComplete() && m_leaderboards->EventEditionHasLeaderboard(&event) &&
-         m_content->instanceId() == settings.eventSettingsData()._claimInContentId &&
-         !m_leaderboards->AreLeaderboardRewardsClaimed();
 }
 
 void ContentEventManager::SetBalloonContainerActive(bool active) { m_balloonContainer->SetActive(active); }

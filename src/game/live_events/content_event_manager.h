@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,30 +10,18 @@
 
 namespace qf::cranwork {
 class Content;
-class EventContentService;
-class EventSettings;
 class IEventManager;
-class IStaticDataManager;
 }  // namespace qf::cranwork
-
-namespace qf::veltrane {
-class VeltraneSDK;
-}
 
 namespace qf::game {
 
 struct ActiveContent;
 struct DownloadedContent;
-class AnalyticsExtensions;
-class ContentResourcesManager;
-class IGameHost;
-class LeaderboardManager;
-class LoadingArguments;
+class EventDataPoll;
 class OrvikPlayerEventsService;
 class PrefsManager;
 class ServerClock;
 class SettingsManager;
-struct GameSettings;
 
 class EventBalloonData;
 
@@ -55,9 +44,6 @@ class ContentEventManager final : public Component {
   /// The first shown balloon of that edition; none for -1.
   [[nodiscard]] EventBalloonData* TryGetBalloonByEventId(std::optional<int> edition) const;
   [[nodiscard]] const std::vector<EventBalloonData*>& balloons() const { return m_balloons; }
-  /// The edition is complete, has a board whose prizes are still to be claimed, and they are claimed here.
-  [[nodiscard]] bool CanClaimLeaderboardRewards(const veltrane::Event& event,
-                                                const cranwork::EventSettings& settings) const;
   [[nodiscard]] bool isFeatureUnlocked() const { return m_isFeatureUnlocked; }
   /// A poll, with its downloads, is under way.
   [[nodiscard]] bool isCheckingServer() const { return m_isCheckingServer; }
@@ -77,10 +63,7 @@ class ContentEventManager final : public Component {
   void OnEnabled() override;
   void OnFrame() override;
 
-  [[nodiscard]] LoadingArguments MountLoadingArguments() const;
   Routine Poll();
-  /// Each event's content joins the static data, and its settings take the edition's duration.
-  void LoadEventsData(const std::vector<veltrane::Event>& events);
   void StartStarterEventOnItsStage();
   void RebuildBalloons();
   EventBalloonData& TakeBalloon();
@@ -102,22 +85,16 @@ class ContentEventManager final : public Component {
   bool m_isCheckingServer = false;
   bool m_checkAgain = false;
 
+  std::shared_ptr<EventDataPoll> m_poll;
+
   Injected<ActiveContent> m_activeContent{this};
-  Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
-  Injected<ContentResourcesManager> m_contentResources{this};
-  Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<DownloadedContent> m_downloaded{this};
-  Injected<cranwork::IStaticDataManager> m_staticData{this};
-  Injected<GameSettings> m_gameSettings{this};
-  Injected<IGameHost> m_host{this};
-  Injected<LeaderboardManager> m_leaderboards{this};
   Injected<OrvikPlayerEventsService> m_eventsService{this};
   Injected<PrefsManager> m_prefs{this};
   Injected<ServerClock> m_serverClock{this};
   Injected<SettingsManager> m_settingsReader{this};
-  Injected<veltrane::VeltraneSDK> m_sdk{this};
 };
 
 }  // namespace qf::game

@@ -60,10 +60,89 @@ constexpr std::string_view kErrorWhere = "EventRewardScreenController.OnUpdatePl
 
 Millis EndOf(const veltrane::Event& event) { return event.EndDate().millis(); }
 
+std::vector<std::shared_ptr<cranwork::Reward>> LoadRewards(cranwork::ILoaderService& loader,
+                                                           const std::vector<std::string>& ids) {
+  std::vector<std::shared_ptr<cranwork::Reward>> rewards;
+  for (const auto& id : ids) {
+    if (auto reward = loader.LoadEntity<cranwork::Reward, cranwork::RewardData>(id))
+      rewards.push_back(std::move(reward));
+  }
+  return rewards;
+}
+
 }  // namespace
 
+// What an edition that is over wins.
+
+void EventWinnings::PayOnceUpdated(const Lifetime& requests, const EventRewardScreenController& screen, Action onPaid,
+                                   std::function<void(const veltrane::VeltraneError&)> onFailure) {
+  const auto& player = m_sdk->player().player();
+  if (!player) {
+    veltrane::VeltraneError error;
+    error.message = "no player";
+    return onFailure(error);
+  }
+  veltrane::Player values = *player;
+  values.lastEventId.reset();
+  values.language = app().device().language();
+  m_sdk->player()
+      .UpdatePlayer(requests, values)
+      .OnSuccess([this, &screen, onPaid = std::move(onPaid)] {
+        Pay(screen);
+        onPaid();
+      })
+      .OnFailure(std::move(onFailure));
+}
+
+void EventWinnings::Pay(const EventRewardScreenController& screen) {
+  const veltrane::Event& event = screen.Event();
+  const std::shared_ptr<cranwork::EventSettings>& settings = screen.EventSettings();
+  const std::string& contentId = m_content->staticDataId();
+  if (settings && settings->CanClaimRewards(contentId)) {
+    for (const auto& reward : LoadRewards(*m_loader, settings->GetRewardIds())) {
+      const auto prize = EventRewardScreenController::PrizeOf(reward.get());
+      if (!prize) continue;
+      app().signalBus().Fire(OnAnalyticsSourceSignal{{prize->currencyId, static_cast<float>(prize->currencyAmount),
+                                                      AnalyticsItemType::EventReward, event.content}});
+      Fly(prize->currencyId, prize->currencyAmount);
+    }
+    settings->ClaimRewards(contentId);
+  }
+
+  if (m_leaderboard->IsLeaderboardRewardsEnabled() && settings && m_leaderboard->BoardPrizesDue(event, *settings)) {
+    for (const auto& reward : screen.PlayerLeaderboardRewards) {
+      const auto amounts = reward->CalculateRewards(0);
+      if (amounts.empty()) continue;
+      const auto& first = amounts.front();
+      m_currencies->AddCurrencyAmount(first.currencyId, first.currencyAmount);
+      Fly(first.currencyId, first.currencyAmount);
+      app().signalBus().Fire(OnAnalyticsSourceSignal{{first.currencyId, static_cast<float>(first.currencyAmount),
+                                                      AnalyticsItemType::EventLeaderboardReward, event.content}});
+    }
+    m_analytics->SendEventLeaderboardRewardEvent(*m_content, screen.PlayerLeaderboardRewards);
+    m_leaderboard->SetLeaderboardRewardsClaimed();
+  }
+
+  const double acorns = screen.SoftCurrencyBonusAmount;
+  m_currencies->AddCurrencyAmount(kSoftCurrency, acorns);
+  Fly(std::string(kSoftCurrency), acorns);
+  app().signalBus().Fire(OnAnalyticsSourceSignal{
+      {std::string(kSoftCurrency), static_cast<float>(acorns), AnalyticsItemType::EventReward, event.content}});
+  m_prefs->Set(event.content + std::string(EventRewardScreenController::kSoftCurrencyBonusKey), 0);
+
+  const veltrane::Event finished = event;
+  m_events->FinishEvent(finished);
+}
+
+void EventWinnings::Fly(const std::string& currencyId, double amount) {
+  if (amount <= 0) return;
+  m_explosions->DoCurrencyExplosion(currencyId, app().renderer().screenSize() * 0.5f, amount);
+}
+
+// The event screen's controller.
+
 EventRewardScreenController::EventRewardScreenController(Container& container, Data data)
-    : ScreenController(container, std::move(data)) {
+    : ScreenController(container, std::move(data)), m_winnings(container.Make<EventWinnings>()) {
   if (this->data().information) {
     SetupInformationPanel();
   } else {
@@ -100,12 +179,7 @@ Millis EventRewardScreenController::GetDurationRemaining() const {
 
 std::vector<std::shared_ptr<cranwork::Reward>> EventRewardScreenController::LoadRewards(
     const std::vector<std::string>& ids) const {
-  std::vector<std::shared_ptr<cranwork::Reward>> rewards;
-  for (const auto& id : ids) {
-    if (auto reward = m_loader->LoadEntity<cranwork::Reward, cranwork::RewardData>(id))
-      rewards.push_back(std::move(reward));
-  }
-  return rewards;
+  return game::LoadRewards(*m_loader, ids);
 }
 
 int EventRewardScreenController::SavedMilestoneIndex() const {
@@ -184,7 +258,7 @@ void EventRewardScreenController::SetupOver() {
   LoadingLeaderboards = true;
   ShowAllRewards = false;
   Description.clear();
-  SoftCurrencyBonusAmount = GetSoftCurrencyBonusAmount();
+  SoftCurrencyBonusAmount = m_winnings->Acorns(Event());
   ShowLeaderboardRewardsInfo = false;
   CurrentMilestone = m_settings ? static_cast<int>(m_settings->GetRewardIds().size()) : 0;
   if (!IsMainGame()) {
@@ -224,8 +298,8 @@ bool EventRewardScreenController::ShouldShowLeaderboardResults() const {
   return GetEventState() == EventState::IsOver && IsMainGame();
 }
 
-double EventRewardScreenController::GetSoftCurrencyBonusAmount() const {
-  const int balance = m_prefs->Get(Event().content + std::string(kSoftCurrencyBonusKey), 0);
+double EventWinnings::Acorns(const veltrane::Event& event) const {
+  const int balance = m_prefs->Get(event.content + std::string(EventRewardScreenController::kSoftCurrencyBonusKey), 0);
   const float rate = m_settingsReader->Get("event_soft_currency_conversion_porcentage", 0.25f);
   const float most = m_settingsReader->Get("maximum_tapes_conversion", 500.0f);
   // Whole acorns, as the screen shows them.
@@ -256,14 +330,14 @@ void EventRewardScreenController::AddNextMilestoneReward() {
   m_settings->SetMilestoneCompletionTime(pairs[CurrentMilestone]._milestoneId, 0);
 }
 
-std::optional<cranwork::CurrencyAmount> EventRewardScreenController::PrizeOf(const cranwork::Reward* reward) const {
+std::optional<cranwork::CurrencyAmount> EventRewardScreenController::PrizeOf(const cranwork::Reward* reward) {
   const auto* prize = reward ? dynamic_cast<const EventCurrencyRewardData*>(&reward->rewardData()) : nullptr;
   if (!prize) return std::nullopt;
   return cranwork::CurrencyAmount{prize->_currencyId, prize->amount()};
 }
 
-CardViewData EventRewardScreenController::GetCardViewData(const cranwork::Reward& reward, bool fullColor) const {
-  const auto prize = PrizeOf(&reward);
+CardViewData EventRewardScreen::PrizeCard(const cranwork::Reward& reward, bool fullColor) const {
+  const auto prize = EventRewardScreenController::PrizeOf(&reward);
   CardViewData card;
   if (!prize) return card;
   card.currency = m_currencies->GetCurrency(prize->currencyId);
@@ -295,76 +369,24 @@ void EventRewardScreenController::CollectWithScores(const std::vector<veltrane::
     m_leaderboard->CalculatePlayerPosition(scores, EventCompletionTimestamp());
     PlayerLeaderboardRewards = LoadRewards(m_leaderboard->GetPlayerRewardsIds(&Event()));
   }
-  const auto& player = m_sdk->player().player();
-  if (!player) {
-    veltrane::VeltraneError error;
-    error.message = "no player";
-    return OnUpdatePlayerError(error);
-  }
-  veltrane::Player values = *player;
-  values.lastEventId.reset();
-  values.language = app().device().language();
-  m_sdk->player()
-      .UpdatePlayer(m_collects->lifetime(), values)
-      .OnSuccess([this] { PayOut(); })
-      .OnFailure([this](const veltrane::VeltraneError& error) { OnUpdatePlayerError(error); });
-}
-
-void EventRewardScreenController::PayOut() {
-  const std::string& contentId = m_content->staticDataId();
-  if (m_settings && m_settings->CanClaimRewards(contentId)) {
-    for (const auto& reward : LoadRewards(m_settings->GetRewardIds())) {
-      const auto prize = PrizeOf(reward.get());
-      if (!prize) continue;
-      app().signalBus().Fire(OnAnalyticsSourceSignal{{prize->currencyId, static_cast<float>(prize->currencyAmount),
-                                                      AnalyticsItemType::EventReward, Event().content}});
-      Fly(prize->currencyId, prize->currencyAmount);
-    }
-    m_settings->ClaimRewards(contentId);
-  }
-
-  if (m_leaderboard->IsLeaderboardRewardsEnabled() && CanClaimLeaderboardRewards()) {
-    for (const auto& reward : PlayerLeaderboardRewards) {
-      const auto amounts = reward->CalculateRewards(0);
-      if (amounts.empty()) continue;
-      const auto& first = amounts.front();
-      m_currencies->AddCurrencyAmount(first.currencyId, first.currencyAmount);
-      Fly(first.currencyId, first.currencyAmount);
-      app().signalBus().Fire(OnAnalyticsSourceSignal{{first.currencyId, static_cast<float>(first.currencyAmount),
-                                                      AnalyticsItemType::EventLeaderboardReward, Event().content}});
-    }
-    m_analytics->SendEventLeaderboardRewardEvent(*m_content, PlayerLeaderboardRewards);
-    m_leaderboard->SetLeaderboardRewardsClaimed();
-  }
-
-  m_currencies->AddCurrencyAmount(kSoftCurrency, SoftCurrencyBonusAmount);
-  Fly(std::string(kSoftCurrency), SoftCurrencyBonusAmount);
-  app().signalBus().Fire(
-      OnAnalyticsSourceSignal{{std::string(kSoftCurrency), static_cast<float>(SoftCurrencyBonusAmount),
-                               AnalyticsItemType::EventReward, Event().content}});
-  m_prefs->Set(Event().content + std::string(kSoftCurrencyBonusKey), 0);
-
-  const veltrane::Event finished = Event();
-  m_events->FinishEvent(finished);
-
-  if (const std::string key = m_leaderboard->GetPlayerLeaderboardKey(); !key.empty()) {
-    const Millis completed = EventCompletionTimestamp();
-    int count = 0;
-    for (int i = 0; m_settings && i < static_cast<int>(m_settings->eventSettingsData()._milestoneRewards.size()); ++i)
-      if (MilestoneCompletionTime(i) < completed) ++count;
-    app().signalBus().Fire(
-        OnLeaderboardFinishedSignal{finished.content, key, finished.id, m_leaderboard->GetPlayerPosition(), count});
-    m_leaderboard->SetPlayerLeaderboardKey("");
-  }
-  app().signalBus().Fire(OnClaimRewardsEventSignal{finished});
-  EndCollect(true);
-}
-
-bool EventRewardScreenController::CanClaimLeaderboardRewards() const {
-  return m_settings && m_settings->eventSettingsSavedData().isComplete() &&
-         m_leaderboard->EventEditionHasLeaderboard(&Event()) &&
-         m_content->staticDataId() == m_settings->eventSettingsData()._claimInContentId &&
-         !m_leaderboard->AreLeaderboardRewardsClaimed();
+  m_winnings->PayOnceUpdated(
+      m_collects->lifetime(), *this,
+      [this] {
+        const veltrane::Event finished = Event();
+        if (const std::string key = m_leaderboard->GetPlayerLeaderboardKey(); !key.empty()) {
+          const Millis completed = EventCompletionTimestamp();
+          int count = 0;
+          for (int i = 0; m_settings && i < static_cast<int>(m_settings->eventSettingsData()._milestoneRewards.size());
+               ++i)
+            if (MilestoneCompletionTime(i) < completed) ++count;
+          app().signalBus().Fire(OnLeaderboardFinishedSignal{finished.content, key, finished.id,
+                                                             m_leaderboard->GetPlayerPosition(), count});
+          m_leaderboard->SetPlayerLeaderboardKey("");
+        }
+        app().signalBus().Fire(OnClaimRewardsEventSignal{finished});
+        EndCollect(true);
+      },
+      [this](const veltrane::VeltraneError& error) { OnUpdatePlayerError(error); });
 }
 
 void EventRewardScreenController::EndCollect(bool /*paid*/) {
@@ -373,11 +395,6 @@ void EventRewardScreenController::EndCollect(bool /*paid*/) {
   m_screens->Hide<EventRewardScreen>();
   // Last: it may let this controller go.
   m_collects->End(Event().id);
-}
-
-void EventRewardScreenController::Fly(const std::string& currencyId, double amount) {
-  if (amount <= 0) return;
-  m_explosions->DoCurrencyExplosion(currencyId, app().renderer().screenSize() * 0.5f, amount);
 }
 
 void EventRewardScreenController::ShowEventErrorDialog(Action onConfirm) {
@@ -552,13 +569,13 @@ void EventRewardScreen::ShowMilestoneRewards() {
       if (!prize) continue;
       const bool reached = i < c.CurrentMilestone;
       if (reached || c.ShowAllRewards) {
-        AddCard(*m_rewardsContent, c.GetCardViewData(*reward, reached), CardViewType::Medium);
+        AddCard(*m_rewardsContent, PrizeCard(*reward, reached), CardViewType::Medium);
         if (reached && c.MilestoneCompletionTime(i) == 0) blocked = true;
       } else if (!offered && m_nextMilestoneCost > 0 && !blocked) {
         if (prize->currencyId == kHardCurrency) {
           blocked = true;
         } else {
-          m_nextMilestoneCard->SetData(c.GetCardViewData(*reward, false));
+          m_nextMilestoneCard->SetData(PrizeCard(*reward, false));
           m_nextMilestone = prize;
           offered = true;
         }
@@ -695,11 +712,10 @@ void EventRewardScreen::BuyNextMilestone() {
   m_buyNextMilestoneButton->node().SetActive(false);
   const int bought = c.CurrentMilestone;
   const auto reward = bought < static_cast<int>(c.MilestoneRewards.size()) ? c.MilestoneRewards[bought] : nullptr;
-  if (reward) m_nextMilestoneCard->SetData(c.GetCardViewData(*reward, true));
+  if (reward) m_nextMilestoneCard->SetData(PrizeCard(*reward, true));
   c.AddNextMilestoneReward();
   m_currencies->RemoveCurrencyAmount(kHardCurrency, m_nextMilestoneCost);
-  if (reward && c.PrizeOf(reward.get()))
-    AddCard(*m_rewardsContent, c.GetCardViewData(*reward, true), CardViewType::Medium);
+  if (reward && c.PrizeOf(reward.get())) AddCard(*m_rewardsContent, PrizeCard(*reward, true), CardViewType::Medium);
   app().signalBus().Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrency), static_cast<float>(m_nextMilestoneCost),
                                                 AnalyticsItemType::EventReward, m_nextMilestone->currencyId}});
   c.CurrentMilestone = bought + 1;

@@ -64,6 +64,38 @@ class EventCollects final : public Injectable {
   Lifetime m_lifetime;
 };
 
+class EventRewardScreenController;
+
+/// What an edition that is over wins, and its pay: the milestones' prizes through the event's claim, the board's
+/// prizes of the family's place, and the event's acorns turned into the town's, all in one frame once the back end
+/// has the player's update; then the edition is finished.
+class EventWinnings final : public Injectable {
+ public:
+  using Injectable::Injectable;
+
+  /// The town's acorns that the event's balance turns into, from 0 to "maximum_tapes_conversion".
+  [[nodiscard]] double Acorns(const veltrane::Event& event) const;
+  /// Sends the player's update, and pays what the screen's edition has won once it has gone through. The screen
+  /// stays until either callback.
+  void PayOnceUpdated(const Lifetime& requests, const EventRewardScreenController& screen, Action onPaid,
+                      std::function<void(const veltrane::VeltraneError&)> onFailure);
+
+ private:
+  void Pay(const EventRewardScreenController& screen);
+  void Fly(const std::string& currencyId, double amount);
+
+  Injected<AnalyticsExtensions> m_analytics{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<cranwork::CurrencyManager> m_currencies{this};
+  Injected<cranwork::ILoaderService> m_loader{this};
+  Injected<LeaderboardManager> m_leaderboard{this};
+  Injected<OrvikPlayerEventsService> m_events{this};
+  Injected<PrefsManager> m_prefs{this};
+  Injected<SettingsManager> m_settingsReader{this};
+  Injected<UIExplosionService> m_explosions{this};
+  Injected<veltrane::VeltraneSDK> m_sdk{this};
+};
+
 struct EventRewardScreenData {
   veltrane::Event event;
   /// Opened from the event's HUD: what the event offers, with nothing to do.
@@ -97,14 +129,11 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
   void AddNextMilestoneReward();
   [[nodiscard]] Millis MilestoneCompletionTime(int index) const;
   void OnCheckNickNameFailure();
-  [[nodiscard]] CardViewData GetCardViewData(const cranwork::Reward& reward, bool fullColor) const;
   /// The event currency prize of a reward, or none.
-  [[nodiscard]] std::optional<cranwork::CurrencyAmount> PrizeOf(const cranwork::Reward* reward) const;
+  [[nodiscard]] static std::optional<cranwork::CurrencyAmount> PrizeOf(const cranwork::Reward* reward);
 
   [[nodiscard]] bool ShouldShowLeaderboardResults() const;
   [[nodiscard]] bool HasLeaderboard() const { return !Event().leaderboardDefinitions.empty(); }
-  /// The soft currency that the event's balance turns into, from 0 to "maximum_tapes_conversion".
-  [[nodiscard]] double GetSoftCurrencyBonusAmount() const;
   /// For the stamps of the milestones and of the board: when it was completed, else now or its end.
   [[nodiscard]] Millis EventCompletionTimestamp() const;
 
@@ -135,32 +164,23 @@ class EventRewardScreenController final : public ScreenController<EventRewardScr
 
   void Collect();
   void CollectWithScores(const std::vector<veltrane::Score>* scores);
-  void PayOut();
-  /// The board's prizes of an edition that is over, not yet paid, in the content that pays them.
-  [[nodiscard]] bool CanClaimLeaderboardRewards() const;
   void EndCollect(bool paid);
   void OnUpdatePlayerError(const veltrane::VeltraneError& error);
   void ShowEventErrorDialog(Action onConfirm);
-  void Fly(const std::string& currencyId, double amount);
 
   std::shared_ptr<cranwork::EventSettings> m_settings;
   bool m_collecting = false;
   Injected<AnalyticsExtensions> m_analytics{this};
   Injected<cranwork::Content> m_content{this};
-  Injected<cranwork::CurrencyManager> m_currencies{this};
   Injected<cranwork::EventContentService> m_eventContentService{this};
   Injected<cranwork::ILoaderService> m_loader{this};
   Injected<EventEntrance> m_entrance{this};
   Injected<EventCollects> m_collects{this};
   Injected<I18N> m_i18n{this};
   Injected<LeaderboardManager> m_leaderboard{this};
-  Injected<OrvikPlayerEventsService> m_events{this};
-  Injected<PrefsManager> m_prefs{this};
   Injected<ScreenManager> m_screens{this};
   Injected<ServerClock> m_clock{this};
-  Injected<SettingsManager> m_settingsReader{this};
-  Injected<UIExplosionService> m_explosions{this};
-  Injected<veltrane::VeltraneSDK> m_sdk{this};
+  std::shared_ptr<EventWinnings> m_winnings;
   /// Answers that come after the scene has gone are dropped.
   std::shared_ptr<Lifetime> m_lifetime = std::make_shared<Lifetime>();
 };
@@ -188,6 +208,8 @@ class EventRewardScreen final : public UIScreenWith<EventRewardScreenController>
   Routine FinishWhenLoaded();
   void ClearCards();
   void AddCard(Node& parent, const CardViewData& data, CardViewType type);
+  /// The card of a milestone's prize, in colour once it is reached.
+  [[nodiscard]] CardViewData PrizeCard(const cranwork::Reward& reward, bool fullColor) const;
   void OnConfirm();
   void CheckNickname();
   /// After a new name: checks it, and enters.

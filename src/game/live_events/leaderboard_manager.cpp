@@ -7,6 +7,7 @@
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_events.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/event_settings.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
@@ -398,6 +399,11 @@ void LeaderboardManager::SetPlayerLeaderboardKey(const std::string& key) { m_pre
 bool LeaderboardManager::AreLeaderboardRewardsClaimed() const { return m_prefs->Get(kClaimedKey, true); }
 void LeaderboardManager::SetLeaderboardRewardsClaimed() { SetRewardsClaimed(true); }
 void LeaderboardManager::SetRewardsClaimed(bool claimed) { m_prefs->Set(kClaimedKey, claimed); }
+
+bool LeaderboardManager::BoardPrizesDue(const veltrane::Event& edition, const cranwork::EventSettings& settings) const {
+  return settings.eventSettingsSavedData().isComplete() && EventEditionHasLeaderboard(&edition) &&
+         m_content->staticDataId() == settings.eventSettingsData()._claimInContentId && !AreLeaderboardRewardsClaimed();
+}
 
 bool LeaderboardManager::GetLeaderboardDebug() const { return m_devicePrefs->GetBool(kDebugKey); }
 void LeaderboardManager::SetLeaderboardDebug(bool enabled) { m_devicePrefs->SetBool(kDebugKey, enabled); }

@@ -19,6 +19,7 @@
 namespace qf::cranwork {
 class Content;
 class Currency;
+class EventSettings;
 class IEventManager;
 class ILoaderService;
 }  // namespace qf::cranwork
@@ -160,6 +161,9 @@ class LeaderboardManager final : public Injectable, public ILeaderboardAccess {
   void SetPlayerLeaderboardKey(const std::string& key);
   [[nodiscard]] bool AreLeaderboardRewardsClaimed() const;
   void SetLeaderboardRewardsClaimed();
+  /// The edition is complete, has a board whose prizes are still to be claimed, and they are claimed in the running
+  /// content. Whether the prizes are switched on is asked apart.
+  [[nodiscard]] bool BoardPrizesDue(const veltrane::Event& edition, const cranwork::EventSettings& settings) const;
 
   [[nodiscard]] bool GetLeaderboardDebug() const;
   void SetLeaderboardDebug(bool enabled);

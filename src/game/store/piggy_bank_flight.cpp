@@ -11,10 +11,8 @@
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/asset_service.h"
 #include "game/store/piggy_bank.h"
-#include "game/ui/effects/feedback_manager.h"
 #include "game/ui/effects/ui_explosion_service.h"
-#include "game/ui/quit_game_listener.h"
-#include "game/ui/screens/screen_manager.h"
+#include "game/ui/over_the_town.h"
 
 namespace qf::game {
 
@@ -34,11 +32,7 @@ void PiggyBankFlight::Fly(double amount, Vec2 origin) {
 
 Routine PiggyBankFlight::FlyToStore(double amount, Vec2 origin) {
   co_await NextFrame();
-  co_await Until([this] {
-    const auto* story = m_story.get();
-    return !m_feedbackManager->IsPlaying() && !m_screenManager->AnyScreenShown() &&
-           !(story && (story->IsPlaying() || story->HasQueuedSequences()));
-  });
+  co_await Until([this] { return !m_overTheTown->AnythingButALesson(); });
   Button* shop = m_uiMenuButtons->ShopButton();
   if (!shop) co_return;
   // The tab's pictures of the store, lit or not, turn into the piggy bank while the pearls fly, and back.

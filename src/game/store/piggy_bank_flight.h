@@ -10,9 +10,7 @@
 namespace qf::game {
 
 class AssetService;
-class FeedbackManager;
-class IStoryActivity;
-class ScreenManager;
+class OverTheTown;
 class UIExplosionService;
 class UIGoalPanel;
 class UIMenuButtons;
@@ -35,9 +33,7 @@ class PiggyBankFlight final : public Injectable {
   Injected<UIMenuButtons> m_uiMenuButtons{this};
   Injected<UIGoalPanel> m_goalPanel{this};
   Injected<AssetService> m_assetService{this};
-  Injected<FeedbackManager> m_feedbackManager{this};
-  Injected<ScreenManager> m_screenManager{this};
-  Injected<IStoryActivity> m_story{this};
+  Injected<OverTheTown> m_overTheTown{this};
   Lifetime m_lifetime;
 };
 

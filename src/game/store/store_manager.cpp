@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "base/fields.h"
-#include "base/format.h"
 #include "base/log.h"
-#include "cranwork/economy/currency_manager.h"
-#include "cranwork/progression/content.h"
 #include "cranwork/progression/timer_trunk.h"
-#include "cranwork/runtime/loader_service.h"
-#include "cranwork/runtime/static_data_manager.h"
 #include "engine/inject/signal_bus.h"
-#include "game/model/time_skip.h"
 #include "game/save/save_game_listener.h"
 #include "game/services/analytics/analytics_extensions.h"
-#include "game/services/currency_service.h"
 #include "game/services/i18n.h"
 #include "game/services/named_settings.h"
 #include "game/services/prefs_manager.h"
@@ -70,107 +63,17 @@ StoreManager::StoreManager(Container& container) : Injectable(container) {
     m_pendingPurchases.clear();
   }
 
-  if (const auto data = FindActiveStoreData(*m_content, *m_staticDataManager)) {
-    m_currentStore = m_loader->LoadEntity<Store, StoreData>(data->id());
-  }
-  if (!m_currentStore) LogError("[StoreManager] The stage '{0}' has no store", m_content->currentStageId());
-
-  m_offers.AddOffer(m_loader->LoadAllEntitiesOfType<ISpecialOffer, ISpecialOfferData>());
-  if (auto* piggyBanks = container.TryResolve<IPiggyBankSource>()) m_piggyBankManager = piggyBanks->MakeManager();
-
-  if (m_currentStore) {
-    const std::string& timedTrunkId = m_currentStore->storeData()._trunk._timedTrunkId;
-    if (!timedTrunkId.empty()) {
-      m_timedReward = m_loader->LoadEntity<cranwork::TimerTrunk, cranwork::TimerTrunkData>(timedTrunkId);
-      if (m_timedReward) m_timedReward->Initialize();
-    }
-    if (m_currentStore->RemainingTimeToRefreshCards() < 0) m_currentStore->RefreshCards(true);
-  }
-  BuildCatalogue();
-
-  std::vector<std::shared_ptr<const IIAPProduct>> products;
-  for (auto& product : m_staticDataManager->GetAllData<IIAPProductData>()) products.push_back(std::move(product));
-  m_purchaseService->Setup(products, *this);
+  m_purchaseService->Setup(m_catalogue.InAppProducts(), *this);
 }
 
 StoreManager::~StoreManager() = default;
-
-void StoreManager::BuildCatalogue() {
-  if (!m_currentStore) return;
-  const StoreData& data = m_currentStore->storeData();
-  const auto soft = m_currencyService->SoftCurrency();
-  const auto hard = m_currencyService->HardCurrency();
-  const std::string softId = soft ? soft->staticDataId() : std::string(CurrencyService::kSoftCurrencyId);
-  const std::string hardId = hard ? hard->staticDataId() : std::string(CurrencyService::kHardCurrencyId);
-  Container& scene = container();
-  const auto add = [this](std::string id, StoreItemCategory category, std::unique_ptr<IStoreItemRequirement> cost,
-                          std::unique_ptr<IStoreItemReward> reward) {
-    m_consumableProducts.push_back(
-        std::make_shared<StoreItem>(std::move(id), category, std::move(cost), std::move(reward)));
-  };
-
-  for (const auto& bundle : data._softCurrencyBundles) {
-    add(bundle._resource, StoreItemCategory::SOFT_CURRENCY_BUNDLE,
-        std::make_unique<StoreItemCurrencyPackRequirement>(scene, hardId, bundle._price, bundle._resource),
-        std::make_unique<StoreItemCurrencyPackReward>(scene, bundle._resource, softId, bundle._amount));
-  }
-  for (const auto& bundle : data._hardCurrencyBundles) {
-    const auto product = m_staticDataManager->GetData<IIAPProductData>(bundle._iapProductId);
-    if (!product) {
-      LogError("[StoreManager] The bundle '{0}' names no in-app product", bundle._resource);
-      continue;
-    }
-    LogInfo("Hard Currency Bundle Id - {0}", product->Id());
-    add(product->Id(), StoreItemCategory::HARD_CURRENCY_BUNDLE,
-        std::make_unique<StoreItemIAPRequirement>(scene, product),
-        std::make_unique<StoreItemIAPReward>(scene, bundle._resource, hardId, bundle._amount));
-  }
-  for (const auto& skip : data._timeSkips) {
-    const auto currency = m_currencyManager->GetCurrency<OrvikTimeSkipCurrency>(skip._idTimeSkip);
-    if (!currency) continue;
-    const std::string& resource = currency->timeSkipData()._resource;
-    add(resource, StoreItemCategory::TIME_SKIP,
-        std::make_unique<StoreItemTimeSkipRequirement>(scene, hardId, skip._price, resource),
-        std::make_unique<StoreItemTimeSkipReward>(scene, currency));
-  }
-  for (int slot = 0; slot < 3; ++slot) {
-    add(Format("card_{0}", slot), StoreItemCategory::CARD,
-        std::make_unique<StoreItemCardRequirement>(scene, softId, m_currentStore, slot),
-        std::make_unique<StoreItemCardReward>(scene, m_currentStore, slot));
-  }
-  const auto addTrunk = [&](const std::string& id, double price, bool first) {
-    if (id.find_first_not_of(" \t\r\n") == std::string::npos) return;
-    add(id, StoreItemCategory::GACHA, std::make_unique<StoreItemGachaRequirement>(scene, hardId, price, id),
-        std::make_unique<StoreItemGachaReward>(scene, id, first));
-  };
-  addTrunk(data._trunk._firstTrunkId, data._trunk._firstTrunkPrice, true);
-  addTrunk(data._trunk._secondTrunkId, data._trunk._secondTrunkPrice, false);
-  if (m_timedReward) {
-    add(m_timedReward->staticDataId(), StoreItemCategory::TIMED_GACHA,
-        std::make_unique<StoreItemTimerTrunkRequirement>(scene, m_timedReward),
-        std::make_unique<StoreItemTimerTrunkReward>(scene, m_timedReward, 0));
-  }
-  for (const auto& offer : m_offers.All()) {
-    add(offer->staticDataId(), StoreItemCategory::SPECIAL_OFFER,
-        std::make_unique<StoreItemIAPRequirement>(scene, offer->IAPProduct()),
-        std::make_unique<StoreItemSpecialOfferIAPReward>(scene, offer));
-  }
-  if (m_piggyBankManager && m_piggyBankManager->IsAvailable()) {
-    for (const PiggyBankLevelData& level : m_piggyBankManager->levels()) {
-      add(Format(PIGGY_BANK_STORE_ITEM_ID_FORMAT, level.level()), StoreItemCategory::PIGGY_BANK,
-          std::make_unique<StoreItemIAPRequirement>(scene, m_piggyBankManager->GetProductByLevel(level)),
-          std::make_unique<StoreItemPiggyBankReward>(scene, m_piggyBankManager, level));
-    }
-  }
-}
 
 void StoreManager::OnPurchaseServiceInitialized() {
   if (m_subscriptionProductsLoadStatus != SubscriptionProductsLoadStatus::NotLoaded) return;
   try {
     if (const auto* infos = m_purchaseService->subscriptionInfos()) {
       for (const auto& [storeProductId, info] : *infos) {
-        const auto product =
-            m_staticDataManager->GetData<IIAPProductData>(m_purchaseService->GetBaseProductID(storeProductId));
+        const auto product = m_catalogue.InAppProduct(m_purchaseService->GetBaseProductID(storeProductId));
         auto requirement = std::make_unique<StoreItemIAPRequirement>(container(), product);
         m_subscriptionProducts.push_back(
             std::make_shared<SubscriptionProduct>(container(), storeProductId, info, std::move(requirement)));
@@ -192,12 +95,12 @@ void StoreManager::OnPurchaseServiceInitializeFailed(vendors::InitializationFail
 }
 
 bool StoreManager::HasProduct(std::string_view id) const {
-  return std::ranges::any_of(m_consumableProducts, [id](const auto& item) { return item->Id() == id; }) ||
+  return std::ranges::any_of(m_catalogue.items(), [id](const auto& item) { return item->Id() == id; }) ||
          std::ranges::any_of(m_subscriptionProducts, [id](const auto& item) { return item->Id() == id; });
 }
 
 std::shared_ptr<StoreItem> StoreManager::GetProduct(std::string_view id) const {
-  for (const auto& item : m_consumableProducts) {
+  for (const auto& item : m_catalogue.items()) {
     if (item->Id() == id) return item;
   }
   const vendors::Product* product = m_purchaseService->GetProduct(id);
@@ -509,8 +412,8 @@ void StoreManager::UpgradeSubscription() {
 }
 
 std::optional<std::string> StoreManager::FirstSoftBundleResource() const {
-  if (!m_currentStore || m_currentStore->storeData()._softCurrencyBundles.empty()) return std::nullopt;
-  return m_currentStore->storeData()._softCurrencyBundles.front()._resource;
+  if (!m_catalogue.store() || m_catalogue.store()->storeData()._softCurrencyBundles.empty()) return std::nullopt;
+  return m_catalogue.store()->storeData()._softCurrencyBundles.front()._resource;
 }
 
 std::optional<std::string> StoreManager::HeldProductId() const {

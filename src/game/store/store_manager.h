@@ -11,6 +11,7 @@
 #include "engine/inject/injected.h"
 #include "game/store/purchase_presenter.h"
 #include "game/store/purchase_service.h"
+#include "game/store/store_catalogue.h"
 #include "game/store/store_item.h"
 #include "game/store/store_offers.h"
 #include "game/ui/cards/card_view.h"
@@ -20,10 +21,6 @@ class SignalBus;
 }
 
 namespace qf::cranwork {
-class Content;
-class CurrencyManager;
-class ILoaderService;
-class IStaticDataManager;
 class TimerTrunk;
 }  // namespace qf::cranwork
 
@@ -34,7 +31,6 @@ class VeltraneSDK;
 namespace qf::game {
 
 class AnalyticsExtensions;
-class CurrencyService;
 class I18N;
 class IStore;
 class PrefsManager;
@@ -103,14 +99,16 @@ class StoreManager final : public Injectable,
   explicit StoreManager(Container& container);
   ~StoreManager() override;
 
-  [[nodiscard]] const std::shared_ptr<IStore>& ActiveStore() const override { return m_currentStore; }
-  [[nodiscard]] const std::shared_ptr<cranwork::TimerTrunk>& TimedReward() const override { return m_timedReward; }
-  [[nodiscard]] const std::vector<std::shared_ptr<StoreItem>>& StoreItems() const override {
-    return m_consumableProducts;
+  [[nodiscard]] const std::shared_ptr<IStore>& ActiveStore() const override { return m_catalogue.store(); }
+  [[nodiscard]] const std::shared_ptr<cranwork::TimerTrunk>& TimedReward() const override {
+    return m_catalogue.timedReward();
   }
-  [[nodiscard]] const OfferCollection& Offers() const override { return m_offers; }
+  [[nodiscard]] const std::vector<std::shared_ptr<StoreItem>>& StoreItems() const override {
+    return m_catalogue.items();
+  }
+  [[nodiscard]] const OfferCollection& Offers() const override { return m_catalogue.offers(); }
   [[nodiscard]] const std::shared_ptr<IPiggyBankManager>& PiggyBankManager() const override {
-    return m_piggyBankManager;
+    return m_catalogue.piggyBankManager();
   }
   void UpgradeSubscription() override;
   [[nodiscard]] bool HasProduct(std::string_view id) const override;
@@ -144,7 +142,6 @@ class StoreManager final : public Injectable,
   void Dispose() override;
 
  private:
-  void BuildCatalogue();
   /// False when the in-app item cannot be bought now, after calling `onDone` with false.
   bool AddPendingProduct(const StoreItem& item, const std::function<void(bool)>& onDone);
   /// Records the item that sells the shop's product; false when there is none or it cannot be bought now.
@@ -172,11 +169,6 @@ class StoreManager final : public Injectable,
   void SavePendingPurchases();
 
   Injected<PurchaseService> m_purchaseService{this};
-  Injected<CurrencyService> m_currencyService{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
-  Injected<cranwork::ILoaderService> m_loader{this};
-  Injected<cranwork::Content> m_content{this};
   Injected<SaveGameListener> m_saveGameListener{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<I18N> m_i18N{this};
@@ -185,18 +177,14 @@ class StoreManager final : public Injectable,
   Injected<SettingsManager> m_settingsReader{this};
   Injected<veltrane::VeltraneSDK> m_backEnd{this};
   Injected<SubscriptionPurchaseListener> m_subscriptionListener{this};
+  StoreCatalogue m_catalogue{container()};
   PurchasePresenter m_presenter{container()};
 
-  std::shared_ptr<IStore> m_currentStore;
-  std::shared_ptr<cranwork::TimerTrunk> m_timedReward;
   std::vector<PendingPurchaseData> m_pendingPurchases;
-  std::vector<std::shared_ptr<StoreItem>> m_consumableProducts;
   std::vector<std::shared_ptr<SubscriptionProduct>> m_subscriptionProducts;
   int m_sendPurchaseReceiptAttempts = 0;
   std::string m_storeItemInProcess;
   SubscriptionProductsLoadStatus m_subscriptionProductsLoadStatus = SubscriptionProductsLoadStatus::NotLoaded;
-  OfferCollection m_offers;
-  std::shared_ptr<IPiggyBankManager> m_piggyBankManager;
   bool m_released = false;
   Lifetime m_lifetime;
 };

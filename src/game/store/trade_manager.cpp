@@ -5,57 +5,34 @@
 
 #include "base/fields.h"
 #include "base/log.h"
-#include "base/random.h"
 #include "cranwork/economy/currency_manager.h"
-#include "cranwork/economy/exchange_rate.h"
-#include "cranwork/economy/generator.h"
-#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/progression/stage.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/exceptions.h"
-#include "cranwork/runtime/loader_service.h"
-#include "cranwork/runtime/saved_data_manager.h"
-#include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
-#include "engine/render/image.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/template.h"
-#include "engine/ui/button.h"
 #include "game/hud/ui_menu_buttons.h"
-#include "game/model/active_content.h"
-#include "game/model/content_resources.h"
 #include "game/model/time_skip.h"
 #include "game/services/analytics/signals.h"
-#include "game/services/asset_service.h"
 #include "game/services/currency_service.h"
 #include "game/services/i18n.h"
 #include "game/services/server_clock.h"
 #include "game/services/settings_manager.h"
+#include "game/store/trade_rolls.h"
+#include "game/store/trader_view.h"
 #include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/screens/screen_manager.h"
-#include "game/ui/widgets/buttons.h"
-#include "game/world/layout/bottom_map.h"
-#include "game/world/layout/world_generator.h"
 
 namespace qf::game {
 namespace {
 
 constexpr std::string_view kHardCurrencyId = CurrencyService::kHardCurrencyId;
-
-/// Those carrying all or any of the consumer's tags.
-std::vector<std::shared_ptr<cranwork::Currency>> Tagged(const cranwork::TagService& tags,
-                                                        const cranwork::TagConsumerData& consumer) {
-  auto found =
-      tags.GetTaggedEntitiesWithTags<cranwork::Currency>(cranwork::TagIds(consumer._targetTagIds), consumer._targetAll);
-  return found ? std::move(*found) : std::vector<std::shared_ptr<cranwork::Currency>>{};
-}
 
 }  // namespace
 
@@ -131,45 +108,25 @@ std::size_t TradeManager::PickWeighted(const std::vector<int>& weights, int draw
 }
 
 void TradeManager::OnCreated() {
-  if (const auto* resources = m_contentResources->GetContentResources(m_content->contentData().id())) {
-    m_buttonResource = resources->_tradeButtonResource;
-  }
-  m_sceneHierarchy = m_buttonResource.empty() ? SceneHierarchy::Canvas : SceneHierarchy::World;
+  m_rolls = container().Make<TradeRolls>();
+  m_trader = container().Make<TraderView>(node(), m_balloonUIButtonTemplate, m_balloonLayoutGroup,
+                                          [this] { OpenTradeScreen(); });
   // A price below nothing would pay, and a multiplier below one would take from what the trade gives.
   m_hardCurrencyCostAmount = m_settingsReader->GetAtLeast("trade_screen_hard_currency_cost_amount", 5, 0);
   m_multiplierAmount = m_settingsReader->GetAtLeast("trade_screen_multiplier_amount", 2, 1);
 }
 
 void TradeManager::OnStart() {
-  auto& saved = *m_savedDataManager;
-  const auto data = m_staticDataManager->GetAllData<DummyTradeManagerData>();
-  if (data.empty()) {
-    LogWarning("[TradeManager] The content has no record for the trades' saved data");
-    return;
-  }
-  m_tradeManagerSavedData = saved.GetSavedData<TradeManagerSavedData>(std::string(kSavedId), *data.front());
+  m_tradeManagerSavedData = m_rolls->OpenRecord();
   if (!m_tradeManagerSavedData) return;
-
-  for (const auto& currency : m_currencyManager->GetAllCurrencies()) {
-    if (!dynamic_cast<const cranwork::UpgradeableCurrencyData*>(&currency->currencyData())) {
-      m_currenciesForThisStage.insert(currency->instanceId());
-    }
-  }
-  if (const auto& stage = m_content->currentStage()) {
-    for (const auto& generator : stage->generatorEntities()) {
-      for (const auto& id : generator->baseCollectorData()._associatedCurrencyIds) m_currenciesForThisStage.insert(id);
-      for (const auto& character : generator->characters()) {
-        for (const auto& id : character->characterData()._associatedCurrencyIds) m_currenciesForThisStage.insert(id);
-      }
-    }
-  }
+  m_rolls->NoteStageCurrencies();
 
   const std::string stageId = m_content->currentStageId();
   if (m_tradeManagerSavedData->currentStageId() != stageId) {
     m_tradeManagerSavedData->SetCurrentStageId(stageId);
     if (m_tradeManagerSavedData->isActive()) RollNewTrade();
   }
-  if (CurrentActiveTrade()) ShowTradeButton();
+  if (CurrentActiveTrade()) m_trader->SetShown(true);
   m_checks.End();
   app().routines().Start(m_checks, CheckForTrades());
 }
@@ -181,13 +138,7 @@ void TradeManager::OnEnabled() {
 
 void TradeManager::OnDisabled() { m_whileEnabled.End(); }
 
-void TradeManager::OnFrame() {
-  if (CurrentActiveTrade()) {
-    ShowTradeButton();
-  } else {
-    HideTradeButton();
-  }
-}
+void TradeManager::OnFrame() { m_trader->SetShown(CurrentActiveTrade() != nullptr); }
 
 Routine TradeManager::CheckForTrades() {
   while (true) {
@@ -205,73 +156,12 @@ OrvikTrade* TradeManager::CurrentActiveTrade() const {
   return m_tradeManagerSavedData ? m_tradeManagerSavedData->CurrentActiveTrade() : nullptr;
 }
 
-bool TradeManager::IsInPlay(const OrvikTradeData& data) const {
-  const auto& tags = data._outputTagConsumerData._targetTagIds;
-  const std::string first = tags.empty() ? std::string() : tags.front();
-  if (const auto eventId = m_activeContent->CurrentEventContentId()) return first.starts_with(*eventId);
-  return first.find("event") == std::string::npos;
-}
-
-std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Inputs(const OrvikTradeData& data) const {
-  auto inputs = Tagged(*m_tagService, data._inputTagConsumerData);
-  std::erase_if(inputs, [&](const auto& currency) {
-    return !currency->obtained() || !m_currencyManager->HasCurrencyAmount(currency->instanceId(), data._inputAmount);
-  });
-  return inputs;
-}
-
-std::vector<std::shared_ptr<cranwork::Currency>> TradeManager::Outputs(const OrvikTradeData& data) const {
-  auto outputs = Tagged(*m_tagService, data._outputTagConsumerData);
-  std::erase_if(outputs, [&](const auto& currency) {
-    return !currency->obtained() || !m_currenciesForThisStage.contains(currency->instanceId());
-  });
-  return outputs;
-}
-
 void TradeManager::RollNewTrade() {
   if (!m_tradeManagerSavedData) return;
-  std::vector<std::shared_ptr<const OrvikTradeData>> inPlay;
-  for (auto& data : m_staticDataManager->GetAllData<OrvikTradeData>()) {
-    if (IsInPlay(*data)) inPlay.push_back(std::move(data));
-  }
-  // Nothing is drawn while no template can give a trade, so that the checks every 10 seconds leave chance alone.
-  const bool anyFits = std::ranges::any_of(inPlay, [&](const auto& data) {
-    const auto inputs = Inputs(*data);
-    const auto outputs = Outputs(*data);
-    return !inputs.empty() && std::ranges::any_of(outputs, [&](const auto& output) {
-      return inputs.size() > 1 || output != inputs.front();
-    });
-  });
-  if (!anyFits) return;
-  Random& random = app().random();
-  while (!inPlay.empty()) {
-    std::vector<int> weights;
-    int total = 0;
-    for (const auto& data : inPlay) {
-      weights.push_back(data->_randomWeighting);
-      total += data->_randomWeighting;
-    }
-    // Both ends can be drawn.
-    const std::size_t picked = PickWeighted(weights, random.Range(0, total + 1));
-    const auto data = inPlay[picked];
-    const auto rate = m_loader->LoadEntity<cranwork::ExchangeRate, cranwork::ExchangeRateData>(data->_exchangeRateId);
-
-    const auto inputs = Inputs(*data);
-    const auto input = inputs.empty() ? nullptr : inputs[random.Range(0, static_cast<int>(inputs.size()))];
-    auto outputs = Outputs(*data);
-    std::erase(outputs, input);
-    const auto output = outputs.empty() ? nullptr : outputs[random.Range(0, static_cast<int>(outputs.size()))];
-
-    const double amount = input && output && rate ? std::ceil(data->_inputAmount * rate->GetRate(*input, *output)) : 0;
-    if (!input || !output || !rate || !std::isfinite(amount)) {
-      inPlay.erase(inPlay.begin() + static_cast<std::ptrdiff_t>(picked));
-      continue;
-    }
-    m_tradeManagerSavedData->SetCurrentTrade(
-        OrvikTrade(data, {input->instanceId(), data->_inputAmount}, {output->instanceId(), amount}));
-    m_tradeManagerSavedData->SetActive(true);
-    return;
-  }
+  auto trade = m_rolls->Roll();
+  if (!trade) return;
+  m_tradeManagerSavedData->SetCurrentTrade(std::move(*trade));
+  m_tradeManagerSavedData->SetActive(true);
 }
 
 bool TradeManager::TradeCanStillBeDone() const {
@@ -326,7 +216,7 @@ void TradeManager::ForceNewTrade() {
 void TradeManager::OpenTradeScreen() {
   const auto fits = [this] {
     const OrvikTrade* trade = CurrentActiveTrade();
-    return trade && trade->tradeData() && IsInPlay(*trade->tradeData());
+    return trade && trade->tradeData() && m_rolls->IsInPlay(*trade->tradeData());
   };
   // A trade read back from the save has no template: the first opening rolls a fresh one.
   if (!fits()) ForceNewTrade();
@@ -387,53 +277,6 @@ void TradeManager::OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent) {
   // Never below nothing: a time already reached, and 0, both make the next trade due.
   m_tradeManagerSavedData->SetNextAvailableTimestamp(
       std::max<Millis>(0, m_tradeManagerSavedData->nextAvailableTimestamp() - skipped));
-}
-
-Node* TradeManager::TradeButton() {
-  switch (m_sceneHierarchy) {
-    case SceneHierarchy::None: return nullptr;
-    case SceneHierarchy::Canvas:
-      if (!m_tradeViewButton && m_balloonUIButtonTemplate && m_balloonLayoutGroup) {
-        Node& balloon = m_balloonUIButtonTemplate->Instantiate(*m_balloonLayoutGroup);
-        balloon.SetName("tradeBalloon");
-        if (Node* picture = balloon.Find("picture"); auto* icon = picture ? picture->Get<Image>() : nullptr) {
-          // The template places the picture in its bubble.
-          icon->SetSprite(m_assetService->GetUiIcon("goal_card_generic"));
-          icon->SetColor({});
-        }
-        if (auto* button = balloon.Get<Button>()) {
-          lifetime() += button->onClick().Subscribe([this] { OpenTradeScreen(); });
-        }
-        m_tradeViewButton = &balloon;
-      }
-      return m_tradeViewButton.get();
-    case SceneHierarchy::World:
-      if (!m_tradeViewPointer) {
-        const auto view = m_assetService->GetVideoAdsCharacters(m_buttonResource);
-        auto* world = container().TryResolve<WorldGenerator>();
-        if (!view || !world) return nullptr;
-        Node& pointer = view->Instantiate(node());
-        pointer.SetName("trader");
-        if (auto* handler = pointer.FindInChildren<PointerHandler>(Search::All)) {
-          handler->SetOnClickCallback([this] { OpenTradeScreen(); });
-        }
-        world->BottomMap().SetTradeView(&pointer);
-        m_tradeViewPointer = &pointer;
-      }
-      return m_tradeViewPointer.get();
-  }
-  throw cranwork::ArgumentException("sceneHierarchy");
-}
-
-void TradeManager::ShowTradeButton() {
-  if (Node* button = TradeButton()) button->SetActive(true);
-}
-
-void TradeManager::HideTradeButton() {
-  Node* button = m_sceneHierarchy == SceneHierarchy::Canvas  ? m_tradeViewButton.get()
-                 : m_sceneHierarchy == SceneHierarchy::World ? m_tradeViewPointer.get()
-                                                             : nullptr;
-  if (button) button->SetActive(false);
 }
 
 }  // namespace qf::game

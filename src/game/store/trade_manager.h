@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,30 +21,22 @@ class SignalBus;
 
 namespace qf::cranwork {
 class Content;
-class Currency;
 class CurrencyManager;
 class IEventManager;
-class ILoaderService;
-class ISavedDataManager;
-class IStaticDataManager;
-class TagService;
 }  // namespace qf::cranwork
 
 // Currency trades: from time to time the game offers to exchange a fixed amount of one currency for another.
 namespace qf::game {
 
-struct ActiveContent;
 struct OnOrvikTimeSkipRemoveSignal;
-class AssetService;
-class ContentResourcesManager;
 class I18N;
-class PointerHandler;
 class ScreenManager;
 class ServerClock;
 class SettingsManager;
+class TradeRolls;
+class TraderView;
 class UIExplosionService;
 class UIMenuButtons;
-class WorldGenerator;
 
 /// A trade template. Its framework tag lists are not read here; the tag consumers say what may be given and received.
 struct OrvikTradeData final : cranwork::TradeData {
@@ -131,8 +122,6 @@ class TradeManager final : public Installer {
   static constexpr float TIME_BETWEEN_TRADE_CHECKS = 10;
   static constexpr std::string_view kSavedId = "TradeManager";
 
-  enum class SceneHierarchy { None, World, Canvas };
-
   void Describe(Fields& f) override;
   void InstallBindings(Container& container) override;
 
@@ -158,34 +147,20 @@ class TradeManager final : public Installer {
   void OnFrame() override;
 
   Routine CheckForTrades();
-  [[nodiscard]] bool IsInPlay(const OrvikTradeData& data) const;
   void RollNewTrade();
-  /// Of the template: those that may be given now, and those that may be received.
-  [[nodiscard]] std::vector<std::shared_ptr<cranwork::Currency>> Inputs(const OrvikTradeData& data) const;
-  [[nodiscard]] std::vector<std::shared_ptr<cranwork::Currency>> Outputs(const OrvikTradeData& data) const;
   /// The open trade becomes the last, and the next waits for its delay.
   void FinishTrade(Millis delaySeconds);
   void ConfirmPremiumTrade();
   void OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent);
-  void ShowTradeButton();
-  void HideTradeButton();
-  [[nodiscard]] Node* TradeButton();
   [[nodiscard]] Millis Now() const;
 
   TemplateRef m_balloonUIButtonTemplate;
   Handle<Node> m_balloonLayoutGroup;
 
   Injected<cranwork::Content> m_content{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
-  Injected<cranwork::ISavedDataManager> m_savedDataManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<cranwork::ILoaderService> m_loader{this};
-  Injected<cranwork::TagService> m_tagService{this};
   Injected<ScreenManager> m_screenManager{this};
-  Injected<AssetService> m_assetService{this};
-  Injected<ContentResourcesManager> m_contentResources{this};
-  Injected<ActiveContent> m_activeContent{this};
   Injected<UIExplosionService> m_explosionService{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<SettingsManager> m_settingsReader{this};
@@ -193,12 +168,9 @@ class TradeManager final : public Installer {
   Injected<UIMenuButtons> m_menuButtons{this};
   Injected<ServerClock> m_serverClock{this};
 
+  std::shared_ptr<TradeRolls> m_rolls;
+  std::shared_ptr<TraderView> m_trader;
   std::shared_ptr<TradeManagerSavedData> m_tradeManagerSavedData;
-  std::set<std::string> m_currenciesForThisStage;
-  Handle<Node> m_tradeViewPointer;
-  Handle<Node> m_tradeViewButton;
-  SceneHierarchy m_sceneHierarchy = SceneHierarchy::None;
-  std::string m_buttonResource;
   int m_hardCurrencyCostAmount = 5;
   int m_multiplierAmount = 2;
   Lifetime m_whileEnabled;

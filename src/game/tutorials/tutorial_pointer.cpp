@@ -8,9 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "game/services/routiner.h"
-#include "game/ui/effects/feedback_manager.h"
+#include "game/ui/over_the_town.h"
 #include "game/ui/overlay_controller.h"
-#include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/screens/ui_screen.h"
 #include "game/ui/widgets/state_buttons.h"
@@ -254,11 +253,10 @@ void TutorialPointer::OnSoftButtonClick() {
 void TutorialPointer::OnFrame() {
   PlaceHand();
   if (m_canvasGroup) {
-    const IStoryActivity* story = m_story.get();
-    const bool storyShown = story && (story->IsPlaying() || story->HasQueuedSequences());
+    const OverTheTown* overTheTown = m_overTheTown.get();
+    const bool storyShown = overTheTown && overTheTown->StoryShown();
     // A celebration takes the whole screen for a moment, and what the hand points at may be hidden meanwhile.
-    const FeedbackManager* feedback = m_feedback.get();
-    const bool celebrating = feedback && feedback->IsPlaying();
+    const bool celebrating = overTheTown && overTheTown->Celebrating();
     // A screen opened over the step, by the makers' panel say, is used as it stands; the step waits under it.
     const Node* cover = m_isRunning && !storyShown ? FindCover() : nullptr;
     const bool covered = cover && cover != m_coverAtStart.get();

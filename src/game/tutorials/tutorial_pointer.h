@@ -20,8 +20,7 @@ class ScrollView;
 
 namespace qf::game {
 
-class FeedbackManager;
-class IStoryActivity;
+class OverTheTown;
 class ScreenManager;
 
 /// Shows one step of a tutorial: it darkens the screen, lets only one button be tapped, lifts that button (and the
@@ -121,8 +120,7 @@ class TutorialPointer final : public Installer {
   Handle<Node> m_tutorialPointerContainer;
   Handle<Canvas> m_tutorialPointer;
   Injected<ScreenManager> m_screenManager{this};
-  Injected<IStoryActivity> m_story{this};
-  Injected<FeedbackManager> m_feedback{this};
+  Injected<OverTheTown> m_overTheTown{this};
 
   Handle<Button> m_button;
   Action m_clickCallback;

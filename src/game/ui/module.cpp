@@ -26,6 +26,7 @@
 #include "game/ui/loading/build_information.h"
 #include "game/ui/loading/loading_screen.h"
 #include "game/ui/loading/loading_screen_popup.h"
+#include "game/ui/over_the_town.h"
 #include "game/ui/overlay_controller.h"
 #include "game/ui/quit_game_listener.h"
 #include "game/ui/screens/screen_components.h"
@@ -81,6 +82,7 @@ void InstallEffects(Container& container) {
   container.Bind<FeedbackManager>();
   container.Bind<ExplosionManager>();
   container.Bind<UIExplosionService>();
+  container.Bind<OverTheTown>();
 }
 
 }  // namespace qf::game

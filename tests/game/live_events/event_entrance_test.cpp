@@ -232,7 +232,7 @@ TEST_F(EventRoad, TheBoardsPrizesAreClaimedOnceInTheMainGameAfterTheEnd) {
   const veltrane::Event edition = events().PlayableEvents().front();
   const auto canClaim = [&] {
     const auto settings = game.Resolve<cranwork::EventContentService>().GetEventSettings("event_fair");
-    return game.Find<ContentEventManager>()->CanClaimLeaderboardRewards(edition, *settings);
+    return game.Resolve<LeaderboardManager>().BoardPrizesDue(edition, *settings);
   };
   EXPECT_FALSE(canClaim());
   EnterByTheBalloon();

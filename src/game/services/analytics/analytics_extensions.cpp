@@ -145,6 +145,11 @@ void AnalyticsExtensions::SendEventTo(EventKind kind, const std::string& name, P
   m_manager->SendEvent(kind, name, parameters);
 }
 
+void AnalyticsExtensions::SetUserProperty(std::string_view name, std::string_view value) {
+  if (m_manager->IsSilenced()) return;
+  m_firebase->Call("setUserProperty", {{"name", name}, {"value", value}});
+}
+
 void AnalyticsExtensions::SendLoadingOperationCompletedEvent(Text groupName, int operationStep, Text operationName,
                                                              float elapsedTimeInSeconds, Text action) {
   if (groupName.empty() || operationStep < 0) {

@@ -91,6 +91,8 @@ class AnalyticsExtensions final : public Injectable {
   /// An event outside the catalogue, such as one for a single service. Like those in it, it opens with
   /// "userIdentifier", and so is delivered even without parameters of its own.
   void SendEventTo(EventKind kind, const std::string& name, Parameters parameters = {});
+  /// A property of the player at the analytics service that keeps them; nothing on a silenced device.
+  void SetUserProperty(std::string_view name, std::string_view value);
 
   // Start-up.
   void SendLoadingOperationCompletedEvent(Text groupName, int operationStep, Text operationName,
@@ -155,6 +157,7 @@ class AnalyticsExtensions final : public Injectable {
   Injected<ServerClock> m_serverClock{this};
   Injected<veltrane::VeltraneSDK> m_sdk{this};
   Injected<vendors::IAnalyticsService> m_devToDev{this, "devtodev"};
+  Injected<vendors::IAnalyticsService> m_firebase{this, "firebase"};
 };
 
 }  // namespace qf::game

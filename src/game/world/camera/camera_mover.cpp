@@ -8,10 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/input.h"
 #include "game/services/settings_manager.h"
-#include "game/services/tutorials.h"
-#include "game/ui/effects/feedback_manager.h"
-#include "game/ui/quit_game_listener.h"
-#include "game/ui/screens/screen_manager.h"
+#include "game/ui/over_the_town.h"
 
 namespace qf::game {
 namespace {
@@ -39,10 +36,7 @@ void CameraMover::SetIgnoreDragEnd(bool ignore) {
   if (ignore) LetGo();
 }
 
-bool CameraMover::IsLocked() const {
-  return m_ignoreDragEnd || m_screenManager->AnyScreenShown() || m_feedbackManager->IsPlaying() ||
-         m_tutorials->HasActiveTutorial() || (m_story && (m_story->IsPlaying() || m_story->HasQueuedSequences()));
-}
+bool CameraMover::IsLocked() const { return m_ignoreDragEnd || m_overTheTown->Anything(); }
 
 void CameraMover::OnFrame() {
   if (IsLocked()) return LetGo();

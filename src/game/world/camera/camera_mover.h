@@ -11,10 +11,7 @@ struct Pointer;
 
 namespace qf::game {
 
-class FeedbackManager;
-class IStoryActivity;
-class ITutorialManager;
-class ScreenManager;
+class OverTheTown;
 class SettingsManager;
 
 /// Lets the player drag the town, which glides on after a release, and turn it with the wheel. It keeps still while
@@ -75,10 +72,7 @@ class CameraMover final : public Component {
   /// A glide is running.
   bool m_dragEnd = false;
   Injected<SettingsManager> m_settings{this};
-  Injected<ScreenManager> m_screenManager{this};
-  Injected<FeedbackManager> m_feedbackManager{this};
-  Injected<ITutorialManager> m_tutorials{this};
-  Injected<IStoryActivity> m_story{this};
+  Injected<OverTheTown> m_overTheTown{this};
 };
 
 }  // namespace qf::game
