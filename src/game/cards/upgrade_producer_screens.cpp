@@ -49,9 +49,7 @@ bool TryUpgradeCard(cranwork::UpgradeableCurrency& card, bool free, cranwork::Cu
   if (free && LacksOnlySoftCurrency(card, softCurrency, currencies)) {
     softCurrency.Add(std::max(0.0, GetCurrencyRequirementForUpgrade(card, softCurrency)));
   }
-  const int before = card.level();
-  card.Upgrade();
-  return card.level() > before;
+  return !card.Upgrade();
 }
 
 void UpgradeBaseCollectorScreen::Describe(Fields& f) {
