@@ -150,10 +150,13 @@ bool GeneratorEntity::MeetsAutomationCosts() const {
          _currencyManager.GetCurrencyAmount(generatorBalanceData()._automateCurrencyId) >= costToAutomate();
 }
 
-void GeneratorEntity::Automate() {
-  if (_eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this))) return;
+Refused GeneratorEntity::Automate() {
+  if (const Refused refused = _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this))) {
+    return refused;
+  }
   Collect(1);
   ChangeState(GeneratorStateType::AutoCollect);
+  return {};
 }
 
 GeneratorStateType GeneratorEntity::GetInitialState() const {

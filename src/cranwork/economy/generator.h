@@ -6,6 +6,7 @@
 
 #include "cranwork/economy/base_collector.h"
 #include "cranwork/economy/unit_targets.h"
+#include "cranwork/runtime/event.h"
 
 namespace qf::cranwork {
 
@@ -115,8 +116,8 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   /// Both are false once it is automated.
   [[nodiscard]] bool MeetsAutomationUnlockRequirements() const;
   [[nodiscard]] bool MeetsAutomationCosts() const;
-  /// Does nothing when the event refuses. A running cycle goes on, and a finished one is collected.
-  void Automate();
+  /// Answers the event's refusal, and then does nothing. A running cycle goes on, and a finished one is collected.
+  Refused Automate();
 
   [[nodiscard]] ModifiableKind modifiableKind() const override { return ModifiableKind::Generator; }
   [[nodiscard]] bool canBeApplied() const override { return targetsHit() > 0; }

@@ -106,7 +106,9 @@ bool UpgradeableCurrency::CanUpgrade() const {
       std::const_pointer_cast<UpgradeableCurrency>(SharedFrom(this)));
 }
 
-void UpgradeableCurrency::Upgrade() { _eventManager.SendFor<UpgradeCurrencyPlayerEvent>(this, SharedFrom(this)); }
+Refused UpgradeableCurrency::Upgrade() {
+  return _eventManager.SendFor<UpgradeCurrencyPlayerEvent>(this, SharedFrom(this));
+}
 
 void UpgradeableCurrency::OnObtained() {
   _eventManager.SendFor<ModifierIndexChangedEvent>(this, SharedFrom(this));

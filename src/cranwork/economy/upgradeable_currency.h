@@ -7,6 +7,7 @@
 
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/modifier.h"
+#include "cranwork/runtime/event.h"
 
 namespace qf::cranwork {
 
@@ -87,8 +88,8 @@ class UpgradeableCurrency : public Currency, public IModifier {
 
   /// What `UpgradeCurrencyPlayerEvent` answers.
   [[nodiscard]] bool CanUpgrade() const;
-  /// Does nothing when the event refuses.
-  void Upgrade();
+  /// Answers the event's refusal, and then does nothing.
+  Refused Upgrade();
 
   [[nodiscard]] bool canBeApplied() const override { return obtained(); }
   [[nodiscard]] int modifierDataIndex() const override { return level(); }

@@ -16,6 +16,7 @@
 #include "game/account/set_nickname_screen.h"
 #include "game/account/settings_screen.h"
 #include "game/account/sign_in_buttons.h"
+#include "game/account/sound_switch.h"
 #include "game/account/splash.h"
 #include "vendors/credential_sign_in.h"
 #include "vendors/review_flow.h"
@@ -28,7 +29,8 @@ void AddAccountComponents(ComponentRegistry& types) {
   types.Add<CreditsScreen, CreditsScreenButton>();
   types.Add<DeleteAccountScreen, DeviceMigrationScreen, DeviceMigrationConfirmationPopup, SelectableSavedGameItem>();
   types.Add<FacebookLoginScreen, FacebookLoginButton, GameServiceButton, AppleSignInButton>();
-  types.Add<SettingsScreen, SettingsScreenButton, SaveStatusView, RateTheApp, PushNotificationSettingsScreen>();
+  types.Add<SettingsScreen, SettingsScreenButton, SoundSwitch, SaveStatusView, RateTheApp,
+            PushNotificationSettingsScreen>();
   types.Add<SetNicknameScreen, vendors::StandInSheet>();
 }
 

@@ -12,10 +12,9 @@
 #include "game/account/delete_account_screen.h"
 #include "game/account/push_notification_settings_screen.h"
 #include "game/account/sign_in_buttons.h"
-#include "game/hud/ui_menu_buttons.h"
+#include "game/account/sound_switch.h"
 #include "game/services/ab_group_manager.h"
 #include "game/services/api_version.h"
-#include "game/services/audio_manager.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/i18n.h"
 #include "game/services/settings_manager.h"
@@ -23,6 +22,7 @@
 #include "game/ui/dialogs/rate_the_app_screen.h"
 #include "game/ui/effects/floating_text.h"
 #include "game/ui/loading/build_information.h"
+#include "game/ui/screens/screen_manager.h"
 #include "game/ui/screens/screen_signals.h"
 #include "game/ui/widgets/buttons.h"
 
@@ -80,22 +80,18 @@ void SettingsScreen::Describe(Fields& f) {
   f("m_environmentText", m_environmentText);
   f("m_contentBucketText", m_contentBucketText);
   f("m_overlay", m_overlay);
-  f("m_musicButton", m_musicButton);
-  f("m_effectsButton", m_effectsButton);
+  f("m_musicSwitch", m_musicSwitch);
+  f("m_effectsSwitch", m_effectsSwitch);
   f("m_mailButton", m_mailButton);
   f("m_notificationButton", m_notificationButton);
   f("m_deleteButton", m_deleteButton);
   f("m_restorePurchasesButton", m_restorePurchasesButton);
   f("m_mailBadge", m_mailBadge);
-  f("m_musicIcons", m_musicIcons);
-  f("m_effectsIcons", m_effectsIcons);
   f("m_facebookLoginButton", m_facebookLoginButton);
 }
 
 void SettingsScreen::OnInit() {
   OnClick(m_overlay, [this] { Hide(); });
-  OnClick(m_musicButton, [this] { ToggleMusic(); });
-  OnClick(m_effectsButton, [this] { ToggleEffects(); });
   OnClick(m_deleteButton, [this] { m_screenManager->Open<DeleteAccountScreen>(); });
   OnClick(m_restorePurchasesButton, [this] { RestorePurchases(); });
   OnClick(m_mailButton, [this] {
@@ -117,7 +113,8 @@ void SettingsScreen::OnInit() {
 
 void SettingsScreen::Populate() {
   ShowInfo();
-  ShowSoundIcons();
+  m_musicSwitch->Show();
+  m_effectsSwitch->Show();
   ShowMailBadge();
 }
 
@@ -142,34 +139,7 @@ void SettingsScreen::ShowInfo() {
        ContentBucket(app()) + m_abGroupManager->GetABGroupToDisplay(/*showDefault=*/false));
 }
 
-void SettingsScreen::ShowSoundIcons() {
-  const auto show = [](const std::vector<Handle<Node>>& icons, bool muted) {
-    icons.at(0)->SetActive(!muted);
-    icons.at(1)->SetActive(muted);
-  };
-  show(m_musicIcons, m_audioManager->MusicMute());
-  show(m_effectsIcons, m_audioManager->SFXMute());
-}
-
 void SettingsScreen::ShowMailBadge() { m_mailBadge->SetActive(m_inbox && m_inbox->HasMessageToCollect()); }
-
-void SettingsScreen::ToggleMusic() {
-  m_audioManager->SetMusicMute(!m_audioManager->MusicMute());
-  ShowSoundIcons();
-}
-
-void SettingsScreen::ToggleEffects() {
-  AudioManager& audio = *m_audioManager;
-  audio.SetSFXMute(!audio.SFXMute());
-  ShowSoundIcons();
-  if (audio.SFXMute()) {
-    if (!audio.IsEnvironmentSoundMuted()) audio.MuteEnvironmentSound();
-  } else if (audio.IsEnvironmentSoundMuted() && !IsMiniEvent(m_content.get())) {
-    // Behind another tab, the ambience waits for the player to come home.
-    if (m_uiMenuButtons->LastScreenSelected() == MenuTab::HOME) return audio.UnMuteEnvironmentSound();
-    audio.SetEnvironmentSoundMuted(false);
-  }
-}
 
 void SettingsScreen::RestorePurchases() {
   IPurchaseRestorer& purchases = *m_purchases;

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/render/sprite.h"
 #include "game/ui/screens/ui_screen.h"
-
-namespace qf::cranwork {
-class Content;
-}
 
 namespace qf::game {
 
 class ABGroupManager;
-class AudioManager;
 class FacebookLoginButton;
 class FloatingTextService;
 class I18N;
@@ -21,7 +14,7 @@ class INotificationKinds;
 class IPurchaseRestorer;
 class ScreenManager;
 class SettingsManager;
-class UIMenuButtons;
+class SoundSwitch;
 
 /// The gear, which opens and closes the settings. It binds itself in the container of "Game".
 class SettingsScreenButton final : public Installer {
@@ -47,8 +40,8 @@ class SettingsScreenButton final : public Installer {
   SpriteRef m_regularSprite;
 };
 
-/// Sound, the ways to the account's other screens, and what support would ask for. The sign-ins and the state of the
-/// cloud save are components of their own in its template.
+/// Sound, the ways to the account's other screens, and what support would ask for. The sound's switches, the sign-ins
+/// and the state of the cloud save are components of their own in its template.
 class SettingsScreen final : public UIScreen, public IMenuScreen {
  public:
   static constexpr std::string_view GAME_DELETE_BUTTON_ENABLE = "game_reset_screen_enable";
@@ -62,10 +55,7 @@ class SettingsScreen final : public UIScreen, public IMenuScreen {
   void OnBeforeHide() override;
 
   void ShowInfo();
-  void ShowSoundIcons();
   void ShowMailBadge();
-  void ToggleMusic();
-  void ToggleEffects();
   void RestorePurchases();
 
   Handle<Text> m_userIdText;
@@ -73,19 +63,15 @@ class SettingsScreen final : public UIScreen, public IMenuScreen {
   Handle<Text> m_environmentText;
   Handle<Text> m_contentBucketText;
   Handle<Button> m_overlay;
-  Handle<Button> m_musicButton;
-  Handle<Button> m_effectsButton;
+  Handle<SoundSwitch> m_musicSwitch;
+  Handle<SoundSwitch> m_effectsSwitch;
   Handle<Button> m_mailButton;
   Handle<Button> m_notificationButton;
   Handle<Button> m_deleteButton;
   Handle<Button> m_restorePurchasesButton;
   Handle<Node> m_mailBadge;
-  /// Each is the icon for on, then the one for off.
-  std::vector<Handle<Node>> m_musicIcons;
-  std::vector<Handle<Node>> m_effectsIcons;
   Handle<FacebookLoginButton> m_facebookLoginButton;
 
-  Injected<AudioManager> m_audioManager{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<ABGroupManager> m_abGroupManager{this};
   Injected<IMessageInbox> m_inbox{this};
@@ -93,9 +79,7 @@ class SettingsScreen final : public UIScreen, public IMenuScreen {
   Injected<IPurchaseRestorer> m_purchases{this};
   Injected<FloatingTextService> m_floatingTexts{this};
   Injected<SettingsScreenButton> m_settingsButton{this};
-  Injected<UIMenuButtons> m_uiMenuButtons{this};
   Injected<I18N> m_i18n{this};
-  Injected<cranwork::Content> m_content{this};
   Injected<SettingsManager> m_settingsReader{this};
 };
 

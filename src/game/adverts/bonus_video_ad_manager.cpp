@@ -17,7 +17,6 @@
 #include "game/services/asset_service.h"
 #include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
-#include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
 #include "game/services/settings_manager.h"
 #include "game/ui/dialogs/generic_screen.h"
@@ -82,7 +81,7 @@ void BonusVideoAdManager::OnStart() {
 }
 
 void BonusVideoAdManager::OnEnabled() {
-  m_whileEnabled += m_signalBus->Subscribe<OnOrvikTimeSkipRemoveSignal>(
+  m_whileEnabled += app().signalBus().Subscribe<OnOrvikTimeSkipRemoveSignal>(
       [this](const OnOrvikTimeSkipRemoveSignal& spent) { OnTimeSkipSpent(spent); });
 }
 
@@ -142,8 +141,6 @@ void BonusVideoAdManager::ShowBonusVideoAdScreen() {
   const bool skips = m_advertiseManager->CanSkipAds();
   m_screens->Open<BonusVideoAdScreen>(
       {.amount = amount,
-       .watchAdsText = m_i18n->Get(kWatchKey),
-       .skipAdsText = m_i18n->Get(kSkipKey),
        .dontWatchCallback = lifetime().Guard([this] { GoToNextAd(); }),
        .watchCallback = lifetime().Guard([this, skips] { skips ? OnSubscriptionSkipAds() : OnWatchAd(); })});
 }
@@ -193,8 +190,9 @@ void BonusVideoAdManager::GiveReward(int amount) {
   if (!soft || amount <= 0) return;
   soft->Add(amount);
   const std::string& id = soft->currencyData().id();
-  m_signalBus->Fire(OnAnalyticsSourceSignal{{id, static_cast<float>(amount), AnalyticsItemType::Advertise,
-                                             IsMainGame(m_content.get()) ? "bonus_video_ad" : "event_bonus_video_ad"}});
+  app().signalBus().Fire(
+      OnAnalyticsSourceSignal{{id, static_cast<float>(amount), AnalyticsItemType::Advertise,
+                               IsMainGame(m_content.get()) ? "bonus_video_ad" : "event_bonus_video_ad"}});
   const Camera* camera = app().renderer().mainCamera();
   const Vec2 origin = camera ? camera->WorldToScreen({0, 0}) : app().renderer().screenSize() * 0.5f;
   m_explosions->DoCurrencyExplosion(id, origin, amount);

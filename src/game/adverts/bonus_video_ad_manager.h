@@ -6,10 +6,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 
-namespace qf {
-class SignalBus;
-}
-
 namespace qf::cranwork {
 class Content;
 class ITimerService;
@@ -20,7 +16,6 @@ namespace qf::game {
 class AssetService;
 class ContentResourcesManager;
 class CurrencyService;
-class I18N;
 class IAdvertiseManager;
 struct OnOrvikTimeSkipRemoveSignal;
 class PointerHandler;
@@ -42,8 +37,6 @@ class BonusVideoAdManager final : public Component {
   static constexpr const char* kEnabledKey = "bonus_video_ad_enabled";
   static constexpr const char* kCurrentTimeKey = "bonus_video_ad_current_time";
   static constexpr const char* kCooldownKey = "bonus_video_ad_cooldown";
-  static constexpr const char* kWatchKey = "screen.bonus_video_ad.watch";
-  static constexpr const char* kSkipKey = "button.skip_ad";
 
   void Describe(Fields& f) override;
 
@@ -101,8 +94,6 @@ class BonusVideoAdManager final : public Component {
   Injected<CurrencyService> m_currencyService{this};
   Injected<AssetService> m_assetService{this};
   Injected<ContentResourcesManager> m_contentResources{this};
-  Injected<SignalBus> m_signalBus{this};
-  Injected<I18N> m_i18n{this};
   Lifetime m_whileEnabled;
 };
 

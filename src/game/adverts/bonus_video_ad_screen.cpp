@@ -8,6 +8,7 @@
 #include "game/services/adverts.h"
 #include "game/services/asset_service.h"
 #include "game/services/currency_service.h"
+#include "game/services/i18n.h"
 #include "game/ui/widgets/state_buttons.h"
 
 namespace qf::game {
@@ -52,7 +53,7 @@ void BonusVideoAdScreen::OnBeforeShow() {
   m_currencyImage->SetSprite(m_assetService->GetCurrencySprite(m_currencyService->SoftCurrency()->currencyData()));
   m_amountText->SetText(controller().AmountText());
   const bool skips = m_advertiseManager && m_advertiseManager->CanSkipAds();
-  m_watchText->SetText(skips ? controller().SkipAdsText() : controller().WatchAdsText());
+  m_watchText->SetText(m_i18n->Get(skips ? kSkipKey : kWatchKey));
 }
 
 void BonusVideoAdScreen::OnBeforeHide() { m_watchButton->ResetTweenerRoutiner(); }

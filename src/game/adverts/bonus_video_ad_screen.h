@@ -9,14 +9,12 @@ namespace qf::game {
 
 class AssetService;
 class CurrencyService;
+class I18N;
 class IAdvertiseManager;
 class LoadingButton;
 
 struct BonusVideoAdScreenData {
   int amount = 0;
-  /// Finished texts of the watch button: for a player who watches adverts, and for one who may skip them.
-  std::string watchAdsText;
-  std::string skipAdsText;
   Action dontWatchCallback;
   Action watchCallback;
 };
@@ -27,8 +25,6 @@ class BonusVideoAdScreenController final : public ScreenController<BonusVideoAdS
 
   /// "x3".
   [[nodiscard]] std::string AmountText() const;
-  [[nodiscard]] const std::string& WatchAdsText() const { return data().watchAdsText; }
-  [[nodiscard]] const std::string& SkipAdsText() const { return data().skipAdsText; }
   void DontWatch() const;
   void Watch() const;
 };
@@ -37,6 +33,10 @@ class BonusVideoAdScreenController final : public ScreenController<BonusVideoAdS
 /// button waits for an advert to be ready, a subscriber's too, and gives up at the time-out all the same.
 class BonusVideoAdScreen final : public UIScreenWith<BonusVideoAdScreenController> {
  public:
+  /// The watch button's text for a player who watches adverts, and for one who may skip them.
+  static constexpr const char* kWatchKey = "screen.bonus_video_ad.watch";
+  static constexpr const char* kSkipKey = "button.skip_ad";
+
   void Describe(Fields& f) override;
 
  private:
@@ -53,6 +53,7 @@ class BonusVideoAdScreen final : public UIScreenWith<BonusVideoAdScreenControlle
   Injected<IAdvertiseManager> m_advertiseManager{this};
   Injected<AssetService> m_assetService{this};
   Injected<CurrencyService> m_currencyService{this};
+  Injected<I18N> m_i18n{this};
 };
 
 }  // namespace qf::game

@@ -11,14 +11,12 @@
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "game/hud/ui_menu_buttons.h"
 #include "game/services/adverts.h"
 #include "game/services/analytics/signals.h"
 #include "game/services/asset_service.h"
 #include "game/services/currency_service.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
-#include "game/services/routiner.h"
 #include "game/services/settings_manager.h"
 #include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
@@ -196,21 +194,10 @@ void WatchAdScreen::OnConfirmPurchase() {
                                                   AnalyticsItemType::Store, m_vipTimedBoost->boostData().id()}});
     return;
   }
-  // A store that is locked, or that nobody has built, only gets a word.
-  const UIMenuButton* store = m_menuButtons->GetUiMenuButton(MenuTab::STORE);
-  if (!store || !store->tabScreen() || store->IsLocked()) {
+  // To the pearls in the store; one that is locked, or that nobody has built, only gets a word.
+  if (!OpenStoreAt(container(), StoreItemCategory::HARD_CURRENCY_BUNDLE, kStoreScrollSeconds)) {
     m_floatingTexts->Create({.text = m_i18n->Get("screen.generic.not_enough_diamonds")});
-    return;
   }
-  // To the pearls in the store, once its tab has been laid out. The routine outlives this screen.
-  m_screens->HideAllScreens();
-  m_menuButtons->ShopButton()->Click();
-  m_routiner->DoRoutine([](ScreenManager& screens) -> Routine {
-    co_await EndOfFrame();
-    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
-      store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, kStoreScrollSeconds);
-    }
-  }(*m_screens));
 }
 
 }  // namespace qf::game

@@ -23,10 +23,8 @@ class FloatingTextService;
 class I18N;
 class IAdvertiseManager;
 class LoadingButton;
-class Routiner;
 class ScreenManager;
 class SettingsManager;
-class UIMenuButtons;
 
 struct WatchAdScreenData {
   std::shared_ptr<cranwork::TimedBoost> defaultTimedBoost;
@@ -97,8 +95,6 @@ class WatchAdScreen final : public UIScreenWith<WatchAdScreenData> {
   Injected<SettingsManager> m_settingsReader{this};
   Injected<ScreenManager> m_screens{this};
   Injected<FloatingTextService> m_floatingTexts{this};
-  Injected<UIMenuButtons> m_menuButtons{this};
-  Injected<Routiner> m_routiner{this};
   Injected<I18N> m_i18n{this};
 };
 

@@ -16,6 +16,7 @@ namespace qf::game {
 class IStoreManager;
 class StoreSavedData;
 struct OrvikRarityData;
+class UIMenuButtons;
 
 struct BuyMissingItemData {
   /// Normally those of a card's next level.

@@ -167,13 +167,17 @@ void UIAutomateGeneratorScreen::OnInit() {
 }
 
 void UIAutomateGeneratorScreen::OnBeforeShow() {
-  whileShown() += m_eventManager->Subscribe<cranwork::CollectFromGeneratorPlayerEvent>([this] { Refresh(); });
+  // Once automated it is on its way out: the collection that comes with automating does not grey its button.
+  whileShown() += m_eventManager->Subscribe<cranwork::CollectFromGeneratorPlayerEvent>([this] {
+    if (!controller().generator().IsAutomated()) Refresh();
+  });
 }
 
 void UIAutomateGeneratorScreen::Populate() {
   const auto card = controller().UpgradeableCurrency();
   const bool isComplete = controller().IsRequirementCompleted();
-  const bool canAutomate = controller().generator().CanAutomate();
+  const bool canAutomate =
+      !m_eventManager->Check<cranwork::AutomateGeneratorPlayerEvent>(controller().data().generator);
 
   m_titleText->SetText(m_i18n->Get("screen.automate.title", controller().GeneratorName()));
   m_cardView->SetData({.currency = card, .shouldShowInfo = true, .color = CardViewColor::FORCE_COLOR});
@@ -196,10 +200,8 @@ void UIAutomateGeneratorScreen::Populate() {
 void UIAutomateGeneratorScreen::OnActionButtonClick() {
   cranwork::GeneratorEntity& generator = controller().generator();
   if (std::exchange(m_isFree, false)) m_currencyService->IdleCurrency()->Add(generator.costToAutomate());
-  if (generator.CanAutomate()) {
-    // First, so that a payment that comes with automating does not grey the button on its way out.
+  if (!generator.Automate()) {
     Hide();
-    generator.Automate();
     m_floatingTexts->Create({m_i18n->Get("screen.upgrade_generator.automated")});
   }
   m_audioManager->PostEvent(m_actionSound);

@@ -10,7 +10,7 @@
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
-#include "game/hud/ui_menu_buttons.h"
+#include "game/hud/tabs.h"
 #include "game/model/game_signals.h"
 #include "game/services/audio_manager.h"
 #include "game/services/currency_service.h"
@@ -49,9 +49,7 @@ bool TryUpgradeCard(cranwork::UpgradeableCurrency& card, bool free, cranwork::Cu
   if (free && LacksOnlySoftCurrency(card, softCurrency, currencies)) {
     softCurrency.Add(std::max(0.0, GetCurrencyRequirementForUpgrade(card, softCurrency)));
   }
-  const int before = card.level();
-  card.Upgrade();
-  return card.level() > before;
+  return !card.Upgrade();
 }
 
 void UpgradeBaseCollectorScreen::Describe(Fields& f) {
@@ -95,8 +93,7 @@ void UpgradeBaseCollectorScreen::ShowCard(SpriteRef picture) {
   m_nameText->SetText(m_i18n->GetCurrencyName(card().currencyData()));
   m_levelText->SetText(m_i18n->Get("screen.upgrade_generator.level", ToDisplayableLevel(card())));
   m_picture->SetSprite(picture ? picture : m_assetService->GetCurrencySprite(card().currencyData()));
-  const UIMenuButton* list = m_menuButtons->GetUiMenuButton(MenuTab::GENERATORS);
-  m_goToAllActivitiesButton->node().SetActive(data().isWorld && list && list->tabScreen());
+  m_goToAllActivitiesButton->node().SetActive(data().isWorld && HasTabScreen(container(), MenuTab::GENERATORS));
   ShowCardProgress();
 
   const auto& modifiers = card().modifierDatas();

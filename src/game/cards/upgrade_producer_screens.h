@@ -21,7 +21,6 @@ class MultiColorButton;
 class PardelCamera;
 class Routiner;
 class ScreenManager;
-class UIMenuButtons;
 
 /// Offers, for hard currency, what a card's next level still lacks. Bound by whoever sells it.
 class IMissingItemsOffer {
@@ -96,7 +95,6 @@ class UpgradeBaseCollectorScreen : public UIScreenWith<UpgradeBaseCollectorScree
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::Content> m_content{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<UIMenuButtons> m_menuButtons{this};
   Injected<FloatingTextService> m_floatingTexts{this};
 
  private:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <span>
 
 #include "base/files.h"
 #include "base/log.h"
@@ -102,18 +103,6 @@ bool DebugOptions::IsSafeBucket(std::string_view bucket) {
   return IsSafeRelativePath(bucket) && std::ranges::all_of(bucket, [](char c) {
            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
          });
-}
-
-std::span<const std::string_view> DebugOptions::Order() {
-  static const std::vector<std::string> kPaths = [] {
-    std::vector<std::string> paths;
-    for (const OptionGroupKind* group : Groups()) {
-      for (const std::string_view row : group->rows) paths.push_back(std::string(group->name) + "/" + std::string(row));
-    }
-    return paths;
-  }();
-  static const std::vector<std::string_view> kOrder(kPaths.begin(), kPaths.end());
-  return kOrder;
 }
 
 void DebugOptions::Initialize() {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,6 @@ class DebugOptions final : public Injectable, public IInitializable {
   ~DebugOptions() override;
   void Initialize() override;
 
-  /// The panel's rows as "Group/Name", group by group in the order the makers know them; those without a group last.
-  [[nodiscard]] static std::span<const std::string_view> Order();
   /// Text fields are kept as typed by these rules: lower case, without blanks.
   [[nodiscard]] static std::string Normalised(std::string_view text);
   /// False for what does not parse, and for infinities and NaN, which must never reach the save.

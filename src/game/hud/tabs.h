@@ -49,6 +49,11 @@ void BindTabScreen(Container& container, MenuTab tab, std::function<bool()> want
                                 std::string(NameOf(tab)));
 }
 
+/// Whether a feature has put a screen behind the tab, which is shown only then.
+[[nodiscard]] inline bool HasTabScreen(Container& container, MenuTab tab) {
+  return container.TryResolve<TabScreen>(NameOf(tab)) != nullptr;
+}
+
 /// Sent by the upgrade screens that take the player to a tab; `UIMenuButtons` taps the tab, so a locked one refuses.
 struct PressMenuTabSignal {
   MenuTab tab = MenuTab::HOME;

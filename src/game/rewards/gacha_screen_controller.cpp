@@ -5,9 +5,7 @@
 #include "base/log.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
-#include "cranwork/progression/grant_reward_event.h"
 #include "cranwork/progression/reward_manager.h"
-#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "game/model/active_content.h"
 #include "game/rewards/trunk_rewards.h"
@@ -52,13 +50,7 @@ void GachaScreenController::RerollRewards() {
     if (!Holds(m_currenciesGiven, entry) && !Holds(others, entry)) others.push_back(entry);
   }
 
-  const auto& reward = data().reward;
-  m_currenciesGiven = reward->CalculateRewards(m_rewardManager->NextSeed());
-  m_gachaService->Grant(m_currenciesGiven, AnalyticsItemType::GachaReroll, "");
-  m_eventManager->SendFor<RewardGrantedEvent>(reward, [&](RewardGrantedEvent& event) {
-    event.entity = reward;
-    event.currencyRewarded = m_currenciesGiven;
-  });
+  m_currenciesGiven = m_gachaService->GrantAgain(data().reward);
 
   // A second roll is revealed last entry first.
   m_allCurrenciesGiven.assign(m_currenciesGiven.rbegin(), m_currenciesGiven.rend());

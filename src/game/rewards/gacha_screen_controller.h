@@ -8,7 +8,6 @@
 namespace qf::cranwork {
 class Content;
 struct CurrencyData;
-class IEventManager;
 class IStaticDataManager;
 class UpgradeableCurrency;
 }  // namespace qf::cranwork
@@ -84,7 +83,6 @@ class GachaScreenController final : public ScreenController<GachaScreenData> {
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<SettingsManager> m_settingsReader{this};
-  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::RewardManager> m_rewardManager{this};

@@ -1,7 +1,9 @@
 #include "game/rewards/gacha_service.h"
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/progression/grant_reward_event.h"
 #include "cranwork/progression/reward_manager.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/inject/signal_bus.h"
 #include "game/model/timer_trunk_action.h"
 #include "game/rewards/ui_gacha_screen.h"
@@ -41,6 +43,16 @@ void GachaService::Grant(std::span<const cranwork::CurrencyAmount> amounts, Anal
     m_currencyManager->AddCurrencyAmount(id, amount);
     m_signalBus->Fire(OnAnalyticsSourceSignal{{id, static_cast<float>(amount), itemType, itemId}});
   }
+}
+
+std::vector<cranwork::CurrencyAmount> GachaService::GrantAgain(const std::shared_ptr<cranwork::Reward>& reward) {
+  auto amounts = reward->CalculateRewards(m_rewardManager->NextSeed());
+  Grant(amounts, AnalyticsItemType::GachaReroll, "");
+  m_eventManager->SendFor<cranwork::RewardGrantedEvent>(reward, [&](cranwork::RewardGrantedEvent& event) {
+    event.entity = reward;
+    event.currencyRewarded = amounts;
+  });
+  return amounts;
 }
 
 }  // namespace qf::game

@@ -12,6 +12,7 @@
 
 namespace qf::cranwork {
 class CurrencyManager;
+class IEventManager;
 class Reward;
 class RewardManager;
 }  // namespace qf::cranwork
@@ -49,10 +50,14 @@ class GachaService final : public Injectable {
                                                         const std::string& itemId);
   /// Adds each amount and reports it as a gain.
   void Grant(std::span<const cranwork::CurrencyAmount> amounts, AnalyticsItemType itemType, const std::string& itemId);
+  /// Rolls the reward again with the next seed, grants that as a reroll, and tells the bus that the reward was
+  /// granted, as its claim did. Taking back the first roll is the caller's business.
+  std::vector<cranwork::CurrencyAmount> GrantAgain(const std::shared_ptr<cranwork::Reward>& reward);
 
  private:
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::RewardManager> m_rewardManager{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<SignalBus> m_signalBus{this};
   Injected<ScreenManager> m_screens{this};
   Lifetime m_lifetime;

@@ -89,8 +89,8 @@ class PlayerPersistenceManager final : public Injectable, public ITickable, publ
   /// The attribute's value in the local save.
   [[nodiscard]] std::optional<veltrane::AttributeItem> GetAttributeItem(std::string_view name) const;
 
-  /// The pending changes as they are stored. The save's own code changes them only through the calls above.
-  [[nodiscard]] PendingItems& pendingItems() { return m_pendingItems; }
+  /// The pending changes as they are stored; they change only through the calls above.
+  [[nodiscard]] const PendingItems& pendingItems() const { return m_pendingItems; }
 
   /// The cloud's copy is as this start read it and its syncs have changed it since.
   [[nodiscard]] std::vector<std::string> CopiesOf(const std::string& savedId) const override;

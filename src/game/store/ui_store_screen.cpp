@@ -271,4 +271,18 @@ void UIStoreButton::OpenStoreAtCategory() {
   }(Handle<UIStoreScreen>(store), m_storeCategory, m_tweenSpeed));
 }
 
+bool OpenStoreAt(Container& scene, StoreItemCategory category, float scrollSeconds) {
+  const UIMenuButtons& menu = scene.Resolve<UIMenuButtons>();
+  const UIMenuButton* store = menu.GetUiMenuButton(MenuTab::STORE);
+  if (!store || !store->tabScreen() || store->IsLocked()) return false;
+  ScreenManager& screens = scene.Resolve<ScreenManager>();
+  screens.HideAllScreens();
+  menu.ShopButton()->Click();
+  scene.Resolve<Routiner>().DoRoutine([](ScreenManager& screens, StoreItemCategory category, float seconds) -> Routine {
+    co_await EndOfFrame();
+    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) store->ScrollToCategory(category, seconds);
+  }(screens, category, scrollSeconds));
+  return true;
+}
+
 }  // namespace qf::game

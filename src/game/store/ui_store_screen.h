@@ -143,4 +143,9 @@ class UIStoreButton final : public Component {
   Injected<Routiner> m_routiner{this};
 };
 
+/// For a screen that sends the player to buy what is missing: closes every screen and taps the store's tab, whose
+/// list then scrolls to the category's shelf once it has been laid out, even after the asking screen has gone.
+/// Answers false, and does nothing, while the tab is locked or no feature has put the store behind it.
+bool OpenStoreAt(Container& scene, StoreItemCategory category, float scrollSeconds);
+
 }  // namespace qf::game

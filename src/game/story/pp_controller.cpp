@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input.h"
 #include "game/services/asset_service.h"
+#include "game/services/audio_manager.h"
 #include "game/story/background.h"
 #include "game/story/figure_actor.h"
 #include "game/story/memento_controller.h"
@@ -26,6 +27,20 @@ void PPController::Describe(Fields& f) {
   f("m_slideOutAnimDistance", m_slideOutAnimDistance);
   f("m_slideOutAnimaEase", m_slideOutAnimaEase);
   f("m_transitionDuration", m_transitionDuration);
+}
+
+void PPController::OnCreated() {
+  BasePlotPointController::OnCreated();
+  // A frame that hides the town pauses its ambience.
+  lifetime() += onFrameSet().Subscribe([this](int) {
+    if (!currentFrame().isOverTown()) m_audioManager->PauseEnvironmentSound();
+  });
+}
+
+void PPController::FadeBackToTown() {
+  m_overlay->DoFadeOut(kFadeSeconds);
+  node().SetActive(false);
+  if (!m_audioManager->IsEnvironmentSoundMuted() && !m_audioManager->SFXMute()) m_audioManager->PlayEnvironmentSound();
 }
 
 void PPController::Cleanup() {

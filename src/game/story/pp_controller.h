@@ -7,6 +7,7 @@
 namespace qf::game {
 
 class AssetService;
+class AudioManager;
 class MementoController;
 class OrvikPlotPointBackground;
 class OrvikPlotPointImageActor;
@@ -28,6 +29,8 @@ class PPController final : public cranwork::BasePlotPointController {
 
   /// Puts the scene behind the screens, for an action that plays out on several of them.
   void SetCovered(bool covered);
+  /// Once no scene is left to play: the view fades back to the town, whose ambience plays again unless muted.
+  void FadeBackToTown();
 
   /// Throws for a frame that is not the game's kind.
   [[nodiscard]] const OrvikPlotPointFrameData& currentFrame() const { return gameFrame(currentFrameIndex()); }
@@ -39,6 +42,7 @@ class PPController final : public cranwork::BasePlotPointController {
   bool IsTransitioning = false;
 
  private:
+  void OnCreated() override;
   void OnFrame() override;
   void ShowFrame() override;
   void OnActionExecuted(const cranwork::BasePlotPointAction& action) override;
@@ -62,6 +66,7 @@ class PPController final : public cranwork::BasePlotPointController {
   float m_transitionDuration = 0.8f;
 
   Injected<AssetService> m_assetService{this};
+  Injected<AudioManager> m_audioManager{this};
   Injected<OverlayController> m_overlay{this};
   Injected<MementoController> m_mementoController{this};
 

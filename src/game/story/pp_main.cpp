@@ -9,7 +9,6 @@
 #include "engine/device/preferences.h"
 #include "engine/inject/signal_bus.h"
 #include "game/rewards/ui_gacha_screen.h"
-#include "game/services/audio_manager.h"
 #include "game/services/device_prefs.h"
 #include "game/services/entity_lookups.h"
 #include "game/story/memento_controller.h"
@@ -18,7 +17,6 @@
 #include "game/story/scene_files.h"
 #include "game/ui/celebration.h"
 #include "game/ui/effects/feedback_manager.h"
-#include "game/ui/overlay_controller.h"
 #include "game/ui/screens/screen_manager.h"
 
 namespace qf::game {
@@ -52,9 +50,6 @@ void PPMain::OnCreated() {
       [this](const auto& event) { OnSequenceEnded(*event.sequenceData); });
   lifetime() += m_plotPointController->onSequenceSet().Subscribe(
       [](const auto& sequence) { LogInfo("[{0}]: Set sequence with id: {1}", "PPController", sequence.id()); });
-  lifetime() += m_plotPointController->onFrameSet().Subscribe([this](int) {
-    if (!m_plotPointController->currentFrame().isOverTown()) m_audioManager->PauseEnvironmentSound();
-  });
   // It announces that playback is available, which plays what the stage's start has queued already.
   m_plotPointController->Initialize(*m_vessaEventListener, *m_plotPointDataProvider, *m_eventManager);
   // A live event's milestone panel switches it on again, once it has caught up.
@@ -138,10 +133,7 @@ void PPMain::OnSequenceEnded(const PlotPointSequenceData& sequence) {
   if (HasQueuedSequences()) {
     PlayNextWhenIdle();
   } else {
-    m_overlay->DoFadeOut(PPController::kFadeSeconds);
-    m_plotPointController->node().SetActive(false);
-    if (!m_audioManager->IsEnvironmentSoundMuted() && !m_audioManager->SFXMute())
-      m_audioManager->PlayEnvironmentSound();
+    m_plotPointController->FadeBackToTown();
   }
   // The makers' story mode is not lowered here: once the panel has played a scene, every later scene of the process
   // skips its fight and what follows a stage's end.

@@ -16,12 +16,10 @@ struct PlotPointSequenceData;
 
 namespace qf::game {
 
-class AudioManager;
 class DevicePrefsUtility;
 class FeedbackManager;
 class MementoController;
 class OrvikPlotPointDataProvider;
-class OverlayController;
 class PPController;
 class PPManager;
 class PPPlaybackPanel;
@@ -50,10 +48,8 @@ class PPMain final : public Installer, public IStoryActivity {
   Handle<PPPlaybackPanel> m_playbackPanel;
 
   Injected<SignalBus> m_signalBus{this};
-  Injected<AudioManager> m_audioManager{this};
   Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<FeedbackManager> m_feedbackManager{this};
-  Injected<OverlayController> m_overlay{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<PPManager> m_plotPointManager{this};
   Injected<MementoController> m_mementoController{this};

@@ -1,12 +1,13 @@
 #include "game/world/collector_panel.h"
 
 #include "base/log.h"
+#include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/production_events.h"
 #include "cranwork/progression/content.h"
+#include "cranwork/progression/reward.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/runtime/event_manager.h"
-#include "cranwork/runtime/static_data_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
@@ -107,7 +108,7 @@ Routine CollectorPanel::SetUpVip(std::shared_ptr<OrvikCollectorEntity> base) {
 void CollectorPanel::Show(std::shared_ptr<OrvikCollectorEntity> entity) {
   m_entity = std::move(entity);
   const SpriteRef icon =
-      m_isVip ? m_assetService->GetCurrencyIcon(*m_staticDataManager->GetData<cranwork::CurrencyData>("hard_currency"))
+      m_isVip ? m_assetService->GetCurrencyIcon(m_currencyManager->GetCurrency("hard_currency")->currencyData())
               : m_assetService->GetCollectorPayoutIcon(*m_entity);
   if (icon) {
     m_collectButtonIcon->SetSprite(icon);
@@ -183,12 +184,13 @@ bool CollectorPanel::TryCollectReward() {
   if ((m_isVip && IsSubscribed() != true) || !m_entity->Collect(1)) return false;
 
   const auto given = m_entity->currentCurrencyIdGiven();
-  std::shared_ptr<OrvikGachaRewardData> trunk;
+  std::shared_ptr<cranwork::Reward> reward;
   if (m_entity->isGacha()) {
     const auto& balance = dynamic_cast<const OrvikCollectorBalanceData&>(m_entity->collectorBalanceData());
-    trunk = m_staticDataManager->GetData<OrvikGachaRewardData>(balance._payoutRewardId);
+    reward = m_rewardManager->GetReward(balance._payoutRewardId);
   }
-  if (trunk) m_gachaService->ShowTrunk({trunk->_resource, given, m_rewardManager->GetReward(trunk->id())});
+  const auto* trunk = reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;
+  if (trunk) m_gachaService->ShowTrunk({trunk->_resource, given, reward});
   for (const auto& [currencyId, amount] : given) {
     if (!trunk) m_explosionService->DoCurrencyExplosion(currencyId, m_collectButton->node(), amount);
     app().signalBus().Fire(OnAnalyticsSourceSignal{

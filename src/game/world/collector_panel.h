@@ -18,7 +18,6 @@ class CollectorEntity;
 class Content;
 class CurrencyManager;
 class IEventManager;
-class IStaticDataManager;
 class RewardManager;
 class UpgradeableCurrency;
 }  // namespace qf::cranwork
@@ -101,7 +100,6 @@ class CollectorPanel final : public Component {
   Injected<cranwork::Content> m_content{this};
   Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
   Injected<cranwork::RewardManager> m_rewardManager{this};
 
   /// None until it is set up.

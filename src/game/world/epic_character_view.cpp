@@ -64,17 +64,11 @@ void EpicCharacterView::OnStart() {
   SetSprite();
 }
 
-std::shared_ptr<cranwork::Currency> EpicCharacterView::WornCostume() const {
-  if (!m_staticDataManager->HasData<cranwork::CharacterData>(m_characterId)) return nullptr;
-  const auto character = m_loaderService->LoadEntity<cranwork::Character, cranwork::CharacterData>(m_characterId);
-  const std::string costume = character ? WornCostumeId(*character) : "";
-  return costume.empty() ? nullptr : m_currencyManager->GetCurrency(costume);
-}
-
 void EpicCharacterView::SetSprite() {
   m_questionMarkRenderer->SetActive(false);
   std::string name;
-  if (const auto card = WornCostume(); card && (card->obtained() || IsAlwaysShown(m_characterId))) {
+  if (const auto card = m_figures->WornCostume(m_characterId);
+      card && (card->obtained() || IsAlwaysShown(m_characterId))) {
     if (const auto* data = dynamic_cast<const OrvikUpgradeableCurrencyData*>(&card->currencyData())) {
       name = data->_resource;
     }
@@ -138,6 +132,12 @@ EpicCharacterView* EpicCharacterViewManager::GetEpicCharacterView(std::string_vi
     if (view && view->CharacterId() == (*wearer)->staticDataId()) return view.get();
   }
   return nullptr;
+}
+
+std::shared_ptr<cranwork::Currency> EpicCharacterViewManager::WornCostume(std::string_view characterId) const {
+  const auto character = std::ranges::find(m_characters, characterId, &cranwork::Character::staticDataId);
+  const std::string costume = character != m_characters.end() ? WornCostumeId(**character) : "";
+  return costume.empty() ? nullptr : m_currencyManager->GetCurrency(costume);
 }
 
 void EpicCharacterViewManager::PlayParticlesOnCharacter(std::string_view cardId) {

@@ -27,6 +27,7 @@ class IStaticDataManager;
 namespace qf::game {
 
 class AssetService;
+class EpicCharacterViewManager;
 class FloatingTextService;
 class I18N;
 class PardelCamera;
@@ -53,7 +54,6 @@ class EpicCharacterView final : public PointerHandler {
  private:
   void OnCreated() override;
   void OnStart() override;
-  [[nodiscard]] std::shared_ptr<cranwork::Currency> WornCostume() const;
   Routine ShowRewardFeedback(float speed);
 
   std::string m_characterId;
@@ -64,10 +64,8 @@ class EpicCharacterView final : public PointerHandler {
 
   Injected<CanvasGroup> m_canvasGroup{this, GeneratorHeroMomentManager::kHudId};
   Injected<cranwork::Content> m_content{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<cranwork::ILoaderService> m_loaderService{this};
-  Injected<cranwork::IStaticDataManager> m_staticDataManager{this};
+  Injected<EpicCharacterViewManager> m_figures{this};
   Injected<AssetService> m_assetService{this};
   Injected<AudioManager> m_audioManager{this};
   Injected<FloatingTextService> m_floatingTexts{this};
@@ -86,6 +84,8 @@ class EpicCharacterViewManager final : public Installer {
   [[nodiscard]] std::span<const Handle<EpicCharacterView>> EpicCharacterViews() const { return m_epicCharacterViews; }
   /// The figure of whoever wears that card.
   [[nodiscard]] EpicCharacterView* GetEpicCharacterView(std::string_view cardId) const;
+  /// The card that the character wears; none for one that the content does not have, or that wears none.
+  [[nodiscard]] std::shared_ptr<cranwork::Currency> WornCostume(std::string_view characterId) const;
   void PlayParticlesOnCharacter(std::string_view cardId);
 
  private:
@@ -96,6 +96,7 @@ class EpicCharacterViewManager final : public Installer {
   Handle<Particles> m_shinyParticle;
 
   Injected<cranwork::ILoaderService> m_loaderService{this};
+  Injected<cranwork::CurrencyManager> m_currencyManager{this};
 
   std::vector<std::shared_ptr<cranwork::Character>> m_characters;
   std::vector<Handle<EpicCharacterView>> m_epicCharacterViews;

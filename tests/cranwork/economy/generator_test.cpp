@@ -64,8 +64,15 @@ TEST_F(GeneratorTest, NeedsItsCardsObtainedAndAtTheirLevel) {
   card->Add(1);
   mill->Buy();
   EXPECT_FALSE(mill->CanAutomate());
-  card->Upgrade();
+  // Each send answers its event's refusal, and none once it has gone through.
+  EXPECT_EQ(mill->Automate(), Refusal::NotNow);
+  EXPECT_FALSE(mill->IsAutomated());
+  EXPECT_EQ(card->Upgrade(), Refused());
+  EXPECT_EQ(card->level(), 1);
   EXPECT_TRUE(mill->CanAutomate());
+  EXPECT_EQ(card->Upgrade(), Refusal::NotNow) << "the card has no further level";
+  EXPECT_EQ(mill->Automate(), Refused());
+  EXPECT_TRUE(mill->IsAutomated());
 }
 
 TEST_F(GeneratorTest, IsNotBuiltWithoutItsRecords) {

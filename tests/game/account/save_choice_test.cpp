@@ -71,7 +71,7 @@ class TwoDevices : public testing::Test {
     tablet.Start();
     ExpectOneWholeSave(tablet, 111);
     const veltrane::PersistenceItem extra{"tablet_only", "{}"};
-    tablet.Resolve<PlayerPersistenceManager>().pendingItems().Put({&extra, 1});
+    tablet.Resolve<PlayerPersistenceManager>().AddChanges({&extra, 1});
     StartWithPearls(tablet, 333);
     tablet.Quit();
     if (startThePhone) phone.Start();

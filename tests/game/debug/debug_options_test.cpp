@@ -177,16 +177,63 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
   EXPECT_EQ(Stage(), stage);
 }
 
-// The panel shows every row of its order once, in that order, and each group in one run under one header: a row
-// described but left out of the order, or one ordered but never described, shows here.
+// The panel shows every row once, in the makers' order, and each group in one run under one header: a row that is
+// lost, added, renamed or moved shows here.
 TEST_F(DebugOptionsTest, ThePanelListsEveryRowInItsOrder) {
+  const std::pair<std::string_view, std::vector<std::string_view>> kGroups[] = {
+      {"Game Data",
+       {"Reset", "Reload", "ClearCache", "SkipTutorial", "ClearServer", "ClearSocialIDs", "SavePersistence"}},
+      {"Snapshot", {"SnapshotId", "SnapshotAPI", "CreateSnapshot", "LoadSnapshot"}},
+      {"Custom Snapshot", {"SheetSnapshot", "LoadSheetSnapshot", "SaveToClipboard"}},
+      {"Events",
+       {"EventPreffix", "OverrideStarterEventDuration", "DebugEvent", "EventName", "Duration", "CreateEvent",
+        "FinishLocalEvents"}},
+      {"Stage & Goals",
+       {"StageIndex", "SetStage", "CompleteFirstGoal", "CompleteSecondGoal", "CompleteThirdGoal", "CompleteAllGoals",
+        "CompleteMilestone", "CompleteAllMilestones"}},
+      {"Currency",
+       {"Amount", "AddIdle", "RemoveIdle", "AddTapes", "RemoveTapes", "AddDiamonds", "RemoveDiamonds", "AddTimedBoost",
+        "TimeSkipIdSelector", "TimeSkipAmount", "AddTimeSkipCurrency"}},
+      {"Store", {"RestartTimedTrunk", "RefreshStoreCards", "ForceNewTrade", "SpecialOfferId", "StartSpecialOffer"}},
+      {"Piggy Bank",
+       {"PiggyBankLevel", "SetPiggyBankLevel", "PiggyBankAmount", "AddDiamondsInPiggyBank", "RemoveDiamondsInPiggyBank",
+        "ResetPiggyBank"}},
+      {"Plot Point", {"PlotPointId", "ApprovedArt", "Skip", "Play"}},
+      {"Mementos", {"MementoId", "Watch"}},
+      {"Upgradable Currency",
+       {"CardIdSelector", "CardAmount", "CardIdField", "SkipNewCardFeedback", "AddCards", "RemoveCards", "AddAllCards",
+        "RemoveAllCards"}},
+      {"Content Bucket", {"ContentBucket", "Override", "Apply"}},
+      {"Content AB Group", {"ContentABGroup", "OverrideABGroup", "ApplyABGroup"}},
+      {"API Info",
+       {"APIVersion", "APIVersionOverride", "APIEnvironment", "APIEnvironmentOverride", "SkipMaintenanceStep",
+        "OverrideApply", "SaveRequestHistory"}},
+      {"Time Travel", {"Seconds", "Travel"}},
+      {"Boss Fight",
+       {"EnemyId", "PlayerId", "OverrideBossFightDuration", "BossFightDuration", "EndlessBossFight",
+        "ForceFinishFight"}},
+      {"Push Notifications", {"SecondsUntilPush", "SendPush", "TestAppPause"}},
+      {"Camera Drag", {"DragEndSensibility", "DragEndSpeed"}},
+      {"Friends", {"FriendsAmount", "TotalFriends", "AddFriends"}},
+      {"Floating Reward", {"HoverboardDuration", "HoverboardAmplitude", "HoverboardInterval", "ShowHoverboardReward"}},
+      {"Feedback Speed", {"Speed", "OverrideSpeed"}},
+      {"Leaderboards", {"DebugNames", "FakePlayersAmount", "AddFakePlayers"}},
+      {"Logging", {"Logs", "Warnings", "Errors", "CopyConsoleToClipboard", "ForceException", "CopyErrorLogs"}},
+      {"Advertise", {"IsForceAdsFail"}},
+      {"InAppReview", {"AskinAppReview", "AskStoreReview"}},
+      {"", {"IsPlotPointDebugMode"}},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [group, names] : kGroups) {
+    for (const std::string_view name : names) expected.push_back(Format("{0}/{1}", group, name));
+  }
   std::vector<std::string> rows;
   std::vector<std::string> groups;
   for (const DebugRow& row : panel().table().rows()) {
     rows.push_back(row.group + "/" + row.name);
     if (groups.empty() || groups.back() != row.group) groups.push_back(row.group);
   }
-  EXPECT_THAT(rows, testing::ElementsAreArray(DebugOptions::Order()));
+  EXPECT_THAT(rows, testing::ElementsAreArray(expected));
   EXPECT_EQ(groups, panel().table().Groups()) << "a group is split";
 }
 

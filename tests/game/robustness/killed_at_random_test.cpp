@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <deque>
+#include <functional>
 
 #include "base/random.h"
 #include "base/text.h"
@@ -37,6 +38,32 @@ Json Lasting(Json state) {
   }
   lasting.Set("currencies", std::move(currencies));
   return lasting;
+}
+
+/// Six times over, launches the game, lets `play` run it, and kills it; then starts it once more.
+void KillEachStart(TestGame& game, const std::function<void()>& play) {
+  for (int kill = 0; kill < 6; ++kill) {
+    game.Launch();
+    play();
+    game.Kill();
+  }
+  game.Start();
+}
+
+/// Kills each start after a chance number of changes to the disk, once it has come up as `town`; the start after
+/// the last kill comes up as `town` too.
+void KillWhileRestoring(TestGame& game, Random& random, const Json& town) {
+  FaultPlan plan;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
+  KillEachStart(game, [&] {
+    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
+    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
+    game.app().container().BindInstance(disks);
+    game.Start();
+    EXPECT_EQ(Lasting(game.State()), town);
+    game.Run("wait 0.6");
+  });
+  EXPECT_EQ(Lasting(game.State()), town);
 }
 
 class KilledAtRandom : public testing::TestWithParam<int> {};
@@ -91,20 +118,7 @@ TEST(KilledWhileRestoring, LosesNothing) {
     WriteFile(folder / (std::string(record) + ".json"), "{}");
   }
 
-  FaultPlan plan;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
-  for (int kill = 0; kill < 6; ++kill) {
-    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
-    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
-    game.Launch();
-    game.app().container().BindInstance(disks);
-    game.Start();
-    EXPECT_EQ(Lasting(game.State()), town);
-    game.Run("wait 0.6");
-    game.Kill();
-  }
-  game.Start();
-  EXPECT_EQ(Lasting(game.State()), town);
+  KillWhileRestoring(game, random, town);
 }
 
 // Values that no play reaches, in files that read well: the start that restores those records alone is killed after a
@@ -129,31 +143,15 @@ TEST(KilledWhileRestoring, ABadValueLosesNothing) {
   damage("hard_currency", R"("_amount":)", R"("_amount":1e308,"_was":)");
   damage("main_game_soft_currency", R"("_amount":)", R"("_amount":2e60,"_was":)");
 
-  FaultPlan plan;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
-  for (int kill = 0; kill < 6; ++kill) {
-    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
-    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
-    game.Launch();
-    game.app().container().BindInstance(disks);
-    game.Start();
-    EXPECT_EQ(Lasting(game.State()), town);
-    game.Run("wait 0.6");
-    game.Kill();
-  }
-  game.Start();
-  EXPECT_EQ(Lasting(game.State()), town);
+  KillWhileRestoring(game, random, town);
   EXPECT_FALSE(std::filesystem::exists(game.dataFolder() / "_gamesave.failed"));
 }
 
 /// Kills the game a chance number of frames into its start, again and again.
 void KillDuringStarts(TestGame& game, Random& random) {
-  for (int kill = 0; kill < 6; ++kill) {
-    game.Launch();
+  KillEachStart(game, [&] {
     for (int frame = random.Range(0, 40); frame > 0; --frame) game.Run("wait 0.017");
-    game.Kill();
-  }
-  game.Start();
+  });
 }
 
 // The changes that the cloud has not taken, whose pending file is damaged, reach it from the save whatever the kills

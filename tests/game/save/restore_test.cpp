@@ -271,9 +271,9 @@ TEST_F(DamagedRecord, ThatCannotBeRestoredPaysNoFirstStartGiftAgain) {
 
 TEST_F(DamagedRecord, APendingChangeWhoseKeyIsNoFileNameIsDroppedAndTheRestSync) {
   StartWithPearls(game, 1);
-  auto& pending = game.Resolve<PlayerPersistenceManager>().pendingItems();
-  pending.Put(std::vector<veltrane::PersistenceItem>{{"../escaped", R"({"_timeCreated":1,"_timeModified":2})"},
-                                                     {"tutorial", R"({"_timeCreated":1,"_timeModified":-2})"}});
+  game.Resolve<PlayerPersistenceManager>().AddChanges(
+      std::vector<veltrane::PersistenceItem>{{"../escaped", R"({"_timeCreated":1,"_timeModified":2})"},
+                                             {"tutorial", R"({"_timeCreated":1,"_timeModified":-2})"}});
   SetPearls(game, 42);
   Sync(game);
   EXPECT_EQ(CloudPearls(game), 42);
