@@ -18,6 +18,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/particles.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screen_space.h"
 #include "engine/scene/frame_time.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
@@ -52,6 +53,36 @@ struct Row {
 // In the free table's order; the hard currency is not sold for pearls.
 constexpr Row kRows[] = {
     {"idle_currency", true}, {"soft_currency", true}, {"hard_currency", false}, {"cards", true}, {"timeskip", true}};
+
+/// A stretch of the screen's height, in pixels from its foot.
+struct Rows {
+  float low = 0;
+  float high = 0;
+};
+
+/// The line on which a flight that takes from `below` to `above` about it crosses none of the rows `taken`, between
+/// `lowest` and `highest`: one of those offered, or else one just past a row that an offered line would meet.
+std::optional<float> ClearLine(const std::vector<float>& offered, float below, float above,
+                               const std::vector<Rows>& taken, float lowest, float highest) {
+  constexpr float kGap = 8;
+  const auto meets = [&](float line, const Rows& row) { return line + below < row.high && line + above > row.low; };
+  const auto clear = [&](float line) {
+    return line >= lowest && line <= highest &&
+           std::ranges::none_of(taken, [&](const Rows& row) { return meets(line, row); });
+  };
+  for (const float line : offered) {
+    if (clear(line)) return line;
+  }
+  for (const float line : offered) {
+    for (const Rows& row : taken) {
+      if (!meets(line, row)) continue;
+      for (const float moved : {row.high + kGap - below, row.low - kGap - above}) {
+        if (clear(moved)) return moved;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -362,19 +393,35 @@ void FloatingRewardController::OnFlightEnded() {
 void FloatingRewardController::ShowFloatingReward() {
   const Camera* camera = app().renderer().mainCamera();
   if (!camera || !m_worldGenerator || !m_pardelCamera || !m_pardelCamera->CameraBounds()) return;
-  const CityBlockAuxiliarRenderer* chosen = nullptr;
+  // It flies along the top of a block's divisor in the middle of the view.
+  std::vector<float> lines;
   for (const auto& divisor : m_worldGenerator->Divisors()) {
     if (!divisor) continue;
     const Vec2 bottom = divisor->node().worldPosition();
     const float bottomY = camera->WorldToViewport(bottom).y;
     const float topY = camera->WorldToViewport({bottom.x, bottom.y + divisor->Height()}).y;
-    if (bottomY > 0.2f && topY < 0.8f) {
-      chosen = divisor.get();
-      break;
-    }
+    if (bottomY > 0.2f && topY < 0.8f)
+      lines.push_back(camera->WorldToScreen({bottom.x, bottom.y + divisor->Height()}).y);
   }
-  if (!chosen) return;
-  const float y = chosen->node().worldPosition().y + chosen->Height();
+  if (lines.empty()) return;
+  // Clear of the town's controls, so that it never covers one that the player would tap: along such a line, or just
+  // past the controls that it would meet. Where there is none, it waits for another view.
+  std::vector<Rows> controls;
+  for (const Button* button : m_worldGenerator->node().FindAllInChildren<Button>()) {
+    if (!button->node().isActive() || button->node().IsWithin(node())) continue;
+    const Rect rect = ScreenRect(button->node());
+    controls.push_back({rect.min.y, rect.max.y});
+  }
+  FloatingRewardPointer& pointer = *m_floatingRewardPointer;
+  const Button* shape = pointer.node().FindInChildren<Button>(Search::All);
+  const Rect seen = shape ? ScreenRect(shape->node()) : Rect{};
+  const float at = ScreenPoint(pointer.node()).y;
+  const float bob = camera->WorldToScreen({0, pointer.amplitude()}).y - camera->WorldToScreen({0, 0}).y;
+  const float height = app().renderer().screenSize().y;
+  const std::optional<float> line =
+      ClearLine(lines, seen.min.y - at, seen.max.y - at + std::max(bob, 0.0f), controls, 0.2f * height, 0.8f * height);
+  if (!line) return;
+  const float y = camera->ScreenToWorld({0, *line}).y;
   const Rect& bounds = *m_pardelCamera->CameraBounds();
   Vec2 from{bounds.center().x + bounds.size().x / 2, y};
   Vec2 to{bounds.center().x - bounds.size().x / 2, y};

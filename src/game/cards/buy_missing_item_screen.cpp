@@ -33,6 +33,8 @@ namespace {
 
 constexpr float kScrollSeconds = 1.5f;
 constexpr float kOvershoot = 0.4f;
+/// A card's missing copies cost this much of their price in the store.
+constexpr double kQuarter = 0.25;
 
 }  // namespace
 
@@ -77,11 +79,21 @@ double CardsPrice(double cards, double bought, const OrvikRarityData& rarity) {
   return rarity._baseCost * cards + rarity._incrementalCost * (after * (after + 1) / 2 - bought * (bought - 1) / 2);
 }
 
-double MissingItemsPrice(double cardsPrice, double softCurrency) {
-  return std::ceil(0.25 * (softCurrency + cardsPrice));
+double PearlsPerAcorn(const std::vector<StoreSoftCurrencyBundle>& packs) {
+  const StoreSoftCurrencyBundle* smallest = nullptr;
+  for (const StoreSoftCurrencyBundle& pack : packs) {
+    if (pack._amount > 0 && pack._price > 0 && (!smallest || pack._price < smallest->_price)) smallest = &pack;
+  }
+  return smallest ? smallest->_price / smallest->_amount : kQuarter;
 }
 
-// Each card is priced on its own, as the store would sell it; the quarter and the rounding are taken once.
+double MissingItemsPrice(double cardsPrice, double softCurrency, double pearlsPerAcorn) {
+  // Rounded a hair down first, so that a sum of binary fractions that should be whole is not taken for more.
+  return std::ceil(kQuarter * cardsPrice + softCurrency * pearlsPerAcorn - 1e-9);
+}
+
+// Each card is priced on its own, as the store would sell it, and the soft currency as the store's smallest pack;
+// the rounding is taken once.
 double BuyMissingItemScreenController::CalculateTotalCost() const {
   double softCurrency = 0;
   double cardPart = 0;
@@ -94,7 +106,9 @@ double BuyMissingItemScreenController::CalculateTotalCost() const {
           CardsPrice(item.amount, counts ? counts->GetCardBoughtCount(item.currency->staticDataId()) : 0, *rarity);
     }
   }
-  return MissingItemsPrice(cardPart, softCurrency);
+  const auto* store = m_storeManager ? m_storeManager->ActiveStore().get() : nullptr;
+  return MissingItemsPrice(cardPart, softCurrency,
+                           store ? PearlsPerAcorn(store->storeData()._softCurrencyBundles) : kQuarter);
 }
 
 void BuyMissingItemScreenController::Buy(double price) {

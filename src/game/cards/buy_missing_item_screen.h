@@ -15,6 +15,7 @@ namespace qf::game {
 
 class IStoreManager;
 class StoreSavedData;
+struct StoreSoftCurrencyBundle;
 struct OrvikRarityData;
 class UIMenuButtons;
 
@@ -66,8 +67,11 @@ class BuyMissingItemScreenController final : public ScreenController<BuyMissingI
 
 /// What the store asks for `cards` more copies of a card of which it has sold `bought`.
 [[nodiscard]] double CardsPrice(double cards, double bought, const OrvikRarityData& rarity);
-/// In hard currency: a quarter of the store's prices, rounded up.
-[[nodiscard]] double MissingItemsPrice(double cardsPrice, double softCurrency);
+/// In hard currency, what one soft currency costs in the store: the rate of its smallest pack, the dearest, so that
+/// what is missing never costs less a piece than the packs do, nor more. A quarter where the store sells none.
+[[nodiscard]] double PearlsPerAcorn(const std::vector<StoreSoftCurrencyBundle>& packs);
+/// In hard currency: a quarter of the cards' store price, the soft currency at `pearlsPerAcorn`, rounded up once.
+[[nodiscard]] double MissingItemsPrice(double cardsPrice, double softCurrency, double pearlsPerAcorn);
 
 /// Sells what a card's next level lacks, for hard currency. Shows the card and the other currency that are missing;
 /// where a level asks for more than one of either, the others are sold with them.

@@ -276,7 +276,7 @@ void UpgradeCollectorScreen::Populate() {
     }
   }
   m_payoutIcon->SetSprite(m_assetService->GetCollectorPayoutIcon(collector));
-  m_payoutText->SetText(ToDisplayableString(collector.payout()));
+  m_payoutText->SetText(ToDisplayableStringFloor(collector.payout()));
   // One that has never run has no duration of its own yet.
   constexpr Millis kUnsetDuration = 10;
   m_durationText->SetText(CycleText(collector.duration() > kUnsetDuration

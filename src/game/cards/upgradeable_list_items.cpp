@@ -304,7 +304,7 @@ void UpgradeableBaseCollectorItem::ShowProduction() {
     constexpr Millis kUnsetDuration = 10;
     const Millis duration = m_entity->duration() > kUnsetDuration ? m_entity->duration()
                                                                   : m_entity->baseCollectorBalanceData().baseDuration();
-    header = m_i18n->Get("screen.upgrade_collector.pop_per_second", ToDisplayableString(m_entity->payout()),
+    header = m_i18n->Get("screen.upgrade_collector.pop_per_second", ToDisplayableStringFloor(m_entity->payout()),
                          PayoutName(), ToLongDateTime(duration, 2, false));
   }
   m_popPerSecondHeader->SetText(std::move(header));

@@ -6,9 +6,14 @@
 #include "cranwork/progression/goal_events.h"
 #include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
+#include "engine/application.h"
+#include "engine/render/graphic.h"
 #include "engine/render/image.h"
 #include "engine/render/particles.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_space.h"
 #include "engine/render/text.h"
+#include "engine/scene/frame_time.h"
 #include "engine/ui/button.h"
 #include "game/goals/goal_info_screen.h"
 #include "game/goals/goal_item_info.h"
@@ -18,6 +23,7 @@
 #include "game/rewards/gacha_service.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
+#include "game/services/tutorials.h"
 #include "game/ui/cards/card_view.h"
 #include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/screens/screen_manager.h"
@@ -60,6 +66,38 @@ void GoalItem::OnCreated() {
 
 void GoalItem::OnEnabled() {
   if (m_goal) m_goalProgress->SetProgress(m_goal->normalizedProgress());
+}
+
+// A bright claim that does not answer would look broken: while a lesson holds the input, it waits grey and still,
+// unless the lesson points at it.
+void GoalItem::OnFrame() {
+  if (app().time().frameCount() % kFramesBetweenHoldChecks != 0) return;
+  const Button& claim = *m_goalItemClaimRewardContainer;
+  bool held = false;
+  if (claim.node().isActive() && m_tutorials && m_tutorials->HasActiveTutorial()) {
+    const Graphic* top = app().renderer().Raycast(ScreenRect(claim.node()).center());
+    held = !top || !top->node().IsWithin(claim.node());
+  }
+  HoldClaim(held);
+}
+
+void GoalItem::HoldClaim(bool held) {
+  if (std::exchange(m_claimHeld, held) == held) return;
+  Node& claim = m_goalItemClaimRewardContainer->node();
+  // Only what was not grey already, such as a card not yet found, is given back its colours.
+  for (const Handle<SpriteGraphic>& greyed : std::exchange(m_greyed, {})) {
+    if (greyed) greyed->SetGrey(false);
+  }
+  if (held) {
+    std::vector<SpriteGraphic*> graphics = claim.FindAllInChildren<SpriteGraphic>(Search::All);
+    if (auto* own = claim.Get<SpriteGraphic>()) graphics.push_back(own);
+    for (SpriteGraphic* graphic : graphics) {
+      if (graphic->grey()) continue;
+      graphic->SetGrey(true);
+      m_greyed.emplace_back(graphic);
+    }
+  }
+  for (Particles* sparks : claim.FindAllInChildren<Particles>(Search::All)) held ? sparks->Stop() : sparks->Play();
 }
 
 void GoalItem::SetGoal(std::shared_ptr<cranwork::Stage> stage, int trackId) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -9,6 +10,7 @@ namespace qf {
 class Button;
 class Image;
 class Particles;
+class SpriteGraphic;
 class Text;
 }  // namespace qf
 
@@ -30,12 +32,15 @@ class GachaService;
 class GoalItemInfo;
 class GoalProgressBar;
 class GoalStory;
+class ITutorialManager;
 class ScreenManager;
 class UIExplosionService;
 
 /// Shows the active goal of one slot of the stage, and claims it. Its node is named "goal" and the slot, as "goal0".
 class GoalItem final : public Component {
  public:
+  static constexpr int kFramesBetweenHoldChecks = 10;
+
   void Describe(Fields& f) override;
 
   /// Ties a new item to its slot, which must have a goal.
@@ -52,10 +57,14 @@ class GoalItem final : public Component {
   /// The button "claim".
   [[nodiscard]] Button& GoalItemClaimRewardContainer() const;
   [[nodiscard]] Particles* ParticleSystem() const;
+  /// The claim is shown grey and still while a lesson holds the input and a tap could not reach it.
+  [[nodiscard]] bool IsClaimHeld() const { return m_claimHeld; }
 
  private:
   void OnCreated() override;
   void OnEnabled() override;
+  void OnFrame() override;
+  void HoldClaim(bool held);
 
   void Refresh();
   void ShowReward();
@@ -86,12 +95,16 @@ class GoalItem final : public Component {
   Injected<GoalStory> m_story{this};
   Injected<AssetService> m_assetService{this};
   Injected<AudioManager> m_audioManager{this};
+  Injected<ITutorialManager> m_tutorials{this};
 
   std::shared_ptr<cranwork::Stage> m_stage;
   int m_trackId = 0;
   std::shared_ptr<cranwork::Goal> m_goal;
   std::string m_goalId;
   bool m_isCompleted = false;
+  bool m_claimHeld = false;
+  /// What the hold turned grey.
+  std::vector<Handle<SpriteGraphic>> m_greyed;
   Lifetime m_whileBound;
 };
 

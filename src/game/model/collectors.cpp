@@ -57,11 +57,9 @@ void OrvikCollectFromCollectorPlayerEvent::PayReward(OrvikCollectorEntity& colle
   if (!reward) return;
   collector.m_isGacha = dynamic_cast<const cranwork::GachaReward*>(reward.get()) != nullptr;
   for (const auto& [currencyId, rolled] : reward->CalculateRewards(m_rewardManager.NextSeed())) {
-    double paid = (collector.IsVip() ? rolled : collector.payout()) * static_cast<double>(count);
-    // An upgraded payout may be a fraction, and copies of a card are whole.
-    if (std::dynamic_pointer_cast<cranwork::UpgradeableCurrency>(_currencyManager.GetCurrency(currencyId))) {
-      paid = std::floor(paid);
-    }
+    // An upgraded payout may be a fraction, and what a collector brings, acorns, copies of a card or trunks, is
+    // whole: its panel shows the payout's floor, which is what it pays.
+    const double paid = std::floor((collector.IsVip() ? rolled : collector.payout()) * static_cast<double>(count));
     _currencyManager.AddCurrencyAmount(currencyId, paid);
     collector.m_given.push_back({currencyId, paid});
   }

@@ -2,6 +2,7 @@
 
 #include "engine/application.h"
 #include "engine/render/canvas.h"
+#include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/render/sorting.h"
@@ -27,6 +28,20 @@ void SetSorting(Sorted& sorted, std::string_view layer, int order) {
   if (auto* canvas = dynamic_cast<Canvas*>(&sorted)) canvas->SetOverrideSorting(true);
   sorted.SetSortingLayer(layer);
   sorted.SetSortingOrder(order);
+}
+
+/// Whether the player can see the button where the hand would point: shown, and within the view of each list that
+/// holds it; for an idle hint, which lifts nothing, also the first thing that a finger would meet there.
+bool InSight(const Button& button, Renderer& renderer, bool mustBeOnTop) {
+  if (!button.node().isActive()) return false;
+  const Vec2 centre = ScreenRect(button.node()).center();
+  for (const Node* above = button.node().parent(); above; above = above->parent()) {
+    const auto* list = above->Get<ScrollView>();
+    if (list && !ScreenRect(list->viewport()).Contains(centre)) return false;
+  }
+  if (!mustBeOnTop) return true;
+  const Graphic* top = renderer.Raycast(centre);
+  return top && top->node().IsWithin(button.node());
 }
 
 }  // namespace
@@ -295,7 +310,9 @@ void TutorialPointer::OnLateFrame() {
 void TutorialPointer::PlaceHand() {
   Node* hand = m_tutorialPointerContainer.get();
   const Button* button = m_isRunning ? m_button.get() : m_softButton.get();
-  if (!hand || !button || !hand->isActive() || !hand->parent()) return;
+  if (!hand || !button || !hand->activeSelf() || !hand->parent()) return;
+  // A target out of sight, behind a tab or scrolled out of its list, is not pointed at meanwhile.
+  if (m_tutorialPointer) m_tutorialPointer->node().SetActive(InSight(*button, app().renderer(), !m_isRunning));
   const Rect target = ScreenRect(button->node());
   const Vec2 edge{m_isLeft ? target.min.x : target.max.x, target.center().y};
   hand->SetScale({m_isLeft ? 1.0f : -1.0f, 1.0f});

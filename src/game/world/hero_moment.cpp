@@ -106,9 +106,14 @@ void GeneratorHeroMomentAnimationController::BindSteps() {
     for (CharacterView* figure : FiguresOf(m_current.CharacterId)) figure->PlayHeroMoment();
   });
   step("PlayShowUnlockTitleAnimation", [this] { ShowTitle("Unlock-Show", "hero_moment.unlocked"); });
-  step("PlayShowUpgradeTitleAnimation", [this] { ShowTitle("Upgrade-Show", "hero_moment.upgraded"); });
+  // A new friend steps out at a building still boarded up, which is upgraded in nothing yet.
+  step("PlayShowUpgradeTitleAnimation", [this] {
+    if (Entity()->IsBought()) ShowTitle("Upgrade-Show", "hero_moment.upgraded");
+  });
   step("PlayHideUnlockTitleAnimation", [this] { HideTitle("Unlock-Hide"); });
-  step("PlayHideUpgradeTitleAnimation", [this] { HideTitle("Upgrade-Hide"); });
+  step("PlayHideUpgradeTitleAnimation", [this] {
+    if (Entity()->IsBought()) HideTitle("Upgrade-Hide");
+  });
   step("PlayHeroMomentSound",
        [this] { m_audioManager->PostEvent(m_current.Trigger == kUnlockTrigger ? "Play_fanfare" : "Play_level_up"); });
   for (const char* state : {kUnlockTrigger, kUpgradeTrigger, kUpgradeCharacterTrigger}) {
@@ -129,7 +134,8 @@ void GeneratorHeroMomentAnimationController::CurrencyObtained(const UpgradeableC
   if (modifiers.empty()) return;
   if (!IsOwnCard(card) && !FiguresOf(CharacterOf(card)).empty()) {
     for (const ModifierData* modifier : modifiers) ShowHeroMoment(card, *modifier, kUpgradeCharacterTrigger, true);
-  } else {
+  } else if (Entity()->IsBought()) {
+    // A building still boarded up has nothing to show for a card: its gain shows once it is bought, in what it pays.
     ShowHeroMoment(card, *modifiers.front(), kUpgradeTrigger, true);
   }
 }
@@ -204,7 +210,7 @@ void GeneratorHeroMomentAnimationController::ShowOverlay() {
 }
 
 void GeneratorHeroMomentAnimationController::PlayMultiplierBonus() {
-  if (m_current.MultiplierValue <= 1) return;
+  if (m_current.MultiplierValue <= 1 || !Entity()->IsBought()) return;
   if (auto* bonus = m_generatorPanel->node().FindInChildren<UIGeneratorPanelMultiplierAnimation>(Search::All)) {
     bonus->EnqueueAnimation(m_current.MultiplierCategory, m_current.MultiplierValue);
   }

@@ -5,6 +5,8 @@
 #include "engine/inject/signal_bus.h"
 #include "engine/render/image.h"
 #include "engine/render/particles.h"
+#include "engine/render/screen_space.h"
+#include "engine/ui/button.h"
 #include "game/adverts/multiply_reward_screen.h"
 #include "game/live_events/event_fair_fixture.h"
 #include "game/services/analytics/signals.h"
@@ -14,6 +16,7 @@
 #include "game/tutorials/notification_arrows.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/generic_screen.h"
+#include "game/world/layout/world_generator.h"
 #include "support/fake_adverts.h"
 #include "support/live_event_entry.h"
 #include "support/save_checks.h"
@@ -94,6 +97,27 @@ TEST_F(FloatingReward, ATapWithoutTheAdvertOfferPaysAtOnceAndTheParcelLeaves) {
   EXPECT_EQ(Acorns(), held + kParcel) << "it leaves untappable";
   Wait(2);
   EXPECT_FALSE(Pointer().IsPlaying());
+}
+
+// As a stage opens, its first building waits with its unlock button on the line of the divisor below: the parcel
+// flies clear of it, and of every other control of the town, all the way across.
+TEST_F(FloatingReward, AParcelFliesClearOfTheTownsControls) {
+  Start({.adChance = 0});
+  game.driver().WaitUntil("a parcel", [this] { return Pointer().IsTappable(); });
+  const Node& parcel = Pointer().node().FindInChildren<Button>()->node();
+  std::vector<std::pair<std::string, Rect>> controls;
+  for (const Button* button : game.Find<WorldGenerator>()->node().FindAllInChildren<Button>()) {
+    controls.emplace_back(button->node().Path(), ScreenRect(button->node()));
+  }
+  ASSERT_THAT(controls, testing::Contains(testing::Key(testing::HasSubstr("dumpling_stall/controls"))));
+  for (int i = 0; i < 12 && Pointer().IsTappable(); ++i) {
+    const Rect seen = ScreenRect(parcel);
+    for (const auto& [path, rect] : controls) {
+      const Rect shared = seen.Intersection(rect);
+      EXPECT_FALSE(shared.size().x > 0 && shared.size().y > 0) << "the parcel covers " << path;
+    }
+    Wait(0.4);
+  }
 }
 
 // Its trail stays in the town where a caught parcel left it, and dies out there; the next flight takes it again.

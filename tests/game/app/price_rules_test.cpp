@@ -9,7 +9,8 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-/// A store of two packs, an offer with its badge, a piggy bank, trunks and a card that is sold.
+/// A store of two packs of pearls and two of acorns, an offer with its badge, a piggy bank, trunks and a card that is
+/// sold.
 constexpr const char* kSound = R"json([
   {"$type": "IAPProductData", "_id": "small", "_cost": 199},
   {"$type": "IAPProductData", "_id": "large", "_cost": 499},
@@ -25,7 +26,9 @@ constexpr const char* kSound = R"json([
   {"$type": "StoreData", "_id": "store_1", "_cards": [{"_currencyId": "card"}],
    "_trunk": {"_firstTrunkId": "silver", "_firstTrunkPrice": 40, "_timedTrunkId": "timed"},
    "_hardCurrencyBundles": [{"_amount": 100, "_resource": "pack_1", "_iapProductId": "small"},
-                            {"_amount": 300, "_resource": "pack_2", "_iapProductId": "large"}]}
+                            {"_amount": 300, "_resource": "pack_2", "_iapProductId": "large"}],
+   "_softCurrencyBundles": [{"_amount": 100, "_price": 10, "_resource": "acorns_1"},
+                            {"_amount": 600, "_price": 50, "_resource": "acorns_2"}]}
 ])json";
 constexpr const char* kSettings = R"({"card_bundles_sink_enabled": true, "card_bundles_sink_rarity_rare": 72})";
 
@@ -58,6 +61,12 @@ TEST(PriceRules, HoldSoundPricesAndNameEachContradiction) {
       {With("offer", "_discount", "-60%"), "its badge says -60%, but against pack_2 ($4.99 for 300) it saves -25%"},
       {With("offer", "_discountAgainst", "pack_3"), "its badge -25% names no pack of store_1 ('pack_3')"},
       {With("timed", "_durationInSeconds", 14400), "opening the timed trunk at once costs up to 240 pearls"},
+      // A dearer pack of acorns that gives fewer a pearl, so that one acorn "A little short" sells at the smallest
+      // pack's rate would cost less than in the larger.
+      {With("store_1", "_softCurrencyBundles", Json::Parse(R"([{"_amount": 100, "_price": 10, "_resource": "acorns_1"},
+                           {"_amount": 400, "_price": 50, "_resource": "acorns_2"}])")),
+       "store_1: acorns_2 (400 acorns for 50 pearls) gives fewer acorns a pearl than the cheaper acorns_1 (100 for "
+       "10)"},
   };
   for (const auto& [records, fault] : faults) EXPECT_THAT(Check(records), testing::Contains(HasSubstr(fault)));
 

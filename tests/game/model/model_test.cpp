@@ -31,7 +31,7 @@ using testing::IsEmpty;
 
 constexpr const char* kData = R"({
   "IContentData": [{"$type": "ContentData", "_id": "main_game", "_stageIds": ["stage"],
-                    "_collectorEntityIds": ["plain", "rolled", "vip", "fisher"],
+                    "_collectorEntityIds": ["plain", "rolled", "vip", "fisher", "oaken"],
                     "_startingCurrencyAmounts": [{"currencyId": "vip_card", "currencyAmount": 1}]}],
   "IRarityData": [{"$type": "OrvikRarityData", "_id": "rarity_vip"}],
   "IStageData": [{"$type": "OrvikStageData", "_id": "stage",
@@ -54,13 +54,17 @@ constexpr const char* kData = R"({
     {"$type": "OrvikCollectorBalanceData", "_id": "seven", "_buyCurrencyId": "a", "_basePayout": 7,
      "_payoutRewardId": "both"},
     {"$type": "OrvikCollectorBalanceData", "_id": "upgraded", "_buyCurrencyId": "a", "_basePayout": 1.5,
-     "_payoutRewardId": "fish"}],
+     "_payoutRewardId": "fish"},
+    {"$type": "OrvikCollectorBalanceData", "_id": "upgraded_acorns", "_buyCurrencyId": "a", "_basePayout": 2.5,
+     "_payoutRewardId": "ten"}],
   "ICollectorEntityData": [
     {"$type": "OrvikCollectorEntityData", "_id": "plain", "_collectorDataId": "oak", "_collectorBalanceId": "fifty"},
     {"$type": "OrvikCollectorEntityData", "_id": "rolled", "_collectorDataId": "oak", "_collectorBalanceId": "seven"},
     {"$type": "OrvikCollectorEntityData", "_id": "vip", "_collectorDataId": "clam", "_collectorBalanceId": "seven"},
     {"$type": "OrvikCollectorEntityData", "_id": "fisher", "_collectorDataId": "oak",
-     "_collectorBalanceId": "upgraded"}],
+     "_collectorBalanceId": "upgraded"},
+    {"$type": "OrvikCollectorEntityData", "_id": "oaken", "_collectorDataId": "oak",
+     "_collectorBalanceId": "upgraded_acorns"}],
   "IRewardData": [
     {"$type": "CurrencyRewardData", "_id": "ten", "_currencyId": "a", "_min": 10, "_max": 10},
     {"$type": "CurrencyRewardData", "_id": "twenty", "_currencyId": "b", "_min": 20, "_max": 20},
@@ -150,6 +154,10 @@ TEST_F(Model, CollectorsPayTheirPayoutOrTheRollAndCountForGoals) {
 TEST_F(Model, CardsComeWholeFromAnUpgradedCollectorAndAStoredFractionReadsAsItsFloor) {
   EXPECT_THAT(game->Collect("fisher", 3)->currentCurrencyIdGiven(), ElementsAre(CurrencyAmount{"fish_card", 4}));
   EXPECT_EQ(game->Amount("fish_card"), 4);
+  // And so do acorns, or any currency that a collector brings.
+  const double held = game->Amount("a");
+  EXPECT_THAT(game->Collect("oaken", 3)->currentCurrencyIdGiven(), ElementsAre(CurrencyAmount{"a", 7}));
+  EXPECT_EQ(game->Amount("a"), held + 7);
 
   // As an older game stored it.
   game->Entity<cranwork::UpgradeableCurrency>("fish_card")->currencySavedData().SetAmount(3.875);

@@ -7,6 +7,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
+#include "game/goals/goal_item.h"
 #include "game/services/tutorials.h"
 #include "game/tutorials/tutorial_manager.h"
 #include "game/ui/effects/feedback_manager.h"
@@ -88,6 +89,41 @@ TEST_F(Lessons, LeadANewPlayerFromBuyingToClaimingAndCollecting) {
   Wait();
   EXPECT_FALSE(Blocks());
   EXPECT_TRUE(screens().AllowHideUsingEscape());
+}
+
+// By ten collections a goal is done as the lesson of adding units begins: its claim, which no tap reaches meanwhile,
+// waits grey and still, and lights up once the lesson lets go. The claim that a lesson points at stays bright.
+TEST_F(Lessons, AClaimThatALessonHoldsWaitsGreyUntilItCanBeTapped) {
+  Start();
+  const auto claimOf = [this](std::string_view goal) -> GoalItem& { return *At(goal).Get<GoalItem>(); };
+  const auto grey = [](const GoalItem& item) {
+    return item.GoalItemClaimRewardContainer().node().Get<Image>()->grey();
+  };
+  Tap("dumpling_stall/unlock");
+  game.Run("until node goal0/claim");
+  Wait(1);
+  EXPECT_FALSE(claimOf("goal0").IsClaimHeld()) << "the lesson's own";
+  EXPECT_FALSE(grey(claimOf("goal0")));
+  Tap("goal0/claim");
+  Wait(2);
+  Tap("dumpling_stall/collect");
+  for (int i = 0; i < 20 && !claimOf("goal1").IsCompleted(); ++i) {
+    Wait(2.5);
+    game.Run("tap dumpling_stall/collect");
+  }
+  Wait(2);
+  ASSERT_TRUE(claimOf("goal1").IsCompleted());
+  ASSERT_NE(pointer().target(), nullptr);
+  ASSERT_EQ(pointer().target()->node().name(), "addUnits");
+  EXPECT_TRUE(claimOf("goal1").IsClaimHeld());
+  EXPECT_TRUE(grey(claimOf("goal1")));
+
+  game.Run("tap " + pointer().target()->node().Path());
+  Wait(1);
+  EXPECT_FALSE(claimOf("goal1").IsClaimHeld());
+  EXPECT_FALSE(grey(claimOf("goal1")));
+  Tap("goal1/claim");
+  EXPECT_FALSE(claimOf("goal1").IsCompleted()) << "it answers";
 }
 
 TEST_F(Lessons, ALiftedButtonGetsBackWhatItHad) {

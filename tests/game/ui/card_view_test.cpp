@@ -102,12 +102,20 @@ TEST_F(CardViews, OnlyACostumeThatIsOwnedCanBeWorn) {
   EXPECT_EQ(Says(standard, "bonus"), "SPEED");
   EXPECT_EQ(Says(other, "condition"), "From stage 2");
 
-  // Not found yet, it has no button to wear it by, but a line that says where it may be.
+  // Not won yet, it has no button to wear it by, but a line that says where it is won: a costume's first copy comes
+  // only from a live event, as the grand prize.
   diver->currencySavedData().SetAvailability(true);
   other.Refresh();
   EXPECT_FALSE(other.button().node().activeSelf());
-  EXPECT_EQ(Says(other, "whereabouts"), "This one is still in a trunk somewhere.");
+  EXPECT_EQ(Says(other, "name"), "Not won yet");
+  EXPECT_EQ(Says(other, "whereabouts"), "Won as a live event's grand prize.");
   EXPECT_EQ(worn.costume(), "character_card_e1");
+  // So is the starter event's own.
+  const auto aviator = Card("character_card_e1_02");
+  aviator->currencySavedData().SetAvailability(true);
+  auto& prize = CostumeView::Create(At("screens"), {tobin, aviator});
+  EXPECT_FALSE(prize.button().node().activeSelf());
+  EXPECT_EQ(Says(prize, "whereabouts"), "Won as a live event's grand prize.");
 
   diver->Add(1);
   other.Refresh();

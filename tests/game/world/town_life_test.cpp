@@ -148,6 +148,11 @@ TEST_F(TownLife, ANewFriendIsIntroducedAndThenCelebratedAtTheirBuilding) {
   game.Run("until screen NewCharacterScreen");
   Tap("NewCharacterScreen/ok");
   EXPECT_TRUE(heroMoments().IsRunningAnimation());
+  // The stall is still boarded up: the friend steps out there, but nothing says that it was upgraded.
+  for (int i = 0; i < 14 && heroMoments().IsRunningAnimation(); ++i) {
+    EXPECT_FALSE(Says("UPGRADED!"));
+    Wait(0.2);
+  }
   Settle();
 
   Give("character_card_01a", 40);
@@ -161,6 +166,16 @@ TEST_F(TownLife, ANewFriendIsIntroducedAndThenCelebratedAtTheirBuilding) {
   Settle();
   card.Upgrade();
   EXPECT_TRUE(heroMoments().IsRunningAnimation());
+  Wait(1);
+  EXPECT_TRUE(Says("UPGRADED!"));
+}
+
+// A costume that raises a building still boarded up, the frog ferry's, celebrates nothing there.
+TEST_F(TownLife, ACostumeForABuildingStillBoardedUpCelebratesNothingThere) {
+  game.Start();
+  ASSERT_FALSE(Building("generator_03").GeneratorEntity()->IsBought());
+  Give("character_card_e1_01");
+  EXPECT_FALSE(heroMoments().IsRunningAnimation() || heroMoments().HasPendingAnimation());
 }
 
 TEST_F(TownLife, AParentStepsOutOfTheSilhouetteWithoutAScreenWhenListed) {

@@ -66,6 +66,7 @@ class PriceCheck {
         sales.push_back(pack);
       }
       CheckMoreMoneyBuysMore(sales);
+      CheckAcornPacks(json, storeId);
       CheckBadges(store.contentId, packs, storeId);
       CheckTrunks(json, storeId, trunkPrices);
     }
@@ -152,6 +153,35 @@ class PriceCheck {
     }
   }
 
+  /// More pearls never buy fewer acorns a pearl, so the smallest pack, whose rate "A little short" asks for missing
+  /// acorns, is the dearest a piece and the largest the cheapest.
+  void CheckAcornPacks(const Json& store, const std::string& storeId) {
+    struct Pack {
+      std::string name;
+      double pearls = 0;
+      double acorns = 0;
+    };
+    std::vector<Pack> packs;
+    for (const Json& bundle :
+         store["_softCurrencyBundles"].isArray() ? store["_softCurrencyBundles"].AsArray() : Json::Array{}) {
+      Pack pack{String(bundle["_resource"]), Number(bundle["_price"]), Number(bundle["_amount"])};
+      if (pack.pearls > 0 && pack.acorns > 0) packs.push_back(std::move(pack));
+    }
+    std::ranges::sort(packs, {}, &Pack::pearls);
+    for (std::size_t dearer = 1; dearer < packs.size(); ++dearer) {
+      for (std::size_t cheaper = 0; cheaper < dearer; ++cheaper) {
+        const Pack& big = packs[dearer];
+        const Pack& small = packs[cheaper];
+        if (small.pearls < big.pearls && big.acorns / big.pearls < small.acorns / small.pearls) {
+          Fault(
+              Format("{0}: {1} ({2} acorns for {3} pearls) gives fewer acorns a pearl than the cheaper {4} ({5} for "
+                     "{6})",
+                     storeId, big.name, big.acorns, big.pearls, small.name, small.acorns, small.pearls));
+        }
+      }
+    }
+  }
+
   /// "-N%" is the offer's saving on each pearl against the pack whose resource `_discountAgainst` names, rounded
   /// down.
   void CheckBadges(const std::string& contentId, const std::map<std::string, Sale>& packs, const std::string& storeId) {
@@ -218,7 +248,7 @@ class PriceCheck {
       OrvikRarityData prices;
       prices._baseCost = Number((*rarity)["_baseCost"]);
       prices._incrementalCost = Number((*rarity)["_incrementalCost"]);
-      const double one = MissingItemsPrice(CardsPrice(1, 0, prices), 0);
+      const double one = MissingItemsPrice(CardsPrice(1, 0, prices), 0, 0);
       const double bundle = Number(m_settings[Format("card_bundles_sink_{0}", rarityId)], 18);
       const double each = bundle / size;
       if (each > one || each < one * (1 - kMostBundleDiscount)) {
