@@ -31,6 +31,13 @@ TEST_P(ArchiveBombed, IsRefusedUnopenedAndNotFetchedAgain) {
   game.Restart();
   EXPECT_THAT(game.server().TakeRequestLog(), Not(Contains(download)));
   EXPECT_NO_THROW(game.Run("play 5"));
+
+  // Another version is another entity tag, and is fetched; refused in turn, it is remembered in the first one's place.
+  game.server().Publish(GetParam(), ArchiveBomb("other_bomb.json", 256 << 20));
+  game.Restart();
+  EXPECT_THAT(game.server().TakeRequestLog(), Contains(download));
+  game.Restart();
+  EXPECT_THAT(game.server().TakeRequestLog(), Not(Contains(download)));
 }
 
 // One whose headers state a small size is cut at the first byte beyond it, and the version in the cache serves.
