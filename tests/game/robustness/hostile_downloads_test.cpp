@@ -1,15 +1,41 @@
 #include <gmock/gmock.h>
 
+#include "engine/assets/zip_archive.h"
 #include "engine/render/pixels.h"
+#include "game/services/bundles/manifest.h"
+#include "game/services/game_settings.h"
 #include "server/server.h"
 #include "support/bombs.h"
 #include "support/test_game.h"
+#include "support/zip_builder.h"
 
 namespace qf {
 namespace {
 
 using testing::Contains;
 using testing::Not;
+
+/// Serves `bundle` as the templates' bundle, under a manifest and lengths that agree.
+void PublishTemplatesBundle(server::Server& server, const std::string& bundle) {
+  using namespace game;
+  const Path packed = GameSettings().packedFolder / "cdn/asset_bundles";
+  const std::string templates = "main/templates";
+  auto manifest = AssetBundleManifest::Parse(
+      ZipArchive::Open(packed / AssetBundleManifest::kFileName).Read(AssetBundleManifest::kEntry).value());
+  for (auto& file : manifest.files) {
+    if (file.name == templates) file = {templates, false, AssetBundleHash(bundle), std::ssize(bundle)};
+  }
+  auto lengths = ParseLengths(ReadFile(packed / kLengthsFileName).value()).value();
+  lengths[templates] = std::ssize(bundle);
+  server.Publish("asset_bundles/" + templates, bundle);
+  server.Publish("asset_bundles/lengths", WriteLengths(lengths));
+  server.Publish(Format("asset_bundles/{0}", AssetBundleManifest::kFileName),
+                 WriteZip({{std::string(AssetBundleManifest::kEntry), ToJson(manifest).Dump()}}));
+}
+
+std::ptrdiff_t CountRequests(server::Server& server, std::string_view request) {
+  return std::ranges::count(server.TakeRequestLog(), request);
+}
 
 /// An archive of the content network, by its path there.
 class ArchiveBombed : public testing::TestWithParam<const char*> {};
@@ -61,6 +87,30 @@ INSTANTIATE_TEST_SUITE_P(Kind, ArchiveBombed,
                            std::erase(name, '_');
                            return name;
                          });
+
+// A bundle is an archive too, whose version is its hash in the manifest. The game cannot start without the one that the
+// manifest names, but it is refused unopened, and not fetched again until the manifest names another.
+TEST(BundleBombed, IsRefusedUnopenedAndNotFetchedAgainUntilItChanges) {
+  constexpr std::string_view kDownload = "GET /cdn/Android/asset_bundles/main/templates";
+  TestGame game;
+  game.Start();
+  game.Quit();
+  PublishTemplatesBundle(game.server(), ArchiveBomb("assets/bomb.json", 256 << 20));
+  (void)game.server().TakeRequestLog();
+
+  ForgetPeakMemory();
+  EXPECT_THROW(game.Start(), Error);
+  EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
+  EXPECT_EQ(CountRequests(game.server(), kDownload), 1);
+  game.Quit();
+  EXPECT_THROW(game.Start(), Error);
+  EXPECT_EQ(CountRequests(game.server(), kDownload), 0);
+
+  game.Quit();
+  PublishTemplatesBundle(game.server(), ArchiveBomb("assets/other_bomb.json", 256 << 20));
+  EXPECT_THROW(game.Start(), Error);
+  EXPECT_EQ(CountRequests(game.server(), kDownload), 1);
+}
 
 }  // namespace
 }  // namespace qf

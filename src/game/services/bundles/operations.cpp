@@ -40,6 +40,11 @@ DownloadAssetBundleAsyncOperation::~DownloadAssetBundleAsyncOperation() = defaul
 
 Routine DownloadAssetBundleAsyncOperation::Begin() {
   if (isDone()) co_return;
+  if (m_order.refused) {
+    Fail(OperationError::Other,
+         Format("The download of '{0}' was refused, and is not tried again until it changes", m_assetBundleName));
+    co_return;
+  }
   m_request = Request::Get(container(), m_order.uri);
   while (!m_request->isDone()) {
     co_await Seconds(kProgressInterval);

@@ -52,6 +52,8 @@ class DownloadAssetBundleAsyncOperation final : public AsyncOperation {
     std::int64_t length = 0;
     /// Throws `Error` for bytes that must not be kept.
     std::function<void(std::string_view)> check;
+    /// This version was refused before: it fails at once, without a request.
+    bool refused = false;
   };
 
   DownloadAssetBundleAsyncOperation(Container& container, std::string assetBundleName, Order order);
