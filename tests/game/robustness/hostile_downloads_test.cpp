@@ -112,5 +112,22 @@ TEST(BundleBombed, IsRefusedUnopenedAndNotFetchedAgainUntilItChanges) {
   EXPECT_EQ(CountRequests(game.server(), kDownload), 1);
 }
 
+// The manifest is fetched at each start, since it tells of new bundles. One that is refused is fetched once, not at
+// each of the tries that the network gets, and the cached one serves.
+TEST(ManifestBombed, IsFetchedOnceAStartAndTheCachedOneServes) {
+  TestGame game;
+  game.Start();
+  game.Quit();
+  game.server().Publish("asset_bundles/asset_bundles",
+                        ArchiveBomb(std::string(game::AssetBundleManifest::kEntry), 256 << 20));
+  (void)game.server().TakeRequestLog();
+
+  ForgetPeakMemory();
+  ASSERT_NO_THROW(game.Start());
+  EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
+  EXPECT_EQ(CountRequests(game.server(), "GET /cdn/Android/asset_bundles/asset_bundles"), 1);
+  EXPECT_NO_THROW(game.Run("play 5"));
+}
+
 }  // namespace
 }  // namespace qf

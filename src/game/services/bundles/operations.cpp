@@ -133,10 +133,13 @@ Routine InitAssetBundleManagerAsyncOperation::DownloadManifest() {
   const DownloadAssetBundleAsyncOperation::Order order{
       .uri = m_options.AddressOf(name), .cacheName = std::string(kManifestCacheName), .check = CheckManifest};
   m_isInternetAvailable = false;
+  // Only the network is tried again: a manifest that is refused for what it holds, or that the disk cannot take, would
+  // be refused as often. The cached one serves then.
   for (int tries = 0; tries < kDownloadTries && !m_isInternetAvailable; ++tries) {
     DownloadAssetBundleAsyncOperation download(container(), name, order);
     co_await download.Begin();
     m_isInternetAvailable = download.isSuccess();
+    if (!download.isSuccess() && download.error() != OperationError::HttpRequest) break;
   }
 }
 

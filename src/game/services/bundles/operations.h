@@ -96,7 +96,8 @@ class LoadAssetBundleAsyncOperation final : public AsyncOperation {
   Lifetime m_lifetime;
 };
 
-/// Fetches the lengths and the manifest. Without a network it makes do with the manifest of an earlier run.
+/// Fetches the lengths and the manifest. Without a network, or with a manifest that cannot be kept, it makes do with
+/// the manifest of an earlier run.
 class InitAssetBundleManagerAsyncOperation final : public AsyncOperation {
  public:
   static constexpr int kDownloadTries = 10;
