@@ -19,7 +19,8 @@ namespace {
 
 class OpenFile {
  public:
-  OpenFile(const Path& path, int flags) : m_descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+  OpenFile(const Path& path, int flags)
+      : m_descriptor(::open(path.c_str(), flags | O_CLOEXEC, 0644)), m_error(isOpen() ? 0 : errno) {}
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() {
@@ -28,9 +29,12 @@ class OpenFile {
 
   [[nodiscard]] bool isOpen() const { return m_descriptor >= 0; }
   [[nodiscard]] int descriptor() const { return m_descriptor; }
+  /// Why it could not be opened, kept from whatever the caller does next.
+  [[nodiscard]] int error() const { return m_error; }
 
  private:
   int m_descriptor;
+  int m_error;
 };
 
 void WriteAll(const OpenFile& file, const Path& path, std::string_view bytes, Flush flush) {
@@ -66,7 +70,7 @@ void Write(const Path& path, std::string_view bytes, Flush flush, int flags, con
   const int mode = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | flags;
   std::optional<OpenFile> file(std::in_place, path, mode);
   if ((!file->isOpen() || !IsPlainFile(*file)) && MoveAsideWhatIsNoFile(path)) file.emplace(path, mode);
-  if (!file->isOpen()) throw FileError("write", named, errno);
+  if (!file->isOpen()) throw FileError("write", named, file->error());
   if (!IsPlainFile(*file)) throw FileError("write", named, EINVAL);
   WriteAll(*file, named, bytes, flush);
 }
@@ -208,9 +212,11 @@ void WriteFileAtomically(const Path& path, std::string_view bytes, Flush flush) 
   // One name for each file: what a kill leaves behind is taken over by the next write.
   const Path staged = folder / Format(".{0}.partial", std::hash<std::string>{}(path.filename().string()));
   try {
-    // Made afresh, so that nothing put in its place beforehand, a link least of all, is written through.
-    if (::unlink(staged.c_str()) != 0 && errno != ENOENT && !MoveAsideWhatIsNoFile(staged)) {
-      throw FileError("replace", staged, errno);
+    // Made afresh, so that nothing put in its place beforehand, a link least of all, is written through. The error
+    // is the unlink's: a disk that has turned read-only refuses it first.
+    if (::unlink(staged.c_str()) != 0 && errno != ENOENT) {
+      const int refusal = errno;
+      if (!MoveAsideWhatIsNoFile(staged)) throw FileError("replace", path, refusal);
     }
     Write(staged, bytes, flush, O_EXCL, path);
     if (const int refusal = RenameOver(staged, path)) throw FileError("replace", path, refusal);

@@ -1,7 +1,14 @@
 #include "base/files.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
 
 #include "base/format.h"
 #include "support/temp_folder.h"
@@ -10,6 +17,49 @@ namespace qf {
 namespace {
 
 using namespace std::string_view_literals;
+
+bool WriteSmallFile(const char* path, const std::string& text) {
+  const int file = ::open(path, O_WRONLY);
+  const bool written = file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  if (file >= 0) ::close(file);
+  return written;
+}
+
+/// Runs `write` in a child process that sees `folder` on a read-only disk, in a mount of its own, and answers the error
+/// that it met: empty when it met none, none when the system lets no process make such a mount.
+std::optional<std::string> OnReadOnlyDisk(const Path& folder, const std::function<void()>& write) {
+  int ends[2];
+  if (::pipe(ends) != 0) return std::nullopt;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    const std::string ids = Format("0 {0} 1", ::getuid());
+    const std::string groups = Format("0 {0} 1", ::getgid());
+    std::string told = "\n";
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteSmallFile("/proc/self/setgroups", "deny") &&
+        WriteSmallFile("/proc/self/uid_map", ids) && WriteSmallFile("/proc/self/gid_map", groups) &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+      try {
+        write();
+        told.clear();
+      } catch (const FileError& error) {
+        told = error.what();
+      }
+    }
+    std::ignore = ::write(ends[1], told.data(), told.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string told;
+  char buffer[512];
+  for (ssize_t count; (count = ::read(ends[0], buffer, sizeof buffer)) > 0;) told.append(buffer, count);
+  ::close(ends[0]);
+  if (child > 0) ::waitpid(child, nullptr, 0);
+  if (child < 0 || told == "\n") return std::nullopt;
+  return told;
+}
 
 TEST(Files, OutsideNamesCannotLeaveTheirFolder) {
   for (const auto name : {""sv, "."sv, ".."sv, "a/b"sv, "a\\b"sv, "a\0b"sv}) EXPECT_FALSE(IsSafePathComponent(name));
@@ -96,6 +146,27 @@ TEST(Files, ALinkIsReplacedOrRefusedButNeverFollowed) {
   WriteFileAtomically(folder / "staged", "ours");
   EXPECT_EQ(ReadFile(folder / "staged"), "ours");
   EXPECT_EQ(ReadFile(theirs), "theirs");
+}
+
+// A disk that has turned read-only is the reason that a refused write gives, for a file that is there and for a new
+// one, rather than what the writer found when it looked again.
+TEST(Files, AWriteRefusedByAReadOnlyDiskTellsSo) {
+  const TempFolder folder;
+  WriteFile(folder / "there", "old");
+  const std::vector<std::pair<const char*, std::function<void(const Path&)>>> writers{
+      {"replacing", [](const Path& file) { WriteFileAtomically(file, "new"); }},
+      {"writing in place", [](const Path& file) { WriteFile(file, "new"); }},
+      {"appending", [](const Path& file) { AppendToFile(file, "new"); }},
+  };
+  for (const auto& [writer, write] : writers) {
+    for (const char* name : {"there", "new"}) {
+      const auto told = OnReadOnlyDisk(folder.path(), [&] { write(folder / name); });
+      if (!told) GTEST_SKIP() << "This system lets no test make a read-only mount";
+      EXPECT_THAT(*told, testing::HasSubstr(std::strerror(EROFS))) << writer << " " << name;
+      EXPECT_THAT(*told, testing::HasSubstr((folder / name).string())) << writer << " " << name;
+    }
+  }
+  EXPECT_EQ(ReadFile(folder / "there"), "old");
 }
 
 }  // namespace

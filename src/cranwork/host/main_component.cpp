@@ -27,7 +27,8 @@ void MainComponent::OnStart() {
                                  .persistentDataFolder = app().device().dataFolder(),
                                  .saveFolderName = _saveFolder,
                                  .flush = app().settings().flush,
-                                 .disks = app().container().TryResolve<SaveDisks>()});
+                                 .disks = app().container().TryResolve<SaveDisks>(),
+                                 .unsaved = app().container().TryResolve<UnsavedFiles>()});
   Start(*_ownedContext);
 }
 

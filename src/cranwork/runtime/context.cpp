@@ -156,8 +156,8 @@ Path Context::saveFolder() const { return SaveRoot(_environment.persistentDataFo
 SaveFolder Context::OpenSaveFolder() const {
   // A link in place of the save's folders is no folder of ours, and is never followed.
   MakeFoldersBelow(_environment.persistentDataFolder, saveFolder());
-  if (_environment.disks) return {saveFolder(), _environment.disks->make()};
-  return {saveFolder(), _environment.flush};
+  if (_environment.disks) return {saveFolder(), _environment.disks->make(), _environment.unsaved};
+  return {saveFolder(), _environment.flush, _environment.unsaved};
 }
 
 }  // namespace qf::cranwork

@@ -27,6 +27,7 @@ class ModifierManager;
 class SaveFolder;
 struct SaveDisks;
 class TimerService;
+class UnsavedFiles;
 
 /// What the framework takes from outside. It must all outlive the context.
 struct ContextEnvironment {
@@ -39,6 +40,8 @@ struct ContextEnvironment {
   Flush flush = Flush::Yes;
   /// None for the real disk.
   const SaveDisks* disks = nullptr;
+  /// Where the save folder keeps what the disk refuses, for the next context on it; none to keep nothing.
+  UnsavedFiles* unsaved = nullptr;
 };
 
 /// The framework's composition root. A game extends the steps, and puts its own classes in through the factories.

@@ -92,8 +92,29 @@ void SaveDisk::SyncFolder(const Path& folder) {
   if (_flush == Flush::Yes) FlushFolder(folder);
 }
 
-SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk)
-    : _folder(AbsoluteWithoutTrailingSeparator(folder)), _disk(std::move(disk)) {
+const FileSet* UnsavedFiles::Of(const Path& folder) const {
+  const auto found = _byFolder.find(folder);
+  return found == _byFolder.end() ? nullptr : &found->second;
+}
+
+void UnsavedFiles::Set(const Path& folder, FileSet files) {
+  if (files.empty()) {
+    _byFolder.erase(folder);
+  } else {
+    _byFolder[folder] = std::move(files);
+  }
+}
+
+void UnsavedFiles::ForgetBelow(const Path& root) {
+  const Path base = AbsoluteWithoutTrailingSeparator(root);
+  std::erase_if(_byFolder, [&](const auto& entry) {
+    const auto relative = entry.first.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != "..";
+  });
+}
+
+SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk, UnsavedFiles* unsaved)
+    : _folder(AbsoluteWithoutTrailingSeparator(folder)), _disk(std::move(disk)), _unsaved(unsaved) {
   CreateFolder(_folder);
   ReadJournal();
   // On a disk that is still full the game starts all the same: reads are answered from the journal.
@@ -101,6 +122,9 @@ SaveFolder::SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk)
 }
 
 std::optional<std::string> SaveFolder::Read(const std::string& name) const {
+  if (const Files* unsaved = Unsaved()) {
+    if (const auto* bytes = unsaved->Find(name)) return *bytes;
+  }
   if (const auto* bytes = _unfinished.Find(name)) return *bytes;
   return ReadFile(PathOf(name), Links::Refuse);
 }
@@ -113,19 +137,45 @@ std::set<std::string> SaveFolder::Names() const {
     if (std::filesystem::is_regular_file(entry.symlink_status()) && IsSafePathComponent(name)) names.insert(name);
   }
   if (error) throw FileError("list", _folder, error.value());
-  for (const auto& [name, bytes] : _unfinished) {
-    if (bytes) {
-      names.insert(name);
-    } else {
-      names.erase(name);
+  const auto overlay = [&](const Files& files) {
+    for (const auto& [name, bytes] : files) {
+      if (bytes) {
+        names.insert(name);
+      } else {
+        names.erase(name);
+      }
     }
-  }
+  };
+  overlay(_unfinished);
+  if (const Files* unsaved = Unsaved()) overlay(*unsaved);
   return names;
 }
 
 void SaveFolder::Write(Files files) {
   if (files.empty()) return;
   for (const auto& [name, bytes] : files) std::ignore = PathOf(name);
+  if (!_unsaved) {
+    WriteWhole(files);
+    return;
+  }
+  // What the disk refused before goes under this set, which is newer.
+  if (const Files* unsaved = Unsaved()) {
+    Files all = *unsaved;
+    for (auto& [name, bytes] : files) all[name] = std::move(bytes);
+    files = std::move(all);
+  }
+  try {
+    WriteWhole(files);
+  } catch (const FileError&) {
+    _unsaved->Set(_folder, std::move(files));
+    throw;
+  }
+  _unsaved->Set(_folder, {});
+}
+
+const SaveFolder::Files* SaveFolder::Unsaved() const { return _unsaved ? _unsaved->Of(_folder) : nullptr; }
+
+void SaveFolder::WriteWhole(const Files& files) {
   FinishWrite();
 
   // Written over what a failed pass left, a journal that is cut short could look whole.
@@ -133,7 +183,7 @@ void SaveFolder::Write(Files files) {
   _disk->Remove(journal);
   _disk->Write(journal, ToJson(files).Dump());
   _disk->SyncFolder(_folder.parent_path());
-  _unfinished = std::move(files);
+  _unfinished = files;
   FinishWrite();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -45,6 +46,26 @@ struct SaveDisks {
   std::function<std::unique_ptr<SaveDisk>()> make;
 };
 
+/// File name to content; none removes the file.
+using FileSet = OrderedMap<std::string, std::optional<std::string>>;
+
+/// What the save folders of one application were given to write and their disk did not take, by folder. Every folder
+/// opened on that path reads it over the disk and writes it under its next set, so that what was played while the disk
+/// refused lands with the first write that the disk takes, and a start of another content meanwhile reads the records
+/// as they were left. It lasts as long as the application: a kill loses it, as it loses any change that has not reached
+/// the disk.
+class UnsavedFiles {
+ public:
+  /// None when the folder owes nothing.
+  [[nodiscard]] const FileSet* Of(const Path& folder) const;
+  void Set(const Path& folder, FileSet files);
+  /// Of every folder at `root` or below it, as when the save is moved or deleted whole.
+  void ForgetBelow(const Path& root);
+
+ private:
+  std::map<Path, FileSet> _byFolder;
+};
+
 /// A folder in which a set of files is replaced whole or not at all.
 ///
 /// The set is first written to "<folder>.journal", beside the folder; once that is complete, the write has
@@ -53,12 +74,13 @@ struct SaveDisks {
 /// single job.
 class SaveFolder {
  public:
-  /// File name to content; none removes the file.
-  using Files = OrderedMap<std::string, std::optional<std::string>>;
+  using Files = FileSet;
 
-  /// Makes the folder when it is missing. Throws `FileError` when it cannot, or cannot read the journal.
-  SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk);
-  SaveFolder(Path folder, Flush flush) : SaveFolder(std::move(folder), std::make_unique<SaveDisk>(flush)) {}
+  /// Makes the folder when it is missing. Throws `FileError` when it cannot, or cannot read the journal. What
+  /// `unsaved` holds of the folder reads over the disk; none keeps nothing that the disk refuses.
+  SaveFolder(Path folder, std::unique_ptr<SaveDisk> disk, UnsavedFiles* unsaved = nullptr);
+  SaveFolder(Path folder, Flush flush, UnsavedFiles* unsaved = nullptr)
+      : SaveFolder(std::move(folder), std::make_unique<SaveDisk>(flush), unsaved) {}
 
   [[nodiscard]] const Path& path() const { return _folder; }
 
@@ -68,8 +90,9 @@ class SaveFolder {
   [[nodiscard]] std::optional<std::string> Read(const std::string& name) const;
   /// Regular files only: no link.
   [[nodiscard]] std::set<std::string> Names() const;
-  /// After a failure the folder reads as it did before, or as it would have after. Each file is replaced, and a
-  /// link in its place is kept aside first.
+  /// After a failure the folder reads as it did before, or as it would have after; with `UnsavedFiles`, as it would
+  /// have after, and the set goes with the next write. Each file is replaced, and a link in its place is kept aside
+  /// first.
   void Write(Files files);
   /// Moves a file into "<folder>.unreadable", beside the newest few that were put there before.
   void KeepAside(const std::string& name);
@@ -77,11 +100,14 @@ class SaveFolder {
  private:
   [[nodiscard]] Path PathOf(const std::string& name) const;
   [[nodiscard]] Path Beside(std::string_view suffix) const;
+  [[nodiscard]] const Files* Unsaved() const;
+  void WriteWhole(const Files& files);
   void ReadJournal();
   void FinishWrite();
 
   Path _folder;
   std::unique_ptr<SaveDisk> _disk;
+  UnsavedFiles* _unsaved;
   /// What the journal holds and the folder may not yet.
   Files _unfinished;
 };

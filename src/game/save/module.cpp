@@ -1,5 +1,6 @@
 #include "game/save/module.h"
 
+#include "cranwork/runtime/save_folder.h"
 #include "engine/inject/container.h"
 #include "game/save/local_data_saver.h"
 #include "game/save/player_attribute_service.h"
@@ -13,6 +14,7 @@ namespace qf::game {
 void AddSaveComponents(ComponentRegistry& types) { types.Add<ScheduledSaver>(); }
 
 void InstallSave(Container& container) {
+  container.Bind<cranwork::UnsavedFiles>();
   container.Bind<PlayerPersistenceManager>();
   container.Bind<PlayerManager>();
   container.Bind<PlayerAttributeService>().NonLazy();

@@ -9,6 +9,7 @@
 #include "engine/application_settings.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
+#include "engine/inject/container.h"
 
 namespace qf::game {
 namespace {
@@ -27,13 +28,17 @@ void RemoveAll(const Path& path) {
   if (error) throw FileError("delete", path, error.value());
 }
 
-/// Takes the save root away in one step, to the next number inside the folder beside it.
-void MoveSaveRoot(const Path& root, const Path& folder) {
+/// Takes the save root away in one step, to the next number inside the folder beside it, with what the disk has not
+/// taken of it yet.
+void MoveSaveRoot(const Application& app, const Path& folder) {
+  const Path root = SaveRoot(app);
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(root, error))) return;
-  MakeFoldersBelow(folder.parent_path(), folder);
-  fs::rename(root, cranwork::NextKeptAside(folder), error);
-  if (error) throw FileError("move", root, error.value());
+  if (fs::exists(fs::symlink_status(root, error))) {
+    MakeFoldersBelow(folder.parent_path(), folder);
+    fs::rename(root, cranwork::NextKeptAside(folder), error);
+    if (error) throw FileError("move", root, error.value());
+  }
+  if (auto* unsaved = app.container().TryResolve<cranwork::UnsavedFiles>()) unsaved->ForgetBelow(root);
 }
 
 }  // namespace
@@ -42,20 +47,20 @@ Path LocalSaveFolder(const Application& app) { return SaveRoot(app) / kSaveFolde
 
 cranwork::SaveFolder OpenLocalSaveFolder(const Application& app) {
   MakeFoldersBelow(app.device().dataFolder(), LocalSaveFolder(app));
-  return {LocalSaveFolder(app), app.settings().flush};
+  return {LocalSaveFolder(app), app.settings().flush, app.container().TryResolve<cranwork::UnsavedFiles>()};
 }
 
 void ResetUserLocally(const Application& app) {
   // Moved first, so that a kill cannot leave half a save.
   const Path bin = SaveRoot(app) += ".deleted";
-  MoveSaveRoot(SaveRoot(app), bin);
+  MoveSaveRoot(app, bin);
   RemoveAll(bin);
   // A save kept aside belongs to the account as much as the save itself.
   RemoveAll(KeptSaves(app));
 }
 
 void SetLocalSaveAside(const Application& app) {
-  MoveSaveRoot(SaveRoot(app), KeptSaves(app));
+  MoveSaveRoot(app, KeptSaves(app));
   RunContained([&] { cranwork::PruneKeptAside(KeptSaves(app)); });
 }
 

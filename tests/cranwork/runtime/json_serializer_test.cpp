@@ -31,8 +31,8 @@ struct Counter final : BaseSavedData {
 
 /// One run of a program that keeps four records in `root`/save.
 struct Session {
-  explicit Session(const TempFolder& root, FaultPlan faults = {})
-      : plan(faults), serializer(SaveFolder(root / "save", std::make_unique<FaultyDisk>(plan))) {}
+  explicit Session(const TempFolder& root, FaultPlan faults = {}, UnsavedFiles* unsaved = nullptr)
+      : plan(faults), serializer(SaveFolder(root / "save", std::make_unique<FaultyDisk>(plan), unsaved)) {}
 
   std::shared_ptr<Counter> Open(const std::string& id) {
     auto record = std::make_shared<Counter>(id, serializer, timers);
@@ -281,6 +281,34 @@ TEST(SaveFolder, KeepsNothingAsideThroughALinkInPlaceOfItsFolder) {
   EXPECT_EQ(ReadFile(root / "save.unreadable/1/a.json"), "a");
   EXPECT_TRUE(std::filesystem::is_symlink(root / "save.unreadable.link"));
   EXPECT_TRUE(std::filesystem::is_empty(theirs));
+}
+
+// What the disk refused is what the next folder opened on the path reads, as the next content's records do, and it
+// lands with the first write that the disk takes. A folder opened without them reads the disk.
+TEST(SaveFolder, KeepsWhatTheDiskRefusedForTheNextWriteThatItTakes) {
+  const LogCapture log;
+  const TempFolder root;
+  UnsavedFiles unsaved;
+  Session first(root, {}, &unsaved);
+  ASSERT_TRUE(first.TryPass({"a", "b", "c", "d"}, 1));
+  first.plan = {Fault::Kill, 0};
+  first.Open("d")->Delete();
+  EXPECT_FALSE(first.TryPass({"a", "b"}, 2));
+
+  Session second(root, {Fault::Kill, 0}, &unsaved);
+  EXPECT_EQ(second.State(), "2210");
+  EXPECT_EQ(Session(root).State(), "1111");
+  EXPECT_FALSE(second.TryPass({"c"}, 3));
+  second.plan = {};
+  EXPECT_TRUE(second.TryPass({"b"}, 4));
+  EXPECT_EQ(Session(root).State(), "2430");
+  EXPECT_EQ(unsaved.Of(root / "save"), nullptr);
+
+  // A save that is moved aside or deleted whole takes what it owed along.
+  second.plan = {Fault::Kill, 0};
+  EXPECT_FALSE(second.TryPass({"a"}, 5));
+  unsaved.ForgetBelow(root.path());
+  EXPECT_EQ(Session(root, {}, &unsaved).State(), "2430");
 }
 
 /// Takes a pass that replaces a, replaces the unreadable b, adds c and removes d, and stops it after `operations`

@@ -105,6 +105,48 @@ TEST_P(RefusedDisk, IsToldInTheSettingsUntilAWriteSucceeds) {
   EXPECT_FALSE(TellsOf(game, kNotSaved));
 }
 
+// What is played while the disk refuses, across the start of the next stage, stays the town's and reaches the disk with
+// the first write that it takes: a kill then loses nothing.
+TEST_P(RefusedDisk, LosesNothingOfWhatWasPlayedMeanwhileOnceThereIsRoom) {
+  int refusal = 0;
+  cranwork::SaveDisks disks{[&] { return std::make_unique<RefusingDisk>(refusal); }};
+  TestGame game;
+  const auto launch = [&] {
+    game.Launch();
+    game.app().container().BindInstance(disks);
+    game.Start();
+  };
+  // Pearls are never earned by waiting, and cards only by play.
+  const auto held = [&] {
+    Json state = game.State();
+    Json::Object kept{{"stage", state["stage"]}, {"generators", state["generators"]}};
+    for (const auto& [id, amount] : state["currencies"].AsObject()) {
+      if (id == "hard_currency" || id.starts_with("character_card")) kept.emplace_back(id, amount);
+    }
+    return Json(std::move(kept));
+  };
+  launch();
+  game.Run("play 20");
+
+  refusal = GetParam();
+  // In steps, since a town that went back to the disk's at the next stage would never stay there.
+  for (int step = 0; step < 30 && game.State()["stage"] != "stage_002"; ++step) game.Run("play 10");
+  ASSERT_EQ(game.State()["stage"], "stage_002");
+  game.Run("play 20");
+  const Json during = held();
+  // Not the town that the disk still held.
+  EXPECT_EQ(during["stage"].AsString(), "stage_002");
+  EXPECT_TRUE(std::ranges::any_of(during["generators"].AsArray(), [](const Json& generator) {
+    return generator["units"].AsDouble() > 0;
+  })) << "nothing was bought on the second stage while the disk refused";
+
+  refusal = 0;
+  game.Run("wait 1");
+  game.Kill();
+  launch();
+  EXPECT_EQ(held().Dump(), during.Dump());
+}
+
 INSTANTIATE_TEST_SUITE_P(Refused, RefusedDisk, testing::Values(ENOSPC, EROFS), [](const auto& refusal) {
   return refusal.param == ENOSPC ? std::string("Full") : std::string("ReadOnly");
 });

@@ -9,9 +9,6 @@
 namespace qf::game {
 namespace {
 
-/// At the top of the cache, for the archives of every folder.
-constexpr std::string_view kRefusedFile = "refused_archives.json";
-
 /// A version that the cache could not take: the archive was refused, or the disk would not hold it.
 class VersionNotKept : public Error {
  public:
@@ -96,7 +93,7 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   const bool needsDownload = !m_cacheManager->DirectoryExists(archive.versionFolder);
   OnChecked(archive, needsDownload);
   if (!needsDownload) co_return;
-  if (WasRefused(archive)) {
+  if (m_cacheManager->WasRefused(PlaceOf(archive), archive.versionFolder)) {
     throw VersionNotKept(Format("{0} The {1} {2} was refused, and is not downloaded again until it changes", headLabel,
                                 archive.title, archive.versionFolder));
   }
@@ -113,7 +110,7 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
     std::ignore = ZipArchive::FromBytes(m_download->body());
   } catch (const ZipTooLargeError& error) {
     LogError("{0} The {1} {2} is refused: {3}", getLabel, archive.title, archive.versionFolder, error.what());
-    RunContained([&] { Refuse(archive); });
+    RunContained([&] { m_cacheManager->RememberRefused(PlaceOf(archive), archive.versionFolder); });
     throw VersionNotKept(error.what());
   } catch (const ZipError&) {
     // Unpacking tells of it, as it does of a damaged file inside.
@@ -162,28 +159,8 @@ bool ArchiveLoadingOperation::UseCachedVersion(Archive& archive) {
   return newest.has_value();
 }
 
-Json ArchiveLoadingOperation::RefusedVersions() const {
-  const auto text = m_cacheManager->Exists(kRefusedFile) ? m_cacheManager->GetText(kRefusedFile) : nullptr;
-  auto versions = text ? Json::TryParse(*text) : std::nullopt;
-  return versions && versions->isObject() ? *versions : Json(Json::Object{});
-}
-
-bool ArchiveLoadingOperation::WasRefused(const Archive& archive) const {
-  const Json versions = RefusedVersions();
-  const Json* version = versions.Find(archive.cacheFolder + '/' + archive.fileName);
-  return version && version->isString() && version->AsString() == archive.versionFolder;
-}
-
-void ArchiveLoadingOperation::Refuse(const Archive& archive) {
-  // One version for each archive, the latest refused: the file cannot grow beyond the archives that there are.
-  Json::Object versions;
-  const std::string key = archive.cacheFolder + '/' + archive.fileName;
-  const Json refused = RefusedVersions();
-  for (const auto& [name, version] : refused.AsObject()) {
-    if (name != key) versions.emplace_back(name, version);
-  }
-  versions.emplace_back(key, archive.versionFolder);
-  m_cacheManager->SetBytes(kRefusedFile, Json(std::move(versions)).Dump());
+std::string ArchiveLoadingOperation::PlaceOf(const Archive& archive) {
+  return archive.cacheFolder + '/' + archive.fileName;
 }
 
 std::string ArchiveLoadingOperation::LabelOf(std::string_view phase) const {

@@ -63,10 +63,8 @@ class ArchiveLoadingOperation : public LoadingOperation {
   Routine FetchAsIs(Archive& archive);
   /// Takes the sound version in the cache that was unpacked last, if there is one.
   [[nodiscard]] bool UseCachedVersion(Archive& archive);
-  /// The refused version of each archive, by its cache folder and file.
-  [[nodiscard]] Json RefusedVersions() const;
-  [[nodiscard]] bool WasRefused(const Archive& archive) const;
-  void Refuse(const Archive& archive);
+  /// Where a refused version of it is remembered.
+  [[nodiscard]] static std::string PlaceOf(const Archive& archive);
 
   [[nodiscard]] std::string LabelOf(std::string_view phase) const;
 

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/application.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/inject/signal_bus.h"
 #include "game/services/cache/cache_manager.h"
 
@@ -135,13 +136,25 @@ bool AssetBundleManager::IsAssetBundleDownloading(std::string_view name) const {
 std::shared_ptr<DownloadAssetBundleAsyncOperation> AssetBundleManager::DownloadAssetBundle(const std::string& name) {
   if (IsAssetBundleDownloading(name)) throw Error(ASSET_BUNDLE_ALREADY_DOWNLOADING_EX_MSG);
   Bundle& bundle = m_bundles[name];
-  const auto checkHash = [hash = bundle.file->hash](std::string_view bytes) {
+  // A version is its hash in the manifest.
+  const std::string place = Format("asset_bundles/{0}", bundle.file->name);
+  const auto check = [&cache = *m_cacheManager, place, hash = bundle.file->hash](std::string_view bytes) {
     if (AssetBundleHash(bytes) != hash) throw Error("it is not the file that the manifest lists");
+    // Its table of contents is read before it is kept: one that states more than the bounds is refused unopened.
+    // One that is damaged otherwise fails when it is opened, and is dropped then.
+    try {
+      std::ignore = ZipArchive::FromBytes(std::string(bytes));
+    } catch (const ZipTooLargeError&) {
+      RunContained([&] { cache.RememberRefused(place, hash); });
+      throw;
+    } catch (const ZipError&) {
+    }
   };
   const DownloadAssetBundleAsyncOperation::Order order{.uri = m_loadOptions.AddressOf(bundle.file->name),
                                                        .cacheName = bundle.cacheName(),
                                                        .length = LengthOf(bundle.file->name, bundle),
-                                                       .check = checkHash};
+                                                       .check = check,
+                                                       .refused = m_cacheManager->WasRefused(place, bundle.file->hash)};
   bundle.download = container().Make<DownloadAssetBundleAsyncOperation>(name, order);
   return m_downloadQueue.emplace_back(bundle.download);
 }

@@ -40,6 +40,11 @@ DownloadAssetBundleAsyncOperation::~DownloadAssetBundleAsyncOperation() = defaul
 
 Routine DownloadAssetBundleAsyncOperation::Begin() {
   if (isDone()) co_return;
+  if (m_order.refused) {
+    Fail(OperationError::Other,
+         Format("The download of '{0}' was refused, and is not tried again until it changes", m_assetBundleName));
+    co_return;
+  }
   m_request = Request::Get(container(), m_order.uri);
   while (!m_request->isDone()) {
     co_await Seconds(kProgressInterval);
@@ -128,10 +133,13 @@ Routine InitAssetBundleManagerAsyncOperation::DownloadManifest() {
   const DownloadAssetBundleAsyncOperation::Order order{
       .uri = m_options.AddressOf(name), .cacheName = std::string(kManifestCacheName), .check = CheckManifest};
   m_isInternetAvailable = false;
+  // Only the network is tried again: a manifest that is refused for what it holds, or that the disk cannot take, would
+  // be refused as often. The cached one serves then.
   for (int tries = 0; tries < kDownloadTries && !m_isInternetAvailable; ++tries) {
     DownloadAssetBundleAsyncOperation download(container(), name, order);
     co_await download.Begin();
     m_isInternetAvailable = download.isSuccess();
+    if (!download.isSuccess() && download.error() != OperationError::HttpRequest) break;
   }
 }
 

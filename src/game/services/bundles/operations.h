@@ -52,6 +52,8 @@ class DownloadAssetBundleAsyncOperation final : public AsyncOperation {
     std::int64_t length = 0;
     /// Throws `Error` for bytes that must not be kept.
     std::function<void(std::string_view)> check;
+    /// This version was refused before: it fails at once, without a request.
+    bool refused = false;
   };
 
   DownloadAssetBundleAsyncOperation(Container& container, std::string assetBundleName, Order order);
@@ -94,7 +96,8 @@ class LoadAssetBundleAsyncOperation final : public AsyncOperation {
   Lifetime m_lifetime;
 };
 
-/// Fetches the lengths and the manifest. Without a network it makes do with the manifest of an earlier run.
+/// Fetches the lengths and the manifest. Without a network, or with a manifest that cannot be kept, it makes do with
+/// the manifest of an earlier run.
 class InitAssetBundleManagerAsyncOperation final : public AsyncOperation {
  public:
   static constexpr int kDownloadTries = 10;

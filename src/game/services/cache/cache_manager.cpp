@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// At the top of the cache, for the downloads of every place.
+constexpr std::string_view kRefusedFile = "refused_archives.json";
+
 constexpr double kHeldSeconds = 60;
 
 bool IsAtOrBelow(const Path& path, const Path& folder) {
@@ -191,6 +194,31 @@ void CacheManager::Remove(const Path& path) {
 
 void CacheManager::Forget(const Path& path) {
   std::erase_if(m_cacheData, [&](const auto& entry) { return IsAtOrBelow(entry.first.first, path); });
+}
+
+Json CacheManager::RefusedVersions() const {
+  // What cannot be read remembers nothing: the download is only tried again.
+  std::optional<Json> versions;
+  RunContained([&] {
+    if (const auto text = ReadFile(MountFilePath(kRefusedFile), Links::Refuse)) versions = Json::TryParse(*text);
+  });
+  return versions && versions->isObject() ? *versions : Json(Json::Object{});
+}
+
+bool CacheManager::WasRefused(std::string_view place, std::string_view version) const {
+  const Json versions = RefusedVersions();
+  const Json* refused = versions.Find(place);
+  return refused && refused->isString() && refused->AsString() == version;
+}
+
+void CacheManager::RememberRefused(std::string_view place, std::string_view version) {
+  Json::Object versions;
+  const Json earlier = RefusedVersions();
+  for (const auto& [name, refused] : earlier.AsObject()) {
+    if (name != place) versions.emplace_back(name, refused);
+  }
+  versions.emplace_back(std::string(place), std::string(version));
+  SetBytes(kRefusedFile, Json(std::move(versions)).Dump());
 }
 
 }  // namespace qf::game

@@ -73,6 +73,15 @@ class CacheManager : public Injectable, public ITickable, public IDisposable {
   /// Deletes a folder, or with "" the whole cache. Answers whether it existed.
   bool TryClearDirectory(std::string_view subFolder);
 
+  // A download refused for what it holds, as an archive that would unpack beyond its bounds, is remembered by the
+  // place in the cache that it was meant for and the version that named it (an entity tag, a manifest's hash), so
+  // that it is not downloaded again until another version stands there. Every kind of download shares them.
+
+  [[nodiscard]] bool WasRefused(std::string_view place, std::string_view version) const;
+  /// One version for each place, the latest refused, so that they cannot grow beyond the places that there are.
+  /// Throws `FileError` when the disk cannot take it.
+  void RememberRefused(std::string_view place, std::string_view version);
+
  private:
   template <class T>
   struct Decoded {};
@@ -84,6 +93,8 @@ class CacheManager : public Injectable, public ITickable, public IDisposable {
   };
 
   [[nodiscard]] std::optional<Path> PathOf(std::string_view name) const;
+  /// The refused version of each place.
+  [[nodiscard]] Json RefusedVersions() const;
   std::shared_ptr<const void> Read(std::string_view name, SaveOnCache save, std::type_index type,
                                    const Decoder& decode);
   Path WriteArchive(std::string_view name, std::string_view bytes);
