@@ -12,6 +12,8 @@
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
 #include "game/model/active_content.h"
 #include "game/services/settings_manager.h"
@@ -25,6 +27,10 @@
 
 namespace qf::game {
 namespace {
+
+/// The band of the screen in which the town shows between the goals and the dock, from the top, in parts of its height.
+constexpr float kInSightFrom = 0.24f;
+constexpr float kInSightTo = 0.8f;
 
 template <class T>
 bool Is(const cranwork::GoalData& goal) {
@@ -50,7 +56,9 @@ void SoftTutorialManager::OnStart() {
 }
 
 void SoftTutorialManager::OnFrame() {
-  if (m_isActive || app().time().frameCount() % kFramesBetweenTests != 0 || !MayHint()) return;
+  if (app().time().frameCount() % kFramesBetweenTests != 0) return;
+  if (m_isActive) return KeepHintInSight();
+  if (!MayHint()) return;
   const auto& stage = m_content->currentStage();
   if (!stage) return;
   for (const auto& goal : stage->activeGoals()) {
@@ -64,6 +72,24 @@ void SoftTutorialManager::OnFrame() {
     if (m_isBuyGeneratorGoal || m_isCollectGoal) TryHint(Hint::Collect);
     if (m_isAddFriendsGoal || m_isBuyGeneratorGoal) TryHint(Hint::AddUnits);
   }
+}
+
+void SoftTutorialManager::KeepHintInSight() {
+  Button* button = m_hinted.get();
+  if (!button) {
+    m_isActive = false;
+    return;
+  }
+  const float y = ScreenRect(button->node()).center().y / app().renderer().screenSize().y;
+  if (y >= kInSightFrom && y <= kInSightTo) {
+    m_outOfSightSince.reset();
+    return;
+  }
+  // The town that the player has just moved is left where it is for as long as a hint would wait.
+  if (!m_outOfSightSince) m_outOfSightSince = Now();
+  if (Now() - *m_outOfSightSince < m_delay || !MayHint()) return;
+  m_pardelCamera->MoveToObject(button->node(), 0, 1);
+  m_outOfSightSince.reset();
 }
 
 bool SoftTutorialManager::MayHint() const {
@@ -85,6 +111,7 @@ void SoftTutorialManager::TryHint(Hint hint) {
     Button& button = hint == Hint::Collect ? controls->CollectButton() : controls->AddUnitsButton();
     m_tutorialPointer->SetSoftTutorial(button, [this] { CompleteSoftTutorial(); });
     m_pardelCamera->MoveToObject(button.node(), 0, 1);
+    m_hinted = &button;
     m_isActive = true;
     return;
   }
@@ -92,6 +119,7 @@ void SoftTutorialManager::TryHint(Hint hint) {
 
 void SoftTutorialManager::CompleteSoftTutorial() {
   MarkActivity();
+  m_hinted = nullptr;
   m_isActive = false;
 }
 

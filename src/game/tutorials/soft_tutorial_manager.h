@@ -1,9 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/inject/injected.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace qf {
+class Button;
+}  // namespace qf
 
 namespace qf::cranwork {
 class Content;
@@ -22,7 +28,9 @@ struct GeneratorPanelManager;
 
 /// Idle hints on the first stages of the main game: after a few seconds without anything useful done and with no
 /// lesson queued, the pointer's light hint goes to a generator button that serves an open goal (collect, or add a
-/// unit), and the town scrolls to it. The hint stays until that button is tapped. A component of the scene "Game".
+/// unit), and the town scrolls to it. The hint stays until that button is tapped; when the town has been moved off it
+/// (by a lesson, or a drag) and a few more seconds pass without anything useful done, the town scrolls back to it. A
+/// component of the scene "Game".
 class SoftTutorialManager final : public Component {
  public:
   static constexpr std::string_view SOFT_TUTORIAL_DELAY = "soft_tutorial_delay";
@@ -44,6 +52,8 @@ class SoftTutorialManager final : public Component {
 
   void MarkActivity();
   [[nodiscard]] bool MayHint() const;
+  /// Brings the town back to the hinted button once it lies out of sight; ends a hint whose button is gone.
+  void KeepHintInSight();
   void TryHint(Hint hint);
   [[nodiscard]] double Now() const;
 
@@ -59,6 +69,9 @@ class SoftTutorialManager final : public Component {
   /// Idle seconds before a hint.
   float m_delay = 4;
   bool m_isActive = false;
+  Handle<Button> m_hinted;
+  /// Since when the hinted button has been out of sight, in seconds of the device's clock.
+  std::optional<double> m_outOfSightSince;
   bool m_isCollectGoal = false;
   bool m_isAddFriendsGoal = false;
   bool m_isBuyGeneratorGoal = false;

@@ -60,6 +60,26 @@ TEST_F(IdleHints, PointAtTheCollectionThatAGoalWantsOnceThePlayerIsIdle) {
   EXPECT_FALSE(HandShown());
 }
 
+// A hint that the town has been moved off, by a drag or a lesson that shows another building, is brought back into
+// sight once the player stays idle, or a newcomer who follows the hand would be left with nothing to tap.
+TEST_F(IdleHints, BringTheTownBackToAHintThatWasMovedOutOfSight) {
+  Start();
+  TakeFirstLessons();
+  Wait(8);
+  ASSERT_TRUE(hints().isActive());
+  const auto heightOfHint = [&] { return ScreenRect(At("dumpling_stall/collect")).center().y / 960; };
+  ASSERT_GT(heightOfHint(), 0.24);
+  ASSERT_LT(heightOfHint(), 0.8);
+
+  for (int i = 0; i < 3; ++i) game.Run("drag 270 250 270 700");
+  Wait(1);
+  ASSERT_TRUE(heightOfHint() < 0.24 || heightOfHint() > 0.8) << heightOfHint();
+  Wait(8);
+  EXPECT_TRUE(hints().isActive());
+  EXPECT_GT(heightOfHint(), 0.24);
+  EXPECT_LT(heightOfHint(), 0.8);
+}
+
 TEST_F(IdleHints, StayOffBeyondTheStagesThatTheSettingsName) {
   PublishSettings(R"({"soft_tutorial_max_stage": 0})");
   Start();

@@ -16,6 +16,7 @@
 #include "game/app/pack/data_forms.h"
 #include "game/app/pack/data_rules.h"
 #include "game/app/pack/output_folder.h"
+#include "game/app/pack/pace_rules.h"
 #include "game/app/pack/price_rules.h"
 #include "game/app/pack/product_listing.h"
 #include "game/app/pack/story_rules.h"
@@ -83,6 +84,7 @@ class DataPacker {
     if (m_faults.empty()) std::ranges::for_each(m_records, [this](const auto& record) { Check(record); });
     if (m_faults.empty() && !m_story.scenes.empty()) CheckStoryAgainstRecords();
     if (m_faults.empty()) CheckPricesSideBySide();
+    if (m_faults.empty()) CheckPaces();
     PackRecords();
     return std::move(m_faults);
   }
@@ -298,6 +300,25 @@ class DataPacker {
       }
     } catch (const Error& error) {
       m_faults.push_back(Format("{0}: {1}", NameOf(settings), error.what()));
+    }
+  }
+
+  void CheckPaces() {
+    std::vector<PricedRecord> records;
+    for (const AuthoredRecord& authored : m_records) records.push_back({authored.contentId, &authored.json});
+    const auto read = [this](const std::string& name) {
+      try {
+        return Json::Parse(ReadFile(m_content / name).value_or("{}"));
+      } catch (const Error& error) {
+        m_faults.push_back(Format("{0}: {1}", name, error.what()));
+        return Json::Parse("{}");
+      }
+    };
+    const Json paces = read("data/paces.json");
+    const Json schedule = read("cdn/backend/events.json");
+    const Json settings = read("cdn/remote_settings.json");
+    for (std::string& fault : game::CheckPaces(records, {.paces = paces, .schedule = schedule, .settings = settings})) {
+      m_faults.push_back("paces: " + std::move(fault));
     }
   }
 
