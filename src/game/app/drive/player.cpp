@@ -167,6 +167,7 @@ void Player::Act() {
   }
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
   if (const auto move = screen ? std::nullopt : MoveInFight(app.scenes().container())) {
+    if (const cranwork::Stage* stage = CurrentStage(app.scenes())) LookOver("the fight of " + stage->instanceId());
     if (move->button) {
       const Sight sight(app);
       TapIfAnswered(m_driver, sight, sight.Find(*move->button));
