@@ -18,8 +18,8 @@ class ScreenManager;
 class SettingsManager;
 
 /// Lets the player drag the town, which glides on up or down after a release, and turn it with the wheel. Where the
-/// view is narrower than the town, a drag also moves it sideways. It keeps still while
-/// a screen, a tutorial, a story scene or a celebration has the player's attention.
+/// view is narrower than the town, a drag also moves it sideways. It keeps still while a screen, a tutorial, a story
+/// scene or a celebration has the player's attention.
 class CameraMover final : public Component {
  public:
   static constexpr const char* DRAG_SENSIBILITY = "drag_sensibility_android";
