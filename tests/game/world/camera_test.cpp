@@ -135,15 +135,21 @@ TEST_F(TownCamera, OnANarrowScreenADragMovesItSidewaysAsFarAsTheTownReachesAndAS
   game.app().renderer().SetWindowSize(412, 960);
   game.driver().WaitFrames(2);
   EXPECT_FLOAT_EQ(ScreenRect(Part("addUnits")).size().y, buttonHeight) << "the town keeps its size on screen";
-  const Rect strip = ScreenRect(Part("strip"));
-  EXPECT_GE(strip.min.x, 0);
-  EXPECT_LE(strip.max.x, 412);
+  const auto expectWhole = [&] {
+    game.driver().WaitFrames(2);
+    const Rect strip = ScreenRect(Part("strip"));
+    EXPECT_GE(strip.min.x, 0) << "at " << camera().node().position().x;
+    EXPECT_LE(strip.max.x, 412) << "at " << camera().node().position().x;
+  };
+  expectWhole();
   // Less the steps up to the drag threshold, which move nothing; 50 pixels a unit.
   const float followed = dragSideways(-50);
   EXPECT_GT(followed, 0.75f);
   EXPECT_LE(followed, 1.0f);
   EXPECT_NEAR(dragSideways(-300), camera().SidewaysReach(), 1e-4f);
+  expectWhole();
   EXPECT_NEAR(dragSideways(320), -camera().SidewaysReach(), 1e-4f);
+  expectWhole();
 }
 
 }  // namespace
