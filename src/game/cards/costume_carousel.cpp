@@ -7,6 +7,7 @@
 #include "cranwork/runtime/event_manager.h"
 #include "engine/render/particles.h"
 #include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
 #include "game/model/characters.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/cards/costume_view.h"
@@ -116,10 +117,23 @@ void CostumeCarousel::OnCostumeChanged(const CharacterCostumeChangedEvent& event
   if (!costume) return;
   m_costumeSelected = std::move(costume);
   SetArrowButtons();
+  ShowSelected();
   m_costumeWorn.Emit();
   if (m_characterFade) m_characterFade->Animate();
   if (m_wearParticles) m_wearParticles->Play();
   m_audioManager->PostEvent(m_wearCostumeSound);
+}
+
+// Where the list is narrower than its costumes, the one chosen by an arrow is brought into it.
+void CostumeCarousel::ShowSelected() {
+  auto* list = m_costumeListContainer ? m_costumeListContainer->Get<ScrollView>() : nullptr;
+  if (!list || !m_costumeList) return;
+  for (const CostumeView* view : m_costumeList->FindAllInChildren<CostumeView>()) {
+    if (view->Costume() == m_costumeSelected) {
+      list->SetHorizontalNormalizedPosition(list->PositionCentering(view->node()).x);
+      return;
+    }
+  }
 }
 
 }  // namespace qf::game

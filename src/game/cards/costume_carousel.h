@@ -50,6 +50,7 @@ class CostumeCarousel final : public Component {
   void OnCreated() override;
   void UpdateCostumesList();
   void SetArrowButtons();
+  void ShowSelected();
   void GetNextCostume(int relative);
   void OnCostumeChanged(const CharacterCostumeChangedEvent& event);
 

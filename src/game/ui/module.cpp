@@ -40,6 +40,7 @@
 #include "game/ui/widgets/state_buttons.h"
 #include "game/ui/widgets/ui_currency.h"
 #include "game/ui/widgets/use_max_upgrade_button.h"
+#include "game/ui/widgets/width_fit.h"
 
 namespace qf::game {
 namespace {
@@ -65,7 +66,7 @@ void AddUiComponents(ComponentRegistry& types) {
 
   types.Add<PointerHandler, UIButton, UIGenericButton, UIGeneratorUseMaxUpgradeButton>();
   types.Add<NestedScrollRect, ScrollToTarget, ScrollCues, ImageURLView, RichTextHyperlink, UICurrency>();
-  types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton, GoalProgressBar>();
+  types.Add<MultiColorButton, MultiColorImage, LoadingButton, ToggleButton, GoalProgressBar, WidthFit>();
   types.Add<UIUrlOpenButton, UISupportUrlOpenButton, UISupportMailButton>();
   types.Add<UICopyDeviceIdToClipboardButton, UISetNicknameButton>();
   types.Add<EasyTweenFadeComponent, EasyTweenFadeSpriteRendererComponent, EasyTweenPositionComponent,

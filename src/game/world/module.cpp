@@ -26,12 +26,13 @@
 #include "game/world/panel/units_slider.h"
 #include "game/world/render_layers.h"
 #include "game/world/scene_components.h"
+#include "game/world/town_width_fit.h"
 
 namespace qf::game {
 
 void AddWorldComponents(ComponentRegistry& types) {
   types.Add<SceneObjectBinderInstaller, BoostButtonView>();
-  types.Add<PardelCamera, PardelCopyCamera, CameraMover>();
+  types.Add<PardelCamera, PardelCopyCamera, CameraMover, TownWidthFit>();
   types.Add<WorldGenerator, CityBlock, CityBlockAuxiliarRenderer, BottomMap>();
   types.Add<GeneratorPanel, GeneratorGenericPanel, GeneratorAutomate>();
   types.Add<UIGeneratorPanel, UIGeneratorPanelAddUnitsButton, UIGeneratorPanelUnitsSlider, UIGeneratorPanelIcon,

@@ -93,18 +93,63 @@ TEST_F(TownCamera, ACopyTakesTheZoom) {
   EXPECT_EQ(pair.Find("copy")->Get<Camera>()->orthographicSize(), 4);
 }
 
-TEST_F(TownCamera, KeepsTheTownsWidthInViewAndStaysInsideItsBounds) {
-  game.app().renderer().SetWindowSize(768, 1024);
-  EXPECT_FLOAT_EQ(camera().camera().orthographicSize(), 9.6f);
-  game.app().renderer().SetWindowSize(540, 1080);
-  EXPECT_FLOAT_EQ(camera().camera().orthographicSize(), 10.8f);
+TEST_F(TownCamera, KeepsTheTownsSizeDownTo9By21AndStaysInsideItsBounds) {
+  const struct {
+    int width, height;
+    float size, reach;
+  } screens[] = {
+      {768, 1024, 9.6f, 0}, {540, 960, 9.6f, 0}, {540, 1080, 9.6f, 0.6f}, {360, 1080, 12.342857f, 1.2857143f}};
+  for (const auto& [width, height, size, reach] : screens) {
+    game.app().renderer().SetWindowSize(width, height);
+    EXPECT_FLOAT_EQ(camera().camera().orthographicSize(), size) << width << "x" << height;
+    EXPECT_NEAR(camera().SidewaysReach(), reach, 1e-4f) << width << "x" << height;
+  }
 
   camera().SetCameraBounds({{0, 50}, {0, 150}});
   game.driver().WaitFrames(1);
-  EXPECT_FLOAT_EQ(y(), 50 + 10.8f);
+  EXPECT_FLOAT_EQ(y(), 50 + 12.342857f);
   camera().SetCameraBounds({{0, 200}, {0, 205}});
   game.driver().WaitFrames(1);
-  EXPECT_FLOAT_EQ(y(), 205 - 10.8f);
+  EXPECT_FLOAT_EQ(y(), 205 - 12.342857f);
+}
+
+TEST_F(TownCamera, OnANarrowScreenADragMovesItSidewaysAsFarAsTheTownReachesAndAStripStaysWhole) {
+  BuyTheFirstBuilding();
+  camera().SetCameraBounds(Rect::Around({}, {10, 1000}));
+  const auto dragSideways = [&](float pixels) {
+    Input& input = game.app().input();
+    const Vec2 from{pixels < 0 ? 380.0f : 60.0f, 500};
+    input.PointerDown(0, from);
+    for (int step = 0; step <= 10; ++step) {
+      input.PointerMove(0, from + Vec2{pixels / 10 * static_cast<float>(step), 0});
+      game.driver().WaitFrames(1);
+    }
+    input.PointerUp(0, from + Vec2{pixels, 0});
+    // Not longer: the hint that points at a button after a while flies the town to it.
+    game.driver().WaitFrames(2);
+    return camera().node().position().x;
+  };
+  EXPECT_EQ(dragSideways(-200), 0) << "the reference screen shows the town's whole width";
+
+  const float buttonHeight = ScreenRect(Part("addUnits")).size().y;
+  game.app().renderer().SetWindowSize(412, 960);
+  game.driver().WaitFrames(2);
+  EXPECT_FLOAT_EQ(ScreenRect(Part("addUnits")).size().y, buttonHeight) << "the town keeps its size on screen";
+  const auto expectWhole = [&] {
+    game.driver().WaitFrames(2);
+    const Rect strip = ScreenRect(Part("strip"));
+    EXPECT_GE(strip.min.x, 0) << "at " << camera().node().position().x;
+    EXPECT_LE(strip.max.x, 412) << "at " << camera().node().position().x;
+  };
+  expectWhole();
+  // Less the steps up to the drag threshold, which move nothing; 50 pixels a unit.
+  const float followed = dragSideways(-50);
+  EXPECT_GT(followed, 0.75f);
+  EXPECT_LE(followed, 1.0f);
+  EXPECT_NEAR(dragSideways(-300), camera().SidewaysReach(), 1e-4f);
+  expectWhole();
+  EXPECT_NEAR(dragSideways(320), -camera().SidewaysReach(), 1e-4f);
+  expectWhole();
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ void Player::Act() {
   }
   UIScreen* screen = app.scenes().container().Resolve<ScreenManager>().GetLastScreen();
   if (const auto move = screen ? std::nullopt : MoveInFight(app.scenes().container())) {
+    if (const cranwork::Stage* stage = CurrentStage(app.scenes())) LookOver("the fight of " + stage->instanceId());
     if (move->button) {
       const Sight sight(app);
       TapIfAnswered(m_driver, sight, sight.Find(*move->button));
@@ -229,14 +230,20 @@ bool Player::Press(const Node& button) {
 bool Player::DragTowards(const Node& node) {
   const Vec2 screen = m_driver.app().renderer().screenSize();
   const Handle<const Node> target(&node);
-  const float before = ScreenRect(node).center().y;
+  const Rect seen = ScreenRect(node);
+  const Vec2 before = seen.center();
   const Vec2 middle{screen.x / 2, screen.y * 0.42f};
-  const float half = std::clamp(middle.y - before, -screen.y / 2, screen.y / 2) / 2;
+  Vec2 half{0, std::clamp(middle.y - before.y, -screen.y / 2, screen.y / 2) / 2};
+  // Sideways only for what the edge of a view narrower than the town cuts.
+  if (seen.min.x < 0 || seen.max.x > screen.x)
+    half.x = std::clamp(middle.x - before.x, -screen.x / 2, screen.x / 2) / 2;
   // A shorter drag would be taken for a tap.
-  if (std::abs(half) < m_driver.app().input().dragThreshold()) return false;
-  m_driver.Drag(middle - Vec2{0, half}, middle + Vec2{0, half});
+  if (half.length() < m_driver.app().input().dragThreshold()) return false;
+  m_driver.Drag(middle - half, middle + half);
   m_driver.Wait(kGlance);
-  return target && std::abs(ScreenRect(*target).center().y - before) > 1;
+  if (!target) return false;
+  const Vec2 moved = ScreenRect(*target).center() - before;
+  return std::abs(moved.y) > 1 || (half.x != 0 && std::abs(moved.x) > 1);
 }
 
 void Player::GoAway(double seconds) {

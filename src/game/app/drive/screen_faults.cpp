@@ -9,6 +9,8 @@
 #include "engine/application.h"
 #include "engine/drive/sight.h"
 #include "engine/inject/container.h"
+#include "engine/render/camera.h"
+#include "engine/render/canvas.h"
 #include "engine/render/graphic.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/ui/scroll_view.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/world/camera/pardel_camera.h"
 
 namespace qf::game {
 namespace {
@@ -60,6 +63,20 @@ bool FloatsOverItsList(const Node& node, const Node& over, const Rect& overRect)
            overRect.max.y <= view.max.y + 1;
   }
   return false;
+}
+
+/// Whether the town's view, narrower than the town, can move sideways far enough to bring the whole of a control of
+/// the town into view, as a list brings its rows.
+bool TownBringsIntoView(Application& app, const Node& node, const Rect& whole, const Rect& screen) {
+  const Canvas* canvas = Canvas::RootOf(node);
+  const auto* town = app.scenes().Find<PardelCamera>();
+  if ((canvas && canvas->isScreenSpace()) || !town || town->SidewaysReach() <= 0) return false;
+  const float unitsPerPixel = 2 * town->camera().orthographicSize() / screen.size().y;
+  const float reach = town->SidewaysReach();
+  const float at = town->node().position().x;
+  const float left = std::max(0.0f, screen.min.x - whole.min.x) * unitsPerPixel;
+  const float right = std::max(0.0f, whole.max.x - screen.max.x) * unitsPerPixel;
+  return whole.size().x <= screen.size().x && left <= at + reach + 0.01f && right <= reach - at + 0.01f;
 }
 
 /// A text counts where its letters are.
@@ -163,9 +180,10 @@ std::vector<std::string> FindScreenFaults(Application& app, std::string_view whe
     if (seen.tappable && std::min(size.x, size.y) < kLeastTargetPixels - 0.5f) {
       note(seen, Format("is a target of {0}x{1} px", std::lround(size.x), std::lround(size.y)));
     }
-    // Only a list may cut a control short at a side: it brings the rest into view.
+    // Only a list, or the town that moves sideways, may cut a control short at a side: it brings the rest into view.
     if (const Rect whole = ScreenRect(node); seen.tappable && !node.FindInParents<ScrollView>() &&
-                                             (whole.min.x < screen.min.x - 1 || whole.max.x > screen.max.x + 1)) {
+                                             (whole.min.x < screen.min.x - 1 || whole.max.x > screen.max.x + 1) &&
+                                             !TownBringsIntoView(app, node, whole, screen)) {
       note(seen, "is cut by the screen's edge");
     }
     const bool picture = seen.tappable && !node.FindInChildren<Text>() && std::min(size.x, size.y) >= kLeastPicture;

@@ -67,20 +67,22 @@ void CameraMover::Follow(const Pointer& pointer) {
         m_grips.erase(grip);
         return;
       }
-      *grip = {pointer.id, true, pointer.position.y, now};
+      *grip = {pointer.id, true, pointer.position, now};
       m_dragEnd = false;
       app().input().CancelPress(pointer.id);
     }
-    DragStep(*grip, pointer.position.y);
+    DragStep(*grip, pointer.position);
   }
 }
 
-void CameraMover::DragStep(Grip& grip, float pointerY) {
+void CameraMover::DragStep(Grip& grip, Vec2 pointer) {
   const double now = app().time().unscaledTime();
   const double elapsed = now - std::exchange(grip.lastTime, now);
-  const float pixels = pointerY - std::exchange(grip.lastY, pointerY);
-  const float distance = pixels / app().renderer().screenSize().y * 2 * m_camera->orthographicSize();
-  SetCameraY(cameraY() - distance);
+  const Vec2 pixels = pointer - std::exchange(grip.last, pointer);
+  const float unitsPerPixel = 2 * m_camera->orthographicSize() / app().renderer().screenSize().y;
+  const float distance = pixels.y * unitsPerPixel;
+  // The town's camera keeps it within its reach sideways, which is none where the view shows the town's whole width.
+  m_camera->node().SetPosition({m_camera->node().position().x - pixels.x * unitsPerPixel, cameraY() - distance});
   const float carry = elapsed < kRestSeconds ? static_cast<float>(elapsed) * DragEndSensibility() : 0;
   m_glideTarget = cameraY() - distance * carry;
 }
@@ -98,6 +100,6 @@ void CameraMover::LetGo() {
 
 float CameraMover::cameraY() const { return m_camera->node().position().y; }
 
-void CameraMover::SetCameraY(float y) { m_camera->node().SetPosition({0, y}); }
+void CameraMover::SetCameraY(float y) { m_camera->node().SetPosition({m_camera->node().position().x, y}); }
 
 }  // namespace qf::game

@@ -14,8 +14,9 @@ namespace qf::game {
 class OverTheTown;
 class SettingsManager;
 
-/// Lets the player drag the town, which glides on after a release, and turn it with the wheel. It keeps still while
-/// a screen, a tutorial, a story scene or a celebration has the player's attention.
+/// Lets the player drag the town, which glides on up or down after a release, and turn it with the wheel. Where the
+/// view is narrower than the town, a drag also moves it sideways. It keeps still while a screen, a tutorial, a story
+/// scene or a celebration has the player's attention.
 class CameraMover final : public Component {
  public:
   static constexpr const char* DRAG_SENSIBILITY = "drag_sensibility_android";
@@ -45,14 +46,14 @@ class CameraMover final : public Component {
   struct Grip {
     int id;
     bool dragging = false;
-    float lastY = 0;
+    Vec2 last;
     double lastTime = 0;
   };
 
   void OnCreated() override;
   void OnFrame() override;
   void Follow(const Pointer& pointer);
-  void DragStep(Grip& grip, float pointerY);
+  void DragStep(Grip& grip, Vec2 pointer);
   void Glide();
   void LetGo();
   [[nodiscard]] float cameraY() const;

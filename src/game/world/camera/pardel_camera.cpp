@@ -37,6 +37,7 @@ void PardelCamera::Describe(Fields& f) {
   f("m_autoDragSpeed", m_autoDragSpeed);
   f("m_minAutoDragDuration", m_minAutoDragDuration);
   f("m_maxAutoDragDuration", m_maxAutoDragDuration);
+  f("m_leastAspect", m_leastAspect);
   f("m_hudAbove", m_hudAbove);
   f("m_hudBelow", m_hudBelow);
 }
@@ -52,9 +53,15 @@ void PardelCamera::OnCreated() {
 }
 
 void PardelCamera::FitToScreen() {
-  const float widening = std::max(1.0f, REFERENCE_ASPECT_RATIO / camera().aspect());
+  const float widening = std::max(1.0f, std::min(m_leastAspect, REFERENCE_ASPECT_RATIO) / camera().aspect());
   camera().SetOrthographicSize(REFERENCE_ORTHOGRAPHIC_SIZE * widening);
 }
+
+float PardelCamera::Narrowing() const {
+  return std::max(0.0f, REFERENCE_WIDTH - 2 * camera().orthographicSize() * camera().aspect());
+}
+
+float PardelCamera::SidewaysReach() const { return Narrowing() / 2; }
 
 std::optional<Vec2> PardelCamera::MeanTouch() const {
   Vec2 sum;
@@ -86,7 +93,13 @@ void PardelCamera::OnFrame() {
 }
 
 void PardelCamera::OnLateFrame() {
-  if (m_cameraBounds) node().SetPosition({0, WithinBounds(node().position().y)});
+  const Vec2 at = node().position();
+  node().SetPosition({WithinReach(at.x), m_cameraBounds ? WithinBounds(at.y) : at.y});
+}
+
+float PardelCamera::WithinReach(float x) const {
+  const float reach = SidewaysReach();
+  return std::clamp(x, -reach, reach);
 }
 
 float PardelCamera::WithinBounds(float y) const {
@@ -102,12 +115,13 @@ void PardelCamera::MoveToObject(const Node& destination, float offset, float spe
   m_cameraMover->SetIgnoreDragEnd(true);
 
   const float target = destination.worldPosition().y + offset;
+  const float side = WithinReach(destination.worldPosition().x);
   const float atFullSpeed = std::abs(node().position().y - target) / (m_autoDragSpeed * speed);
   const float shortest = m_minAutoDragDuration / speed;
   m_lastAnimationDuration = atFullSpeed < shortest ? shortest : std::min(atFullSpeed, m_maxAutoDragDuration);
 
   m_flight.Kill();
-  m_flight = TweenPositionY(node(), target, m_lastAnimationDuration).SetEase(Ease::OutSine).OnComplete([this] {
+  m_flight = TweenPosition(node(), {side, target}, m_lastAnimationDuration).SetEase(Ease::OutSine).OnComplete([this] {
     m_cameraMover->SetIgnoreDragEnd(false);
   });
 }

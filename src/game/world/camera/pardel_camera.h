@@ -14,11 +14,17 @@ namespace qf::game {
 class CameraMover;
 struct GeneratorPanelManager;
 
-/// The town's camera, beside its `Camera`. It only moves up and down, and never shows beyond the bounds.
+/// The town's camera, beside its `Camera`. It moves up and down, and never shows beyond the bounds.
+///
+/// On a screen narrower than the reference the town keeps the size that it has on the reference screen, down to
+/// `leastAspect`, as the interface does, so that its buttons and texts stay large enough for a finger and an eye. The
+/// view then shows less than the town's reference width, and moves sideways too, as far as that width reaches.
 class PardelCamera final : public Component {
  public:
   static constexpr float REFERENCE_ORTHOGRAPHIC_SIZE = 9.6f;
   static constexpr float REFERENCE_ASPECT_RATIO = 0.5625f;
+  /// The town's width that the reference screen shows, in world units.
+  static constexpr float REFERENCE_WIDTH = 2 * REFERENCE_ORTHOGRAPHIC_SIZE * REFERENCE_ASPECT_RATIO;
 
   void Describe(Fields& f) override;
 
@@ -39,6 +45,12 @@ class PardelCamera final : public Component {
   [[nodiscard]] float LastAnimationDuration() const { return m_lastAnimationDuration; }
   [[nodiscard]] bool isFlying() const { return m_flight.isActive(); }
 
+  /// How far the view may stand to either side of the town's middle: 0 unless the view is narrower than the town's
+  /// reference width.
+  [[nodiscard]] float SidewaysReach() const;
+  /// How much narrower than the town's reference width the view is, in world units.
+  [[nodiscard]] float Narrowing() const;
+
  private:
   void OnCreated() override;
   void OnFrame() override;
@@ -47,6 +59,7 @@ class PardelCamera final : public Component {
   [[nodiscard]] std::optional<Vec2> MeanTouch() const;
   /// Where the bounds let the camera stand, for a wish of `y`.
   [[nodiscard]] float WithinBounds(float y) const;
+  [[nodiscard]] float WithinReach(float x) const;
   /// The camera's height near `target` at which the buildings' strips stand clear of the HUD.
   [[nodiscard]] float ClearOfHud(float target) const;
 
@@ -58,6 +71,9 @@ class PardelCamera final : public Component {
   float m_autoDragSpeed = 10;
   float m_minAutoDragDuration = 0.5f;
   float m_maxAutoDragDuration = 2;
+  /// Width over height of the narrowest screen on which the town keeps its reference size; a narrower one shows it
+  /// smaller.
+  float m_leastAspect = 9.0f / 21;
 
   std::optional<Rect> m_cameraBounds;
   std::optional<Vec2> m_initialTouch;
