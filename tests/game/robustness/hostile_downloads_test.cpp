@@ -88,10 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Kind, ArchiveBombed,
                            return name;
                          });
 
-// A bundle is an archive too, whose version is its hash in the manifest. The game cannot start without the one that the
-// manifest names, but it is refused unopened, and not fetched again until the manifest names another.
-TEST(BundleBombed, IsRefusedUnopenedAndNotFetchedAgainUntilItChanges) {
+// A bundle is an archive too, whose version is its hash in the manifest. It is refused unopened, and not fetched again
+// until the manifest names another. Meanwhile the version that the cache holds from an earlier start serves; with none,
+// the start stops at the retry popup.
+TEST(BundleBombed, IsRefusedUnopenedAndTheCachedVersionServesUntilItChanges) {
   constexpr std::string_view kDownload = "GET /cdn/Android/asset_bundles/main/templates";
+  const auto served = testing::HasSubstr("'main/templates' that the manifest names was refused");
   TestGame game;
   game.Start();
   game.Quit();
@@ -99,17 +101,26 @@ TEST(BundleBombed, IsRefusedUnopenedAndNotFetchedAgainUntilItChanges) {
   (void)game.server().TakeRequestLog();
 
   ForgetPeakMemory();
-  EXPECT_THROW(game.Start(), Error);
+  ASSERT_NO_THROW(game.Start());
   EXPECT_LT(PeakMemoryMegabytes(), MemoryCeilingMegabytes());
   EXPECT_EQ(CountRequests(game.server(), kDownload), 1);
-  game.Quit();
-  EXPECT_THROW(game.Start(), Error);
+  EXPECT_THAT(game.log.warnings, Contains(served).Times(1));
+  EXPECT_EQ(game.State()["scene"], "Game");
+  EXPECT_NO_THROW(game.Run("play 5"));
+  game.Restart();
   EXPECT_EQ(CountRequests(game.server(), kDownload), 0);
+  EXPECT_THAT(game.log.warnings, Contains(served).Times(2));
 
   game.Quit();
   PublishTemplatesBundle(game.server(), ArchiveBomb("assets/other_bomb.json", 256 << 20));
-  EXPECT_THROW(game.Start(), Error);
+  ASSERT_NO_THROW(game.Start());
   EXPECT_EQ(CountRequests(game.server(), kDownload), 1);
+
+  // A cache that has lost the sound version has nothing to serve, and the refused one is still not fetched.
+  game.Quit();
+  std::filesystem::remove_all(game.dataFolder() / "cache/asset_bundles/main/templates");
+  EXPECT_THROW(game.Start(), Error);
+  EXPECT_EQ(CountRequests(game.server(), kDownload), 0);
 }
 
 // The manifest is fetched at each start, since it tells of new bundles. One that is refused is fetched once, not at

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "engine/application.h"
 #include "engine/assets/zip_archive.h"
@@ -38,8 +39,10 @@ const AssetBundleManifest::File* ChooseFile(const AssetBundleManifest& manifest,
 
 }  // namespace
 
+std::string AssetBundleManager::Bundle::place() const { return Format("asset_bundles/{0}", file->name); }
+
 std::string AssetBundleManager::Bundle::cacheName() const {
-  return Format("asset_bundles/{0}/{1}", file->name, file->hash);
+  return Format("{0}/{1}", place(), servedHash.empty() ? file->hash : servedHash);
 }
 
 void AssetBundleManager::Tick() {
@@ -75,6 +78,53 @@ void AssetBundleManager::AssignVariants() {
   for (const auto& file : manifest.files) {
     m_bundles.TryAdd(file.bundleName(), {ChooseFile(manifest, file.bundleName(), m_loadOptions.Variants)});
   }
+  // A version refused at an earlier start is not asked for again: an earlier one serves at once, if there is one.
+  for (auto& [name, bundle] : m_bundles) {
+    if (bundle.file && m_cacheManager->WasRefused(bundle.place(), bundle.file->hash)) ServeEarlierVersion(bundle);
+  }
+}
+
+bool AssetBundleManager::ServeEarlierVersion(Bundle& bundle) {
+  namespace fs = std::filesystem;
+  bundle.servedHash.clear();
+  struct Version {
+    fs::file_time_type written;
+    Path path;
+  };
+  std::vector<Version> versions;
+  // A folder that cannot be listed holds nothing to serve.
+  RunContained([&] {
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(m_cacheManager->MountFilePath(bundle.place()), missing)) {
+      std::error_code failed;
+      const std::string hash = entry.path().filename().string();
+      // Only a plain file named by a hash is a version; a link is never followed.
+      if (hash == bundle.file->hash || !IsAssetBundleHash(hash)) continue;
+      if (entry.symlink_status(failed).type() != fs::file_type::regular) continue;
+      // An archive that large would unpack beyond the bounds, and is not read.
+      if (const auto size = entry.file_size(failed); failed || size > ZipArchive::kMaxUnpackedBytes) continue;
+      if (const auto written = entry.last_write_time(failed); !failed) versions.push_back({written, entry.path()});
+    }
+  });
+  // The newest first, and among those written at once, a fixed order.
+  std::ranges::sort(versions, [](const Version& a, const Version& b) {
+    return a.written != b.written ? a.written > b.written : a.path < b.path;
+  });
+  for (const Version& version : versions) {
+    const std::string hash = version.path.filename().string();
+    std::optional<std::string> bytes;
+    RunContained([&] { bytes = ReadFile(version.path, Links::Refuse); });
+    if (bytes && AssetBundleHash(*bytes) == hash) {
+      LogWarning("The version of '{0}' that the manifest names was refused; the cached version {1} serves in its place",
+                 bundle.file->name, hash);
+      bundle.servedHash = hash;
+      return true;
+    }
+    // One that no longer matches its hash is damaged, and is dropped as a damaged bundle is.
+    std::error_code ignored;
+    fs::remove(version.path, ignored);
+  }
+  return false;
 }
 
 void AssetBundleManager::CheckInitialized() const {
@@ -123,6 +173,8 @@ std::int64_t AssetBundleManager::LengthOf(std::string_view key, const Bundle& bu
 
 bool AssetBundleManager::IsAssetBundleInDisk(std::string_view name) const {
   const Bundle& bundle = Existing(name);
+  // An earlier version was checked against its hash when it was chosen; a load that finds it damaged drops it.
+  if (!bundle.servedHash.empty()) return m_cacheManager->Exists(bundle.cacheName());
   std::error_code missing;
   const auto size = std::filesystem::file_size(m_cacheManager->MountFilePath(bundle.cacheName()), missing);
   return !missing && std::cmp_equal(size, bundle.file->size);
@@ -137,7 +189,7 @@ std::shared_ptr<DownloadAssetBundleAsyncOperation> AssetBundleManager::DownloadA
   if (IsAssetBundleDownloading(name)) throw Error(ASSET_BUNDLE_ALREADY_DOWNLOADING_EX_MSG);
   Bundle& bundle = m_bundles[name];
   // A version is its hash in the manifest.
-  const std::string place = Format("asset_bundles/{0}", bundle.file->name);
+  const std::string place = bundle.place();
   const auto check = [&cache = *m_cacheManager, place, hash = bundle.file->hash](std::string_view bytes) {
     if (AssetBundleHash(bytes) != hash) throw Error("it is not the file that the manifest lists");
     // Its table of contents is read before it is kept: one that states more than the bounds is refused unopened.
@@ -154,7 +206,12 @@ std::shared_ptr<DownloadAssetBundleAsyncOperation> AssetBundleManager::DownloadA
                                                        .cacheName = bundle.cacheName(),
                                                        .length = LengthOf(bundle.file->name, bundle),
                                                        .check = check,
-                                                       .refused = m_cacheManager->WasRefused(place, bundle.file->hash)};
+                                                       .refused = m_cacheManager->WasRefused(place, bundle.file->hash),
+                                                       .serveEarlier = [this, name, hash = bundle.file->hash] {
+                                                         Bundle* named = m_bundles.Find(name);
+                                                         return named && named->file && named->file->hash == hash &&
+                                                                ServeEarlierVersion(*named);
+                                                       }};
   bundle.download = container().Make<DownloadAssetBundleAsyncOperation>(name, order);
   return m_downloadQueue.emplace_back(bundle.download);
 }

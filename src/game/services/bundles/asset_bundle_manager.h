@@ -72,7 +72,12 @@ class AssetBundleManager : public Injectable, public ITickable, public IDisposab
     const AssetBundleManifest::File* file = nullptr;
     std::shared_ptr<DownloadAssetBundleAsyncOperation> download;
     std::shared_ptr<LoadAssetBundleAsyncOperation> load;
+    /// The hash of an earlier version in the cache, which serves while the one that the manifest names is refused.
+    std::string servedHash;
 
+    /// The cache's folder for the file's versions, which is also the place that a refusal is remembered by.
+    [[nodiscard]] std::string place() const;
+    /// The version that is loaded.
     [[nodiscard]] std::string cacheName() const;
   };
 
@@ -80,6 +85,9 @@ class AssetBundleManager : public Injectable, public ITickable, public IDisposab
   [[nodiscard]] const Bundle& Existing(std::string_view name) const;
   [[nodiscard]] std::int64_t LengthOf(std::string_view key, const Bundle& bundle) const;
   void AssignVariants();
+  /// Chooses the newest earlier version in the cache whose bytes still match its hash, or none. Answers whether
+  /// there was one.
+  bool ServeEarlierVersion(Bundle& bundle);
   Routine RunInit(std::shared_ptr<InitAssetBundleManagerAsyncOperation> init);
   Routine RunLoad(std::shared_ptr<LoadAssetBundleAsyncOperation> load);
 

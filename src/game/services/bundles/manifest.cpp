@@ -25,8 +25,7 @@ AssetBundleManifest AssetBundleManifest::Parse(std::string_view text) {
   if (!json["files"].isArray()) throw Error("The manifest lists no files");
   auto manifest = FromJson<AssetBundleManifest>(json);
   for (const File& file : manifest.files) {
-    const bool isHash = file.hash.size() == kHashDigits && file.hash.find_first_not_of(kHexDigits) == std::string::npos;
-    if (!isHash || !IsSafeRelativePath(file.name)) {
+    if (!IsAssetBundleHash(file.hash) || !IsSafeRelativePath(file.name)) {
       throw Error(Format("The manifest has a malformed entry: {0}", file.name));
     }
   }
@@ -41,6 +40,10 @@ std::string AssetBundleHash(std::string_view bytes) {
     hash += {kHexDigits[byte / 16], kHexDigits[byte % 16]};
   }
   return hash;
+}
+
+bool IsAssetBundleHash(std::string_view text) {
+  return text.size() == kHashDigits && text.find_first_not_of(kHexDigits) == std::string_view::npos;
 }
 
 std::optional<AssetBundleLengths> ParseLengths(std::string_view text) {

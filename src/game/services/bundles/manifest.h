@@ -37,6 +37,8 @@ struct AssetBundleManifest {
 
 /// 128 bits as 32 hexadecimal digits.
 [[nodiscard]] std::string AssetBundleHash(std::string_view bytes);
+/// Whether a text has the form of such a hash.
+[[nodiscard]] bool IsAssetBundleHash(std::string_view text);
 
 /// The byte length of each bundle, written as "name:length:name:length".
 using AssetBundleLengths = std::map<std::string, std::int64_t, std::less<>>;

@@ -5,6 +5,7 @@
 #include "base/format.h"
 #include "base/numeric.h"
 #include "engine/application.h"
+#include "engine/assets/zip_archive.h"
 #include "game/services/bundles/loaded_asset_bundle.h"
 #include "game/services/bundles/request.h"
 #include "game/services/cache/cache_manager.h"
@@ -41,8 +42,7 @@ DownloadAssetBundleAsyncOperation::~DownloadAssetBundleAsyncOperation() = defaul
 Routine DownloadAssetBundleAsyncOperation::Begin() {
   if (isDone()) co_return;
   if (m_order.refused) {
-    Fail(OperationError::Other,
-         Format("The download of '{0}' was refused, and is not tried again until it changes", m_assetBundleName));
+    Refuse(Format("The download of '{0}' was refused, and is not tried again until it changes", m_assetBundleName));
     co_return;
   }
   m_request = Request::Get(container(), m_order.uri);
@@ -68,8 +68,18 @@ void DownloadAssetBundleAsyncOperation::Store(std::string_view bytes) {
     Succeed();
   } catch (const FileError& error) {
     Fail(OperationError::InputOutput, Format("Could not save file! {0}", error.what()));
+  } catch (const ZipTooLargeError& error) {
+    Refuse(Format("The download of '{0}' is damaged: {1}", m_assetBundleName, error.what()));
   } catch (const Error& error) {
     Fail(OperationError::Other, Format("The download of '{0}' is damaged: {1}", m_assetBundleName, error.what()));
+  }
+}
+
+void DownloadAssetBundleAsyncOperation::Refuse(std::string message) {
+  if (m_order.serveEarlier && m_order.serveEarlier()) {
+    Succeed();
+  } else {
+    Fail(OperationError::Other, std::move(message));
   }
 }
 

@@ -54,6 +54,9 @@ class DownloadAssetBundleAsyncOperation final : public AsyncOperation {
     std::function<void(std::string_view)> check;
     /// This version was refused before: it fails at once, without a request.
     bool refused = false;
+    /// Called when this version is refused, before or now: puts an earlier version of the file in its place, and
+    /// answers whether there was one. With one, the download succeeds.
+    std::function<bool()> serveEarlier;
   };
 
   DownloadAssetBundleAsyncOperation(Container& container, std::string assetBundleName, Order order);
@@ -70,6 +73,7 @@ class DownloadAssetBundleAsyncOperation final : public AsyncOperation {
 
  private:
   void Store(std::string_view bytes);
+  void Refuse(std::string message);
 
   std::string m_assetBundleName;
   Order m_order;
