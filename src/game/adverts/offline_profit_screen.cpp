@@ -55,6 +55,34 @@ std::string AdvertRewardTitle(const I18N& i18n, const std::string& key, const cr
 
 }  // namespace
 
+void UncollectedAdvertReward::Keep(double reward) {
+  m_devicePrefs->SetLostOfflineProfit(reward, m_content->contentData().id());
+  app().preferences().Save();
+}
+
+double UncollectedAdvertReward::Collect() {
+  const std::string contentId = m_content->contentData().id();
+  const double kept = m_devicePrefs->GetLostOfflineProfit(contentId);
+  if (kept <= 0) return 0;
+  m_devicePrefs->SetLostOfflineProfit(0, contentId);
+  app().preferences().Save();
+  m_currencyService->IdleCurrency()->Add(kept);
+  return kept;
+}
+
+RewardScreenData UncollectedAdvertReward::Screen(double reward, const AdvertRewardTexts& texts) const {
+  const cranwork::CurrencyData& idle = m_currencyService->IdleCurrency()->currencyData();
+  const int placementAmount = m_advertiseManager ? m_advertiseManager->GetAmountByPlacement(
+                                                       *m_content, OfflineProfitScreenController::kPlacement)
+                                                 : 1;
+  return {.titleKey = AdvertRewardTitle(*m_i18n, texts.titleKey, idle, placementAmount),
+          .descriptionKey = m_i18n->Get(texts.descriptionKey),
+          .currencyData = &idle,
+          .currencyAmount = reward,
+          .confirmTextKey = m_i18n->Get(texts.confirmTextKey),
+          .localizeText = false};
+}
+
 double OfflineProfitScreenController::AdvertReward() const {
   return m_data.quantity * m_advertiseManager->GetAmountByPlacement(*m_content, kPlacement);
 }
@@ -82,6 +110,7 @@ void OfflineProfitScreen::Describe(Fields& f) {
 }
 
 void OfflineProfitScreen::OnInit() {
+  m_uncollected = container().Make<UncollectedAdvertReward>();
   OnClick(m_confirmButton, [this] { Confirm(); });
   OnClick(m_watchButton->button(), [this] { Watch(); });
 }
@@ -160,28 +189,19 @@ void OfflineProfitScreen::Watch() {
 }
 
 void OfflineProfitScreen::GrantAdvertReward(double reward) {
-  // Kept until it is collected, so that a quit in between pays it at the next start.
-  const std::string contentId = m_content->contentData().id();
-  m_devicePrefs->SetLostOfflineProfit(reward, contentId);
-  app().preferences().Save();
-  const auto idle = m_currencyService->IdleCurrency();
-  const int placementAmount =
-      m_advertiseManager->GetAmountByPlacement(*m_content, OfflineProfitScreenController::kPlacement);
-  m_screens->Open<RewardScreen>(
-      {.titleKey = AdvertRewardTitle(*m_i18n, m_titleRewardScreenKey, idle->currencyData(), placementAmount),
-       .descriptionKey = m_i18n->Get(m_descriptionRewardScreenKey),
-       .currencyData = &idle->currencyData(),
-       .currencyAmount = reward,
-       .confirmTextKey = m_i18n->Get(m_confirmTextRewardScreenKey),
-       .localizeText = false,
-       .onConfirm = lifetime().Guard([this, reward, contentId, idle] {
-         if (m_devicePrefs->GetLostOfflineProfit(contentId) <= 0) return;
-         // Cleared on the disk first: a kill now loses it rather than paying twice.
-         m_devicePrefs->SetLostOfflineProfit(0, contentId);
-         app().preferences().Save();
-         idle->Add(reward);
-         ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, reward);
-       })});
+  m_uncollected->Keep(reward);
+  RewardScreenData screen = m_uncollected->Screen(reward, RewardTexts());
+  screen.onConfirm = lifetime().Guard([this] {
+    const double paid = m_uncollected->Collect();
+    if (paid > 0) ExplodeIdleCurrency(app(), *m_explosions, *m_currencyService, paid);
+  });
+  m_screens->Open<RewardScreen>(std::move(screen));
+}
+
+AdvertRewardTexts OfflineProfitScreen::RewardTexts() const {
+  return {.titleKey = m_titleRewardScreenKey,
+          .descriptionKey = m_descriptionRewardScreenKey,
+          .confirmTextKey = m_confirmTextRewardScreenKey};
 }
 
 void OfflineProfitScreen::Confirm() {
@@ -210,23 +230,13 @@ void OfflineProfitScreenCheck::Describe(Fields& f) {
 void OfflineProfitScreenCheck::OnStart() {
   m_offlineProfitScreenThresholdSeconds = m_settingsReader->Get(kThresholdKey, 120);
 
-  const std::string contentId = m_content->contentData().id();
-  const double uncollected = m_devicePrefs->GetLostOfflineProfit(contentId);
-  if (uncollected <= 0) return;
-  const auto idle = m_currencyService->IdleCurrency();
-  m_devicePrefs->SetLostOfflineProfit(0, contentId);
-  app().preferences().Save();
-  idle->Add(uncollected);
-  const int placementAmount = m_advertiseManager ? m_advertiseManager->GetAmountByPlacement(
-                                                       *m_content, OfflineProfitScreenController::kPlacement)
-                                                 : 1;
-  m_screens->Open<RewardScreen>(
-      {.titleKey = AdvertRewardTitle(*m_i18n, m_titleRewardScreenKey, idle->currencyData(), placementAmount),
-       .descriptionKey = m_i18n->Get(m_descriptionRewardScreenKey),
-       .currencyData = &idle->currencyData(),
-       .currencyAmount = uncollected,
-       .confirmTextKey = m_i18n->Get(m_confirmTextRewardScreenKey),
-       .localizeText = false});
+  // The reward of an advert that a quit kept from being collected.
+  const auto uncollected = container().Make<UncollectedAdvertReward>();
+  const double paid = uncollected->Collect();
+  if (paid <= 0) return;
+  m_screens->Open<RewardScreen>(uncollected->Screen(paid, {.titleKey = m_titleRewardScreenKey,
+                                                           .descriptionKey = m_descriptionRewardScreenKey,
+                                                           .confirmTextKey = m_confirmTextRewardScreenKey}));
 }
 
 void OfflineProfitScreenCheck::OnEnabled() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/time.h"
+#include "game/ui/dialogs/reward_screen.h"
 #include "game/ui/screens/ui_screen.h"
 
 namespace qf {
@@ -12,7 +13,6 @@ class SignalBus;
 
 namespace qf::cranwork {
 class Content;
-class CurrencyManager;
 }  // namespace qf::cranwork
 
 namespace qf::game {
@@ -40,6 +40,35 @@ struct OfflineProfitScreenData {
   /// How long the player was away.
   Millis offlineTimestamp = 0;
   bool isToAppearAdButton = false;
+};
+
+/// The texts of the screen that hands the advert's reward over, as the scene gives them.
+struct AdvertRewardTexts {
+  std::string titleKey;
+  std::string descriptionKey;
+  std::string confirmTextKey;
+};
+
+/// The reward of the welcome-back advert from the advert's end until it is collected: it is kept on the device, so
+/// that a quit in between pays it at the next start.
+class UncollectedAdvertReward final : public Injectable {
+ public:
+  using Injectable::Injectable;
+
+  void Keep(double reward);
+  /// Clears what is kept, on the disk first, and credits it: a kill in between loses it rather than paying twice.
+  /// Answers what was paid; 0 when nothing was kept.
+  [[nodiscard]] double Collect();
+  /// The screen that hands `reward` over, in the running content's idle currency.
+  [[nodiscard]] RewardScreenData Screen(double reward, const AdvertRewardTexts& texts) const;
+
+ private:
+  /// None where adverts are not installed.
+  Injected<IAdvertiseManager> m_advertiseManager{this};
+  Injected<cranwork::Content> m_content{this};
+  Injected<CurrencyService> m_currencyService{this};
+  Injected<DevicePrefsUtility> m_devicePrefs{this};
+  Injected<I18N> m_i18n{this};
 };
 
 /// Keeps the report's data, which grows while the report waits for its turn.
@@ -82,6 +111,7 @@ class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenControl
   void OnAfterShow() override;
   void OnBeforeHide() override;
 
+  [[nodiscard]] AdvertRewardTexts RewardTexts() const;
   Routine WaitForSubscriptions();
   void SetUpAdButton();
   void Watch();
@@ -108,10 +138,10 @@ class OfflineProfitScreen final : public UIScreenWith<OfflineProfitScreenControl
   std::string m_confirmTextRewardScreenKey;
 
   RoutineHandle m_setUp;
+  std::shared_ptr<UncollectedAdvertReward> m_uncollected;
   Injected<IAdvertiseManager> m_advertiseManager{this};
   Injected<IVipSubscription> m_subscription{this};
   Injected<ScreenManager> m_screens{this};
-  Injected<DevicePrefsUtility> m_devicePrefs{this};
   Injected<cranwork::Content> m_content{this};
   Injected<CurrencyService> m_currencyService{this};
   Injected<AssetService> m_assetService{this};
@@ -150,13 +180,7 @@ class OfflineProfitScreenCheck final : public Component {
   Injected<FeedbackManager> m_feedback{this};
   Injected<IStoryActivity> m_story{this};
   Injected<SettingsManager> m_settingsReader{this};
-  Injected<DevicePrefsUtility> m_devicePrefs{this};
-  Injected<cranwork::Content> m_content{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
-  Injected<CurrencyService> m_currencyService{this};
   Injected<SignalBus> m_signalBus{this};
-  Injected<IAdvertiseManager> m_advertiseManager{this};
-  Injected<I18N> m_i18n{this};
   Lifetime m_whileEnabled;
 };
 

@@ -1,10 +1,7 @@
 #include "game/goals/goal_item.h"
 
 #include "base/format.h"
-#include "cranwork/economy/currency_manager.h"
-#include "cranwork/economy/upgradeable_currency.h"
 #include "cranwork/progression/goal_events.h"
-#include "cranwork/progression/reward_manager.h"
 #include "cranwork/progression/stage.h"
 #include "engine/application.h"
 #include "engine/render/graphic.h"
@@ -17,26 +14,17 @@
 #include "engine/ui/button.h"
 #include "game/goals/goal_info_screen.h"
 #include "game/goals/goal_item_info.h"
+#include "game/goals/goal_prize.h"
 #include "game/goals/goal_progress.h"
 #include "game/goals/goal_story.h"
-#include "game/model/orvik_gacha_reward_data.h"
-#include "game/rewards/gacha_service.h"
 #include "game/services/asset_service.h"
 #include "game/services/audio_manager.h"
 #include "game/services/tutorials.h"
 #include "game/ui/cards/card_view.h"
-#include "game/ui/effects/ui_explosion_service.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/widgets/goal_progress_bar.h"
 
 namespace qf::game {
-namespace {
-
-const OrvikGachaRewardData* TrunkOf(const cranwork::Reward* reward) {
-  return reward ? dynamic_cast<const OrvikGachaRewardData*>(&reward->rewardData()) : nullptr;
-}
-
-}  // namespace
 
 void GoalItem::Describe(Fields& f) {
   f("m_goalDescription", m_goalDescription);
@@ -57,6 +45,7 @@ Button& GoalItem::GoalItemClaimRewardContainer() const { return *m_goalItemClaim
 Particles* GoalItem::ParticleSystem() const { return node().FindInChildren<Particles>(Search::All); }
 
 void GoalItem::OnCreated() {
+  m_prize = container().Make<GoalPrize>();
   lifetime() += m_goalItemClaimRewardContainer->onClick().Subscribe([this] { OnClaimClick(); });
   lifetime() += m_goalItemInProgressContainer->onClick().Subscribe([this] { OnGoalInfoClick(); });
   lifetime() += m_eventManager->Subscribe<cranwork::CreateGoalPlayerEvent>([this](const auto& event) {
@@ -136,32 +125,18 @@ void GoalItem::Refresh() {
 }
 
 void GoalItem::ShowReward() {
-  const auto reward = m_rewardManager->GetReward(m_goal->goalData()._rewardId);
-  SpriteRef sprite;
-  bool isCard = false;
-  if (const OrvikGachaRewardData* trunk = TrunkOf(reward.get())) {
-    sprite = m_assetService->GetRewardIcon(trunk->_resource);
-  } else if (const auto amounts = reward
-                                      ? m_rewardManager->CalculateRewards(std::span(&m_goal->goalData()._rewardId, 1),
-                                                                          m_goal->goalSavedData().rewardSeed())
-                                      : std::vector<cranwork::CurrencyAmount>{};
-             !amounts.empty()) {
-    // The goal's own roll, which its claim grants.
-    const auto currency = m_currencyManager->GetCurrency(amounts.front().currencyId);
-    isCard = dynamic_cast<const cranwork::UpgradeableCurrency*>(currency.get()) != nullptr;
-    if (currency) sprite = m_assetService->GetCurrencyIcon(currency->currencyData());
-    if (isCard) m_cardView->SetData({.currency = currency, .color = CardViewColor::FORCE_COLOR});
-  }
-  m_rewardImage->SetSprite(sprite);
-  m_rewardToClaimImage->SetSprite(sprite);
+  const GoalPrizeLook look = m_prize->Look(*m_goal);
+  const bool isCard = look.card != nullptr;
+  if (isCard) m_cardView->SetData({.currency = look.card, .color = CardViewColor::FORCE_COLOR});
+  m_rewardImage->SetSprite(look.icon);
+  m_rewardToClaimImage->SetSprite(look.icon);
   m_rewardToClaimImage->node().SetActive(!isCard);
   m_cardView->node().SetActive(isCard);
 }
 
 void GoalItem::OnGoalInfoClick() {
   if (!m_goal || m_goal->canClaim()) return;
-  m_screenManager->Open<GoalInfoScreen>(
-      {.goal = m_goal, .reward = m_rewardManager->GetReward(m_goal->goalData()._rewardId)});
+  m_screenManager->Open<GoalInfoScreen>({.goal = m_goal, .reward = m_prize->Of(*m_goal)});
   m_audioManager->PostEvent(m_infoSound);
 }
 
@@ -175,27 +150,11 @@ void GoalItem::OnClaimClick() {
 }
 
 void GoalItem::OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim) {
-  PresentReward(claim);
+  m_prize->Present(claim, node(), lifetime().Guard([this] { m_story->AfterReward(); }));
   m_whileBound.End();
   m_goal = nullptr;
   m_isCompleted = false;
   node().SetActive(false);
-}
-
-void GoalItem::PresentReward(const cranwork::ClaimGoalPlayerEvent& claim) {
-  auto afterReward = lifetime().Guard([this] { m_story->AfterReward(); });
-  const auto reward = m_rewardManager->GetReward(claim.goal->goalData()._rewardId);
-  if (const OrvikGachaRewardData* trunk = TrunkOf(reward.get())) {
-    return m_gachaService->ShowTrunk({.gachaResource = trunk->_resource,
-                                      .currenciesGiven = claim.rewardResults,
-                                      .reward = reward,
-                                      .canReroll = true},
-                                     {.onAfterShow = afterReward});
-  }
-  for (const auto& [currencyId, amount] : claim.rewardResults) {
-    m_explosionService->DoCurrencyExplosion(currencyId, node(), amount, {.onFinished = afterReward});
-  }
-  if (claim.rewardResults.empty()) afterReward();
 }
 
 }  // namespace qf::game

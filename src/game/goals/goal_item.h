@@ -16,10 +16,8 @@ class Text;
 
 namespace qf::cranwork {
 class ClaimGoalPlayerEvent;
-class CurrencyManager;
 class Goal;
 class IEventManager;
-class RewardManager;
 class Stage;
 }  // namespace qf::cranwork
 
@@ -28,13 +26,12 @@ namespace qf::game {
 class AssetService;
 class AudioManager;
 class CardView;
-class GachaService;
 class GoalItemInfo;
+class GoalPrize;
 class GoalProgressBar;
 class GoalStory;
 class ITutorialManager;
 class ScreenManager;
-class UIExplosionService;
 
 /// Shows the active goal of one slot of the stage, and claims it. Its node is named "goal" and the slot, as "goal0".
 class GoalItem final : public Component {
@@ -71,7 +68,6 @@ class GoalItem final : public Component {
   void OnGoalInfoClick();
   void OnClaimClick();
   void OnGoalClaimed(const cranwork::ClaimGoalPlayerEvent& claim);
-  void PresentReward(const cranwork::ClaimGoalPlayerEvent& claim);
 
   Handle<Text> m_goalDescription;
   Handle<GoalProgressBar> m_goalProgress;
@@ -85,12 +81,9 @@ class GoalItem final : public Component {
   std::string m_claimSound;
   std::string m_readySound;
 
+  std::shared_ptr<GoalPrize> m_prize;
   Injected<cranwork::IEventManager> m_eventManager{this};
-  Injected<cranwork::RewardManager> m_rewardManager{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<ScreenManager> m_screenManager{this};
-  Injected<UIExplosionService> m_explosionService{this};
-  Injected<GachaService> m_gachaService{this};
   Injected<GoalItemInfo> m_goalItemInfo{this};
   Injected<GoalStory> m_story{this};
   Injected<AssetService> m_assetService{this};

@@ -1,6 +1,7 @@
 #include "game/save/save_game_listener.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/saved_data_manager.h"
@@ -45,7 +46,12 @@ void SaveGameListener::RemoveSyncedAttribute(const ISyncedPlayerAttribute& sourc
 }
 
 void SaveGameListener::ForceSyncSaveProgress(std::function<void()> onSuccess) {
-  if (RunContained([this] { WriteNow(); })) {
+  // The pass that it writes syncs through it alone: a sync of its own would take what the pass wrote, and this one
+  // would follow it with nothing.
+  const bool wasForcing = std::exchange(m_forcing, true);
+  const bool written = RunContained([this] { WriteNow(); });
+  m_forcing = wasForcing;
+  if (written) {
     SyncSaveProgress(std::move(onSuccess));
   } else {
     m_lastOutcome = SaveRequestStatus::FAILED;
@@ -61,7 +67,7 @@ void SaveGameListener::OnPassWritten(const cranwork::JsonSerializer::Written& wr
   m_playerPersistenceManager.AddChanges(changes);
   if (m_analyticsFiles) m_analyticsFiles->Flush();
 
-  if (IsSyncDue()) SyncSaveProgress(nullptr);
+  if (!m_forcing && IsSyncDue()) SyncSaveProgress(nullptr);
 }
 
 // The rewards that end an edition must be on the disk before its records can go. A pass that fails leaves the

@@ -58,8 +58,8 @@ class SaveGameListener {
   void AddSyncedAttribute(std::shared_ptr<ISyncedPlayerAttribute> source);
   void RemoveSyncedAttribute(const ISyncedPlayerAttribute& source);
 
-  /// Runs a write pass and syncs, for when the back end must hold the present state. The callback runs only on
-  /// success, and not after this start has ended.
+  /// Runs a write pass and syncs, for when the back end must hold the present state: one request, even when the
+  /// pass finds a sync due. The callback runs only on success, and not after this start has ended.
   void ForceSyncSaveProgress(std::function<void()> onSuccess = {});
   /// Forgets what is pending.
   void ClearChanges();
@@ -101,6 +101,8 @@ class SaveGameListener {
   /// In real seconds, which the player cannot set back.
   std::optional<double> m_lastSyncAt;
   int m_requestsOut = 0;
+  /// A forced sync is writing its pass.
+  bool m_forcing = false;
   SaveRequestStatus m_lastOutcome = SaveRequestStatus::NONE;
   Millis m_cloudBehindBy = 0;
   Lifetime m_lifetime;

@@ -267,7 +267,7 @@ void UIStoreTimedGachaItem::OnFrame() {
 
 void UIStoreTimedGachaItem::OnDisabledCallback() {
   m_audioManager->PlayLockedSound();
-  m_floatingTextService->Create({m_i18n->Get("floating_text.cooldown.timed_gacha")});
+  m_floatingTexts->Create({m_i18n->Get("floating_text.cooldown.timed_gacha")});
 }
 
 void UIStoreTimedGachaItem::ConsumeItem() {

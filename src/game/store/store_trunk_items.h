@@ -114,7 +114,6 @@ class UIStoreTimedGachaItem final : public UIStoreTrunkItem {
   Handle<Text> m_costText;
   Handle<MultiColorButton> m_collectButton;
   Handle<Node> m_speedUpContainer;
-  Injected<FloatingTextService> m_floatingTextService{this};
   Injected<cranwork::Content> m_content{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<ServerClock> m_serverClock{this};

@@ -60,6 +60,23 @@ TEST_F(CloudSync, SyncsAtTheFirstWriteAndThenOnceAMinuteWhateverTheDevicesDate) 
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
+// Whether or not a sync is due when it is asked for, a forced sync is one request, and it carries the pass that it
+// wrote.
+TEST_F(CloudSync, AForcedSyncIsOneRequest) {
+  game.Start();
+  game.Run("wait 1");
+  for (const bool due : {false, true}) {
+    SCOPED_TRACE(due ? "due" : "not due");
+    SetPearls(game, due ? 9 : 8);
+    if (due) game.clock().Advance(61);
+    CountSyncs(game);
+    listener().ForceSyncSaveProgress();
+    game.Run("wait 0.1");
+    EXPECT_EQ(CountSyncs(game), 1);
+    EXPECT_EQ(CloudPearls(game), due ? 9 : 8);
+  }
+}
+
 TEST_F(CloudSync, SumsTheSaveUpAndAddsTheLatestSourceOfEachName) {
   struct Source : ISyncedPlayerAttribute {
     explicit Source(double reported) : value(reported) {}
