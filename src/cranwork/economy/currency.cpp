@@ -55,7 +55,8 @@ Currency::Currency(std::shared_ptr<const CurrencyData> data, DependencyContainer
       _currencyData(std::move(data)),
       _currencySavedData(RequireSavedData<CurrencySavedData>(*_currencyData, container)) {
   const auto& staticData = container.Resolve<IStaticDataManager>();
-  _rarityData = staticData.GetData<RarityData>(_currencyData->_rarityId);
+  // Only cards have a rarity.
+  if (!_currencyData->_rarityId.empty()) _rarityData = staticData.GetData<RarityData>(_currencyData->_rarityId);
   _tagDatas = staticData.GetDataForIds<TagData>(_currencyData->_tagIds);
   if (_rarityData) _tagDatas.push_back(_rarityData);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/numeric.h"
 #include "cranwork/runtime/cranwork_log.h"
 #include "cranwork/runtime/dependency_container.h"
@@ -27,7 +28,7 @@ std::shared_ptr<IEntityController> GeneratorUnitTargetSequenceData::Create(Depen
 
 const GeneratorUnitTargetData* GeneratorUnitTargetSequence::GetGeneratorUnitTarget(int targetIndex) const {
   if (targetIndex < 0) {
-    CranworkLog::LogError("The index of IGeneratorUnitTarget cannot be < 0.");
+    LogError("The index of IGeneratorUnitTarget cannot be < 0.");
     return nullptr;
   }
   if (targetIndex < size()) return _generatorUnitTargets[targetIndex].get();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/generator.h"
@@ -50,7 +51,7 @@ void AscensionCompletePlayerEvent::Apply() {
   }
   AllOrNothing(_currencyManager, records, [&] {
     if (stage._ascensionRewardId.empty()) {
-      CranworkLog::LogWarning("Empty ascension reward id found for IStage [{0}].", stage.id());
+      LogWarning("Empty ascension reward id found for IStage [{0}].", stage.id());
     } else {
       GrantWithFreshSeed(stage._ascensionRewardId);
     }

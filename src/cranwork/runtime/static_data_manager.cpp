@@ -1,6 +1,6 @@
 #include "cranwork/runtime/static_data_manager.h"
 
-#include "cranwork/runtime/cranwork_log.h"
+#include "base/log.h"
 #include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/runtime_events.h"
 #include "cranwork/runtime/user_events.h"
@@ -10,7 +10,7 @@ namespace qf::cranwork {
 const IStaticDataManager::Records& IStaticDataManager::RecordsOrWarn(Filter filter) const {
   const Records& records = RecordsOf(filter);
   if (records.empty()) {
-    CranworkLog::LogWarning("No data of requested type <b>{0}</b> found in Entity Database.", TypeName(*filter.type));
+    LogWarning("No data of requested type <b>{0}</b> found in Entity Database.", TypeName(*filter.type));
   }
   return records;
 }
@@ -19,8 +19,8 @@ IStaticDataManager::Filter::Match IStaticDataManager::Find(Filter filter, std::s
   const Records& records = RecordsOrWarn(filter);
   if (const Filter::Match* record = records.Find(id)) return *record;
   if (!records.empty()) {
-    CranworkLog::LogWarning("No data of requested type <b>{0}</b> with with Id <b>{1}</b> found in Entity Database.",
-                            TypeName(*filter.type), id);
+    LogWarning("No data of requested type <b>{0}</b> with with Id <b>{1}</b> found in Entity Database.",
+               TypeName(*filter.type), id);
   }
   return nullptr;
 }
@@ -36,8 +36,7 @@ std::vector<IStaticDataManager::Filter::Match> IStaticDataManager::FindEach(Filt
 }
 
 void IStaticDataManager::WarnOfNoMatch(const std::type_info& type) {
-  CranworkLog::LogWarning("No data of requested type <b>{0}</b> matching predicate found in Entity Database.",
-                          TypeName(type));
+  LogWarning("No data of requested type <b>{0}</b> matching predicate found in Entity Database.", TypeName(type));
 }
 
 void StaticDataManager::Load() {

@@ -110,7 +110,7 @@ void AdvertiseManager::OnRewardVideoOpened() {
 }
 
 void AdvertiseManager::OnRewardVideoClosed() {
-  LogWarning("[RewardedVideoAdClosedEvent] reward video closed");
+  LogInfo("[RewardedVideoAdClosedEvent] reward video closed");
   if (std::exchange(m_muted, false)) m_audioManager->UnmuteApplicationSound();
 }
 

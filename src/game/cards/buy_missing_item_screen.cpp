@@ -1,6 +1,8 @@
 #include "game/cards/buy_missing_item_screen.h"
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "base/text.h"
 #include "cranwork/economy/all_or_nothing.h"
@@ -112,10 +114,12 @@ double BuyMissingItemScreenController::CalculateTotalCost() const {
 }
 
 void BuyMissingItemScreenController::Buy(double price) {
-  // The copies and their price land together, or not at all.
+  // The copies and their price land together, or not at all; they are reported once they stand.
   StoreSavedData* counts = StoreCounts();
+  std::vector<OnAnalyticsSourceSignal> sources;
+  std::optional<OnAnalyticsSinkSignal> sink;
   cranwork::AllOrNothing(*m_currencyManager, {counts}, [&] {
-    SignalBus& bus = container().Resolve<SignalBus>();
+    sources.clear();
     for (const auto& [currency, amount] : m_missingItems) {
       m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
       std::string itemId;
@@ -125,14 +129,17 @@ void BuyMissingItemScreenController::Buy(double price) {
       } else {
         itemId = GetResourceFromCurrencyData(currency->currencyData());
       }
-      bus.Fire(OnAnalyticsSourceSignal{
+      sources.push_back(OnAnalyticsSourceSignal{
           {currency->staticDataId(), static_cast<float>(amount), AnalyticsItemType::BuyMissingItem, itemId}});
     }
     const auto hard = m_currencyService->HardCurrency();
     hard->Remove(price);
-    bus.Fire(OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
-                                    GetResourceFromCurrencyData(hard->currencyData())}});
+    sink = OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
+                                  GetResourceFromCurrencyData(hard->currencyData())}};
   });
+  SignalBus& bus = container().Resolve<SignalBus>();
+  for (const OnAnalyticsSourceSignal& source : sources) bus.Fire(source);
+  if (sink) bus.Fire(*sink);
 }
 
 void BuyMissingItemScreen::Describe(Fields& f) {

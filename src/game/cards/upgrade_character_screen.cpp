@@ -168,7 +168,7 @@ void UpgradeCharacterScreen::ShowWhatTheUpgradeDid() {
 void CharacterUpgrades::OpenUpgradeScreen(std::shared_ptr<cranwork::UpgradeableCurrency> card) {
   auto controller = container().Make<UpgradeCharacterScreenController>(UpgradeCharacterScreenData{.card = card});
   if (!controller->Character()) {
-    LogWarning("No character has the card {0}", card ? card->staticDataId() : "");
+    LogError("No character has the card {0}", card ? card->staticDataId() : "");
     return;
   }
   m_screens->GetScreen<UpgradeCharacterScreen>().Show(std::move(controller));

@@ -54,15 +54,14 @@ std::string DebugGame::CheckCurrencyId(const std::string& id) const {
 
 void DebugGame::AddCurrency(const std::string& id, std::string_view amount) const {
   double value = 0;
-  if (!DebugOptions::TryParseCount(amount, value))
-    return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
+  if (!DebugOptions::TryParseCount(amount, value)) throw Error("[DebugOptions.AddCurrency]: Invalid currency amount");
   scene().Resolve<cranwork::CurrencyManager>().AddCurrencyAmount(id, value);
 }
 
 void DebugGame::RemoveCurrency(const std::string& id, std::string_view amount) const {
   double value = 0;
   if (!DebugOptions::TryParseCount(amount, value))
-    return LogError("[DebugOptions.RemoveCurrency]: Invalid currency amount");
+    throw Error("[DebugOptions.RemoveCurrency]: Invalid currency amount");
   auto& currencies = scene().Resolve<cranwork::CurrencyManager>();
   const auto currency = currencies.GetCurrency(id);
   if (!currency) return LogError("[DebugOptions.RemoveCurrency]: No currency '{0}'", id);

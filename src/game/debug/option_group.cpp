@@ -1,8 +1,8 @@
 #include "game/debug/option_group.h"
 
 #include <algorithm>
-#include <stdexcept>
 
+#include "base/error.h"
 #include "base/format.h"
 #include "game/debug/debug_options.h"
 
@@ -16,7 +16,7 @@ bool IsPlainName(std::string_view name) {
 
 float ParsedFloat(std::string_view typed, bool mayBeNegative, const char* refusal) {
   float parsed = 0;
-  if (!DebugOptions::TryParseFloat(typed, parsed, mayBeNegative)) throw std::invalid_argument(refusal);
+  if (!DebugOptions::TryParseFloat(typed, parsed, mayBeNegative)) throw Error(refusal);
   return parsed;
 }
 
@@ -27,7 +27,7 @@ std::string Typed(std::string_view typed, bool lowered) {
 }
 
 void CheckChoice(const std::vector<std::string>& choices, std::string_view typed) {
-  if (std::ranges::find(choices, typed) == choices.end()) throw std::invalid_argument("not one of its names");
+  if (std::ranges::find(choices, typed) == choices.end()) throw Error("not one of its names");
 }
 
 std::string FormatFloat(float value) { return Format("{0}", value); }

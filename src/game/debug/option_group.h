@@ -28,7 +28,8 @@ struct OptionGroup {
 /// field is bound to a member of the group (`text`, kept as typed, or lower case without blanks when `lowered`;
 /// `flag`; `number`, a float, not below 0 unless `negative`), or to a device switch of 0 and 1 (`deviceKey`), or
 /// read and written by `get` and `set`. A `Choice` bound to `text` refuses what `choices` does not name; `after` runs
-/// once a bound field has taken what was typed.
+/// once a bound field has taken what was typed. A `set`, or a `press` that reads a typed value, refuses what it cannot
+/// take by throwing an `Error`: the panel logs it, and the driver's command fails.
 template <class G>
 struct OptionRow {
   using Group = G;

@@ -120,9 +120,10 @@ void ContentEventManager::StartStarterEventOnItsStage() {
   // Until the starter event's content is named and its data is here, the stage passes without it rather than spend
   // the player's one starter event on a content that cannot be played.
   const std::string contentId = m_settingsReader->Get("starter_event_content_id", "");
-  if (contentId.empty() || !m_downloaded->contentPath.contains(contentId)) {
-    LogWarning("[ContentEventManager].[StartStarterEvent] The starter event's content '{0}' has no data", contentId);
-    return;
+  if (contentId.empty()) return LogInfo("[ContentEventManager].[StartStarterEvent] No starter event is named");
+  if (!m_downloaded->contentPath.contains(contentId)) {
+    return LogError("[ContentEventManager].[StartStarterEvent] The starter event's content '{0}' has no data",
+                    contentId);
   }
   const DevicePrefsUtility debug(app().preferences());
   const float hours = debug.GetOverrideStarterEventDuration() ? debug.GetOverridedEventDuration()

@@ -43,8 +43,8 @@ Table StoreGachaProbabilitiesCalculator::Run(const std::string& rewardId) {
   m_subtreeProbabilities = {};
   const auto start = steady_clock::now();
   Table table = Run(rewardId, 1);
-  LogWarning("[StoreGachaProbabilitiesCalculator.Run('{0}')]: elapsed milliseconds = {1}", rewardId,
-             duration_cast<milliseconds>(steady_clock::now() - start).count());
+  LogInfo("[StoreGachaProbabilitiesCalculator.Run('{0}')]: elapsed milliseconds = {1}", rewardId,
+          duration_cast<milliseconds>(steady_clock::now() - start).count());
   return table;
 }
 

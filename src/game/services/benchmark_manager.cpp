@@ -9,13 +9,13 @@
 namespace qf::game {
 
 void BenchmarkManager::StartNew(const std::string& key) {
-  if (m_running.contains(key)) LogWarning("Starting new benchmark without stop previous one. key: {0}.", key);
+  if (m_running.contains(key)) LogError("Starting new benchmark without stop previous one. key: {0}.", key);
   m_running[key] = m_clock.RealSeconds();
 }
 
 void BenchmarkManager::Stop(const std::string& key) {
   const auto started = m_running.extract(key);
-  if (!started) return LogWarning("Benchmark with key {0} was not started.", key);
+  if (!started) return LogError("Benchmark with key {0} was not started.", key);
   const std::size_t index = IndexOf(key);
   if (index == m_elements.size()) m_elements.push_back({key});
   const Millis microseconds = std::llround((m_clock.RealSeconds() - started.mapped()) * 1e6);

@@ -46,15 +46,16 @@ void CurrencyPriceRequirement::Consume(std::function<void(bool paid)> onPaid) {
     if (onPaid) onPaid(false);
     return;
   }
-  // The price and what `onPaid` grants for it land together, or not at all.
+  // The price and what `onPaid` grants for it land together, or not at all; the spend is reported once it stands.
+  double removed = 0;
   cranwork::AllOrNothing(*m_currencyManager, GrantedRecords(), [&] {
-    const double removed = m_currencyManager->ValidateRemoveCurrencyAmount(m_currencyType, price);
+    removed = m_currencyManager->ValidateRemoveCurrencyAmount(m_currencyType, price);
     m_currencyManager->RemoveCurrencyAmount(m_currencyType, removed);
     OnPaid(removed);
-    m_signalBus->Fire(OnAnalyticsSinkSignal{
-        {m_currencyType, static_cast<float>(removed), AnalyticsItemType::Store, AnalyticsItemId()}});
     if (onPaid) onPaid(true);
   });
+  m_signalBus->Fire(OnAnalyticsSinkSignal{
+      {m_currencyType, static_cast<float>(removed), AnalyticsItemType::Store, AnalyticsItemId()}});
   OnSettled();
 }
 
@@ -203,10 +204,10 @@ void StoreItemTimerTrunkRequirement::ForceClaim(std::function<void(bool claimed)
   if (covered) {
     cranwork::AllOrNothing(*m_currencyManager, {&m_timedReward->timedRewardSavedData()}, [&] {
       m_currencyManager->RemoveCurrencyAmount("hard_currency", price);
-      m_signalBus->Fire(OnAnalyticsSinkSignal{{"hard_currency", static_cast<float>(price), AnalyticsItemType::Store,
-                                               m_timedReward->timedRewardData()._rewardId}});
       m_timedReward->Claim();
     });
+    m_signalBus->Fire(OnAnalyticsSinkSignal{{"hard_currency", static_cast<float>(price), AnalyticsItemType::Store,
+                                             m_timedReward->timedRewardData()._rewardId}});
   }
   if (onDone) onDone(covered);
 }

@@ -177,7 +177,7 @@ bool TradeManager::AcceptActiveTrade(int multiplier) {
     return false;
   }
   if (!TradeCanStillBeDone()) {
-    LogError("This trade can't be done anymore");
+    LogWarning("This trade can't be done anymore");
     return false;
   }
   OrvikTrade accepted = *trade;

@@ -74,9 +74,9 @@ void OrvikPlotPointSpeechBubbleActor::Set(const std::shared_ptr<const cranwork::
   m_body = nullptr;
   for (Node* old : node().children()) old->SetActive(false);
   node().DestroyChildren();
-  if (!background) return LogWarning("The scenery object couldn't be found for this frame");
-  if (!point) return LogWarning("The position '{0}' couldn't be found for this frame", m_data->_position);
-  if (!speaker) return LogWarning("The actor object couldn't be found for this frame");
+  if (!background) return LogError("The scenery object couldn't be found for this frame");
+  if (!point) return LogError("The position '{0}' couldn't be found for this frame", m_data->_position);
+  if (!speaker) return LogError("The actor object couldn't be found for this frame");
 
   StartRoutine(After(Until([speaker] { return !speaker || speaker->ActorReady; }), [this, speaker, wanted] {
     if (speaker) Place(*speaker, wanted);

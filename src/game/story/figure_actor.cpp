@@ -47,7 +47,7 @@ void OrvikPlotPointImageActor::Set(const std::shared_ptr<const cranwork::IPlotPo
   const OrvikPlotPointBackground* background = m_controller->background();
   const bool isPlaced = !m_data->_name.empty() && m_data->isOnStage();
   Node* point = isPlaced && background ? background->GetPoint(m_data->_position) : nullptr;
-  if (isPlaced && !point) LogWarning("Invalid position defined on the spreadsheets");
+  if (isPlaced && !point) LogError("Invalid position defined on the spreadsheets");
   if (point) {
     node().SetParent(*point);
     node().SetSiblingIndex(0);

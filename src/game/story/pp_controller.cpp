@@ -83,7 +83,7 @@ void PPController::ShowFrame() {
   TemplateRef scenery = m_assetService->GetPlotPointBackground(currentFrame()._sceneryTemplate);
   if (!scenery) {
     scenery = m_assetService->GetPlotPointBackground(m_defaultScenery);
-    LogWarning("Invalid scenery defined on the spreadsheets. Default scenery used");
+    LogError("Invalid scenery defined on the spreadsheets. Default scenery used");
   }
   SetInteractableContinueButton(false);
 

@@ -78,6 +78,8 @@ struct Loading : testing::Test, NullLogger {
   LoaderService loader{container};
   std::vector<std::string> reports;
   Subscription registration = CranworkLog::RegisterLogger(*this);
+  // Data that cannot be found is told on the application's log, which every game hears.
+  Subscription tap = TapLog([this](LogLevel, std::string_view line) { reports.emplace_back(line); });
 };
 
 TEST_F(Loading, ARecordIsFoundUnderEveryTypeAndTheFirstOfAnIdHolds) {

@@ -53,7 +53,7 @@ bool EndsTheProcess(const DebugRow& row) {
 /// The errors that a row logs by design when it is pressed or set once on a town three stages on.
 const std::map<std::string, std::vector<std::string_view>, std::less<>> kExpectedErrors = {
     {"Custom Snapshot/LoadSheetSnapshot", {"[DebugOptions.LoadSheetSnapshot] The sheet did not come: 404"}},
-    {"Friends/AddFriends", {"[DebugOptions.AddFriends]: Invalid friend amount"}},
+    {"Friends/AddFriends", {"[DebugOptions.AddFriends]: Invalid friend amount", "AddFriends failed"}},
     {"Logging/ForceException", {"Forced exception", "ForceException failed"}},
 };
 
@@ -118,7 +118,8 @@ TEST_F(DebugOptionsTest, EveryRowOnceOnAPlayedGame) {
     ASSERT_TRUE(DebugTable::IsEnabled(row));
     switch (row.kind) {
       case DebugKind::Button:
-        if (row.name == "ForceException") {
+        // Friends are whole numbers, and the field's "1e6" is refused.
+        if (row.name == "ForceException" || row.name == "AddFriends") {
           EXPECT_FALSE(DebugTable::Press(row));
         } else {
           EXPECT_TRUE(DebugTable::Press(row));
@@ -453,7 +454,7 @@ TEST_F(DebugOptionsTest, NoAmountTakesABalanceBelowZero) {
   for (const char* button :
        {"AddIdle", "RemoveIdle", "AddTapes", "RemoveTapes", "AddDiamonds", "RemoveDiamonds", "AddTimeSkipCurrency",
         "AddCards", "RemoveCards", "AddAllCards", "RemoveAllCards", "AddFriends"}) {
-    Press(button);
+    EXPECT_THROW(Press(button), Error) << button;
   }
   for (const std::string& id : ids) EXPECT_EQ(Amount(id), before[id]) << id;
   EXPECT_EQ(friends.TotalFriends(), friendsBefore);
@@ -497,7 +498,7 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   const double pearls = Amount("hard_currency");
   for (const char* typed : {"inf", "nan", "1e400", "-inf", "1zz", "0zz", "x"}) {
     Set("Amount", typed);
-    Press("AddDiamonds");
+    EXPECT_THROW(Press("AddDiamonds"), Error) << typed;
     EXPECT_EQ(Amount("hard_currency"), pearls) << typed;
   }
   Set("Amount", "5");
@@ -527,7 +528,7 @@ TEST_F(DebugOptionsTest, EachCheatChangesTheStateAsItSays) {
   auto& friends = game.Resolve<IFriendsCount>();
   const auto before = friends.TotalFriends();
   Set("FriendsAmount", "1e6");
-  Press("AddFriends");
+  EXPECT_THROW(Press("AddFriends"), Error);
   EXPECT_EQ(friends.TotalFriends(), before);
   Set("FriendsAmount", "25");
   Press("AddFriends");
@@ -664,7 +665,7 @@ TEST_F(DebugOptionsTest, TheSheetImportReadsLargeAmountsAndRefusesUnknownStages)
   EXPECT_EQ(Stage(), "stage_001");
 
   Set("SheetSnapshot", "../s006");
-  Press("LoadSheetSnapshot");
+  EXPECT_THROW(Press("LoadSheetSnapshot"), Error);
   game.Run("wait 1");
   EXPECT_EQ(Stage(), "stage_001");
 

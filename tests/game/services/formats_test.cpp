@@ -108,7 +108,7 @@ TEST(BenchmarkManager, KeepsStatisticsByKeyAndGroup) {
   EXPECT_EQ(benchmarks.ElapsedGroupTime("Game:"), 35);
   EXPECT_EQ(benchmarks.ElapsedGroupMeanTime("Game:"), 12);
   EXPECT_THROW((void)benchmarks.ElapsedTime("d"), Error);
-  EXPECT_EQ(log.warnings.size(), 2u);
+  EXPECT_EQ(log.errors.size(), 2u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/inject/signal_bus.h"
 #include "game/hud/bottom_notifications.h"
 #include "game/model/game_host.h"
+#include "game/services/analytics/signals.h"
 #include "game/services/i18n.h"
 #include "game/services/prefs_manager.h"
 #include "game/store/store_data.h"
@@ -188,10 +189,16 @@ TEST_F(StoreManagerTest, NothingIsChargedForWhatIsNotGranted) {
   const std::string card = saved.GetCardIdByIndex(0);
   const double cards = Amount(card);
   const double count = saved.GetCardBoughtCount(0);
+  std::vector<double> spent;
+  const Subscription sinks = game.app().signalBus().Subscribe<OnAnalyticsSinkSignal>(
+      [&](const OnAnalyticsSinkSignal& flow) { spent.push_back(flow.amount); });
   EXPECT_THROW(slot->Consume([](bool) { throw Error("The screen failed"); }), Error);
   EXPECT_EQ(Amount("soft_currency"), 1000);
   EXPECT_EQ(Amount(card), cards);
   EXPECT_EQ(saved.GetCardBoughtCount(0), count);
+  EXPECT_THAT(spent, testing::IsEmpty()) << "a spend that was undone is not reported";
+  slot->Consume(nullptr);
+  EXPECT_THAT(spent, testing::ElementsAre(1000 - Amount("soft_currency")));
 }
 
 TEST_F(StoreManagerTest, ADrawSellsTheFixedCardsAndShufflesInTheOthersThatThePlayerCanStillUse) {

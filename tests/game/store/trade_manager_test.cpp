@@ -141,8 +141,7 @@ TEST_F(TradeManagerTest, ThePremiumTradeChargesOnlyATradeThatGoesThrough) {
   EXPECT_EQ(Held("hard_currency"), pearls);
   EXPECT_EQ(Held(got), before);
   ASSERT_NE(trades().CurrentActiveTrade(), nullptr);
-  EXPECT_THAT(game.log.errors, testing::ElementsAre("This trade can't be done anymore"));
-  game.log.errors.clear();
+  EXPECT_THAT(game.log.warnings, testing::Contains("This trade can't be done anymore"));
 
   currencies().AddCurrencyAmount(kGiven, 6);
   TapTrader();

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <stdexcept>
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -40,7 +40,7 @@ constexpr Row kRows[] = {
      .set =
          [](APIInfoOptions& g, std::string_view typed) {
            const auto version = ParseNumber<int>(Trim(typed));
-           if (!version) throw std::invalid_argument("not a version");
+           if (!version) throw Error("not a version");
            g.game.prefs().SetInt(kVersionKey, *version);
          }},
     {.name = "APIVersionOverride", .kind = DebugKind::Toggle, .deviceKey = "override_api_ver"},
@@ -57,7 +57,7 @@ constexpr Row kRows[] = {
          [](APIInfoOptions& g, std::string_view typed) {
            const auto environments = Environments();
            const auto found = std::ranges::find(environments, typed);
-           if (found == environments.end()) throw std::invalid_argument("no such environment");
+           if (found == environments.end()) throw Error("no such environment");
            g.game.prefs().SetInt(kEnvironmentKey, static_cast<int>(found - environments.begin()));
          },
      .choices = Environments},

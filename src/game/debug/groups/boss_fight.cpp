@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <stdexcept>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "game/boss_fight/boss_fight_screen.h"
@@ -39,7 +39,7 @@ constexpr Row kRows[] = {
      .set =
          [](BossFightOptions& g, std::string_view typed) {
            const auto names = Enemies();
-           if (std::ranges::find(names, typed) == names.end()) throw std::invalid_argument("no such enemy");
+           if (std::ranges::find(names, typed) == names.end()) throw Error("no such enemy");
            g.enemyId = typed;
          },
      .choices = Enemies},
@@ -49,7 +49,7 @@ constexpr Row kRows[] = {
      .set =
          [](BossFightOptions& g, std::string_view typed) {
            const auto names = Players();
-           if (std::ranges::find(names, typed) == names.end()) throw std::invalid_argument("no such player");
+           if (std::ranges::find(names, typed) == names.end()) throw Error("no such player");
            g.playerId = typed;
          },
      .choices = Players},

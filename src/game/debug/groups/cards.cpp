@@ -1,5 +1,6 @@
 #include <set>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "cranwork/economy/currency.h"
 #include "cranwork/economy/currency_manager.h"
@@ -79,8 +80,8 @@ constexpr Row kRows[] = {
 void CardOptions::AddAllCards(bool add) {
   double amount = 0;
   if (!DebugOptions::TryParseCount(cardAmount, amount))
-    return LogError(add ? "[DebugOptions.AddAllCards]: Invalid currency amount"
-                        : "[DebugOptions.RemoveAllCards]: Invalid currency amount");
+    throw Error(add ? "[DebugOptions.AddAllCards]: Invalid currency amount"
+                    : "[DebugOptions.RemoveAllCards]: Invalid currency amount");
   std::set<std::string, std::less<>> held;
   for (const auto& currency : game.scene().Resolve<cranwork::CurrencyManager>().GetAllCurrencies()) {
     held.insert(currency->instanceId());

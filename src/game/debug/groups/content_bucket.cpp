@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "base/error.h"
 #include "engine/application.h"
 #include "engine/device/preferences.h"
 #include "game/debug/debug_options.h"
@@ -23,8 +22,7 @@ constexpr Row kRows[] = {
      .set =
          [](ContentBucketOptions& g, std::string_view typed) {
            const std::string bucket = DebugOptions::Normalised(typed);
-           if (!DebugOptions::IsSafeBucket(bucket))
-             throw std::invalid_argument("a bucket is folder names joined by '/'");
+           if (!DebugOptions::IsSafeBucket(bucket)) throw Error("a bucket is folder names joined by '/'");
            g.game.prefs().SetString(kBucketKey, bucket);
          }},
     {.name = "Override", .kind = DebugKind::Toggle, .deviceKey = "override_content_bucket"},

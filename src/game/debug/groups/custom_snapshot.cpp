@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "cranwork/economy/currency.h"
@@ -60,7 +61,7 @@ void CustomSnapshotOptions::LoadSheetSnapshot() {
   if (!game.HasGame()) return;
   // The sheet's name goes into the address: a plain name, or nothing is asked.
   if (!IsPlainName(sheetSnapshot))
-    return LogError("[DebugOptions.LoadSheetSnapshot] The sheet name may hold letters, digits, '_' and '-' only");
+    throw Error("[DebugOptions.LoadSheetSnapshot] The sheet name may hold letters, digits, '_' and '-' only");
   const auto& settings = game.app().container().Resolve<GameSettings>();
   std::string url = settings.serverUrl;
   while (url.ends_with('/')) url.pop_back();

@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "base/log.h"
 #include "base/time.h"
 #include "cranwork/progression/content.h"
@@ -74,7 +75,7 @@ void EventOptions::CreateEvent() {
   Container& scene = game.scene();
   // The name goes into the content's id, and so into addresses, cache paths and save names.
   if (!eventName.empty() && !IsPlainName(eventName))
-    return LogError("[DebugOptions.CreateEvent] The event name may hold letters, digits, '_' and '-' only");
+    throw Error("[DebugOptions.CreateEvent] The event name may hold letters, digits, '_' and '-' only");
   Preferences& prefs = game.prefs();
   // The prefix, a dot and the name, an empty name too.
   prefs.SetString(kContentIdKey, eventPrefix + "." + eventName);

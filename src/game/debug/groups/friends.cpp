@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/application.h"
@@ -24,7 +25,7 @@ struct FriendsOptions final : OptionGroup {
     // Whole numbers only: "1e6" is refused here, though the currencies take it. None below 0, which the list's
     // record could not hold: the next start would find it damaged.
     const auto amount = ParseNumber<std::int64_t>(Trim(friendsAmount));
-    if (!amount || *amount < 0) return LogError("[DebugOptions.AddFriends]: Invalid friend amount");
+    if (!amount || *amount < 0) throw Error("[DebugOptions.AddFriends]: Invalid friend amount");
     friends->AddFriendsStageAmount(*amount);
   }
 

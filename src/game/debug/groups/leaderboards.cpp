@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "base/error.h"
 #include "base/text.h"
 #include "engine/device/preferences.h"
 #include "game/debug/groups/groups.h"
@@ -22,7 +21,7 @@ constexpr Row kRows[] = {
      .set =
          [](LeaderboardOptions& g, std::string_view typed) {
            const auto amount = ParseNumber<int>(Trim(typed));
-           if (!amount || *amount < 0) throw std::invalid_argument("not a number of players");
+           if (!amount || *amount < 0) throw Error("not a number of players");
            g.game.prefs().SetInt(kFakePlayersAmountKey, *amount);
          }},
     {.name = "AddFakePlayers", .kind = DebugKind::Toggle, .deviceKey = "leaderboard_debug_fake_players"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "game/debug/debug_options.h"
@@ -32,7 +33,7 @@ constexpr Row kRows[] = {
     {"SetPiggyBankLevel",
      [](PiggyBankOptions& g) {
        const auto level = ParseNumber<int>(Trim(g.piggyBankLevel));
-       if (!level || *level < 1) return LogError("[DebugOptions.SetPiggyBankLevel]: Invalid level");
+       if (!level || *level < 1) throw Error("[DebugOptions.SetPiggyBankLevel]: Invalid level");
        g.SetPiggyBankLevel(*level, false);
      }},
     {.name = "PiggyBankAmount", .kind = DebugKind::Text, .text = &PiggyBankOptions::piggyBankAmount},
@@ -57,7 +58,7 @@ void PiggyBankOptions::RefreshStoreScreen() {
 void PiggyBankOptions::MovePiggyBankAmount(bool add) {
   double amount = 0;
   if (!DebugOptions::TryParseAmount(piggyBankAmount, amount))
-    return LogError("[DebugOptions.AddCurrency]: Invalid currency amount");
+    throw Error("[DebugOptions.AddCurrency]: Invalid currency amount");
   auto* manager = dynamic_cast<PiggyBankManager*>(game.scene().Resolve<IStoreManager>().PiggyBankManager().get());
   if (!manager || !manager->IsAvailable()) return LogError("Piggy Bank is not Active");
   if (!add) amount = -amount;

@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "game/debug/groups/groups.h"
@@ -11,7 +12,7 @@ struct PushOptions final : OptionGroup {
 
   void SendPush() {
     const auto seconds = ParseNumber<int>(Trim(secondsUntilPush));
-    if (!seconds) return LogError("[DebugOptions.SendPush]: Invalid number of seconds");
+    if (!seconds) throw Error("[DebugOptions.SendPush]: Invalid number of seconds");
     game.scene().Resolve<PushNotificationsManager>().ScheduleNotification(
         "Test push", "This is a test push (local) notification. Click me to open the game.", *seconds,
         std::string(PushNotificationsManager::kDebugTag));

@@ -12,7 +12,7 @@ struct ReviewOptions final : OptionGroup {
     auto& review = game.scene().Resolve<IAppReview>();
     if (!review.ShouldAskForReview()) LogWarning("Should not ask for review, showing anyway!");
     review.AskReviewInApp([](bool success) {
-      success ? LogWarning("In App review asked successfully.") : LogError("Failed asking In App review.");
+      success ? LogInfo("In App review asked successfully.") : LogError("Failed asking In App review.");
     });
   }
 };

@@ -1,5 +1,4 @@
-#include <stdexcept>
-
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "engine/application.h"
@@ -33,7 +32,7 @@ constexpr Row kRows[] = {
      .get = [](SnapshotOptions& g) { return g.snapshotId; },
      .set =
          [](SnapshotOptions& g, std::string_view typed) {
-           if (!ParseNumber<int>(Trim(typed))) throw std::invalid_argument("not a snapshot key");
+           if (!ParseNumber<int>(Trim(typed))) throw Error("not a snapshot key");
            g.snapshotId = Trim(typed);
          }},
     {.name = "SnapshotAPI", .kind = DebugKind::Choice, .text = &SnapshotOptions::snapshotAPI, .choices = Environments},

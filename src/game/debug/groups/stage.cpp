@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/text.h"
@@ -55,7 +56,7 @@ constexpr Row kRows[] = {
 void StageOptions::SetStage() {
   Container& scene = game.scene();
   const auto number = ParseNumber<int>(Trim(stageIndex));
-  if (!number || *number < 1) return LogError("[DebugOptions.SetStage] Invalid stage number {0}", stageIndex);
+  if (!number || *number < 1) throw Error(Format("[DebugOptions.SetStage] Invalid stage number {0}", stageIndex));
   const std::string id = DebugOptions::StageId(*number);
   LogInfo("[DebugOptions.SetStage] Goingo to {0}", id);
   if (!scene.Resolve<cranwork::IStaticDataManager>().HasData<cranwork::StageData>(id))

@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "game/debug/debug_options.h"
@@ -28,7 +29,7 @@ constexpr Row kRows[] = {
      [](TimeTravelOptions& g) {
        float seconds = 0;
        if (!DebugOptions::TryParseFloat(g.seconds, seconds, false))
-         return LogError("[DebugOptions.Travel]: Invalid number of seconds");
+         throw Error("[DebugOptions.Travel]: Invalid number of seconds");
        g.game.scene().Resolve<ServerClock>().AddDebugTime(seconds);
      }},
 };

@@ -44,7 +44,7 @@ class InitAssetBundlesLoadingOperation final : public BundleLoadingOperation {
         DevicePrefsUtility(app().preferences()).GetBool("isFirstSession", true) && args.GetBool(kUseStreamingAssets);
     args.SetBool(kUseStreamingAssets, streaming);
     if (m_bundleManager->IsInitialized()) {
-      LogWarning("InitAssetBundlesLoadingOperation is initialized");
+      LogInfo("InitAssetBundlesLoadingOperation is initialized");
       co_await NextFrame();
       co_return;
     }

@@ -123,7 +123,7 @@ class CheckClearCacheLoadingOperation final : public LoadingOperation {
     if (!m_cacheManager->TryClearDirectory("")) LogWarning("Directory not found, moving to next operation!");
     m_sdk->player()
         .UpdatePlayer(m_lifetime, player)
-        .OnSuccess([] { LogWarning("Update Player on CheckClearCacheLoadingOperation was successful! "); })
+        .OnSuccess([] { LogInfo("Update Player on CheckClearCacheLoadingOperation was successful! "); })
         .OnFailure([](const auto& error) { LogWarning("Failed to Update Player! Error message: {0}", error.message); });
   }
 

@@ -1,5 +1,6 @@
 #include "game/ui/effects/feedback_manager.h"
 
+#include "base/error.h"
 #include "base/log.h"
 #include "game/services/device_prefs.h"
 #include "game/services/settings_manager.h"
@@ -34,12 +35,8 @@ void FeedbackManager::Execute() {
   m_isPlaying = true;
   const auto feedback = std::move(m_feedbacksQueue.front());
   m_feedbacksQueue.pop_front();
-  try {
-    feedback();
-  } catch (const std::exception& error) {
-    LogError("[FeedbackManager][Execute] Unknown Exception executing next action :\n{0}", error.what());
-    FinishedFeedback();
-  }
+  // A feedback that throws never finishes itself; the next one must not wait for it.
+  if (!RunContained(feedback)) FinishedFeedback();
 }
 
 }  // namespace qf::game

@@ -1,5 +1,6 @@
 #include "game/ui/loading/build_information.h"
 
+#include "base/error.h"
 #include "base/log.h"
 #include "engine/application.h"
 #include "engine/device/device.h"
@@ -34,13 +35,11 @@ void LoadingBuildInformation::OnFrame() {
 
 void LoadingBuildInformation::TellDebugPanel(const std::string& bucket) {
   constexpr std::string_view kCategory = "Build Information";
-  try {
+  RunContained([&] {
     m_debugPanel->AddSystemInfo(kCategory, "Version", std::string(app().device().version()));
     m_debugPanel->AddSystemInfo(kCategory, "Content bucket", bucket);
     m_debugPanel->AddSystemInfo(kCategory, "Device ID", app().device().id());
-  } catch (const std::exception& error) {
-    LogError("LoadingBuildInformation : {0}", error.what());
-  }
+  });
 }
 
 }  // namespace qf::game

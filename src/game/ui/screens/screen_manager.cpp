@@ -63,8 +63,9 @@ void ScreenManager::LoadScreen(const std::string& path) {
     if (m_screensDictionary[typeid(screen)]) return node->Destroy();
     m_screensDictionary[typeid(screen)] = screen;
   } catch (const std::exception& error) {
-    LogError("Initialization error on {0}.\n Exception {1}.Stack trace:\n{2}", node ? node->name() : path, error.what(),
-             path);
+    // The catch names the screen, which the exception does not, and takes the half-made node away.
+    LogError("Initialization error on {0}. {1}: {2}", node ? node->name() : path, TypeName(typeid(error)),
+             error.what());
     if (node) node->Destroy();
   }
 }

@@ -46,7 +46,7 @@ void UIGenericButton::OnCreated() {
 }
 
 void UIGenericButton::SetIcon(SpriteRef sprite, Vec2 offset, Color color) {
-  if (!m_icon) return LogWarning("[WARNING] Try set sprite on a button with no instance!");
+  if (!m_icon) return LogError("Try set sprite on a button with no instance!");
   m_icon->SetSprite(std::move(sprite));
   m_icon->SetColor(color);
 

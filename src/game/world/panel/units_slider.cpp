@@ -24,8 +24,9 @@ float UnitTargetProgress(const cranwork::GeneratorEntity& generator, int moreUni
   const auto next = NextUnitTarget(generator);
   if (!next) return 1;
   const auto& saved = generator.generatorEntitySavedData();
-  const int last =
-      generator.generatorUnitTargetSequence().GetGeneratorUnitTargetAmount(saved.generatorUnitTargetHit() - 1);
+  // Before the first target, the bar counts from no units.
+  const int hit = saved.generatorUnitTargetHit();
+  const int last = hit > 0 ? generator.generatorUnitTargetSequence().GetGeneratorUnitTargetAmount(hit - 1) : 0;
   return static_cast<float>(saved.generatorUnit() + moreUnits - last) / static_cast<float>(*next - last);
 }
 
