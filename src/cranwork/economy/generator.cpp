@@ -150,8 +150,8 @@ bool GeneratorEntity::MeetsAutomationCosts() const {
          _currencyManager.GetCurrencyAmount(generatorBalanceData()._automateCurrencyId) >= costToAutomate();
 }
 
-Refused GeneratorEntity::Automate() {
-  if (const Refused refused = _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this))) {
+Refused GeneratorEntity::Automate(double granted) {
+  if (const Refused refused = _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this), granted)) {
     return refused;
   }
   Collect(1);

@@ -1,5 +1,8 @@
 #include "cranwork/economy/production_player_events.h"
 
+#include <cmath>
+
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
@@ -135,18 +138,25 @@ void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
 
 Refused AutomateGeneratorPlayerEvent::Check() const {
   const GeneratorEntity& generator = *_generatorEntity;
+  if (!std::isfinite(granted) || granted < 0) {
+    LogError("Cannot give {0} with the automation of {1}", granted, generator.staticDataId());
+    return Refusal::Invalid;
+  }
   if (!generator.HasState() || !generator.generatorState()->canAutomate() ||
       !generator.MeetsAutomationUnlockRequirements()) {
     return Refusal::NotNow;
   }
-  return generator.MeetsAutomationCosts() ? Refused() : Refusal::CannotAfford;
+  if (granted == 0) return generator.MeetsAutomationCosts() ? Refused() : Refusal::CannotAfford;
+  const double held = _currencyManager.GetCurrencyAmount(generator.generatorBalanceData()._automateCurrencyId);
+  return held + granted >= generator.costToAutomate() ? Refused() : Refusal::CannotAfford;
 }
 
 void AutomateGeneratorPlayerEvent::Apply() {
   GeneratorEntitySavedData& saved = _generatorEntity->generatorEntitySavedData();
+  const std::string& currencyId = _generatorEntity->generatorBalanceData()._automateCurrencyId;
   AllOrNothing(_currencyManager, {&saved}, [&] {
-    _currencyManager.RemoveCurrencyAmount(_generatorEntity->generatorBalanceData()._automateCurrencyId,
-                                          _generatorEntity->costToAutomate());
+    if (granted > 0) _currencyManager.AddCurrencyAmount(currencyId, granted);
+    _currencyManager.RemoveCurrencyAmount(currencyId, _generatorEntity->costToAutomate());
     saved.Automate();
   });
 }
