@@ -171,8 +171,8 @@ void GeneratorEntity::SendStateChangedEvent(GeneratorStateType previous, Generat
   _eventManager.SendFor<GeneratorStateChangedEvent>(this, SharedFrom(this), previous, next);
 }
 
-void GeneratorEntity::SendCollectionEvent(std::int64_t count) {
-  _eventManager.SendFor<CollectFromGeneratorPlayerEvent>(this, SharedFrom(this), count);
+Refused GeneratorEntity::SendCollectionEvent(std::int64_t count) {
+  return _eventManager.SendFor<CollectFromGeneratorPlayerEvent>(this, SharedFrom(this), count);
 }
 
 void GeneratorEntity::SendPayoutChangedEvent(double previousPayout) {

@@ -132,7 +132,7 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   [[nodiscard]] IGeneratorState& StateOf(GeneratorStateType type) override;
 
   void SendStateChangedEvent(GeneratorStateType previous, GeneratorStateType next) override;
-  void SendCollectionEvent(std::int64_t count) override;
+  Refused SendCollectionEvent(std::int64_t count) override;
   void SendPayoutChangedEvent(double previousPayout) override;
   void SendSpeedChangedEvent(Millis previousDuration) override;
 

@@ -56,11 +56,18 @@ void BuyGeneratorPlayerEvent::OnReturnToPool() {
 
 void CollectFromBaseCollectorPlayerEvent::Initialize(std::shared_ptr<BaseCollectorEntity> entity,
                                                      std::int64_t payouts) {
-  if (payouts == 0) {
-    CranworkLog::LogWarning("Attempted to collect from IGeneratorEntity <b>{0}</b> zero times", entity->staticDataId());
-  }
   _baseCollectorEntity = std::move(entity);
   count = payouts;
+}
+
+Refused CollectFromBaseCollectorPlayerEvent::Check() const {
+  const BaseCollectorEntity& entity = *_baseCollectorEntity;
+  if (count <= 0) {
+    CranworkLog::LogWarning("Attempted to collect from IGeneratorEntity <b>{0}</b> {1} times", entity.staticDataId(),
+                            count);
+    return Refusal::Invalid;
+  }
+  return entity.CanCollect() ? Refused() : Refusal::NotNow;
 }
 
 void CollectFromBaseCollectorPlayerEvent::Apply() {

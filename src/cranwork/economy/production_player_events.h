@@ -66,7 +66,8 @@ class BuyGeneratorPlayerEvent : public BuyBaseCollectorPlayerEvent {
   void Apply() override;
 };
 
-/// Pays `count` cycles and starts the next.
+/// Pays `count` cycles and starts the next. Refused unless the entity's state allows it; a `count` below 1 is
+/// reported.
 class CollectFromBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
  public:
   std::int64_t count = 0;
@@ -79,6 +80,7 @@ class CollectFromBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
   void OnReturnToPool() override;
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
   /// When the next cycle counts as started.
   [[nodiscard]] virtual Millis CalculateProductionTimestamp() const;

@@ -146,6 +146,21 @@ TEST_F(GeneratorTest, AnAutomationGivenItsPriceTakesTheGiftWithItOrNotAtAll) {
   EXPECT_TRUE(mill->IsAutomated());
 }
 
+TEST_F(GeneratorTest, ACollectionIsRefusedByItsEventOutsideItsStateAndForFewerThanOneCycle) {
+  AddGenerator("mill");
+  const auto mill = StartBought("mill");
+  EXPECT_FALSE(mill->Collect(1)) << "the cycle is running";
+  clock.IncrementTime(2 * kSecond);
+  {
+    const Reports reports;
+    EXPECT_FALSE(mill->Collect(0));
+    EXPECT_FALSE(mill->Collect(-1));
+  }
+  EXPECT_EQ(coins->Get(), 0);
+  EXPECT_TRUE(mill->Collect(1));
+  EXPECT_EQ(coins->Get(), 100);
+}
+
 TEST_F(GeneratorTest, TheSearchForAffordableUnitsEndsWhenTheyAreFree) {
   auto& balance = AddGenerator("mill");
   balance._baseGeneratorUnitCost = 0;
