@@ -96,11 +96,7 @@ bool BaseCollectorEntity::MeetsRequirements(std::span<const UpgradeableCurrencyR
 
 bool BaseCollectorEntity::CanCollect() const { return HasState() && _generatorState->canCollect(); }
 
-bool BaseCollectorEntity::Collect(std::int64_t count) {
-  if (!CanCollect()) return false;
-  SendCollectionEvent(count);
-  return true;
-}
+bool BaseCollectorEntity::Collect(std::int64_t count) { return !SendCollectionEvent(count); }
 
 void BaseCollectorEntity::ChangeState(GeneratorStateType type) {
   // A handler may have cleaned the entity up in the middle of one of its own operations.

@@ -8,6 +8,7 @@
 #include "cranwork/economy/character.h"
 #include "cranwork/economy/generator_states.h"
 #include "cranwork/economy/modifier.h"
+#include "cranwork/runtime/event.h"
 #include "cranwork/runtime/value_records.h"
 
 // What collectors and generators share: bought once, they run cycles, and each finished cycle pays.
@@ -123,7 +124,7 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   virtual bool Buy() = 0;
 
   [[nodiscard]] bool CanCollect() const;
-  /// Pays `count` cycles if `CanCollect`, and says whether it did.
+  /// Pays `count` cycles when its event allows, which asks `CanCollect`, and says whether it did.
   virtual bool Collect(std::int64_t count);
 
   void ChangeState(GeneratorStateType type);
@@ -142,7 +143,7 @@ class BaseCollectorEntity : public EntityController, public IModifiable {
   void RefreshSpeed();
 
   virtual void SendStateChangedEvent(GeneratorStateType previous, GeneratorStateType next) = 0;
-  virtual void SendCollectionEvent(std::int64_t count) = 0;
+  virtual Refused SendCollectionEvent(std::int64_t count) = 0;
   virtual void SendPayoutChangedEvent(double previousPayout) = 0;
   virtual void SendSpeedChangedEvent(Millis previousDuration) = 0;
 

@@ -77,8 +77,8 @@ void CollectorEntity::SendStateChangedEvent(GeneratorStateType previous, Generat
   _eventManager.SendFor<CollectorStateChangedEvent>(this, SharedFrom(this), previous, next);
 }
 
-void CollectorEntity::SendCollectionEvent(std::int64_t count) {
-  _eventManager.SendFor<CollectFromCollectorPlayerEvent>(this, SharedFrom(this), count);
+Refused CollectorEntity::SendCollectionEvent(std::int64_t count) {
+  return _eventManager.SendFor<CollectFromCollectorPlayerEvent>(this, SharedFrom(this), count);
 }
 
 void CollectorEntity::SendPayoutChangedEvent(double previousPayout) {

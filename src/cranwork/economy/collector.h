@@ -78,7 +78,7 @@ class CollectorEntity : public BaseCollectorEntity {
 
  protected:
   void SendStateChangedEvent(GeneratorStateType previous, GeneratorStateType next) override;
-  void SendCollectionEvent(std::int64_t count) override;
+  Refused SendCollectionEvent(std::int64_t count) override;
   void SendPayoutChangedEvent(double previousPayout) override;
   void SendSpeedChangedEvent(Millis previousDuration) override;
 };

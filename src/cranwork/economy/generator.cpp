@@ -150,8 +150,8 @@ bool GeneratorEntity::MeetsAutomationCosts() const {
          _currencyManager.GetCurrencyAmount(generatorBalanceData()._automateCurrencyId) >= costToAutomate();
 }
 
-Refused GeneratorEntity::Automate() {
-  if (const Refused refused = _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this))) {
+Refused GeneratorEntity::Automate(double granted) {
+  if (const Refused refused = _eventManager.SendFor<AutomateGeneratorPlayerEvent>(this, SharedFrom(this), granted)) {
     return refused;
   }
   Collect(1);
@@ -171,8 +171,8 @@ void GeneratorEntity::SendStateChangedEvent(GeneratorStateType previous, Generat
   _eventManager.SendFor<GeneratorStateChangedEvent>(this, SharedFrom(this), previous, next);
 }
 
-void GeneratorEntity::SendCollectionEvent(std::int64_t count) {
-  _eventManager.SendFor<CollectFromGeneratorPlayerEvent>(this, SharedFrom(this), count);
+Refused GeneratorEntity::SendCollectionEvent(std::int64_t count) {
+  return _eventManager.SendFor<CollectFromGeneratorPlayerEvent>(this, SharedFrom(this), count);
 }
 
 void GeneratorEntity::SendPayoutChangedEvent(double previousPayout) {

@@ -117,7 +117,8 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   [[nodiscard]] bool MeetsAutomationUnlockRequirements() const;
   [[nodiscard]] bool MeetsAutomationCosts() const;
   /// Answers the event's refusal, and then does nothing. A running cycle goes on, and a finished one is collected.
-  Refused Automate();
+  /// `granted` of the automation's currency is given in the same change, as for an automation that is free.
+  Refused Automate(double granted = 0);
 
   [[nodiscard]] ModifiableKind modifiableKind() const override { return ModifiableKind::Generator; }
   [[nodiscard]] bool canBeApplied() const override { return targetsHit() > 0; }
@@ -131,7 +132,7 @@ class GeneratorEntity : public BaseCollectorEntity, public IModifier {
   [[nodiscard]] IGeneratorState& StateOf(GeneratorStateType type) override;
 
   void SendStateChangedEvent(GeneratorStateType previous, GeneratorStateType next) override;
-  void SendCollectionEvent(std::int64_t count) override;
+  Refused SendCollectionEvent(std::int64_t count) override;
   void SendPayoutChangedEvent(double previousPayout) override;
   void SendSpeedChangedEvent(Millis previousDuration) override;
 

@@ -1,5 +1,8 @@
 #include "cranwork/economy/production_player_events.h"
 
+#include <cmath>
+
+#include "base/log.h"
 #include "cranwork/economy/all_or_nothing.h"
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/economy.h"
@@ -53,11 +56,18 @@ void BuyGeneratorPlayerEvent::OnReturnToPool() {
 
 void CollectFromBaseCollectorPlayerEvent::Initialize(std::shared_ptr<BaseCollectorEntity> entity,
                                                      std::int64_t payouts) {
-  if (payouts == 0) {
-    CranworkLog::LogWarning("Attempted to collect from IGeneratorEntity <b>{0}</b> zero times", entity->staticDataId());
-  }
   _baseCollectorEntity = std::move(entity);
   count = payouts;
+}
+
+Refused CollectFromBaseCollectorPlayerEvent::Check() const {
+  const BaseCollectorEntity& entity = *_baseCollectorEntity;
+  if (count <= 0) {
+    CranworkLog::LogWarning("Attempted to collect from IGeneratorEntity <b>{0}</b> {1} times", entity.staticDataId(),
+                            count);
+    return Refusal::Invalid;
+  }
+  return entity.CanCollect() ? Refused() : Refusal::NotNow;
 }
 
 void CollectFromBaseCollectorPlayerEvent::Apply() {
@@ -135,18 +145,25 @@ void IncrementGeneratorUnitPlayerEvent::OnReturnToPool() {
 
 Refused AutomateGeneratorPlayerEvent::Check() const {
   const GeneratorEntity& generator = *_generatorEntity;
+  if (!std::isfinite(granted) || granted < 0) {
+    LogError("Cannot give {0} with the automation of {1}", granted, generator.staticDataId());
+    return Refusal::Invalid;
+  }
   if (!generator.HasState() || !generator.generatorState()->canAutomate() ||
       !generator.MeetsAutomationUnlockRequirements()) {
     return Refusal::NotNow;
   }
-  return generator.MeetsAutomationCosts() ? Refused() : Refusal::CannotAfford;
+  if (granted == 0) return generator.MeetsAutomationCosts() ? Refused() : Refusal::CannotAfford;
+  const double held = _currencyManager.GetCurrencyAmount(generator.generatorBalanceData()._automateCurrencyId);
+  return held + granted >= generator.costToAutomate() ? Refused() : Refusal::CannotAfford;
 }
 
 void AutomateGeneratorPlayerEvent::Apply() {
   GeneratorEntitySavedData& saved = _generatorEntity->generatorEntitySavedData();
+  const std::string& currencyId = _generatorEntity->generatorBalanceData()._automateCurrencyId;
   AllOrNothing(_currencyManager, {&saved}, [&] {
-    _currencyManager.RemoveCurrencyAmount(_generatorEntity->generatorBalanceData()._automateCurrencyId,
-                                          _generatorEntity->costToAutomate());
+    if (granted > 0) _currencyManager.AddCurrencyAmount(currencyId, granted);
+    _currencyManager.RemoveCurrencyAmount(currencyId, _generatorEntity->costToAutomate());
     saved.Automate();
   });
 }

@@ -66,7 +66,8 @@ class BuyGeneratorPlayerEvent : public BuyBaseCollectorPlayerEvent {
   void Apply() override;
 };
 
-/// Pays `count` cycles and starts the next.
+/// Pays `count` cycles and starts the next. Refused unless the entity's state allows it; a `count` below 1 is
+/// reported.
 class CollectFromBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
  public:
   std::int64_t count = 0;
@@ -79,6 +80,7 @@ class CollectFromBaseCollectorPlayerEvent : public BaseCollectorPlayerEvent {
   void OnReturnToPool() override;
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
   /// When the next cycle counts as started.
   [[nodiscard]] virtual Millis CalculateProductionTimestamp() const;
@@ -135,16 +137,26 @@ class IncrementGeneratorUnitPlayerEvent final : public GrantRewardPlayerEvent {
   std::shared_ptr<GeneratorEntity> _generatorEntity;
 };
 
-/// Pays for the generator's automation. Refused unless its state and its cards allow it, and the price is held.
+/// Pays for the generator's automation, after giving `granted` of its currency, as a free automation does. Refused
+/// unless its state and its cards allow it, and the price is held with what is given; a grant that is below nothing
+/// or not finite is reported.
 class AutomateGeneratorPlayerEvent final : public IPlayerStateEvent {
  public:
+  double granted = 0;
+
   explicit AutomateGeneratorPlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
 
-  void Initialize(std::shared_ptr<GeneratorEntity> generator) { _generatorEntity = std::move(generator); }
+  void Initialize(std::shared_ptr<GeneratorEntity> generator, double grant = 0) {
+    _generatorEntity = std::move(generator);
+    granted = grant;
+  }
   [[nodiscard]] const std::shared_ptr<GeneratorEntity>& generatorEntity() const { return _generatorEntity; }
 
   EventTypes dispatchAs() const override { return kDispatchAs<AutomateGeneratorPlayerEvent>; }
-  void OnReturnToPool() override { _generatorEntity = nullptr; }
+  void OnReturnToPool() override {
+    _generatorEntity = nullptr;
+    granted = 0;
+  }
 
  private:
   [[nodiscard]] Refused Check() const override;

@@ -74,14 +74,21 @@ bool Trade::CalculateCurrencyAmounts(int randomSeed) {
   return true;
 }
 
-bool Trade::IsValid() const {
-  return IsTradable(_inputCurrencyAmount.currencyId, _inputCurrencyAmount.currencyAmount) &&
+bool Trade::IsInPlay() const {
+  return IsTradable(_inputCurrencyAmount.currencyId, std::nullopt) &&
          IsTradable(_outputCurrencyAmount.currencyId, std::nullopt);
 }
 
-void Trade::MakeTrade() {
-  if (!IsValid()) return CranworkLog::LogWarning("Invalid attempt to call MakeTrade() on Trade id {0}", instanceId());
-  _eventManager.SendFor<MakeExchangePlayerEvent>(this, _inputCurrencyAmount, _outputCurrencyAmount);
+bool Trade::IsValid() const {
+  return IsInPlay() && !_eventManager.Check<MakeExchangePlayerEvent>(_inputCurrencyAmount, _outputCurrencyAmount);
+}
+
+Refused Trade::MakeTrade() {
+  if (!IsInPlay()) {
+    CranworkLog::LogWarning("Invalid attempt to call MakeTrade() on Trade id {0}", instanceId());
+    return Refusal::NotNow;
+  }
+  return _eventManager.SendFor<MakeExchangePlayerEvent>(this, _inputCurrencyAmount, _outputCurrencyAmount);
 }
 
 Trade::Currencies Trade::GetValidCurrencies(const Tags& tags, std::string_view side,
@@ -101,9 +108,10 @@ bool Trade::IsTradable(std::string_view currencyId, std::optional<double> amount
   return !amountToGive || _currencyManager.HasCurrencyAmount(currencyId, *amountToGive);
 }
 
-void MakeExchangePlayerEvent::Initialize(CurrencyAmount input, CurrencyAmount output) {
+void MakeExchangePlayerEvent::Initialize(CurrencyAmount input, CurrencyAmount output, CurrencyAmount price) {
   inputAmount = std::move(input);
   outputAmount = std::move(output);
+  fee = std::move(price);
 }
 
 void MakeExchangePlayerEvent::Initialize(std::shared_ptr<Trade> source) {
@@ -112,22 +120,34 @@ void MakeExchangePlayerEvent::Initialize(std::shared_ptr<Trade> source) {
 }
 
 Refused MakeExchangePlayerEvent::Check() const {
-  if (std::isfinite(inputAmount.currencyAmount) && std::isfinite(outputAmount.currencyAmount)) return {};
-  LogError("Cannot exchange {0} {1} for {2} {3}", inputAmount.currencyAmount, inputAmount.currencyId,
-           outputAmount.currencyAmount, outputAmount.currencyId);
-  return Refusal::Invalid;
+  const auto sound = [](const CurrencyAmount& amount) {
+    return std::isfinite(amount.currencyAmount) && amount.currencyAmount >= 0;
+  };
+  if (!sound(inputAmount) || !sound(outputAmount) || !sound(fee)) {
+    LogError("Cannot exchange {0} {1} and a fee of {2} {3} for {4} {5}", inputAmount.currencyAmount,
+             inputAmount.currencyId, fee.currencyAmount, fee.currencyId, outputAmount.currencyAmount,
+             outputAmount.currencyId);
+    return Refusal::Invalid;
+  }
+  // A fee in the currency given is held on top of the input.
+  const bool feeApart = !fee.currencyId.empty() && fee.currencyId != inputAmount.currencyId;
+  const double given = inputAmount.currencyAmount + (fee.currencyId == inputAmount.currencyId ? fee.currencyAmount : 0);
+  const bool held = _currencyManager.HasCurrencyAmount(inputAmount.currencyId, given) &&
+                    (!feeApart || _currencyManager.HasCurrencyAmount(fee.currencyId, fee.currencyAmount));
+  return held ? Refused() : Refusal::CannotAfford;
 }
 
 void MakeExchangePlayerEvent::Apply() {
   AllOrNothing(_currencyManager, {}, [&] {
     _currencyManager.RemoveCurrencyAmount(inputAmount.currencyId, inputAmount.currencyAmount);
+    if (!fee.currencyId.empty()) _currencyManager.RemoveCurrencyAmount(fee.currencyId, fee.currencyAmount);
     _currencyManager.AddCurrencyAmount(outputAmount.currencyId, outputAmount.currencyAmount);
   });
 }
 
 void MakeExchangePlayerEvent::OnReturnToPool() {
   ExchangeEvent::OnReturnToPool();
-  inputAmount = outputAmount = {};
+  inputAmount = outputAmount = fee = {};
   trade = nullptr;
 }
 

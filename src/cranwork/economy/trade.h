@@ -40,13 +40,18 @@ class Trade final : public EntityController {
   /// Picks a valid pair of different currencies and prices it. When there is none, or its price is not finite,
   /// the answer is false and the amounts stay as they were.
   bool CalculateCurrencyAmounts(int randomSeed);
-  /// Whether the calculated pair can be traded now.
+  /// Whether the calculated pair can be traded now: both are available and obtained, and the exchange would not be
+  /// refused.
   [[nodiscard]] bool IsValid() const;
-  /// Only warns unless `IsValid`.
-  void MakeTrade();
+  /// Sends the exchange of the calculated pair, and answers its refusal. A pair that is not available, or not
+  /// obtained, only warns and is answered `Refusal::NotNow`.
+  Refused MakeTrade();
 
  private:
   using Currencies = std::vector<std::shared_ptr<Currency>>;
+
+  /// Both currencies of the calculated pair are available and obtained.
+  [[nodiscard]] bool IsInPlay() const;
 
   [[nodiscard]] Currencies GetValidCurrencies(const Tags& tags, std::string_view side,
                                               std::optional<double> amountToGive) const;
@@ -71,15 +76,18 @@ struct ExchangeEvent : EntityEvent {
   EventTypes dispatchAs() const override { return kDispatchAs<ExchangeEvent>; }
 };
 
-/// Takes the input and gives the output. Refused, and reported, when either is not finite.
+/// Takes the input and the fee, if any, and gives the output, all or nothing. Refused, and reported, when an amount
+/// is not finite or below nothing; refused as `Refusal::CannotAfford` when the input and the fee are not held.
 class MakeExchangePlayerEvent final : public ExchangeEvent {
  public:
   /// None when it was filled from two amounts, as a `Trade` fills its own: subscribe for the trade instead.
   std::shared_ptr<Trade> trade;
+  /// A price paid on top of the input, as for a better offer; none when its currency is empty.
+  CurrencyAmount fee;
 
   explicit MakeExchangePlayerEvent(CurrencyManager& currencyManager) : _currencyManager(currencyManager) {}
 
-  void Initialize(CurrencyAmount input, CurrencyAmount output);
+  void Initialize(CurrencyAmount input, CurrencyAmount output, CurrencyAmount price = {});
   void Initialize(std::shared_ptr<Trade> source);
 
   EventTypes dispatchAs() const override { return kDispatchAs<MakeExchangePlayerEvent>; }

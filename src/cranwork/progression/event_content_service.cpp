@@ -1,5 +1,6 @@
 #include "cranwork/progression/event_content_service.h"
 
+#include "base/log.h"
 #include "cranwork/economy/projection.h"
 #include "cranwork/progression/content_events.h"
 #include "cranwork/progression/event_content.h"
@@ -73,7 +74,10 @@ bool EventContentService::CanClaimRewards(std::string_view eventContentId) const
 }
 
 void EventContentService::ClaimRewards(std::string_view eventContentId) {
-  if (const auto settings = GetEventSettings(eventContentId)) settings->ClaimRewards(_currentContentId);
+  const auto settings = GetEventSettings(eventContentId);
+  if (settings && settings->ClaimRewards(_currentContentId)) {
+    LogError("Could not claim {0} rewards while in Content {1}", settings->GetRewardIds().size(), _currentContentId);
+  }
 }
 
 void EventContentService::CalculateMilestoneCompletionTime() {

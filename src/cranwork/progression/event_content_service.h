@@ -39,7 +39,7 @@ class EventContentService : public IService, public ITimerListener {
   [[nodiscard]] std::vector<std::shared_ptr<EventSettings>> GetAllEventSettings() const;
   [[nodiscard]] std::shared_ptr<EventSettings> GetEventSettings(std::string_view eventContentId) const;
 
-  /// These two are about claiming in the content being played.
+  /// These two are about claiming in the content being played. A claim that is refused is reported.
   [[nodiscard]] bool CanClaimRewards(std::string_view eventContentId) const;
   void ClaimRewards(std::string_view eventContentId);
 

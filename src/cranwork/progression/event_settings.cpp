@@ -135,12 +135,8 @@ bool EventSettings::CanClaimRewards(std::string_view contentId) const {
          !GetRewardIds().empty();
 }
 
-void EventSettings::ClaimRewards(std::string_view contentId) {
-  if (CanClaimRewards(contentId)) {
-    _eventManager.Send<ClaimEventRewardsPlayerEvent>(SharedFrom(this));
-    return;
-  }
-  LogError("Could not claim {0} rewards while in Content {1}", GetRewardIds().size(), contentId);
+Refused EventSettings::ClaimRewards(std::string_view contentId) {
+  return _eventManager.Send<ClaimEventRewardsPlayerEvent>(SharedFrom(this), contentId);
 }
 
 TimerSubscription* EventSettings::timerSubscription() { return _timerSubscription ? &*_timerSubscription : nullptr; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cranwork/runtime/entity.h"
+#include "cranwork/runtime/event.h"
 #include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/static_data.h"
 #include "cranwork/runtime/timer_subscription.h"
@@ -90,8 +91,8 @@ class EventSettings : public EntityController, public ITimerListener {
   /// The rewards of the milestones that were completed by the end of the event.
   [[nodiscard]] std::vector<std::string> GetRewardIds() const;
   [[nodiscard]] bool CanClaimRewards(std::string_view contentId) const;
-  /// Reports a claim that is not allowed.
-  void ClaimRewards(std::string_view contentId);
+  /// Answers the claim's refusal.
+  Refused ClaimRewards(std::string_view contentId);
 
   [[nodiscard]] TimerSubscription* timerSubscription() override;
   void OnTimerEnded(std::int64_t count) override;

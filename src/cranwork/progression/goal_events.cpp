@@ -22,6 +22,11 @@ void ClaimGoalPlayerEvent::OnReturnToPool() {
   Initialize(nullptr, nullptr);
 }
 
+Refused ClaimGoalPlayerEvent::Check() const {
+  if (!GetSlotIndexForGoal()) return Refusal::Invalid;
+  return goal->canClaim() ? Refused() : Refusal::NotNow;
+}
+
 void ClaimGoalPlayerEvent::Apply() {
   // Granted and marked claimed together, so that a goal never pays twice or for nothing.
   AllOrNothing(_currencyManager, {&goal->goalSavedData(), &stage->stageSavedData()}, [&] {

@@ -55,7 +55,8 @@ class SetGoalProgressPlayerEvent final : public ProgressGoalPlayerEvent {
   void Apply() override { goal->goalSavedData().SetProgression(progress); }
 };
 
-/// Grants the goal's reward, resets the goal and counts it in its slot.
+/// Grants the goal's reward, resets the goal and counts it in its slot. Refused until the goal can be claimed; a goal
+/// that is active in no slot is reported.
 class ClaimGoalPlayerEvent : public GrantRewardPlayerEvent {
  public:
   using GrantRewardPlayerEvent::GrantRewardPlayerEvent;
@@ -68,6 +69,7 @@ class ClaimGoalPlayerEvent : public GrantRewardPlayerEvent {
   void OnReturnToPool() override;
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 
  private:

@@ -31,6 +31,11 @@ void MilestoneCompletedPlayerEvent::Apply() {
 void ClaimEventRewardsPlayerEvent::OnReturnToPool() {
   GrantRewardPlayerEvent::OnReturnToPool();
   eventSettings = nullptr;
+  contentId.clear();
+}
+
+Refused ClaimEventRewardsPlayerEvent::Check() const {
+  return eventSettings->CanClaimRewards(contentId) ? Refused() : Refusal::NotNow;
 }
 
 void ClaimEventRewardsPlayerEvent::Apply() {

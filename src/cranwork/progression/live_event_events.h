@@ -59,18 +59,25 @@ class MilestoneCompletedPlayerEvent final : public IPlayerStateEvent {
   void Apply() override;
 };
 
-/// Grants the rewards of an event that has ended, and marks them claimed.
+/// Grants the rewards of an event that has ended, and marks them claimed. Refused unless they can be claimed in the
+/// content being played.
 class ClaimEventRewardsPlayerEvent final : public GrantRewardPlayerEvent {
  public:
   using GrantRewardPlayerEvent::GrantRewardPlayerEvent;
 
   std::shared_ptr<EventSettings> eventSettings;
+  /// The content being played.
+  std::string contentId;
 
-  void Initialize(std::shared_ptr<EventSettings> settings) { eventSettings = std::move(settings); }
+  void Initialize(std::shared_ptr<EventSettings> settings, std::string_view content) {
+    eventSettings = std::move(settings);
+    contentId = content;
+  }
   EventTypes dispatchAs() const override { return kDispatchAs<ClaimEventRewardsPlayerEvent>; }
   void OnReturnToPool() override;
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 };
 

@@ -123,13 +123,15 @@ void Stage::Initialize() {
 
 void Stage::ClaimGoal(const Goal& goal) {
   const std::size_t slot = std::ranges::find_if(_activeGoals, HasId(goal.instanceId())) - _activeGoals.begin();
-  if (slot == _activeGoals.size() || !goal.canClaim()) {
-    return LogError("Invalid attempt to claim IGoal on Stage Id: {0}", _data->id());
-  }
+  if (slot == _activeGoals.size()) return LogError("Invalid attempt to claim IGoal on Stage Id: {0}", _data->id());
 
   // A handler may end the stage.
   const auto self = SharedFrom(this);
-  _eventManager.SendFor<ClaimGoalPlayerEvent>(_activeGoals[slot], self, _activeGoals[slot]);
+  if (const Refused refused =
+          _eventManager.SendFor<ClaimGoalPlayerEvent>(_activeGoals[slot], self, _activeGoals[slot])) {
+    if (refused == Refusal::NotNow) LogError("Invalid attempt to claim IGoal on Stage Id: {0}", _data->id());
+    return;
+  }
   if (_goals.empty()) return;
 
   ActivateGoalInSlot(slot);

@@ -60,14 +60,10 @@ void TimerTrunk::Initialize() {
   Start(duration);
 }
 
-void TimerTrunk::Claim() {
-  if (CanClaim()) Open();
-}
-
-void TimerTrunk::Open() {
-  if (_cleanedUp) return;
-  _eventManager.SendFor<OpenTimerTrunkPlayerEvent>(this, SharedFrom(this));
+Refused TimerTrunk::Claim() {
+  if (const Refused refused = _eventManager.SendFor<OpenTimerTrunkPlayerEvent>(this, SharedFrom(this))) return refused;
   Restart(_data->duration());
+  return {};
 }
 
 void TimerTrunk::OnTimerEnded(std::int64_t) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cranwork/runtime/entity.h"
+#include "cranwork/runtime/event.h"
 #include "cranwork/runtime/saved_data.h"
 #include "cranwork/runtime/static_data.h"
 #include "cranwork/runtime/timer_subscription.h"
@@ -64,9 +65,10 @@ class TimerTrunk : public EntityController, public ITimerListener {
 
   /// Resumes the saved countdown, or starts the first.
   void Initialize();
-  /// Does nothing unless `CanClaim`.
-  virtual void Claim();
-  /// Whether `Claim` would open it now.
+  /// Opens it when its event allows, which asks `CanBeOpened`: grants the reward and starts a regular countdown,
+  /// whatever time is left. Answers the refusal, and then does nothing.
+  Refused Claim();
+  /// Whether `Claim` would open it now: this trunk, once its countdown has run out.
   [[nodiscard]] virtual bool CanBeOpened() const { return !_cleanedUp && CanClaim(); }
 
   [[nodiscard]] TimerSubscription* timerSubscription() override { return &_timerSubscription; }
@@ -74,8 +76,6 @@ class TimerTrunk : public EntityController, public ITimerListener {
   void Cleanup(IEntityCache& entityCache) override;
 
  protected:
-  /// Grants the reward and starts a regular countdown, whatever time is left.
-  void Open();
   [[nodiscard]] bool cleanedUp() const { return _cleanedUp; }
 
  private:

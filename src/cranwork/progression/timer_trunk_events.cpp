@@ -21,8 +21,12 @@ void OpenTimerTrunkPlayerEvent::Initialize(std::shared_ptr<TimerTrunk> trunk) {
   LogError("Timer Trunk not found when initializing OpenTimerTrunkPlayerEvent");
 }
 
+Refused OpenTimerTrunkPlayerEvent::Check() const {
+  if (!timedReward) return Refusal::Invalid;
+  return timedReward->CanBeOpened() ? Refused() : Refusal::NotNow;
+}
+
 void OpenTimerTrunkPlayerEvent::Apply() {
-  if (!timedReward) return;
   AllOrNothing(_currencyManager, {&timedReward->timedRewardSavedData()}, [&] {
     ClaimTimedRewardPlayerEvent::Apply();
     timedReward->timedRewardSavedData().Claim();

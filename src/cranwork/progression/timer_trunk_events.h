@@ -53,16 +53,17 @@ class ClaimTimedRewardPlayerEvent : public GrantRewardPlayerEvent {
   void Apply() override { GrantWithFreshSeed(timedReward->timedRewardData()._rewardId); }
 };
 
-/// Grants the trunk's reward, and notes that it has been opened.
+/// Grants the trunk's reward, and notes that it has been opened. Refused unless the trunk `CanBeOpened`.
 class OpenTimerTrunkPlayerEvent : public ClaimTimedRewardPlayerEvent {
  public:
   using ClaimTimedRewardPlayerEvent::ClaimTimedRewardPlayerEvent;
 
-  /// Reports an absent trunk; the event then changes nothing.
+  /// Reports an absent trunk; the event is then refused.
   void Initialize(std::shared_ptr<TimerTrunk> trunk);
   EventTypes dispatchAs() const override { return kDispatchAs<OpenTimerTrunkPlayerEvent, ClaimTimedRewardPlayerEvent>; }
 
  protected:
+  [[nodiscard]] Refused Check() const override;
   void Apply() override;
 };
 

@@ -67,7 +67,12 @@ class TestBaseCollectorEntity final : public BaseCollectorEntity {
 
  private:
   void SendStateChangedEvent(GeneratorStateType, GeneratorStateType) override { ++_stateChanges; }
-  void SendCollectionEvent(std::int64_t) override { ++_collections; }
+  /// Refused as the event refuses it, by the state.
+  Refused SendCollectionEvent(std::int64_t) override {
+    if (!CanCollect()) return Refusal::NotNow;
+    ++_collections;
+    return {};
+  }
   void SendPayoutChangedEvent(double) override { ++_payoutChanges; }
   void SendSpeedChangedEvent(Millis) override { ++_speedChanges; }
 

@@ -448,7 +448,7 @@ void CanvasTradeView::Describe(Fields& f) {
 void CanvasTradeView::OnCreated() {
   if (_acceptButton) {
     lifetime() += _acceptButton->onClick().Subscribe([this] {
-      if (_activeTrade && _activeTrade->IsValid()) _activeTrade->MakeTrade();
+      if (_activeTrade) _activeTrade->MakeTrade();
       Reset();
     });
   }

@@ -15,7 +15,6 @@
 #include "engine/ui/scroll_view.h"
 #include "game/hud/ui_menu_buttons.h"
 #include "game/services/audio_manager.h"
-#include "game/services/currency_service.h"
 #include "game/services/entity_lookups.h"
 #include "game/services/formats.h"
 #include "game/services/i18n.h"
@@ -199,8 +198,9 @@ void UIAutomateGeneratorScreen::Populate() {
 
 void UIAutomateGeneratorScreen::OnActionButtonClick() {
   cranwork::GeneratorEntity& generator = controller().generator();
-  if (std::exchange(m_isFree, false)) m_currencyService->IdleCurrency()->Add(generator.costToAutomate());
-  if (!generator.Automate()) {
+  // A free automation gives its price in the same change: a refusal gives nothing, and it stays free.
+  if (!generator.Automate(m_isFree ? generator.costToAutomate() : 0)) {
+    m_isFree = false;
     Hide();
     m_floatingTexts->Create({m_i18n->Get("screen.upgrade_generator.automated")});
   }

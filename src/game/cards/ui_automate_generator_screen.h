@@ -113,7 +113,6 @@ class UIAutomateGeneratorScreen final : public UIScreenWith<AutomateGeneratorScr
   Injected<AudioManager> m_audioManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<FloatingTextService> m_floatingTexts{this};
-  Injected<CurrencyService> m_currencyService{this};
   bool m_isFree = false;
 };
 

@@ -141,7 +141,8 @@ void GoalItem::OnGoalInfoClick() {
 }
 
 void GoalItem::OnClaimClick() {
-  if (!m_goal || !m_goal->canClaim()) return;
+  // The story hears of a claim before it is made, so the claim is asked first.
+  if (!m_goal || m_eventManager->Check<cranwork::ClaimGoalPlayerEvent>(m_stage, m_goal)) return;
   m_story->BeforeClaim();
   // The slot's next goal is created within the claim, and only an item without a goal takes it.
   const auto claimed = std::exchange(m_goal, nullptr);

@@ -98,7 +98,8 @@ void EventWinnings::Pay(const EventRewardScreenController& screen) {
   const veltrane::Event& event = screen.Event();
   const std::shared_ptr<cranwork::EventSettings>& settings = screen.EventSettings();
   const std::string& contentId = m_content->staticDataId();
-  if (settings && settings->CanClaimRewards(contentId)) {
+  // Rewards already claimed, or none won, are refused quietly: the board's prizes may still be due.
+  if (settings && !settings->ClaimRewards(contentId)) {
     for (const auto& reward : LoadRewards(*m_loader, settings->GetRewardIds())) {
       const auto prize = EventRewardScreenController::PrizeOf(reward.get());
       if (!prize) continue;
@@ -106,7 +107,6 @@ void EventWinnings::Pay(const EventRewardScreenController& screen) {
                                                       AnalyticsItemType::EventReward, event.content}});
       Fly(prize->currencyId, prize->currencyAmount);
     }
-    settings->ClaimRewards(contentId);
   }
 
   if (m_leaderboard->IsLeaderboardRewardsEnabled() && settings && m_leaderboard->BoardPrizesDue(event, *settings)) {

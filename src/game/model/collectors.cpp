@@ -32,8 +32,8 @@ bool OrvikCollectorEntity::IsVip() const {
   return card && card->rarityData() && card->rarityData()->id() == kVipRarityId;
 }
 
-void OrvikCollectorEntity::SendCollectionEvent(std::int64_t count) {
-  _eventManager.SendFor<OrvikCollectFromCollectorPlayerEvent>(this, cranwork::SharedFrom(this), count);
+cranwork::Refused OrvikCollectorEntity::SendCollectionEvent(std::int64_t count) {
+  return _eventManager.SendFor<OrvikCollectFromCollectorPlayerEvent>(this, cranwork::SharedFrom(this), count);
 }
 
 void OrvikCollectFromCollectorPlayerEvent::Apply() {

@@ -42,7 +42,7 @@ class OrvikCollectorEntity final : public cranwork::CollectorEntity {
  private:
   friend class OrvikCollectFromCollectorPlayerEvent;
 
-  void SendCollectionEvent(std::int64_t count) override;
+  cranwork::Refused SendCollectionEvent(std::int64_t count) override;
 
   std::vector<cranwork::CurrencyAmount> m_given;
   bool m_isGacha = false;

@@ -15,8 +15,7 @@ class OrvikTimerTrunk final : public cranwork::TimerTrunk {
  public:
   using TimerTrunk::TimerTrunk;
 
-  /// Opens it whatever time is left, and starts a regular countdown. Callers that keep to the timer test `CanClaim`.
-  void Claim() override { Open(); }
+  /// Whatever time is left: `Claim` opens it. Callers that keep to the timer test `CanClaim`.
   [[nodiscard]] bool CanBeOpened() const override { return !cleanedUp(); }
 };
 

@@ -5,7 +5,6 @@
 
 #include "base/fields.h"
 #include "base/log.h"
-#include "cranwork/economy/currency_manager.h"
 #include "cranwork/progression/content.h"
 #include "cranwork/runtime/dependency_container.h"
 #include "cranwork/runtime/event_manager.h"
@@ -164,32 +163,33 @@ void TradeManager::RollNewTrade() {
   m_tradeManagerSavedData->SetActive(true);
 }
 
-bool TradeManager::TradeCanStillBeDone() const {
-  const OrvikTrade* trade = CurrentActiveTrade();
-  return trade && m_currencyManager->HasCurrencyAmount(trade->inputCurrencyAmount().currencyId,
-                                                       trade->inputCurrencyAmount().currencyAmount);
-}
-
 bool TradeManager::AcceptActiveTrade(int multiplier) {
-  OrvikTrade* trade = CurrentActiveTrade();
-  if (!trade) {
+  if (!CurrentActiveTrade()) {
     LogInfo("There's no open trade to accept");
     return false;
   }
-  if (!TradeCanStillBeDone()) {
+  if (Exchange(multiplier, {})) {
     LogWarning("This trade can't be done anymore");
     return false;
   }
+  LogInfo("Trade successfully done");
+  return true;
+}
+
+cranwork::Refused TradeManager::Exchange(int multiplier, const cranwork::CurrencyAmount& fee) {
+  const OrvikTrade* trade = CurrentActiveTrade();
+  if (!trade) return cranwork::Refusal::NotNow;
   OrvikTrade accepted = *trade;
   accepted.MultiplierOutputCurrency(multiplier);
-  m_eventManager->Send<cranwork::MakeExchangePlayerEvent>(accepted.inputCurrencyAmount(),
-                                                          accepted.outputCurrencyAmount());
+  if (const cranwork::Refused refused = m_eventManager->Send<cranwork::MakeExchangePlayerEvent>(
+          accepted.inputCurrencyAmount(), accepted.outputCurrencyAmount(), fee)) {
+    return refused;
+  }
   const Vec2 centre = app().renderer().screenSize() * 0.5f;
   m_explosionService->DoCurrencyExplosion(accepted.outputCurrencyAmount().currencyId, centre,
                                           accepted.outputCurrencyAmount().currencyAmount);
   FinishTrade(accepted.delayToNextTrade());
-  LogInfo("Trade successfully done");
-  return true;
+  return {};
 }
 
 void TradeManager::FinishTrade(Millis delaySeconds) {
@@ -247,28 +247,35 @@ void TradeManager::AcceptPremiumTrade() {
 void TradeManager::ConfirmPremiumTrade() {
   const OrvikTrade* trade = CurrentActiveTrade();
   if (!trade) return;
-  // The cost comes on top of what the trade takes, when that is hard currency too.
-  const auto& input = trade->inputCurrencyAmount();
-  const double needed = m_hardCurrencyCostAmount + (input.currencyId == kHardCurrencyId ? input.currencyAmount : 0);
-  if (!m_currencyManager->HasCurrencyAmount(kHardCurrencyId, needed)) {
-    m_screenManager->HideAllScreens();
-    m_menuButtons->SetSelectedButton(MenuTab::STORE);
-    // The routine ends with this component, before the scene's screens go.
-    app().routines().Start(m_checks, [](ScreenManager& screens) -> Routine {
-      co_await NextFrame();
-      if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
-        store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, 0.33f);
-      }
-    }(*m_screenManager));
+  const cranwork::CurrencyAmount input = trade->inputCurrencyAmount();
+  const cranwork::CurrencyAmount output = trade->outputCurrencyAmount();
+  // The price comes on top of what the trade takes, in the same exchange: one that is refused costs nothing.
+  const cranwork::CurrencyAmount fee{std::string(kHardCurrencyId), static_cast<double>(m_hardCurrencyCostAmount)};
+  if (const cranwork::Refused refused = Exchange(m_multiplierAmount, fee)) {
+    // Short of the price alone, the player is shown where pearls are sold.
+    if (refused == cranwork::Refusal::CannotAfford &&
+        !m_eventManager->Check<cranwork::MakeExchangePlayerEvent>(input, output)) {
+      return ShowStorePearls();
+    }
+    LogWarning("This trade can't be done anymore");
     return;
   }
-  const std::string outputId = trade->outputCurrencyAmount().currencyId;
-  // Charged only for a trade that went through: one that can no longer be done costs nothing.
-  if (!AcceptActiveTrade(m_multiplierAmount)) return;
-  m_currencyManager->RemoveCurrencyAmount(kHardCurrencyId, m_hardCurrencyCostAmount);
   m_signalBus->Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrencyId), static_cast<float>(m_hardCurrencyCostAmount),
-                                           AnalyticsItemType::Trade, outputId}});
+                                           AnalyticsItemType::Trade, output.currencyId}});
+  LogInfo("Trade successfully done");
   m_screenManager->Hide<TradeScreen>();
+}
+
+void TradeManager::ShowStorePearls() {
+  m_screenManager->HideAllScreens();
+  m_menuButtons->SetSelectedButton(MenuTab::STORE);
+  // The routine ends with this component, before the scene's screens go.
+  app().routines().Start(m_checks, [](ScreenManager& screens) -> Routine {
+    co_await NextFrame();
+    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
+      store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, 0.33f);
+    }
+  }(*m_screenManager));
 }
 
 void TradeManager::OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent) {

@@ -21,7 +21,6 @@ class SignalBus;
 
 namespace qf::cranwork {
 class Content;
-class CurrencyManager;
 class IEventManager;
 }  // namespace qf::cranwork
 
@@ -133,7 +132,6 @@ class TradeManager final : public Installer {
   void OpenTradeScreen();
   /// Asks first; pays the multiplied trade for hard currency, or leads to the store's pearls without enough.
   void AcceptPremiumTrade();
-  [[nodiscard]] bool TradeCanStillBeDone() const;
 
   /// Of the weights in order, the index that a draw from 0 to their total, both included, picks: the first whose
   /// running sum reaches it.
@@ -150,7 +148,11 @@ class TradeManager final : public Installer {
   void RollNewTrade();
   /// The open trade becomes the last, and the next waits for its delay.
   void FinishTrade(Millis delaySeconds);
+  /// Sends the open trade's exchange, its output multiplied and the fee on top, and on success shows what was won
+  /// and finishes the trade. Answers the refusal, `Refusal::NotNow` when no trade is open.
+  cranwork::Refused Exchange(int multiplier, const cranwork::CurrencyAmount& fee);
   void ConfirmPremiumTrade();
+  void ShowStorePearls();
   void OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent);
   [[nodiscard]] Millis Now() const;
 
@@ -158,7 +160,6 @@ class TradeManager final : public Installer {
   Handle<Node> m_balloonLayoutGroup;
 
   Injected<cranwork::Content> m_content{this};
-  Injected<cranwork::CurrencyManager> m_currencyManager{this};
   Injected<cranwork::IEventManager> m_eventManager{this};
   Injected<ScreenManager> m_screenManager{this};
   Injected<UIExplosionService> m_explosionService{this};

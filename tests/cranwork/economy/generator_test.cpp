@@ -132,6 +132,35 @@ TEST_F(GeneratorTest, APurchaseThatItsEventRefusesChangesNothingAndIsNotHeard) {
   EXPECT_THAT(heard, ElementsAre("bought"));
 }
 
+TEST_F(GeneratorTest, AnAutomationGivenItsPriceTakesTheGiftWithItOrNotAtAll) {
+  AddGenerator("mill")._costToAutomate = 7;
+  const auto mill = StartBought("mill");
+  coins->Set(2);
+  {
+    const Reports reports;
+    EXPECT_EQ(events.Check<AutomateGeneratorPlayerEvent>(mill, -1.0), Refusal::Invalid);
+  }
+  EXPECT_EQ(mill->Automate(4), Refusal::CannotAfford);
+  EXPECT_EQ(coins->Get(), 2);
+  EXPECT_EQ(mill->Automate(5), Refused());
+  EXPECT_TRUE(mill->IsAutomated());
+}
+
+TEST_F(GeneratorTest, ACollectionIsRefusedByItsEventOutsideItsStateAndForFewerThanOneCycle) {
+  AddGenerator("mill");
+  const auto mill = StartBought("mill");
+  EXPECT_FALSE(mill->Collect(1)) << "the cycle is running";
+  clock.IncrementTime(2 * kSecond);
+  {
+    const Reports reports;
+    EXPECT_FALSE(mill->Collect(0));
+    EXPECT_FALSE(mill->Collect(-1));
+  }
+  EXPECT_EQ(coins->Get(), 0);
+  EXPECT_TRUE(mill->Collect(1));
+  EXPECT_EQ(coins->Get(), 100);
+}
+
 TEST_F(GeneratorTest, TheSearchForAffordableUnitsEndsWhenTheyAreFree) {
   auto& balance = AddGenerator("mill");
   balance._baseGeneratorUnitCost = 0;

@@ -74,6 +74,43 @@ TEST_F(TradeTest, AWorthlessCurrencyCannotBeTradedFor) {
   EXPECT_EQ(mud->Get(), 0);
 }
 
+TEST_F(TradeTest, AnExchangeIsRefusedUnlessTheInputAndTheFeeAreHeldAndARefusalMovesNothing) {
+  const auto eels = Hold("eels", {"give"}, 1, 5);
+  const auto reeds = Hold("reeds", {"take"}, 1, 2);
+  const CurrencyAmount none;
+  struct Case {
+    CurrencyAmount input, fee;
+    Refused refused;
+  };
+  for (const auto& [input, fee, refused] : {
+           Case{{"eels", 6}, none, Refusal::CannotAfford},
+           Case{{"eels", 4}, {"eels", 2}, Refusal::CannotAfford},
+           Case{{"eels", 4}, {"reeds", 3}, Refusal::CannotAfford},
+           Case{{"eels", -1}, none, Refusal::Invalid},
+           Case{{"eels", 1}, {"reeds", -1}, Refusal::Invalid},
+           Case{{"eels", 3}, {"eels", 2}, {}},
+           Case{{"eels", 0}, {"reeds", 2}, {}},
+       }) {
+    const Reports reports;
+    const CurrencyAmount output{"reeds", 1};
+    EXPECT_EQ(events.Check<MakeExchangePlayerEvent>(input, output, fee), refused) << input.currencyAmount;
+    if (!refused) continue;
+    EXPECT_EQ(events.Send<MakeExchangePlayerEvent>(input, output, fee), refused);
+    EXPECT_EQ(eels->Get(), 5);
+    EXPECT_EQ(reeds->Get(), 2);
+  }
+
+  ASSERT_TRUE(trade->CalculateCurrencyAmounts(0));
+  eels->Set(2);
+  EXPECT_FALSE(trade->IsValid());
+  EXPECT_EQ(trade->MakeTrade(), Refusal::CannotAfford);
+  EXPECT_EQ(reeds->Get(), 2);
+  events.Send<MakeExchangePlayerEvent>(CurrencyAmount{"eels", 2}, CurrencyAmount{"reeds", 1},
+                                       CurrencyAmount{"reeds", 2});
+  EXPECT_EQ(eels->Get(), 0);
+  EXPECT_EQ(reeds->Get(), 1);
+}
+
 TEST_F(TradeTest, TheServiceFindsTradesByIdAndByTags) {
   const auto& trades = context.Resolve<TradeService>();
   const std::string give[] = {"give", "unknown"};

@@ -125,6 +125,8 @@ TEST_F(LiveEventTest, RewardsOfTheMilestonesMetInTimeAreClaimedOnceAfterTheEndIn
   EXPECT_FALSE(service.CanClaimRewards("fair"));
 
   events.Send<SetContentPlayerEvent>("main");
+  EXPECT_EQ(settings().ClaimRewards("fair"), Refusal::NotNow) << "only in the content named to claim in";
+  EXPECT_EQ(Amount("gems"), 0);
   service.ClaimRewards("fair");
   service.ClaimRewards("fair");
   EXPECT_EQ(Amount("gems"), 2);

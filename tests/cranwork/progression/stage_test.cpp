@@ -56,6 +56,20 @@ TEST_F(StageTest, WhatIsMissingOrNotClaimableIsReportedAndMovesNoSlot) {
                           HasSubstr("Invalid Goal Slot index 2"), HasSubstr("Generator id: mill not found")));
 }
 
+TEST_F(StageTest, AClaimIsRefusedByItsEventUntilTheGoalIsMetAndAGoalInNoSlotPaysNothing) {
+  StartStage({{{"g1", "g2"}}});
+  const auto active = stage().GetActiveGoal(0);
+  EXPECT_EQ(events.Check<ClaimGoalPlayerEvent>(content->currentStage(), active), Refusal::NotNow);
+  Gain("gold", 1);
+  EXPECT_EQ(events.Check<ClaimGoalPlayerEvent>(content->currentStage(), active), std::nullopt);
+
+  const auto waiting = loader.LoadEntity<Goal, GoalData>("g2");
+  waiting->goalSavedData().SetProgression(waiting->goalSavedData().targetProgression());
+  EXPECT_EQ(events.Send<ClaimGoalPlayerEvent>(content->currentStage(), waiting), Refusal::Invalid);
+  EXPECT_EQ(Amount("gems"), 0);
+  EXPECT_THAT(TakeReports(), ElementsAre(HasSubstr("g2 not found in active goal slots")));
+}
+
 TEST_F(StageTest, SavedSlotsAreFittedToTheStagesRecord) {
   StageSavedData saved("stage", context.dependencyContainer(), 2);
   ReadInto(Json::Parse(R"({"_activeGoalIndices":[1,2,3]})"), saved);

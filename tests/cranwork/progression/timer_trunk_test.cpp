@@ -41,6 +41,16 @@ TEST_F(TimerTrunkTest, CountsItsInitialDurationOnceAndThenTheRegularOne) {
   EXPECT_EQ(heard, " stamp start ready open stamp start ready");
 }
 
+TEST_F(TimerTrunkTest, ItsEventRefusesItUntilItsTimeHasRunOut) {
+  const auto trunk = Load();
+  EXPECT_EQ(events.Check<OpenTimerTrunkPlayerEvent>(trunk), Refusal::NotNow);
+  EXPECT_EQ(trunk->Claim(), Refusal::NotNow);
+  clock.IncrementTime(kMinute);
+  EXPECT_EQ(events.Check<OpenTimerTrunkPlayerEvent>(trunk), std::nullopt);
+  EXPECT_EQ(trunk->Claim(), std::nullopt);
+  EXPECT_EQ(Amount("gems"), 1);
+}
+
 TEST_F(TimerTrunkTest, IsInertAfterCleanupAndItsSuccessorResumesTheCountdown) {
   const auto old = Load();
   old->Cleanup(context.Resolve<IEntityCache>());

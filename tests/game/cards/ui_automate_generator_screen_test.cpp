@@ -61,6 +61,32 @@ TEST_F(AutomateScreen, SaysWhatIsMissingAndCanBeFree) {
   EXPECT_FALSE(IsOpen());
 }
 
+TEST_F(AutomateScreen, AFreeAutomationThatIsRefusedGivesNothingAndStaysFree) {
+  game.Start();
+  GoToNextStage();
+  BuyTheFirstBuilding();
+  SetGlow(0);
+  const auto& required = generator().generatorBalanceData()._upgradeableCurrencyAutomationRequirements.at(0);
+  currencies().SetCurrencyAmount(required._upgradeableCurrencyId, 1);
+  game.Restart();
+  Tap("dumpling_stall/automate");
+  auto& requirements = const_cast<cranwork::GeneratorBalanceData&>(generator().generatorBalanceData())
+                           ._upgradeableCurrencyAutomationRequirements;
+  // The screen shows the first card; the automation also waits for a second, far from met.
+  requirements.push_back({building().UpgradeableCurrency()->staticDataId(), 99});
+  screens().GetScreen<UIAutomateGeneratorScreen>().SetFree();
+  Tap("UIAutomateGeneratorScreen/automate");
+  requirements.pop_back();
+  EXPECT_FALSE(generator().IsAutomated());
+  EXPECT_EQ(Glow(), 0) << "the price given for a free automation goes with it";
+  EXPECT_TRUE(IsOpen());
+
+  Tap("UIAutomateGeneratorScreen/automate");
+  EXPECT_TRUE(generator().IsAutomated());
+  EXPECT_LT(Glow(), generator().costToAutomate());
+  EXPECT_FALSE(IsOpen());
+}
+
 TEST_F(AutomateScreen, AFriendNotMetYetIsLookedForAmongTheStoreTrunks) {
   PublishSettings(R"({"bottom_hud_store_min_stage": 1})");
   game.Start();

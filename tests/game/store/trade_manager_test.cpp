@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
 #include "support/live_event_entry.h"
@@ -152,6 +154,26 @@ TEST_F(TradeManagerTest, ThePremiumTradeChargesOnlyATradeThatGoesThrough) {
   EXPECT_EQ(Held(got), before + trade.outputCurrencyAmount().currencyAmount * 2);
   EXPECT_EQ(trades().CurrentActiveTrade(), nullptr);
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
+}
+
+TEST_F(TradeManagerTest, AnExchangeThatTheBusRefusesChargesNothingAndLeavesTheTradeOpen) {
+  OpenTrade();
+  OrvikTrade& trade = *trades().CurrentActiveTrade();
+  const std::string got = trade.outputCurrencyAmount().currencyId;
+  const double pearls = Held("hard_currency");
+  const double before = Held(got);
+  // So much that twice as much cannot be counted: the premium exchange is refused by the bus alone.
+  while (std::isfinite(trade.outputCurrencyAmount().currencyAmount * 2)) trade.MultiplierOutputCurrency(2);
+
+  trades().AcceptPremiumTrade();
+  Tap("GenericRewardScreen/confirm");
+  EXPECT_EQ(Held("hard_currency"), pearls);
+  EXPECT_EQ(Held(kGiven), 6);
+  EXPECT_EQ(Held(got), before);
+  EXPECT_NE(trades().CurrentActiveTrade(), nullptr);
+  EXPECT_THAT(game.log.errors, testing::ElementsAre(testing::StartsWith("Cannot exchange")));
+  EXPECT_THAT(game.log.warnings, testing::Contains("This trade can't be done anymore"));
+  game.log.errors.clear();
 }
 
 TEST_F(TradeManagerTest, APriceOrMultiplierOutOfItsRangeInTheSettingsReadsAsItsDefault) {

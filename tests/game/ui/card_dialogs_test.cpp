@@ -1,5 +1,6 @@
 #include "cranwork/economy/currency_manager.h"
 #include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/runtime/event_manager.h"
 #include "cranwork/runtime/loader_service.h"
 #include "cranwork/runtime/static_data_manager.h"
 #include "cranwork/testing/dummy_context.h"
@@ -30,6 +31,7 @@ struct CardDialogs : TestScreens {
 
     Container& container = app.scenes().container();
     container.BindInstance(context.Resolve<CurrencyManager>());
+    container.BindInstance(context.Resolve<IEventManager>());
     container.BindInstance(context.Resolve<IStaticDataManager>());
     container.BindInstance(context.Resolve<ILoaderService>());
     container.Bind<CurrencyService>();

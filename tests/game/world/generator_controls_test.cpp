@@ -93,6 +93,17 @@ TEST_F(GeneratorControls, UnlockExplainsItselfUntilItCanBePaidFor) {
   EXPECT_THAT(Art(), testing::EndsWith("_level_1.png"));
 }
 
+TEST_F(GeneratorControls, UnlockWaitingForACardDoesNotSayThatTheGlowIsShort) {
+  auto& requirements = const_cast<cranwork::GeneratorBalanceData&>(generator().generatorBalanceData())
+                           ._upgradeableCurrencyBuyRequirements;
+  const auto kept = std::exchange(requirements, {{building().UpgradeableCurrency()->staticDataId(), 99}});
+  SetGlow(generator().costToBuy());
+  Click("unlock");
+  requirements = kept;
+  EXPECT_FALSE(generator().IsBought());
+  EXPECT_FALSE(game.Find<FloatingText>()) << "the glow is enough: it is a card that is missing";
+}
+
 TEST_F(GeneratorControls, ASettingOfTheWrongTypeNeitherTakesThePriceNorKeepsTheBuildingLocked) {
   PublishSettings(R"({"max_button_default_state": "abc"})");
   BuyTheFirstBuilding();

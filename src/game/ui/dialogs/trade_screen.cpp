@@ -1,7 +1,9 @@
 #include "game/ui/dialogs/trade_screen.h"
 
 #include "cranwork/economy/currency_manager.h"
+#include "cranwork/economy/trade.h"
 #include "cranwork/economy/upgradeable_currency.h"
+#include "cranwork/runtime/event_manager.h"
 #include "engine/render/image.h"
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
@@ -49,8 +51,8 @@ void UITradeObject::ShowProgress(const cranwork::UpgradeableCurrency& card) {
                                        : m_i18n->Get(kCardMaxLevelKey));
 }
 
-bool TradeScreenController::TradeCanStillBeDone() const {
-  return m_currencies->HasCurrencyAmount(data().input.currencyId, data().input.currencyAmount);
+cranwork::Refused TradeScreenController::TradeRefusal() const {
+  return m_eventManager->Check<cranwork::MakeExchangePlayerEvent>(data().input, data().output);
 }
 
 bool TradeScreenController::HasPremiumOffer() const {
@@ -92,12 +94,12 @@ void TradeScreen::Populate() {
   m_multiplierText->SetText(m_i18n->Get("button.multiple_rewards", data().multiplier));
   m_input->SetData(data().input);
   m_output->SetData(data().output);
-  const bool doable = controller().TradeCanStillBeDone();
-  m_tradeButton->SetInteractable(doable);
-  m_premiumButton->SetInteractable(doable);
+  const cranwork::Refused refused = controller().TradeRefusal();
+  m_tradeButton->SetInteractable(!refused);
+  m_premiumButton->SetInteractable(!refused);
   m_premiumButton->node().SetActive(controller().HasPremiumOffer());
-  m_reasonText->node().SetActive(!doable);
-  if (!doable) {
+  m_reasonText->node().SetActive(refused == cranwork::Refusal::CannotAfford);
+  if (refused == cranwork::Refusal::CannotAfford) {
     const auto& input = data().input;
     const auto currency = m_currencies->GetCurrency(input.currencyId);
     m_reasonText->SetText(m_i18n->Get(kTooFewKey, ToDisplayableStringFloor(currency ? currency->Get() : 0),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cranwork/runtime/event.h"
 #include "cranwork/runtime/value_records.h"
 #include "game/ui/screens/ui_screen.h"
 
@@ -11,6 +12,7 @@ class Slider;
 
 namespace qf::cranwork {
 class CurrencyManager;
+class IEventManager;
 class UpgradeableCurrency;
 }  // namespace qf::cranwork
 
@@ -58,11 +60,12 @@ class TradeScreenController final : public ScreenController<TradeScreenData> {
  public:
   using ScreenController::ScreenController;
 
-  [[nodiscard]] bool TradeCanStillBeDone() const;
+  /// Why the exchange would be refused now, or nothing.
+  [[nodiscard]] cranwork::Refused TradeRefusal() const;
   [[nodiscard]] bool HasPremiumOffer() const;
 
  private:
-  Injected<cranwork::CurrencyManager> m_currencies{this};
+  Injected<cranwork::IEventManager> m_eventManager{this};
 };
 
 class TradeScreen final : public UIScreenWith<TradeScreenController> {

@@ -143,12 +143,12 @@ void UIGeneratorPanel::UpdateBuyButton() {
   if (bought) return;
 
   m_buyCostText->SetText(ToDisplayableStringCeil(m_generator->costToBuy()));
-  if (m_generator->CanBuy()) {
+  if (const cranwork::Refused refused = m_eventManager->Check<cranwork::BuyGeneratorPlayerEvent>(m_generator)) {
+    m_buyMultiColorButton->SetDisabled([this, refusal = *refused] { ExplainLocked(refusal); });
+    m_multiColorImage->SetDisabled();
+  } else {
     m_buyMultiColorButton->SetBase();
     m_multiColorImage->SetBase();
-  } else {
-    m_buyMultiColorButton->SetDisabled([this] { ExplainLocked(); });
-    m_multiColorImage->SetDisabled();
   }
 }
 
@@ -159,10 +159,13 @@ void UIGeneratorPanel::Unlock() {
   m_analytics->SendGeneratorEvent(*m_content, "unlock", *m_generator);
 }
 
-void UIGeneratorPanel::ExplainLocked() {
-  m_floatingTexts->Create({.text = m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY),
-                           .currencyId = m_generator->generatorBalanceData()._buyCurrencyId,
-                           .amount = m_generator->costToBuy()});
+void UIGeneratorPanel::ExplainLocked(cranwork::Refusal refusal) {
+  // Only a price short of glow is said; a refusal for missing cards has the locked sound alone, as adding units does.
+  if (refusal == cranwork::Refusal::CannotAfford) {
+    m_floatingTexts->Create({.text = m_i18n->Get(NOT_ENOUGH_IDLE_CURRENCY_KEY),
+                             .currencyId = m_generator->generatorBalanceData()._buyCurrencyId,
+                             .amount = m_generator->costToBuy()});
+  }
   m_audioManager->PlayLockedSound();
 }
 

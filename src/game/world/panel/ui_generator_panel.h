@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cranwork/runtime/event.h"
 #include "game/world/generator_panel.h"
 
 namespace qf {
@@ -51,7 +52,8 @@ class UIGeneratorPanel final : public Component {
   void ShowUnlockArea(bool show);
   void UpdateBuyButton();
   void Unlock();
-  void ExplainLocked();
+  /// Why the buy button is grey: the locked sound, and the price while glow is short.
+  void ExplainLocked(cranwork::Refusal refusal);
 
   // Two for the payout's currency, and two for the price's.
   Handle<Image> m_buyUnitsIcon;
