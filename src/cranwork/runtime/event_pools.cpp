@@ -16,7 +16,7 @@ void EventPools::ResetPools() {
   _pools.ForEach([this](Pool& pool) { Refill(pool); });
 }
 
-void EventPools::AddBlueprint(const std::type_info& type, Blueprint blueprint) {
+void EventPools::AddBlueprint(const std::type_info& type, Pool::Blueprint blueprint) {
   Pool& pool = _pools[type];
   if (pool.blueprint) CranworkLog::LogWarning("Replacing blueprint method for event type: {0}", TypeName(type));
   pool.blueprint = std::move(blueprint);
