@@ -42,9 +42,9 @@ class EventPools {
     friend class EventPools;
     using Blueprint = std::function<std::unique_ptr<IEvent>()>;
 
-    Blueprint blueprint;
-    std::unique_ptr<IEvent> last;
-    std::vector<std::unique_ptr<IEvent>> idle;
+    Blueprint _blueprint;
+    std::unique_ptr<IEvent> _last;
+    std::vector<std::unique_ptr<IEvent>> _idle;
   };
 
   /// The pool of a type; none for one that is not registered. Each thread remembers the pool of `E` that it last
@@ -72,18 +72,18 @@ class EventPools {
   /// dispatches it. The last event back is the first out: once reset, one idle event of a type is as good as
   /// another, and the one just used is warm.
   [[nodiscard]] static IEvent* Take(Pool& pool) {
-    if (pool.last) [[likely]]
-      return pool.last.release();
-    if (pool.idle.empty()) return pool.blueprint().release();
-    IEvent* event = pool.idle.back().release();
-    pool.idle.pop_back();
+    if (pool._last) [[likely]]
+      return pool._last.release();
+    if (pool._idle.empty()) return pool._blueprint().release();
+    IEvent* event = pool._idle.back().release();
+    pool._idle.pop_back();
     return event;
   }
 
   /// Takes back an event of the pool's own class once it has been reset.
   static void Put(Pool& pool, std::unique_ptr<IEvent>& event) {
-    if (pool.last) pool.idle.push_back(std::move(pool.last));
-    pool.last = std::move(event);
+    if (pool._last) pool._idle.push_back(std::move(pool._last));
+    pool._last = std::move(event);
   }
 
  private:
