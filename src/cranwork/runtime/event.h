@@ -66,22 +66,6 @@ class IEvent {
   virtual void Apply() {}
 
  private:
-  /// Whether `Self` has a step of its own, or of a base below this one, so that the bus can leave out, for a final
-  /// class, those that it leaves empty. One that is declared where this class cannot name it counts as its own, as
-  /// does an ambiguous one.
-  template <class Self>
-  static constexpr bool kOwnCheck = !requires {
-    { &Self::Check } -> std::same_as<Refused (IEvent::*)() const>;
-  };
-  template <class Self>
-  static constexpr bool kOwnApply = !requires {
-    { &Self::Apply } -> std::same_as<void (IEvent::*)()>;
-  };
-  template <class Self>
-  static constexpr bool kOwnReturnToPool = !requires {
-    { &Self::OnReturnToPool } -> std::same_as<void (IEvent::*)()>;
-  };
-
   /// Where a bus last found what it keeps for this object's class, and its pool, so that steady traffic looks
   /// nothing up. Each object keeps its own: a copy, which may be of a base, starts without.
   struct Found {

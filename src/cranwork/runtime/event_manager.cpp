@@ -144,9 +144,9 @@ void EventManager::Notify(const IEvent& event, Instance instance) { _handlers->D
 void EventManager::PoolOwnClass(std::unique_ptr<IEvent>& event) {
   const IEvent& returned = *event;
   IEvent::Found& found = returned._found;
-  const std::uint64_t owner = _eventPools._id;
+  const std::uint64_t owner = _eventPools.ownerId();
   auto* pool =
-      found.poolOwner == owner ? static_cast<EventPools::Pool*>(found.pool) : _eventPools._pools.Find(typeid(returned));
+      found.poolOwner == owner ? static_cast<EventPools::Pool*>(found.pool) : _eventPools.PoolOf(typeid(returned));
   if (!pool) return;
   found.poolOwner = owner;
   found.pool = pool;

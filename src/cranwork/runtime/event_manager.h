@@ -151,32 +151,28 @@ class EventManager final : public IEventManager {
   template <class E>
   [[gnu::always_inline]] Refused Deliver(std::unique_ptr<IEvent>& event, EventPools::Pool* pool, Instance instance);
 
-  // Each step is called on the class that was named where it is final and can be named there, so that the call is
-  // direct, and is left out where a final class leaves it empty. Otherwise it is called through `IEvent`.
+  // Each step of a final class is called on that class, where it can be named there, so that the call is direct and
+  // an empty one that it inherits costs nothing. Otherwise it is called through `IEvent`.
   template <class E>
   [[gnu::always_inline]] static Refused CheckStep(const E& event) {
-    if constexpr (std::is_final_v<E> && !IEvent::kOwnCheck<E>) {
-      return {};
-    } else if constexpr (std::is_final_v<E> && requires { event.Check(); }) {
-      return event.Check();
+    if constexpr (std::is_final_v<E> && requires { event.E::Check(); }) {
+      return event.E::Check();
     } else {
       return static_cast<const IEvent&>(event).Check();
     }
   }
   template <class E>
   [[gnu::always_inline]] static void ApplyStep(E& event) {
-    if constexpr (std::is_final_v<E> && !IEvent::kOwnApply<E>) {
-    } else if constexpr (std::is_final_v<E> && requires { event.Apply(); }) {
-      event.Apply();
+    if constexpr (std::is_final_v<E> && requires { event.E::Apply(); }) {
+      event.E::Apply();
     } else {
       static_cast<IEvent&>(event).Apply();
     }
   }
   template <class E>
   [[gnu::always_inline]] static void ResetStep(E& event) {
-    if constexpr (std::is_final_v<E> && !IEvent::kOwnReturnToPool<E>) {
-    } else if constexpr (std::is_final_v<E> && requires { event.OnReturnToPool(); }) {
-      event.OnReturnToPool();
+    if constexpr (std::is_final_v<E> && requires { event.E::OnReturnToPool(); }) {
+      event.E::OnReturnToPool();
     } else {
       static_cast<IEvent&>(event).OnReturnToPool();
     }

@@ -16,18 +16,18 @@ void EventPools::ResetPools() {
   _pools.ForEach([this](Pool& pool) { Refill(pool); });
 }
 
-void EventPools::AddBlueprint(const std::type_info& type, Blueprint blueprint) {
+void EventPools::AddBlueprint(const std::type_info& type, Pool::Blueprint blueprint) {
   Pool& pool = _pools[type];
-  if (pool.blueprint) CranworkLog::LogWarning("Replacing blueprint method for event type: {0}", TypeName(type));
-  pool.blueprint = std::move(blueprint);
+  if (pool._blueprint) CranworkLog::LogWarning("Replacing blueprint method for event type: {0}", TypeName(type));
+  pool._blueprint = std::move(blueprint);
   Refill(pool);
 }
 
 void EventPools::Refill(Pool& pool) const {
-  pool.last = nullptr;
-  pool.idle.clear();
-  pool.idle.shrink_to_fit();
-  for (int i = 0; i < _poolSize; ++i) pool.idle.push_back(pool.blueprint());
+  pool._last = nullptr;
+  pool._idle.clear();
+  pool._idle.shrink_to_fit();
+  for (int i = 0; i < _poolSize; ++i) pool._idle.push_back(pool._blueprint());
 }
 
 }  // namespace qf::cranwork

@@ -36,21 +36,19 @@ class EventPools {
   /// Replaces every pool's idle events by new ones.
   void ResetPools();
 
- private:
-  /// Takes from and returns to the pools. The last event back is the first out: once reset, one idle event of a
-  /// type is as good as another, and the one just used is warm.
-  friend class EventManager;
+  /// The idle events of one registered type, which only these pools reach into. The last one back is kept apart,
+  /// since steady traffic takes out and returns that one alone.
+  class Pool {
+    friend class EventPools;
+    using Blueprint = std::function<std::unique_ptr<IEvent>()>;
 
-  using Blueprint = std::function<std::unique_ptr<IEvent>()>;
-
-  /// The idle events. The last one back is kept apart, since steady traffic takes out and returns that one alone.
-  struct Pool {
-    Blueprint blueprint;
-    std::unique_ptr<IEvent> last;
-    std::vector<std::unique_ptr<IEvent>> idle;
+    Blueprint _blueprint;
+    std::unique_ptr<IEvent> _last;
+    std::vector<std::unique_ptr<IEvent>> _idle;
   };
 
-  /// None for a type that is not registered. Each thread remembers the pool of `E` that it last took from.
+  /// The pool of a type; none for one that is not registered. Each thread remembers the pool of `E` that it last
+  /// took from.
   template <class E>
   [[nodiscard]] Pool* PoolOf() {
     struct Last {
@@ -59,31 +57,37 @@ class EventPools {
     };
     constinit thread_local Last last;
     if (last.owner != _id) [[unlikely]] {
-      Pool* found = _pools.Find(typeid(E));
+      Pool* found = PoolOf(typeid(E));
       if (!found) return nullptr;
       last = {_id, found};
     }
     return last.pool;
   }
+  [[nodiscard]] Pool* PoolOf(const std::type_info& type) const { return _pools.Find(type); }
+
+  /// A number that no other set of pools has, by which a pool found once can be known for one of these.
+  [[nodiscard]] std::uint64_t ownerId() const { return _id; }
 
   /// An idle event, built when none is, which the caller then owns: a sender may keep it in a register while it
-  /// dispatches it.
+  /// dispatches it. The last event back is the first out: once reset, one idle event of a type is as good as
+  /// another, and the one just used is warm.
   [[nodiscard]] static IEvent* Take(Pool& pool) {
-    if (pool.last) [[likely]]
-      return pool.last.release();
-    if (pool.idle.empty()) return pool.blueprint().release();
-    IEvent* event = pool.idle.back().release();
-    pool.idle.pop_back();
+    if (pool._last) [[likely]]
+      return pool._last.release();
+    if (pool._idle.empty()) return pool._blueprint().release();
+    IEvent* event = pool._idle.back().release();
+    pool._idle.pop_back();
     return event;
   }
 
-  /// Takes an event that has been reset.
+  /// Takes back an event of the pool's own class once it has been reset.
   static void Put(Pool& pool, std::unique_ptr<IEvent>& event) {
-    if (pool.last) pool.idle.push_back(std::move(pool.last));
-    pool.last = std::move(event);
+    if (pool._last) pool._idle.push_back(std::move(pool._last));
+    pool._last = std::move(event);
   }
 
-  void AddBlueprint(const std::type_info& type, Blueprint blueprint);
+ private:
+  void AddBlueprint(const std::type_info& type, Pool::Blueprint blueprint);
   void Refill(Pool& pool) const;
 
   int _poolSize;
