@@ -154,11 +154,8 @@ void KillDuringStarts(TestGame& game, Random& random) {
   });
 }
 
-// The changes that the cloud has not taken, whose pending file is damaged, reach it from the save whatever the kills
-// of the starts that send them again.
-TEST(KilledWhileSendingLostChanges, LosesNothing) {
-  Random random(5);
-  TestGame game;
+/// Plays a new game that the cloud takes once, then refuses what follows, in which the pearls come to 42.
+void PlayChangesThatTheCloudRefuses(TestGame& game) {
   game.Start();
   game.Run("play 20");
   game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
@@ -166,6 +163,14 @@ TEST(KilledWhileSendingLostChanges, LosesNothing) {
   game.server().Inject({.route = "PUT /api/sync"});
   game.Run("play 10");
   game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("hard_currency", 42);
+}
+
+// The changes that the cloud has not taken, whose pending file is damaged, reach it from the save whatever the kills
+// of the starts that send them again.
+TEST(KilledWhileSendingLostChanges, LosesNothing) {
+  Random random(5);
+  TestGame game;
+  PlayChangesThatTheCloudRefuses(game);
   game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
   game.Run("wait 0.5");
   game.Kill();
@@ -210,13 +215,7 @@ TEST(KilledWhileAskingWhichSaveStays, NeverLosesTheTown) {
 TEST(KilledWhileRestoringTheCloudSave, KeepsTheChangesThatItLacks) {
   Random random(7);
   TestGame game;
-  game.Start();
-  game.Run("play 20");
-  game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
-  game.Run("wait 0.5");
-  game.server().Inject({.route = "PUT /api/sync"});
-  game.Run("play 10");
-  game.Resolve<cranwork::CurrencyManager>().SetCurrencyAmount("hard_currency", 42);
+  PlayChangesThatTheCloudRefuses(game);
   game.Run("wait 1");
   const Json town = Lasting(game.State());
   game.Quit();
