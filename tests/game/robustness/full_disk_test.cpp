@@ -49,18 +49,22 @@ Json Held(TestGame& game) {
 }
 
 /// The error by which the disk refuses: a full disk, or one that has turned read-only.
-class RefusedDisk : public testing::TestWithParam<int> {};
-
-TEST_P(RefusedDisk, IsLoggedPlayGoesOnAndSavingResumes) {
-  int refusal = 0;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<RefusingDisk>(refusal); }};
-  TestGame game;
-  const auto launch = [&] {
+class RefusedDisk : public testing::TestWithParam<int> {
+ protected:
+  /// Opens the game on a disk that refuses every write while `refusal` names an error.
+  void Launch() {
     game.Launch();
     game.app().container().BindInstance(disks);
     game.Start();
-  };
-  launch();
+  }
+
+  int refusal = 0;
+  cranwork::SaveDisks disks{[this] { return std::make_unique<RefusingDisk>(refusal); }};
+  TestGame game;
+};
+
+TEST_P(RefusedDisk, IsLoggedPlayGoesOnAndSavingResumes) {
+  Launch();
   game.Run("play 20");
 
   refusal = GetParam();
@@ -75,7 +79,7 @@ TEST_P(RefusedDisk, IsLoggedPlayGoesOnAndSavingResumes) {
   refusal = 0;
   game.Run("wait 1");
   game.Kill();
-  launch();
+  Launch();
   EXPECT_EQ(Held(game), during);
 }
 
@@ -87,12 +91,7 @@ bool TellsOf(TestGame& game, std::string_view text) {
 // While the disk refuses the records, the settings tell that nothing is saved on this device, until a write succeeds.
 TEST_P(RefusedDisk, IsToldInTheSettingsUntilAWriteSucceeds) {
   constexpr std::string_view kNotSaved = "Not saved on this device";
-  int refusal = 0;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<RefusingDisk>(refusal); }};
-  TestGame game;
-  game.Launch();
-  game.app().container().BindInstance(disks);
-  game.Start();
+  Launch();
   game.Run("tap settingsButton");
   game.Run("wait 1");
   EXPECT_FALSE(TellsOf(game, kNotSaved));
@@ -108,14 +107,6 @@ TEST_P(RefusedDisk, IsToldInTheSettingsUntilAWriteSucceeds) {
 // What is played while the disk refuses, across the start of the next stage, stays the town's and reaches the disk with
 // the first write that it takes: a kill then loses nothing.
 TEST_P(RefusedDisk, LosesNothingOfWhatWasPlayedMeanwhileOnceThereIsRoom) {
-  int refusal = 0;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<RefusingDisk>(refusal); }};
-  TestGame game;
-  const auto launch = [&] {
-    game.Launch();
-    game.app().container().BindInstance(disks);
-    game.Start();
-  };
   // Pearls are never earned by waiting, and cards only by play.
   const auto held = [&] {
     Json state = game.State();
@@ -125,7 +116,7 @@ TEST_P(RefusedDisk, LosesNothingOfWhatWasPlayedMeanwhileOnceThereIsRoom) {
     }
     return Json(std::move(kept));
   };
-  launch();
+  Launch();
   game.Run("play 20");
 
   refusal = GetParam();
@@ -143,7 +134,7 @@ TEST_P(RefusedDisk, LosesNothingOfWhatWasPlayedMeanwhileOnceThereIsRoom) {
   refusal = 0;
   game.Run("wait 1");
   game.Kill();
-  launch();
+  Launch();
   EXPECT_EQ(held().Dump(), during.Dump());
 }
 
