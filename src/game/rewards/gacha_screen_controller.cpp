@@ -80,8 +80,9 @@ Amounts GachaScreenController::RollExtraReward() {
   }
 
   Amounts amounts{{m_currencyService->SoftCurrency()->staticDataId(), kDefaultExtraAmount}};
+  // The default names no reward, which is not worth a lookup's report.
+  if (type.empty()) return amounts;
   const std::string rewardId = m_activeContent->IsEvent() ? m_content->instanceId() + "_" + type : type;
-  // The default names no reward, which is not worth the manager's report.
   if (!m_staticDataManager->GetData<RewardData>(rewardId)) return amounts;
   if (const auto reward = m_rewardManager->GetReward(rewardId); reward && reward->CanClaim()) {
     RunContained([&] { amounts = reward->CalculateRewards(m_rewardManager->NextSeed()); });

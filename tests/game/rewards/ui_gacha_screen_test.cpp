@@ -157,6 +157,8 @@ TEST_F(GachaScreen, OnlyALostConnectionOrADiscardWithholdsTheExtraReward) {
     Press("finish");
   }
   EXPECT_EQ(adverts.shown, 3);
+  // The default extra reward names no reward, and so looks none up.
+  EXPECT_THAT(game.log.warnings, testing::Not(testing::Contains(testing::HasSubstr("RewardData"))));
 }
 
 TEST_F(GachaScreen, TheExtraRewardCanBeBoughtUnseen) {
