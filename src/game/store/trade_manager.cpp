@@ -13,7 +13,6 @@
 #include "engine/inject/container.h"
 #include "engine/inject/signal_bus.h"
 #include "engine/render/renderer.h"
-#include "game/hud/ui_menu_buttons.h"
 #include "game/model/time_skip.h"
 #include "game/services/analytics/signals.h"
 #include "game/services/currency_service.h"
@@ -32,6 +31,7 @@ namespace qf::game {
 namespace {
 
 constexpr std::string_view kHardCurrencyId = CurrencyService::kHardCurrencyId;
+constexpr float kPearlsScrollSeconds = 0.33f;
 
 }  // namespace
 
@@ -267,15 +267,8 @@ void TradeManager::ConfirmPremiumTrade() {
 }
 
 void TradeManager::ShowStorePearls() {
-  m_screenManager->HideAllScreens();
-  m_menuButtons->SetSelectedButton(MenuTab::STORE);
-  // The routine ends with this component, before the scene's screens go.
-  app().routines().Start(m_checks, [](ScreenManager& screens) -> Routine {
-    co_await NextFrame();
-    if (auto* store = screens.TryGetScreen<UIStoreScreen>()) {
-      store->ScrollToCategory(StoreItemCategory::HARD_CURRENCY_BUNDLE, 0.33f);
-    }
-  }(*m_screenManager));
+  // Trades come after the store's lesson, so its tab is open; were it locked, the trade would stay on screen.
+  OpenStoreAt(container(), StoreItemCategory::HARD_CURRENCY_BUNDLE, kPearlsScrollSeconds);
 }
 
 void TradeManager::OnTimeSkip(const OnOrvikTimeSkipRemoveSignal& spent) {

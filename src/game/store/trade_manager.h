@@ -35,7 +35,6 @@ class SettingsManager;
 class TradeRolls;
 class TraderView;
 class UIExplosionService;
-class UIMenuButtons;
 
 /// A trade template. Its framework tag lists are not read here; the tag consumers say what may be given and received.
 struct OrvikTradeData final : cranwork::TradeData {
@@ -166,7 +165,6 @@ class TradeManager final : public Installer {
   Injected<SignalBus> m_signalBus{this};
   Injected<SettingsManager> m_settingsReader{this};
   Injected<I18N> m_i18n{this};
-  Injected<UIMenuButtons> m_menuButtons{this};
   Injected<ServerClock> m_serverClock{this};
 
   std::shared_ptr<TradeRolls> m_rolls;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/store/ui_store_screen.h"
 #include "game/ui/dialogs/generic_reward_screen.h"
 #include "game/ui/dialogs/trade_screen.h"
 #include "support/live_event_entry.h"
@@ -200,6 +201,7 @@ TEST_F(TradeManagerTest, WithoutThePearlsThePremiumTradeLeadsToTheStoresPearls) 
   Tap("TradeScreen/premium");
   Tap("GenericRewardScreen/confirm");
   EXPECT_FALSE(screens().IsShown<TradeScreen>());
+  EXPECT_TRUE(screens().IsShown<UIStoreScreen>());
   EXPECT_NE(trades().CurrentActiveTrade(), nullptr);
   EXPECT_EQ(Held(kGiven), 6);
 }
