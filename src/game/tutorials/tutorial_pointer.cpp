@@ -291,7 +291,9 @@ void TutorialPointer::OnFrame() {
 void TutorialPointer::OnLateFrame() {
   if (!m_isRunning) return;
   const Button* button = m_button.get();
-  if (button && IsUsable(*button)) {
+  // A celebration may hide the button while it plays, as a new building's hides the building's automation.
+  const OverTheTown* overTheTown = m_overTheTown.get();
+  if (button && (IsUsable(*button) || (overTheTown && overTheTown->Celebrating()))) {
     m_unusableFrames = 0;
     return;
   }

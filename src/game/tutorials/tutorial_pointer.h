@@ -46,8 +46,8 @@ class TutorialPointer final : public Installer {
 
   /// Shows a step on the button and calls `clickCallback` once the player has tapped it, after the button's own
   /// listeners. A step asked for while another is shown waits for its turn. A button that stays untappable for a
-  /// second ends the step without a tap: `onUnusable` is called in place of `clickCallback`, so that a lesson never
-  /// holds the screen for good.
+  /// second, a celebration's time aside, ends the step without a tap: `onUnusable` is called in place of
+  /// `clickCallback`, so that a lesson never holds the screen for good.
   void SetObjButton(Button& button, Action clickCallback, Node* container = nullptr, bool isLeft = true,
                     ScrollView* scrollRect = nullptr, Action onUnusable = nullptr);
   /// Points at the button without darkening or blocking; a tap on it calls `clickCallback`.

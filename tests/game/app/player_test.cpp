@@ -112,7 +112,7 @@ TEST_F(PlayedTown, ThePlayerDoesNotQuitAtTheQuestionOfTheBackKey) {
 
 // The store offers to open its timed trunk early for pearls, by a button of a usual name.
 TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
-  game.Run("play 30");
+  game.Run("play 10");
   game.Run("until node storeTab");
   game.Run("tap storeTab");
   game.Run("until screen UIStoreScreen");
@@ -122,7 +122,7 @@ TEST_F(PlayedTown, ThePlayerLeavesTheStoreAndPlaysOn) {
 
 // A purchase begun, by chance or by the player, waits on the store's sheet over everything: the player turns it down.
 TEST_F(PlayedTown, ThePlayerTurnsDownAPurchaseAndPlaysOn) {
-  game.Run("play 30");
+  game.Run("play 10");
   auto& store = game.Resolve<IStoreManager>();
   const auto bundle = std::ranges::find(store.StoreItems(), StoreItemCategory::HARD_CURRENCY_BUNDLE,
                                         [](const auto& item) { return item->Category(); });

@@ -67,7 +67,7 @@ void Reach(TestGame& game, From from, Lifetime& named) {
     ASSERT_EQ(events.balloons().size(), 1u);
     if (from == From::kFairOffered) return;
     // The player goes through the first lessons, and back to the town, where the balloon is.
-    game.Run("play 60");
+    game.Run("play 40");
     for (int screen = 0; screen < 5 && !game.State()["screens"].AsArray().empty(); ++screen) game.Run("back");
     for (const char* command :
          {"until node eventBalloon_event_fair", "tap eventBalloon_event_fair", "until node EventRewardScreen/confirm",

@@ -115,7 +115,7 @@ TEST_F(AnalyticsTest, EventsHaveTheirParametersInOrder) {
 TEST_F(AnalyticsTest, CurrenciesGainedAndSpentAndGoalsBegunAreReportedByKind) {
   game.Start();
   // The first goals begin before the town listens; the player claims one, and the next begins.
-  game.Run("play 120");
+  game.Run("play 80");
   EXPECT_FALSE(Sent("firebase", "goalEnd").empty());
   EXPECT_FALSE(Sent("firebase", "goalBegin").empty());
   const auto progressions = Calls("game_analytics", "progression");

@@ -175,6 +175,32 @@ TEST_F(Lessons, ACelebrationThatWaitsForATapIsNotHeldUpByTheStepItHides) {
   EXPECT_NE(pointer().target(), nullptr);
 }
 
+// A new building's celebration hides the building's automation while it plays: a step that points there meanwhile
+// waits for it, however long it plays, and is taken once it is over.
+TEST_F(Lessons, AStepWhoseButtonACelebrationHidesWaitsForItsEnd) {
+  Start();
+  pointer().CleanUpAndDispose();
+  Wait();
+  Button& hidden = AddButton("hidden");
+  hidden.node().SetActive(false);
+  auto& feedback = game.Resolve<FeedbackManager>();
+  feedback.DoFeedback([] {});
+  int taken = 0;
+  int ended = 0;
+  pointer().SetObjButton(
+      hidden, [&] { ++taken; }, nullptr, true, nullptr, [&] { ++ended; });
+  Wait(3);
+  EXPECT_EQ(ended, 0);
+  ASSERT_EQ(pointer().target(), &hidden);
+
+  feedback.FinishedFeedback();
+  hidden.node().SetActive(true);
+  Wait(1.5);
+  game.Run("tap hidden");
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(ended, 0);
+}
+
 TEST_F(Lessons, AStepOutlivesARedrawOfItsButton) {
   Start();
   auto* multiColor = pointer().target()->node().Get<MultiColorButton>();

@@ -487,7 +487,7 @@ TEST_F(PhoneScreens, AnOfferwallSaleKeepsItsBadgeWithinItsButtonsSlotOfTheDock) 
   OfferAnEditionOfTheBackEnd();
   AnnounceAnOfferwallSale();
   game.Start();
-  game.Run("play 60");
+  game.Run("play 40");
   // Past a celebration that the play began, which stands over the dock meanwhile.
   const auto& feedback = game.Resolve<FeedbackManager>();
   for (int i = 0; i < 100 && feedback.IsPlaying(); ++i) Wait(0.1);
