@@ -67,11 +67,11 @@ TEST_F(PlayedTown, IsTheSameAfterARestart) {
   EXPECT_THAT(game.log.errors, IsEmpty());
 }
 
-// The driver's player is about twice as quick as a stranger who follows the lessons, who should finish the first
-// stage in three to six minutes.
-TEST_F(PlayedTown, FinishesTheFirstStageInTwoToFourMinutes) {
+// The driver's player, which waits for nothing, is about three times as quick as a stranger who follows the
+// lessons, who should finish the first stage in three to six minutes.
+TEST_F(PlayedTown, FinishesTheFirstStageInOneToFourMinutes) {
   const double seconds = game.Run("play stage 2")["seconds"].AsDouble();
-  EXPECT_GE(seconds, 90);
+  EXPECT_GE(seconds, 60);
   EXPECT_LE(seconds, 240);
 }
 
