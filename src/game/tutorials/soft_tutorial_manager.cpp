@@ -12,6 +12,7 @@
 #include "cranwork/runtime/event_manager.h"
 #include "engine/application.h"
 #include "engine/inject/signal_bus.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_space.h"
 #include "engine/ui/button.h"
@@ -28,9 +29,12 @@
 namespace qf::game {
 namespace {
 
-/// The band of the screen in which the town shows between the goals and the dock, from the top, in parts of its height.
+/// The band of the screen in which the town shows between the dock and the goals, from the foot, in parts of its
+/// height.
 constexpr float kInSightFrom = 0.24f;
 constexpr float kInSightTo = 0.8f;
+/// How far inside the band the town brings a hinted button back.
+constexpr float kInsideBand = 0.06f;
 
 template <class T>
 bool Is(const cranwork::GoalData& goal) {
@@ -88,7 +92,12 @@ void SoftTutorialManager::KeepHintInSight() {
   // The town that the player has just moved is left where it is for as long as a hint would wait.
   if (!m_outOfSightSince) m_outOfSightSince = Now();
   if (Now() - *m_outOfSightSince < m_delay || !MayHint()) return;
-  m_pardelCamera->MoveToObject(button->node(), 0, 1);
+  // Only as far as brings the button just inside the band, so that what the player turned to, such as a building
+  // just opened above, stays in sight beside it. The camera stands at the middle of a screen that spans twice its
+  // orthographic size.
+  const float to = y > kInSightTo ? kInSightTo - kInsideBand : kInSightFrom + kInsideBand;
+  const float above = (0.5f - to) * 2 * m_pardelCamera->camera().orthographicSize();
+  m_pardelCamera->MoveToObject(button->node(), above, 1);
   m_outOfSightSince.reset();
 }
 

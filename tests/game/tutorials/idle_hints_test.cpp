@@ -61,7 +61,8 @@ TEST_F(IdleHints, PointAtTheCollectionThatAGoalWantsOnceThePlayerIsIdle) {
 }
 
 // A hint that the town has been moved off, by a drag or a lesson that shows another building, is brought back into
-// sight once the player stays idle, or a newcomer who follows the hand would be left with nothing to tap.
+// sight once the player stays idle, or a newcomer who follows the hand would be left with nothing to tap. It comes
+// back only just inside the band, so that what the town was moved to stays in sight beside it.
 TEST_F(IdleHints, BringTheTownBackToAHintThatWasMovedOutOfSight) {
   Start();
   TakeFirstLessons();
@@ -77,7 +78,7 @@ TEST_F(IdleHints, BringTheTownBackToAHintThatWasMovedOutOfSight) {
   Wait(8);
   EXPECT_TRUE(hints().isActive());
   EXPECT_GT(heightOfHint(), 0.24);
-  EXPECT_LT(heightOfHint(), 0.8);
+  EXPECT_LT(heightOfHint(), 0.4);
 }
 
 TEST_F(IdleHints, StayOffBeyondTheStagesThatTheSettingsName) {
