@@ -40,9 +40,9 @@ Json Lasting(Json state) {
   return lasting;
 }
 
-/// Six times over, launches the game, lets `play` run it, and kills it; then starts it once more.
-void KillEachStart(TestGame& game, const std::function<void()>& play) {
-  for (int kill = 0; kill < 6; ++kill) {
+/// `kills` times over, launches the game, lets `play` run it, and kills it; then starts it once more.
+void KillEachStart(TestGame& game, const std::function<void()>& play, int kills = 6) {
+  for (int kill = 0; kill < kills; ++kill) {
     game.Launch();
     play();
     game.Kill();
@@ -50,19 +50,22 @@ void KillEachStart(TestGame& game, const std::function<void()>& play) {
   game.Start();
 }
 
-/// Kills each start after a chance number of changes to the disk, once it has come up as `town`; the start after
-/// the last kill comes up as `town` too.
-void KillWhileRestoring(TestGame& game, Random& random, const Json& town) {
+/// Kills each of `kills` starts after a chance number of changes to the disk, once it has come up as `town`; the start
+/// after the last kill comes up as `town` too.
+void KillWhileRestoring(TestGame& game, Random& random, const Json& town, int kills = 6) {
   FaultPlan plan;
   cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
-  KillEachStart(game, [&] {
-    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
-    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
-    game.app().container().BindInstance(disks);
-    game.Start();
-    EXPECT_EQ(Lasting(game.State()), town);
-    game.Run("wait 0.6");
-  });
+  KillEachStart(
+      game,
+      [&] {
+        plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
+        SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
+        game.app().container().BindInstance(disks);
+        game.Start();
+        EXPECT_EQ(Lasting(game.State()), town);
+        game.Run("wait 0.6");
+      },
+      kills);
   EXPECT_EQ(Lasting(game.State()), town);
 }
 
@@ -229,20 +232,7 @@ TEST(KilledWhileRestoringTheCloudSave, KeepsTheChangesThatItLacks) {
   game.Kill();
   game.server().ClearFaults();
 
-  FaultPlan plan;
-  cranwork::SaveDisks disks{[&] { return std::make_unique<FaultyDisk>(plan); }};
-  for (int kill = 0; kill < 4; ++kill) {
-    plan = {.fault = Fault::Kill, .countdown = random.Range(0, 12)};
-    SCOPED_TRACE(Format("killed after {0} changes", plan.countdown));
-    game.Launch();
-    game.app().container().BindInstance(disks);
-    game.Start();
-    EXPECT_EQ(Lasting(game.State()), town);
-    game.Run("wait 0.6");
-    game.Kill();
-  }
-  game.Start();
-  EXPECT_EQ(Lasting(game.State()), town);
+  KillWhileRestoring(game, random, town, 4);
   game.Resolve<SaveGameListener>().ForceSyncSaveProgress();
   game.Run("wait 0.5");
   const auto cloud = game.server().SavedRecords(game.app().device().id());
