@@ -107,13 +107,10 @@ Routine ArchiveLoadingOperation::FetchAsIs(Archive& archive) {
   // unopened, and remembered by its version. One that is damaged, as a transfer may leave it, fails below: the
   // cached version serves, and it is downloaded again next time.
   try {
-    std::ignore = ZipArchive::FromBytes(m_download->body());
+    m_cacheManager->CheckArchiveBounds(PlaceOf(archive), archive.versionFolder, m_download->body());
   } catch (const ZipTooLargeError& error) {
     LogError("{0} The {1} {2} is refused: {3}", getLabel, archive.title, archive.versionFolder, error.what());
-    RunContained([&] { m_cacheManager->RememberRefused(PlaceOf(archive), archive.versionFolder); });
     throw VersionNotKept(error.what());
-  } catch (const ZipError&) {
-    // Unpacking tells of it, as it does of a damaged file inside.
   }
 
   // The folder appears only once it is complete, so a failure here is never taken for the current version.

@@ -192,15 +192,9 @@ std::shared_ptr<DownloadAssetBundleAsyncOperation> AssetBundleManager::DownloadA
   const std::string place = bundle.place();
   const auto check = [&cache = *m_cacheManager, place, hash = bundle.file->hash](std::string_view bytes) {
     if (AssetBundleHash(bytes) != hash) throw Error("it is not the file that the manifest lists");
-    // Its table of contents is read before it is kept: one that states more than the bounds is refused unopened.
-    // One that is damaged otherwise fails when it is opened, and is dropped then.
-    try {
-      std::ignore = ZipArchive::FromBytes(std::string(bytes));
-    } catch (const ZipTooLargeError&) {
-      RunContained([&] { cache.RememberRefused(place, hash); });
-      throw;
-    } catch (const ZipError&) {
-    }
+    // One that states more than the bounds is refused unopened; one that is damaged otherwise fails when it is
+    // opened, and is dropped then.
+    cache.CheckArchiveBounds(place, hash, bytes);
   };
   const DownloadAssetBundleAsyncOperation::Order order{.uri = m_loadOptions.AddressOf(bundle.file->name),
                                                        .cacheName = bundle.cacheName(),

@@ -221,4 +221,14 @@ void CacheManager::RememberRefused(std::string_view place, std::string_view vers
   SetBytes(kRefusedFile, Json(std::move(versions)).Dump());
 }
 
+void CacheManager::CheckArchiveBounds(std::string_view place, std::string_view version, std::string_view bytes) {
+  try {
+    std::ignore = ZipArchive::FromBytes(std::string(bytes));
+  } catch (const ZipTooLargeError&) {
+    RunContained([&] { RememberRefused(place, version); });
+    throw;
+  } catch (const ZipError&) {
+  }
+}
+
 }  // namespace qf::game

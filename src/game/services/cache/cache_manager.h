@@ -78,9 +78,10 @@ class CacheManager : public Injectable, public ITickable, public IDisposable {
   // that it is not downloaded again until another version stands there. Every kind of download shares them.
 
   [[nodiscard]] bool WasRefused(std::string_view place, std::string_view version) const;
-  /// One version for each place, the latest refused, so that they cannot grow beyond the places that there are.
-  /// Throws `FileError` when the disk cannot take it.
-  void RememberRefused(std::string_view place, std::string_view version);
+  /// Reads an archive's table of contents before it is kept: one that states more than the bounds is refused
+  /// unopened, remembered as far as the disk takes it, and its `ZipTooLargeError` goes on. One that is damaged
+  /// otherwise passes, and fails when it is opened.
+  void CheckArchiveBounds(std::string_view place, std::string_view version, std::string_view bytes);
 
  private:
   template <class T>
@@ -95,6 +96,9 @@ class CacheManager : public Injectable, public ITickable, public IDisposable {
   [[nodiscard]] std::optional<Path> PathOf(std::string_view name) const;
   /// The refused version of each place.
   [[nodiscard]] Json RefusedVersions() const;
+  /// One version for each place, the latest refused, so that they cannot grow beyond the places that there are.
+  /// Throws `FileError` when the disk cannot take it.
+  void RememberRefused(std::string_view place, std::string_view version);
   std::shared_ptr<const void> Read(std::string_view name, SaveOnCache save, std::type_index type,
                                    const Decoder& decode);
   Path WriteArchive(std::string_view name, std::string_view bytes);
