@@ -175,8 +175,7 @@ void UIAutomateGeneratorScreen::OnBeforeShow() {
 void UIAutomateGeneratorScreen::Populate() {
   const auto card = controller().UpgradeableCurrency();
   const bool isComplete = controller().IsRequirementCompleted();
-  const bool canAutomate =
-      !m_eventManager->Check<cranwork::AutomateGeneratorPlayerEvent>(controller().data().generator);
+  const bool canAutomate = controller().generator().CanAutomate();
 
   m_titleText->SetText(m_i18n->Get("screen.automate.title", controller().GeneratorName()));
   m_cardView->SetData({.currency = card, .shouldShowInfo = true, .color = CardViewColor::FORCE_COLOR});
