@@ -1,7 +1,6 @@
 #include "game/cards/buy_missing_item_screen.h"
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "base/text.h"
@@ -116,10 +115,9 @@ double BuyMissingItemScreenController::CalculateTotalCost() const {
 void BuyMissingItemScreenController::Buy(double price) {
   // The copies and their price land together, or not at all; they are reported once they stand.
   StoreSavedData* counts = StoreCounts();
+  const auto hard = m_currencyService->HardCurrency();
   std::vector<OnAnalyticsSourceSignal> sources;
-  std::optional<OnAnalyticsSinkSignal> sink;
   cranwork::AllOrNothing(*m_currencyManager, {counts}, [&] {
-    sources.clear();
     for (const auto& [currency, amount] : m_missingItems) {
       m_currencyManager->AddCurrencyAmount(currency->staticDataId(), amount);
       std::string itemId;
@@ -132,14 +130,12 @@ void BuyMissingItemScreenController::Buy(double price) {
       sources.push_back(OnAnalyticsSourceSignal{
           {currency->staticDataId(), static_cast<float>(amount), AnalyticsItemType::BuyMissingItem, itemId}});
     }
-    const auto hard = m_currencyService->HardCurrency();
     hard->Remove(price);
-    sink = OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
-                                  GetResourceFromCurrencyData(hard->currencyData())}};
   });
   SignalBus& bus = container().Resolve<SignalBus>();
   for (const OnAnalyticsSourceSignal& source : sources) bus.Fire(source);
-  if (sink) bus.Fire(*sink);
+  bus.Fire(OnAnalyticsSinkSignal{{hard->staticDataId(), static_cast<float>(price), AnalyticsItemType::BuyMissingItem,
+                                  GetResourceFromCurrencyData(hard->currencyData())}});
 }
 
 void BuyMissingItemScreen::Describe(Fields& f) {
