@@ -172,7 +172,6 @@ bool TradeManager::AcceptActiveTrade(int multiplier) {
     LogWarning("This trade can't be done anymore");
     return false;
   }
-  LogInfo("Trade successfully done");
   return true;
 }
 
@@ -189,6 +188,7 @@ cranwork::Refused TradeManager::Exchange(int multiplier, const cranwork::Currenc
   m_explosionService->DoCurrencyExplosion(accepted.outputCurrencyAmount().currencyId, centre,
                                           accepted.outputCurrencyAmount().currencyAmount);
   FinishTrade(accepted.delayToNextTrade());
+  LogInfo("Trade successfully done");
   return {};
 }
 
@@ -262,7 +262,6 @@ void TradeManager::ConfirmPremiumTrade() {
   }
   m_signalBus->Fire(OnAnalyticsSinkSignal{{std::string(kHardCurrencyId), static_cast<float>(m_hardCurrencyCostAmount),
                                            AnalyticsItemType::Trade, output.currencyId}});
-  LogInfo("Trade successfully done");
   m_screenManager->Hide<TradeScreen>();
 }
 
