@@ -78,12 +78,9 @@ void GoalItem::HoldClaim(bool held) {
     if (greyed) greyed->SetGrey(false);
   }
   if (held) {
-    std::vector<SpriteGraphic*> graphics = claim.FindAllInChildren<SpriteGraphic>(Search::All);
-    if (auto* own = claim.Get<SpriteGraphic>()) graphics.push_back(own);
-    for (SpriteGraphic* graphic : graphics) {
-      if (graphic->grey()) continue;
-      graphic->SetGrey(true);
-      m_greyed.emplace_back(graphic);
+    // The claim's own picture among them.
+    for (SpriteGraphic* graphic : claim.FindAllInChildren<SpriteGraphic>(Search::All)) {
+      if (!graphic->grey()) m_greyed.emplace_back(graphic)->SetGrey(true);
     }
   }
   for (Particles* sparks : claim.FindAllInChildren<Particles>(Search::All)) held ? sparks->Stop() : sparks->Play();
