@@ -398,10 +398,10 @@ void FloatingRewardController::ShowFloatingReward() {
   for (const auto& divisor : m_worldGenerator->Divisors()) {
     if (!divisor) continue;
     const Vec2 bottom = divisor->node().worldPosition();
-    const float bottomY = camera->WorldToViewport(bottom).y;
-    const float topY = camera->WorldToViewport({bottom.x, bottom.y + divisor->Height()}).y;
-    if (bottomY > 0.2f && topY < 0.8f)
-      lines.push_back(camera->WorldToScreen({bottom.x, bottom.y + divisor->Height()}).y);
+    const Vec2 top{bottom.x, bottom.y + divisor->Height()};
+    if (camera->WorldToViewport(bottom).y > 0.2f && camera->WorldToViewport(top).y < 0.8f) {
+      lines.push_back(camera->WorldToScreen(top).y);
+    }
   }
   if (lines.empty()) return;
   // Clear of the town's controls, so that it never covers one that the player would tap: along such a line, or just
